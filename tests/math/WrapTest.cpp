@@ -1,0 +1,24 @@
+#include "math/Wrap.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+using namespace Corvane;
+
+TEST(Wrap, ThirtyTwoBitOperationsWrapInsteadOfOverflowing) {
+    EXPECT_EQ(Wrap::Add(INT32_MAX, 1), INT32_MIN);
+    EXPECT_EQ(Wrap::Sub(INT32_MIN, 1), INT32_MAX);
+    EXPECT_EQ(Wrap::Mul(2147484, 1000), -2147483296);
+    EXPECT_EQ(Wrap::Neg(INT32_MIN), INT32_MIN);
+    EXPECT_EQ(Wrap::Low32(2500000000000LL), 329033728);
+}
+
+TEST(Wrap, DivisionNeverTraps) {
+    EXPECT_EQ(Wrap::Div(7, 0), 0);
+    EXPECT_EQ(Wrap::Div(-7, 2), -3);
+    EXPECT_EQ(Wrap::Div(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(Wrap::Rem(INT32_MIN, -1), 0);
+    EXPECT_EQ(Wrap::Rem(-7, 2), -1);
+    EXPECT_EQ(Wrap::Div64(INT64_MIN, -1), INT64_MIN);
+}
