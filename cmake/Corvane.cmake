@@ -1,19 +1,26 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# corvane_library(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# One static library per src/ folder; its headers are included as "<folder>/<File>.h"
-# relative to src/.
+# corvane_library(<target> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
+# One static library per src/ folder. Without SOURCES it takes every .cpp of its folder.
+# Headers are included as "<folder>/<File>.h" relative to src/.
 function(corvane_library target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# corvane_test(<target> SOURCES ... [DEPS ...])
+# corvane_test(<target> [SOURCES ...] [DEPS ...])
 # One GoogleTest executable per library, discovered by CTest when the tests run.
+# Without SOURCES it takes every .cpp of its folder.
 function(corvane_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -27,4 +34,16 @@ function(corvane_bench target)
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# Adds every subfolder of <dir> that has a CMakeLists.txt, in name order.
+function(corvane_add_subfolders dir)
+  file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
 endfunction()
