@@ -29,9 +29,6 @@ public:
         V value;
     };
 
-    class Iterator;
-    class ConstIterator;
-
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
 
@@ -97,17 +94,21 @@ public:
         return place < places_.size() && places_[place] ? &*places_[place] : nullptr;
     }
 
-    class Iterator {
+    // One iterator shape for both constnesses: a place number into the map.
+    template <bool IsConst>
+    class BasicIterator {
     public:
-        Iterator(OrderedMap* map, std::size_t place) : map_(map), place_(place) { Skip(); }
-        Entry& operator*() const { return *map_->places_[place_]; }
-        Entry* operator->() const { return &*map_->places_[place_]; }
-        Iterator& operator++() {
+        using MapPtr = std::conditional_t<IsConst, const OrderedMap*, OrderedMap*>;
+        using Ref = std::conditional_t<IsConst, const Entry&, Entry&>;
+        BasicIterator(MapPtr map, std::size_t place) : map_(map), place_(place) { Skip(); }
+        Ref operator*() const { return *map_->places_[place_]; }
+        auto operator->() const { return &*map_->places_[place_]; }
+        BasicIterator& operator++() {
             ++place_;
             Skip();
             return *this;
         }
-        bool operator==(const Iterator& o) const {
+        bool operator==(const BasicIterator& o) const {
             return AtEnd() == o.AtEnd() && (AtEnd() || place_ == o.place_);
         }
 
@@ -116,32 +117,11 @@ public:
         void Skip() {
             while (!AtEnd() && !map_->places_[place_]) ++place_;
         }
-        OrderedMap* map_;
+        MapPtr map_;
         std::size_t place_;
     };
-
-    class ConstIterator {
-    public:
-        ConstIterator(const OrderedMap* map, std::size_t place) : map_(map), place_(place) { Skip(); }
-        const Entry& operator*() const { return *map_->places_[place_]; }
-        const Entry* operator->() const { return &*map_->places_[place_]; }
-        ConstIterator& operator++() {
-            ++place_;
-            Skip();
-            return *this;
-        }
-        bool operator==(const ConstIterator& o) const {
-            return AtEnd() == o.AtEnd() && (AtEnd() || place_ == o.place_);
-        }
-
-    private:
-        bool AtEnd() const { return place_ >= map_->places_.size(); }
-        void Skip() {
-            while (!AtEnd() && !map_->places_[place_]) ++place_;
-        }
-        const OrderedMap* map_;
-        std::size_t place_;
-    };
+    using Iterator = BasicIterator<false>;
+    using ConstIterator = BasicIterator<true>;
 
     // The end compares equal to any iterator that has run past the last place, wherever the map
     // has grown to since the end was taken.
