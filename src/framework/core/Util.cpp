@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "framework/core/UtilLua.h"
 
@@ -73,8 +74,8 @@ std::vector<int32_t> Util::IntVersion(std::string_view version) {
 }
 
 std::vector<uint8_t> Util::BufferAddOffset(std::span<const uint8_t> data) {
-    std::vector<uint8_t> out(static_cast<size_t>(AB_Offset), 0);
-    out.insert(out.end(), data.begin(), data.end());
+    std::vector<uint8_t> out(static_cast<size_t>(AB_Offset) + data.size(), 0);
+    if (!data.empty()) std::memcpy(out.data() + AB_Offset, data.data(), data.size());
     return out;
 }
 
