@@ -1,7 +1,8 @@
 #include "battle/BattleLog.h"
 
-#include <cstdio>
 #include <mutex>
+
+#include "framework/core/LDebug.h"
 
 namespace Corvane::BattleLog {
 
@@ -23,7 +24,11 @@ void Write(Level level, const std::string& msg) {
         Current()(level, msg);
         return;
     }
-    std::fprintf(stderr, "%s %s\n", level == Level::Error ? "[battle error]" : "[battle]", msg.c_str());
+    if (level == Level::Error) {
+        LDebug::LogError(msg);
+    } else {
+        LDebug::Log(msg);
+    }
 }
 
 }  // namespace

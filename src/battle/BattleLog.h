@@ -1,6 +1,6 @@
 #pragma once
-// The battle's log lines. They go to the deferred battle log, which any thread may fill (the
-// headless run logs from its own thread). Tests install a capture.
+// The battle's log lines. They go to the deferred battle log (LDebug), which any thread may fill
+// (the headless run logs from its own thread). Tests install a capture in its place.
 #include <functional>
 #include <string>
 

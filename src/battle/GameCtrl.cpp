@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "battle/BattleDataInfo.h"
-#include "battle/BattleEvents.h"
 #include "battle/BattleType.h"
+#include "framework/core/EventManager.h"
 
 namespace Corvane {
 
@@ -117,7 +117,7 @@ void GameCtrl::UnRegistLoop(int32_t id) {
 void GameCtrl::SendResult(const BattleResult& battleResult) {
     if (callback) callback(battleResult);
     if (IsPlay) {
-        BattleEvents::BattleOver(battleResult);
+        EventManager::Notify(B_EventType::BATTLE_OVER, std::any(battleResult));
         return;
     }
     if (!Timer) return;  // already disposed: nothing left to dispose

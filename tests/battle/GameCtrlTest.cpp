@@ -4,9 +4,9 @@
 #include <map>
 
 #include "battle/BattleDoubles.h"
-#include "battle/BattleEvents.h"
 #include "battle/GameCtrl.h"
 #include "battle/TimerMgr.h"
+#include "framework/core/EventManager.h"
 
 namespace Corvane {
 namespace {
@@ -18,17 +18,26 @@ using Doubles::TraceRole;
 
 const LFloat kNow(true, 0);
 
+// The battle-over listener of the shown-battle test: the bus takes plain functions.
+Doubles::Trace* g_busTrace = nullptr;
+BattleResult g_raised;
+void OnBattleOver(const std::any& payload) {
+    if (g_busTrace) g_busTrace->push_back("event 55");
+    if (const auto* r = std::any_cast<BattleResult>(&payload)) g_raised = *r;
+}
+const auto kBattleOver = EventManager::Handler::Bind<&OnBattleOver>();
+
 class GameCtrlTest : public testing::Test {
 protected:
     void SetUp() override {
         TimerMgr::Clear();
-        BattleEvents::SetRaiser([this](int32_t type, const std::any& payload) {
-            trace.push_back("event " + std::to_string(type));
-            if (const auto* r = std::any_cast<BattleResult>(&payload)) raised = *r;
-        });
+        g_busTrace = &trace;
+        g_raised.clear();
+        EventManager::Regist(B_EventType::BATTLE_OVER, kBattleOver);
     }
     void TearDown() override {
-        BattleEvents::SetRaiser(nullptr);
+        EventManager::UnRegist(B_EventType::BATTLE_OVER, kBattleOver);
+        g_busTrace = nullptr;
         TimerMgr::Clear();
     }
 
@@ -42,7 +51,6 @@ protected:
     TraceFactory factory{&trace};
     BattleDataInfo info;
     std::vector<BattleResult> results;
-    BattleResult raised;
 };
 
 TEST_F(GameCtrlTest, ConstructionOrderAndTheOrderOfOneFrame) {
@@ -130,7 +138,7 @@ TEST_F(GameCtrlTest, ShownBattleRaisesBattleOverAfterTheCallbackAndKeepsStepping
     for (const auto& line : trace)
         if (line == "callback" || line == "event 55") order.push_back(line);
     EXPECT_EQ(order, (std::vector<std::string>{"callback", "event 55"}));
-    EXPECT_EQ(raised, (BattleResult{true}));
+    EXPECT_EQ(g_raised, (BattleResult{true}));
     TimerMgr::Update();
     EXPECT_EQ(factory.battle->frames, 2);
     EXPECT_EQ(TimerMgr::Count(), 1u);
