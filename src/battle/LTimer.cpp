@@ -33,20 +33,30 @@ void LTimer::Update(LFloat frameTime) {
 }
 
 void LTimer::LateUpdate() {
+    // Newest to oldest over the calls present when the pass starts. A due call is invoked, a
+    // disabled one dropped; both leave the list in one sweep after the pass, which is what
+    // removing each at its index would leave (the calls a handler schedules lie above the pass).
+    const std::size_t n = HanderCache.size();
     const uint32_t clearsAtStart = clearCount_;
-    for (std::size_t i = HanderCache.size(); i-- > 0;) {
+    bool anyDropped = false;
+    for (std::size_t i = n; i-- > 0;) {
         LDelayItem& item = HanderCache[i];
         if (item.enable && item.IsFinished()) {
-            // The handler may schedule (growing the list) or clear it: take it out first and look
-            // the slot up again afterwards.
+            anyDropped = true;
+            // The handler may schedule (growing the list) or clear it: take it out first.
             CallBack hander = std::move(item.hander);
             if (hander) hander();
             if (clearCount_ != clearsAtStart) return;
-            HanderCache.erase(HanderCache.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (!item.enable) {
-            HanderCache.erase(HanderCache.begin() + static_cast<std::ptrdiff_t>(i));
+            anyDropped = true;
         }
     }
+    if (!anyDropped) return;
+    // Nothing a handler does changes enable, runTime or dTime of a call already there.
+    auto end = HanderCache.begin() + static_cast<std::ptrdiff_t>(n);
+    auto kept = std::remove_if(HanderCache.begin(), end,
+                               [](const LDelayItem& item) { return !item.enable || item.IsFinished(); });
+    HanderCache.erase(kept, end);
 }
 
 void LTimer::RemoveAll() {
