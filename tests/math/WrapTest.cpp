@@ -1,8 +1,8 @@
-#include "math/Wrap.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
+
+#include "math/Wrap.h"
 
 using namespace Corvane;
 

@@ -1,0 +1,11 @@
+#pragma once
+// Text of single-precision display values, shared by the text forms of the fixed-point types.
+#include <string>
+
+namespace Corvane::FloatText {
+
+// The general format with at most 7 significant digits, trailing zeros dropped, '.' as the
+// decimal separator whatever the locale: 1.5000001f prints as "1.5".
+std::string General7(float f);
+
+}  // namespace Corvane::FloatText

@@ -1,1 +1,0 @@
-#include "math/Wrap.h"
