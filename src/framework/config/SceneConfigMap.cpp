@@ -40,7 +40,7 @@ const char* ShortField(const TempSceneConfig& row) {
     return nullptr;
 }
 
-ScenePoint Point(const IntArray& raw) { return MakeScenePoint(raw[0], raw[1], raw[2]); }
+LVector3 Point(const IntArray& raw) { return LVector3(true, raw[0], raw[1], raw[2]); }
 
 void FillList(ScenePointConfig::PointList& out, const IntArray2& raw) {
     for (std::size_t k = 0; k < out.size(); ++k) out[k] = Point(raw[k]);
@@ -56,9 +56,9 @@ ConfigStatus SceneConfigMap::Add(std::string_view name, TempSceneConfig&& row, s
     }
     auto scene = std::make_shared<ScenePointConfig>();
     scene->type = row.type;
-    scene->baseY = MakeSceneScalar(row.baseY);
+    scene->baseY = LFloat(true, row.baseY);
     scene->center = Point(row.center);
-    for (std::size_t i = 0; i < scene->side.size(); ++i) scene->side[i] = MakeSceneScalar(row.side[i]);
+    for (std::size_t i = 0; i < scene->side.size(); ++i) scene->side[i] = LFloat(true, row.side[i]);
     FillList(scene->leftbirthList, row.leftbirthList);
     FillList(scene->leftarryList, row.leftarryList);
     FillList(scene->rightbirthList, row.rightbirthList);

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/config/ScenePoint.h"
 #include "framework/config/WholeFileConfig.h"
+#include "math/LFloat.h"
+#include "math/LVector3.h"
 
 namespace Corvane {
 
@@ -28,7 +29,7 @@ struct TempSceneConfig {
 // The stored scene row: six points per list, the centre, the ground height and four sides.
 struct ScenePointConfig {
     static constexpr std::size_t kPointCount = 6;
-    using PointList = std::array<ScenePoint, kPointCount>;
+    using PointList = std::array<LVector3, kPointCount>;
 
     int32_t type = 0;
     PointList leftbirthList{};
@@ -36,9 +37,9 @@ struct ScenePointConfig {
     PointList rightbirthList{};
     PointList rightarryhList{};
     PointList neutralList{};
-    ScenePoint center{};
-    SceneScalar baseY{};
-    std::array<SceneScalar, 4> side{};
+    LVector3 center{};
+    LFloat baseY{};
+    std::array<LFloat, 4> side{};
 };
 
 class SceneConfigMap : public WholeFileConfig<TempSceneConfig, ScenePointConfig> {
