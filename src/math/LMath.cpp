@@ -1,5 +1,7 @@
 #include "math/LMath.h"
 
+#include "math/LVector3.h"
+
 namespace Corvane {
 
 LFloat LMath::Atan2(int32_t y, int32_t x) {
@@ -16,6 +18,53 @@ LFloat LMath::Atan2(int32_t y, int32_t x) {
     const int32_t signY = y > 0 ? 1 : -1;
     const int32_t s = x > 0 ? signY : -signY;
     return {true, t * s / 10};
+}
+
+LFloat LMath::Dot(const LVector3& a, const LVector3& b) { return LVector3::Dot(a, b); }
+LVector3 LMath::Cross(const LVector3& a, const LVector3& b) { return LVector3::Cross(a, b); }
+LVector3 LMath::Lerp(const LVector3& a, const LVector3& b, LFloat f) { return LVector3::Lerp(a, b, f); }
+
+LVector3 LMath::MoveTowards(const LVector3& from, const LVector3& to, LFloat dt) {
+    LVector3 d = to - from;
+    if (d.sqrMagnitude() <= Sqr(dt)) return to;
+    return from + d.Normalize(dt);
+}
+
+LFloat LMath::AngleInt(const LVector3& a, const LVector3& b) { return Acos(LVector3::Dot(a, b)); }
+
+LVector3 LMath::Transform(const LVector3& point, const LVector3& axis_x, const LVector3& axis_y,
+                          const LVector3& axis_z, const LVector3& trans) {
+    // Products and sums wrap at 32 bits here, unlike the scaled form below.
+    auto row = [&point](int32_t ax, int32_t ay, int32_t az, int32_t t) {
+        const int32_t sum =
+            Wrap::Add(Wrap::Add(Wrap::Mul(ax, point._x), Wrap::Mul(ay, point._y)), Wrap::Mul(az, point._z));
+        return Wrap::Add(sum / 1000, t);
+    };
+    return {true, row(axis_x._x, axis_y._x, axis_z._x, trans._x),
+            row(axis_x._y, axis_y._y, axis_z._y, trans._y), row(axis_x._z, axis_y._z, axis_z._z, trans._z)};
+}
+
+LVector3 LMath::Transform(const LVector3& point, const LVector3& forward, const LVector3& trans) {
+    return Transform(point, Cross(LVector3::up, forward), LVector3::up, forward, trans);
+}
+
+LVector3 LMath::Transform(const LVector3& point, const LVector3& axis_x, const LVector3& axis_y,
+                          const LVector3& axis_z, const LVector3& trans, const LVector3& scale) {
+    const int64_t px = int64_t(point._x) * scale._x;
+    const int64_t py = int64_t(point._y) * scale._y;
+    const int64_t pz = int64_t(point._z) * scale._z;
+    auto row = [=](int32_t ax, int32_t ay, int32_t az, int32_t t) {
+        const int64_t sum =
+            Wrap::Add64(Wrap::Add64(Wrap::Mul64(ax, px), Wrap::Mul64(ay, py)), Wrap::Mul64(az, pz));
+        return Wrap::Add(Wrap::DivLow32(sum, 1000000), t);
+    };
+    return {true, row(axis_x._x, axis_y._x, axis_z._x, trans._x),
+            row(axis_x._y, axis_y._y, axis_z._y, trans._y), row(axis_x._z, axis_y._z, axis_z._z, trans._z)};
+}
+
+LVector3 LMath::Transform(const LVector3& point, const LVector3& forward, const LVector3& trans,
+                          const LVector3& scale) {
+    return Transform(point, Cross(LVector3::up, forward), LVector3::up, forward, trans, scale);
 }
 
 }  // namespace Corvane

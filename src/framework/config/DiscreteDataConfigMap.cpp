@@ -1,0 +1,25 @@
+#include "framework/config/DiscreteDataConfigMap.h"
+
+#include "framework/config/ConfigLog.h"
+
+namespace Corvane {
+
+const ConfigFieldList<DiscreteDataConfig>& DiscreteDataConfig::Fields() {
+    static const ConfigFieldList<DiscreteDataConfig> fields = {
+        {"id", &DiscreteDataConfig::id},
+        {"param", &DiscreteDataConfig::param},
+    };
+    return fields;
+}
+
+std::shared_ptr<const IntArray2> DiscreteDataConfigMap::GetConfig(int32_t id) const {
+    std::shared_ptr<const IntArray2> param = Find(id);
+    if (!param) ConfigLog::MissInfo("no data id:" + std::to_string(id));
+    return param;
+}
+
+ConfigStatus DiscreteDataConfigMap::Add(std::string_view, DiscreteDataConfig&& row, std::size_t line) {
+    return Insert(row.id, std::make_shared<const IntArray2>(std::move(row.param)), line);
+}
+
+}  // namespace Corvane
