@@ -7,6 +7,7 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/TimerMgr.h"
+#include "framework/config/DiscreteDataConfigMap.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
@@ -26,18 +27,16 @@ namespace {
 // The headless battle plays with this seed, whatever its record holds.
 constexpr int32_t kHeadlessSeed = 7845;
 
-const std::vector<std::vector<int32_t>>& Row(const IDiscreteData& data, int32_t id) {
-    const std::vector<std::vector<int32_t>>* row = data.GetConfig(id);
-    if (row == nullptr || row->empty()) {
+std::shared_ptr<const IDiscreteData::Rows> Row(const IDiscreteData& data, int32_t id) {
+    std::shared_ptr<const IDiscreteData::Rows> row = data.GetConfig(id);
+    if (!row || row->empty()) {
         throw BattleError("battle constants: discrete-data row " + std::to_string(id) +
                           " is missing or empty");
     }
-    return *row;
+    return row;
 }
 
-const std::vector<int32_t>& FirstArray(const IDiscreteData& data, int32_t id) {
-    return Row(data, id).front();
-}
+std::vector<int32_t> FirstArray(const IDiscreteData& data, int32_t id) { return Row(data, id)->front(); }
 
 std::string ResultText(const BattleResult& result) {
     std::string text = "[";
@@ -76,14 +75,15 @@ void BattleMgr::Initialise(const IDiscreteData& data) {
     std::vector<int32_t> atkHeroSkill = FirstArray(data, AtkHeroSkillId);
     std::vector<int32_t> lvRatio = FirstArray(data, LvRatioId);
     std::vector<int32_t> stayRatio = FirstArray(data, StayRatioId);
-    const std::vector<int32_t>& slow = FirstArray(data, SlowRatioId);
+    const std::vector<int32_t> slow = FirstArray(data, SlowRatioId);
     if (slow.empty()) throw BattleError("battle constants: discrete-data row 90000061 has no value");
     // The table gives the ratio per 10000; the fixed-point raw is per 1000.
     LFloat slowRatio(true, Wrap::Div(slow.front(), 10));
     std::vector<int32_t> refreshCheckEffective = FirstArray(data, RefreshCheckEffectiveId);
     std::vector<int32_t> deadRisingPushInterval = FirstArray(data, DeadRisingPushIntervalId);
     std::vector<std::vector<int32_t>> effectLevel = BuildEffectLevel(FirstArray(data, EffectLevelId));
-    const std::vector<std::vector<int32_t>>& limits = Row(data, AttrLimitId);
+    const std::shared_ptr<const IDiscreteData::Rows> limitRow = Row(data, AttrLimitId);
+    const IDiscreteData::Rows& limits = *limitRow;
     if (limits.size() < AttrLimit.size()) {
         throw BattleError("battle constants: discrete-data row 90000152 has " +
                           std::to_string(limits.size()) + " arrays, 32 are needed");
@@ -107,6 +107,12 @@ void BattleMgr::Initialise(const IDiscreteData& data) {
     DeadRisingPushInterval = std::move(deadRisingPushInterval);
     EffectLevel = std::move(effectLevel);
     AttrLimit = attrLimit;
+}
+
+void BattleMgr::Initialise(const DiscreteDataConfigMap& table) { Initialise(ConfigDiscreteData(table)); }
+
+std::shared_ptr<const IDiscreteData::Rows> ConfigDiscreteData::GetConfig(int32_t id) const {
+    return table_.GetConfig(id);
 }
 
 BattleMgr::BattleMgr() : BattleMgr(Hooks{}) {}

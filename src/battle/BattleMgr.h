@@ -53,6 +53,8 @@ public:
     // Loads every constant from data, in the table order. A missing or short row raises a
     // BattleError naming it; the constants are then left as they were.
     static void Initialise(const IDiscreteData& data);
+    // The same from the config tables' discrete-data table.
+    static void Initialise(const DiscreteDataConfigMap& table);
 
     // What the headless run waits and measures with; tests give their own.
     struct Hooks {

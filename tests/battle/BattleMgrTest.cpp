@@ -9,6 +9,7 @@
 #include "battle/BattleDoubles.h"
 #include "battle/BattleMgr.h"
 #include "battle/TimerMgr.h"
+#include "framework/config/DiscreteDataConfigMap.h"
 
 namespace Corvane {
 namespace {
@@ -18,9 +19,9 @@ using Rows = std::vector<std::vector<int32_t>>;
 class FakeDiscreteData : public IDiscreteData {
 public:
     std::map<int32_t, Rows> rows;
-    const Rows* GetConfig(int32_t id) const override {
+    std::shared_ptr<const Rows> GetConfig(int32_t id) const override {
         auto it = rows.find(id);
-        return it == rows.end() ? nullptr : &it->second;
+        return it == rows.end() ? nullptr : std::make_shared<const Rows>(it->second);
     }
 };
 
@@ -58,6 +59,30 @@ TEST(BattleMgrConstants, DerivedFromTheDiscreteDataRows) {
     EXPECT_EQ(BattleMgr::AttrLimit[1], (Pair{-99998, 99998}));
     EXPECT_EQ(BattleMgr::AttrLimit[2], (Pair{INT32_MIN, INT32_MAX}));
     EXPECT_EQ(BattleMgr::AttrLimit[31], (Pair{5, 7}));
+}
+
+TEST(BattleMgrConstants, ReadFromTheConfigTable) {
+    // The same rows as the fake table, written as the config file.
+    std::string json = "{";
+    for (const auto& [id, rows] : CompleteTable().rows) {
+        if (json.size() > 1) json += ",";
+        json += "\"" + std::to_string(id) + "\":{\"id\":" + std::to_string(id) + ",\"param\":[";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            json += r ? ",[" : "[";
+            for (std::size_t v = 0; v < rows[r].size(); ++v)
+                json += (v ? "," : "") + std::to_string(rows[r][v]);
+            json += "]";
+        }
+        json += "]}";
+    }
+    json += "}";
+    DiscreteDataConfigMap table;
+    ASSERT_TRUE(table.Initialize(json));
+    BattleMgr::SlowRatio = LFloat(true, 0);
+    BattleMgr::Initialise(table);
+    EXPECT_EQ(BattleMgr::SlowRatio._val, 500);
+    EXPECT_EQ(BattleMgr::EffectLevel, (Rows{{}, {}, {1, 3}, {}}));
+    EXPECT_EQ(BattleMgr::AttrLimit[0][1], INT32_MAX);
 }
 
 TEST(BattleMgrConstants, SlowRatioAndLimitRules) {
