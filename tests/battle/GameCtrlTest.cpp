@@ -193,6 +193,19 @@ TEST_F(TimerMgrPassTest, LastRegisteredStepsFirst) {
     EXPECT_EQ(Stepped(), (std::vector<std::string>{"B", "A"}));
 }
 
+TEST_F(TimerMgrPassTest, EachBattleFiresItsTimerBeforeTheNextBattleSteps) {
+    auto a = Labelled("A");
+    auto b = Labelled("B");
+    a->Timer->DelayCall(kNow, [&] { trace.push_back("A timer"); });
+    b->Timer->DelayCall(kNow, [&] { trace.push_back("B timer"); });
+    trace.clear();
+    TimerMgr::Update();
+    Trace order;
+    for (const auto& line : trace)
+        if (line.size() == 1 || line.find("timer") != std::string::npos) order.push_back(line);
+    EXPECT_EQ(order, (Trace{"B", "B timer", "A", "A timer"}));
+}
+
 TEST_F(TimerMgrPassTest, ABattleDisposingOthersDuringItsStepNeverStepsOneTwice) {
     auto a = Labelled("A");
     auto b = Labelled("B");
