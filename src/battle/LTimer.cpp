@@ -28,41 +28,46 @@ void LTimer::Update(LFloat frameTime) {
             anyAlive = true;
         }
     }
-    if (n > 0 && !anyAlive) HanderCache.clear();
+    if (n > 0 && !anyAlive) {
+        HanderCache.clear();
+        ++reshapeCount_;
+    }
     remove.clear();
 }
 
 void LTimer::LateUpdate() {
     // Newest to oldest over the calls present when the pass starts. A due call is invoked, a
-    // disabled one dropped; both leave the list in one sweep after the pass, which is what
-    // removing each at its index would leave (the calls a handler schedules lie above the pass).
+    // disabled one dropped; both are marked at their visit and leave the list in one sweep after
+    // the pass, which is what removing each at its index would leave (the calls a handler
+    // schedules lie above the pass).
     const std::size_t n = HanderCache.size();
-    const uint32_t clearsAtStart = clearCount_;
+    const uint32_t shapeAtStart = reshapeCount_;
     bool anyDropped = false;
     for (std::size_t i = n; i-- > 0;) {
         LDelayItem& item = HanderCache[i];
         if (item.enable && item.IsFinished()) {
-            anyDropped = true;
+            anyDropped = item.dropped = true;
             // The handler may schedule (growing the list) or clear it: take it out first.
             CallBack hander = std::move(item.hander);
             if (hander) hander();
-            if (clearCount_ != clearsAtStart) return;
+            // A handler that cleared or swept this timer (RemoveAll, or a pass of its own) ends
+            // this pass: the indexes it would go on with no longer name the same calls.
+            if (reshapeCount_ != shapeAtStart) return;
         } else if (!item.enable) {
-            anyDropped = true;
+            anyDropped = item.dropped = true;
         }
     }
     if (!anyDropped) return;
-    // Nothing a handler does changes enable, runTime or dTime of a call already there.
     auto end = HanderCache.begin() + static_cast<std::ptrdiff_t>(n);
-    auto kept = std::remove_if(HanderCache.begin(), end,
-                               [](const LDelayItem& item) { return !item.enable || item.IsFinished(); });
-    HanderCache.erase(kept, end);
+    HanderCache.erase(
+        std::remove_if(HanderCache.begin(), end, [](const LDelayItem& item) { return item.dropped; }), end);
+    ++reshapeCount_;
 }
 
 void LTimer::RemoveAll() {
     HanderCache.clear();
     remove.clear();
-    ++clearCount_;
+    ++reshapeCount_;
 }
 
 }  // namespace Corvane

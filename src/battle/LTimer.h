@@ -21,6 +21,7 @@ struct LDelayItem {
     LFloat dTime;    // delay, raw thousandths of a second
     LFloat runTime;  // logic time elapsed since scheduling
     CallBack hander;
+    bool dropped = false;  // set by the firing pass that fired or dropped it; swept after that pass
 
     bool IsFinished() const { return runTime._val >= dTime._val; }
     void Excute() const {
@@ -55,7 +56,7 @@ private:
     int32_t timerId = 0;
     std::vector<int32_t> remove;
     std::vector<LDelayItem> HanderCache;
-    uint32_t clearCount_ = 0;  // RemoveAll calls so far: a firing pass stops when it changes
+    uint32_t reshapeCount_ = 0;  // clears and sweeps so far: a firing pass under way stops when it changes
 };
 
 }  // namespace Corvane

@@ -124,6 +124,38 @@ TEST(LTimer, RemoveAllInsideAHandlerEndsThePass) {
     EXPECT_EQ(s.timer.Count(), 0u);
 }
 
+TEST(LTimer, AHandlerRunningAPassOfItsOwnTimerEndsThePassUnderWay) {
+    // The newest call runs the timer's own firing pass: the older calls fire once there, the
+    // outer pass stops instead of going on at indexes the inner sweep has moved.
+    Stepper s;
+    std::vector<std::string> fired;
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old1"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old2"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] {
+        fired.push_back("nested");
+        s.timer.LateUpdate();
+    });
+    s.timer.DelayCall(LFloat(true, 500), [] {});
+    s.Frame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"nested", "old2", "old1"}));
+    EXPECT_EQ(s.timer.Count(), 1u);
+
+    // An advance pass that empties the list from inside a handler ends the pass the same way.
+    LTimer t;
+    const int32_t pending = t.DelayCall(LFloat(true, 900), [] {});
+    t.DelayCall(LFloat(true, 0), [&] { fired.push_back("older"); });
+    t.DelayCall(LFloat(true, 0), [&] {
+        t.Remove(pending);
+        t.Remove(2);
+        t.Remove(3);
+        t.Update(kFrame);
+    });
+    t.Update(kFrame);
+    t.LateUpdate();
+    EXPECT_EQ(t.Count(), 0u);
+    EXPECT_EQ(fired.back(), "old1");
+}
+
 TEST(LTimer, RunTimeWrapsAt32Bits) {
     LTimer timer;
     bool fired = false;
