@@ -12,6 +12,7 @@
 #include "battle/GameCtrl.h"
 #include "battle/HeroPlayer.h"
 #include "battle/TimerMgr.h"
+#include "math/MyRandom.h"
 
 namespace Corvane::Doubles {
 
@@ -68,12 +69,14 @@ public:
     BattleResult result{true};
     std::function<void(int frame)> onUpdate;
     int32_t seenSeed = -1;
-    std::vector<int> checks;  // frames of CheckComplete(null)
+    std::shared_ptr<MyRandom> random;  // the battle's generator, seeded from the record at entry
+    std::vector<int> checks;           // frames of CheckComplete(null)
     int disposed = 0;
 
     void EnterBattle(BattleDataInfo& info) override {
         trace_->push_back("enter");
         seenSeed = info.randIntSeed;
+        random = std::make_shared<MyRandom>(info.randIntSeed, 0, 10000);
     }
     void CheckComplete(HeroPlayer*) override { checks.push_back(frames); }
     int32_t GetBattleType() const override { return type; }

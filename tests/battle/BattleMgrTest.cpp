@@ -189,6 +189,39 @@ TEST_F(HeadlessRunTest, RunsTwiceWithTheSameResultOwnTimeAndForcedSeed) {
     EXPECT_EQ(Doubles::Trace(lines.begin() + 4, lines.end()), want);
 }
 
+// A test battle whose result depends on its generator: one draw per frame, a round outcome every
+// five frames, the result after four rounds.
+void DrawingBattle(Doubles::TraceBattleCtrl& b) {
+    Doubles::TraceBattleCtrl* self = &b;
+    b.onUpdate = [self](int frame) {
+        const int32_t draw = self->random->NextInt();
+        if (frame == 1) self->result.clear();
+        if (frame % 5 == 0) self->result.push_back(draw >= 5000);
+        if (frame == 20) self->Ctrl->SendResult(self->result);
+    };
+}
+
+TEST_F(HeadlessRunTest, HeadlessResultEqualsSteppingTheSameRecordOnThisThread) {
+    auto mgr = Manager(DrawingBattle);
+    ASSERT_TRUE(mgr->Do(Record()));
+    mgr->Wait();
+    const BattleResult headless = mgr->LastResult();
+    ASSERT_EQ(headless.size(), 4u);
+    ASSERT_TRUE(mgr->Do(Record()));
+    mgr->Wait();
+    EXPECT_EQ(mgr->LastResult(), headless);
+
+    // The same record and seed stepped here, shown: the same outcomes.
+    factory->configure = DrawingBattle;
+    BattleDataInfo info;
+    info.randIntSeed = 7845;
+    BattleResult here;
+    auto game = GameCtrl::Create(
+        info, [&](const BattleResult& r) { here = r; }, true, *factory);
+    for (int i = 0; i < 20; ++i) TimerMgr::Update();
+    EXPECT_EQ(here, headless);
+}
+
 TEST_F(HeadlessRunTest, AFailingStepEndsThatBattleWithALogLine) {
     auto mgr = Manager([](Doubles::TraceBattleCtrl& b) {
         b.onUpdate = [](int frame) {
