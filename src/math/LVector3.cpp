@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "math/FloatText.h"
 #include "math/LMath.h"
 
 namespace Corvane {
@@ -109,7 +110,7 @@ bool LVector3::Equals(const std::any& obj) const {
 }
 
 std::string LVector3::ToString() const {
-    return "(" + x().ToString() + "," + y().ToString() + "," + z().ToString() + ")";
+    return FloatText::Tuple({x().ToFloat(), y().ToFloat(), z().ToFloat()}, ",");
 }
 
 }  // namespace Corvane
