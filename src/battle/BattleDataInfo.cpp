@@ -55,13 +55,13 @@ void BattleDataInfo::AddNeutral(const RoleBaseData& data) {
 
 bool BattleDataInfo::AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
     if (!CheckAttrIndex(id, "BattleDataInfo.AddAttr")) return false;
-    addAttr.GetOrAdd(useType).push_back(AttrRow{id, type, value});
+    addAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
     return true;
 }
 
 bool BattleDataInfo::AddDefAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
     if (!CheckAttrIndex(id, "BattleDataInfo.AddDefAttr")) return false;
-    addDefAttr.GetOrAdd(useType).push_back(AttrRow{id, type, value});
+    addDefAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
     return true;
 }
 

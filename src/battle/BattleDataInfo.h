@@ -23,18 +23,18 @@ public:
     using Role = std::shared_ptr<HeroPlayer>;
     // One placed team: slot 0..5 to role, walked in the order the roles were added.
     using TeamMap = OrderedMap<int32_t, Role>;
-    using AttrRows = std::vector<AttrRow>;
+    using AttrEntries = std::vector<AttrEntry>;
 
-    std::deque<TeamMap> players;               // attacking teams, first round first
-    std::deque<TeamMap> playersDef;            // defending teams (waves), first first
-    std::vector<Role> atkSubs;                 // every role of the second and later attacking teams
-    std::vector<Role> neutrals;                // neutral roles; the position is the slot and scene point
-    int32_t exeClass = 0;                      // battle type: id of the mode row
-    int32_t randIntSeed = 0;                   // seed of the battle's random generator
-    int32_t chapterId = 0;                     // taken only by chapter battles
-    int32_t chapterStay = 0;                   // taken only by chapter battles
-    OrderedMap<int32_t, AttrRows> addAttr;     // use key to extra attribute rows of attackers
-    OrderedMap<int32_t, AttrRows> addDefAttr;  // the same for defenders
+    std::deque<TeamMap> players;                  // attacking teams, first round first
+    std::deque<TeamMap> playersDef;               // defending teams (waves), first first
+    std::vector<Role> atkSubs;                    // every role of the second and later attacking teams
+    std::vector<Role> neutrals;                   // neutral roles; the position is the slot and scene point
+    int32_t exeClass = 0;                         // battle type: id of the mode row
+    int32_t randIntSeed = 0;                      // seed of the battle's random generator
+    int32_t chapterId = 0;                        // taken only by chapter battles
+    int32_t chapterStay = 0;                      // taken only by chapter battles
+    OrderedMap<int32_t, AttrEntries> addAttr;     // use key to extra attribute rows of attackers
+    OrderedMap<int32_t, AttrEntries> addDefAttr;  // the same for defenders
     OrderedMap<int32_t, std::vector<int32_t>> addSkill;       // use key to extra skill groups, attackers
     OrderedMap<int32_t, std::vector<int32_t>> addDefSkill;    // the same for defenders
     std::vector<int32_t> addNeutralSkill;                     // extra skill groups of every neutral

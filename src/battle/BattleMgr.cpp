@@ -20,7 +20,7 @@ LFloat BattleMgr::SlowRatio;
 std::vector<int32_t> BattleMgr::RefreshCheckEffective;
 std::vector<int32_t> BattleMgr::DeadRisingPushInterval;
 std::vector<std::vector<int32_t>> BattleMgr::EffectLevel;
-std::array<std::array<int32_t, 2>, 32> BattleMgr::AttrLimit{};
+std::array<std::array<int32_t, 2>, ConstDefine::AttrCount> BattleMgr::AttrLimit{};
 
 namespace {
 
@@ -88,7 +88,7 @@ void BattleMgr::Initialise(const IDiscreteData& data) {
         throw BattleError("battle constants: discrete-data row 90000152 has " +
                           std::to_string(limits.size()) + " arrays, 32 are needed");
     }
-    std::array<std::array<int32_t, 2>, 32> attrLimit{};
+    std::array<std::array<int32_t, 2>, ConstDefine::AttrCount> attrLimit{};
     for (std::size_t i = 0; i < attrLimit.size(); ++i) {
         if (limits[i].size() < 2) {
             throw BattleError("battle constants: discrete-data row 90000152 array " + std::to_string(i) +

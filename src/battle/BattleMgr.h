@@ -14,6 +14,7 @@
 #include "battle/BattleControllers.h"
 #include "battle/GameCtrl.h"
 #include "battle/IDiscreteData.h"
+#include "framework/config/ConstDefine.h"
 #include "math/LFloat.h"
 
 namespace Corvane {
@@ -42,7 +43,8 @@ public:
     static std::vector<int32_t> RefreshCheckEffective;     // by effect type: a refresh takes effect at once
     static std::vector<int32_t> DeadRisingPushInterval;    // wave intervals (s) of timed battles
     static std::vector<std::vector<int32_t>> EffectLevel;  // per effect type, the types ranked above it
-    static std::array<std::array<int32_t, 2>, 32> AttrLimit;  // per attribute, [lowest, highest]
+    static std::array<std::array<int32_t, 2>, ConstDefine::AttrCount>
+        AttrLimit;  // per attribute, [lowest, highest]
 
     // Applies the attribute-limit rule to one value: 99999 and above become INT32_MAX, below
     // -99998 INT32_MIN, anything else is kept.

@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "battle/WearInfo.h"
+#include "framework/config/ConstDefine.h"
 
 namespace Corvane {
 
-// An attribute row [attribute index 0..31, kind, value]: kind 1 adds the value, kind 2 adds value
-// per 10000 of the role's base attribute.
-using AttrRow = std::array<int32_t, 3>;
-
-// Number of attributes of a role; attribute indexes run 0..AttrCount-1.
-inline constexpr int32_t AttrCount = 32;
+// An attribute entry [attribute index 0..31, kind, value]: kind 1 adds the value, kind 2 adds
+// value per 10000 of the role's base attribute.
+using AttrEntry = std::array<int32_t, 3>;
 
 class RoleBaseData {
 public:
@@ -30,7 +28,7 @@ public:
     std::vector<int32_t> skillLvList;   // skill levels, paired with the config row's skill groups
     std::vector<WearInfo> warEquips;    // rune equipment
     std::vector<int32_t> otherSkill;    // extra skill group ids
-    std::vector<AttrRow> otherAttr;     // extra attribute rows
+    std::vector<AttrEntry> otherAttr;   // extra attribute rows
 
     // Appends [id, type, value] to otherAttr. An attribute index outside 0..31 is refused with a
     // log line (it could only index past a role's attribute row). Returns whether it was added.

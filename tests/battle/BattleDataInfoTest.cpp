@@ -133,8 +133,8 @@ TEST(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
     EXPECT_FALSE(info.AddAttr(32, 1, 50, 0));  // attribute index out of range
     EXPECT_FALSE(info.AddDefAttr(-1, 1, 50, 0));
     ASSERT_NE(info.addAttr.Find(0), nullptr);
-    EXPECT_EQ(*info.addAttr.Find(0), (BattleDataInfo::AttrRows{{3, 1, 50}, {31, 2, 5000}}));
-    EXPECT_EQ(*info.addDefAttr.Find(1001), (BattleDataInfo::AttrRows{{0, 1, 7}}));
+    EXPECT_EQ(*info.addAttr.Find(0), (BattleDataInfo::AttrEntries{{3, 1, 50}, {31, 2, 5000}}));
+    EXPECT_EQ(*info.addDefAttr.Find(1001), (BattleDataInfo::AttrEntries{{0, 1, 7}}));
     EXPECT_TRUE(log.Has("E BattleDataInfo.AddAttr: attribute index out of range 0..31: 32"));
 
     info.AddSkill(11, 0);
@@ -161,7 +161,7 @@ TEST(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
     EXPECT_EQ(role.heroExclusiveLv, -1);
     EXPECT_TRUE(role.AddAttr(2, 1, 100));
     EXPECT_FALSE(role.AddAttr(40, 1, 100));
-    EXPECT_EQ(role.otherAttr, (std::vector<AttrRow>{{2, 1, 100}}));
+    EXPECT_EQ(role.otherAttr, (std::vector<AttrEntry>{{2, 1, 100}}));
 }
 
 }  // namespace

@@ -5,18 +5,21 @@
 namespace Corvane {
 
 ConfigStatus BaseConfig::Init(std::string_view jsonData) {
+    rows.clear();
     datas.clear();
     text = PaddedText(jsonData);
     ConfigRows parsed = ConfigLineParser::Parse(text.View());
     if (!parsed.status) return parsed.status;
-    datas = std::move(parsed.rows);
+    rows = std::move(parsed.rows);
+    datas = std::move(parsed.index);
     return ConfigStatus::Ok();
 }
 
 std::optional<std::string_view> BaseConfig::RowText(int32_t id) const {
-    const auto it = datas.find(id);
-    if (it == datas.end()) return std::nullopt;
-    return std::string_view(text.Data() + it->second.offset, it->second.length);
+    const int64_t index = RowIndex(id);
+    if (index < 0) return std::nullopt;
+    const ConfigRowSpan span = rows[std::size_t(index)].span;
+    return std::string_view(text.Data() + span.offset, span.length);
 }
 
 void BaseConfig::LogRowNotConverted(int32_t id, const std::string& why) const {

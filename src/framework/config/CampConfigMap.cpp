@@ -13,9 +13,7 @@ const ConfigFieldList<CampConfig>& CampConfig::Fields() {
 }
 
 std::shared_ptr<const CampConfig> CampConfigMap::GetConfig(int32_t id) const {
-    std::shared_ptr<const CampConfig> row = Find(id);
-    if (!row) ConfigLog::MissInfo("no camp id:" + std::to_string(id));
-    return row;
+    return FindOrLog(id, ConfigLog::MissInfo, "no camp id:");
 }
 
 ConfigStatus CampConfigMap::Add(std::string_view, CampConfig&& row, std::size_t line) {

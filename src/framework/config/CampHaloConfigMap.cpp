@@ -15,9 +15,7 @@ const ConfigFieldList<CampHaloConfig>& CampHaloConfig::Fields() {
 }
 
 std::shared_ptr<const CampHaloConfig> CampHaloConfigMap::GetConfig(int32_t camp) const {
-    std::shared_ptr<const CampHaloConfig> row = Find(camp);
-    if (!row) ConfigLog::MissError("no camphalo type:" + std::to_string(camp));
-    return row;
+    return FindOrLog(camp, ConfigLog::MissError, "no camphalo type:");
 }
 
 ConfigStatus CampHaloConfigMap::Add(std::string_view, CampHaloConfig&& row, std::size_t line) {

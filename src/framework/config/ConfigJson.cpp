@@ -109,7 +109,9 @@ bool ReadObject(dom::element element, T& out, std::string& why) {
         std::size_t found = fields.size();
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::size_t k = (hint + i) % fields.size();
-            if (fields[k].name == member.key) {
+            const std::string_view name = fields[k].name;
+            if (name.size() == member.key.size() && name[0] == member.key[0] &&
+                std::memcmp(name.data(), member.key.data(), name.size()) == 0) {
                 found = k;
                 break;
             }

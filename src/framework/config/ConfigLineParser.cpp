@@ -73,10 +73,11 @@ ConfigRows ConfigLineParser::Parse(std::string_view text) {
         const std::size_t close = row.rfind('}');
         row = close == std::string_view::npos ? std::string_view() : row.substr(0, close + 1);
         const ConfigRowSpan span{uint32_t(row.empty() ? 0 : row.data() - text.data()), uint32_t(row.size())};
-        if (!result.rows.emplace(*id, span).second) {
+        if (!result.index.emplace(*id, uint32_t(result.rows.size())).second) {
             result.status = ConfigStatus::Fail(lineNumber, "duplicate id " + std::to_string(*id));
             return result;
         }
+        result.rows.push_back({*id, span});
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/config/ConfigStatus.h"
 
@@ -17,9 +18,15 @@ struct ConfigRowSpan {
     uint32_t length = 0;
 };
 
+struct ConfigRow {
+    int32_t id = 0;
+    ConfigRowSpan span;
+};
+
 struct ConfigRows {
-    std::unordered_map<int32_t, ConfigRowSpan> rows;
-    ConfigStatus status;  // not ok: the load of this table stops here
+    std::vector<ConfigRow> rows;                  // in file order
+    std::unordered_map<int32_t, uint32_t> index;  // id -> position in `rows`
+    ConfigStatus status;                          // not ok: the load of this table stops here
 };
 
 class ConfigLineParser {

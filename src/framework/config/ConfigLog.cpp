@@ -1,15 +1,29 @@
 #include "framework/config/ConfigLog.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
+
+#include "framework/core/LDebug.h"
+#include "framework/core/UtilLua.h"
 
 namespace Corvane {
 namespace {
 
-void DefaultSink(ConfigLog::Channel, ConfigLog::Level level, std::string_view message) {
-    std::fprintf(stderr, "[config] %s %.*s\n", level == ConfigLog::Level::Error ? "error" : "info",
-                 int(message.size()), message.data());
+// Misses go to the deferred battle log, which keeps them only while debugging is on; the
+// rest to the engine log.
+void DefaultSink(ConfigLog::Channel channel, ConfigLog::Level level, std::string_view message) {
+    const bool error = level == ConfigLog::Level::Error;
+    if (channel == ConfigLog::Channel::Deferred) {
+        if (error)
+            LDebug::LogError(message);
+        else
+            LDebug::Log(message);
+        return;
+    }
+    if (error)
+        UtilLua::LogError(message);
+    else
+        UtilLua::Log(message);
 }
 
 ConfigLog::Sink& CurrentSink() {

@@ -2,6 +2,11 @@
 
 namespace Corvane {
 
+ConfigMap& ConfigMap::Instance() {
+    static ConfigMap instance;
+    return instance;
+}
+
 ConfigMap::ConfigMap() { Initialise(); }
 
 void ConfigMap::Initialise() {

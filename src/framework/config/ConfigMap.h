@@ -35,6 +35,9 @@ class ConfigMap {
 public:
     static constexpr const char* kBundle = "battle_config";
 
+    // The holder the game uses, created on first use.
+    static ConfigMap& Instance();
+
     ConfigMap();
     virtual ~ConfigMap() = default;
     ConfigMap(const ConfigMap&) = delete;

@@ -13,9 +13,7 @@ const ConfigFieldList<DiscreteDataConfig>& DiscreteDataConfig::Fields() {
 }
 
 std::shared_ptr<const IntArray2> DiscreteDataConfigMap::GetConfig(int32_t id) const {
-    std::shared_ptr<const IntArray2> param = Find(id);
-    if (!param) ConfigLog::MissInfo("no data id:" + std::to_string(id));
-    return param;
+    return FindOrLog(id, ConfigLog::MissInfo, "no data id:");
 }
 
 ConfigStatus DiscreteDataConfigMap::Add(std::string_view, DiscreteDataConfig&& row, std::size_t line) {

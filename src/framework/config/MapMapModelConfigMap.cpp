@@ -38,9 +38,7 @@ const ConfigFieldList<MapModelConfig>& MapModelConfig::Fields() {
 }
 
 std::shared_ptr<const MapModelConfig> MapMapModelConfigMap::GetMapModelConfig(int32_t type) const {
-    std::shared_ptr<const MapModelConfig> row = Find(type);
-    if (!row) ConfigLog::MissError("no map type:" + std::to_string(type));
-    return row;
+    return FindOrLog(type, ConfigLog::MissError, "no map type:");
 }
 
 void MapMapModelConfigMap::Dispose() {

@@ -1,10 +1,11 @@
 #pragma once
 // A table parsed on demand: the line parser at load, each row converted at its first lookup
-// and cached, an absent or unconvertible row cached as nothing. Records are shared read-only:
-// every caller of one id gets the same object, and none can change what the next one reads.
-// Main thread only: lookups write the cache.
+// and cached, a row that does not convert cached as nothing; an id without a row answers
+// nothing at once, converting nothing. Records are shared read-only: every caller of one id
+// gets the same object, and none can change what the next one reads. Main thread only:
+// lookups write the cache.
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "framework/config/BaseConfig.h"
 
@@ -14,28 +15,39 @@ template <class T>
 class OnDemandConfig : public BaseConfig {
 public:
     ConfigStatus Initialize(std::string_view jsonData) override {
-        cache.clear();
-        return Init(jsonData);
+        ConfigStatus status = Init(jsonData);
+        Dispose();
+        return status;
     }
     // Drops the converted records only: until the next load, lookups convert again from the
     // raw rows still held.
-    void Dispose() override { cache.clear(); }
+    void Dispose() override {
+        cache.assign(RowCount(), nullptr);
+        converted.assign(RowCount(), false);
+        cachedCount = 0;
+    }
 
-    std::size_t CachedCount() const { return cache.size(); }
+    // Number of rows converted (or found not to convert) since the load or Dispose.
+    std::size_t CachedCount() const { return cachedCount; }
 
 protected:
     std::shared_ptr<const T> Lookup(int32_t id) {
-        const auto it = cache.find(id);
-        if (it != cache.end()) return it->second;
-        std::shared_ptr<const T> record;
-        if (std::optional<T> converted = this->template Deserialize<T>(id))
-            record = std::make_shared<const T>(std::move(*converted));
-        cache.emplace(id, record);
-        return record;
+        const int64_t index = RowIndex(id);
+        if (index < 0) return nullptr;
+        const std::size_t i = std::size_t(index);
+        if (!converted[i]) {
+            auto record = std::make_shared<T>();
+            if (ConvertRow(i, *record)) cache[i] = std::move(record);
+            converted[i] = true;
+            ++cachedCount;
+        }
+        return cache[i];
     }
 
 private:
-    std::unordered_map<int32_t, std::shared_ptr<const T>> cache;
+    std::vector<std::shared_ptr<const T>> cache;  // by row position
+    std::vector<bool> converted;
+    std::size_t cachedCount = 0;
 };
 
 }  // namespace Corvane

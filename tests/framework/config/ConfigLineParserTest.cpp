@@ -6,9 +6,10 @@ namespace Corvane {
 namespace {
 
 std::string RowOf(const std::string& text, const ConfigRows& rows, int32_t id) {
-    const auto it = rows.rows.find(id);
-    if (it == rows.rows.end()) return "<none>";
-    return text.substr(it->second.offset, it->second.length);
+    const auto it = rows.index.find(id);
+    if (it == rows.index.end()) return "<none>";
+    const ConfigRowSpan span = rows.rows.at(it->second).span;
+    return text.substr(span.offset, span.length);
 }
 
 TEST(ConfigLineParser, FourLineFileSplitsTheSameWithEitherLineEnd) {
@@ -38,12 +39,12 @@ TEST(ConfigLineParser, MixedLineEndsSplitAtEveryNewline) {
 TEST(ConfigLineParser, RowLinesAreTrimmedCutAfterTheLastBraceAndSkippedWithoutAnId) {
     const std::string text =
         "{\n"
-        "   \"5\":{\"a\":5},   \t\n"      // spaces around: read as without
-        "\"6\":{\"a\":{\"b\":6}}  ,x\n"   // everything after the last '}' is cut
-        "\"7\": [1, 2, 3],\n"             // no '}' at all: empty row text
-        "{\"8\": {\"a\":8}},\n"            // begins with a brace: skipped
+        "   \"5\":{\"a\":5},   \t\n"     // spaces around: read as without
+        "\"6\":{\"a\":{\"b\":6}}  ,x\n"  // everything after the last '}' is cut
+        "\"7\": [1, 2, 3],\n"            // no '}' at all: empty row text
+        "{\"8\": {\"a\":8}},\n"          // begins with a brace: skipped
         "no colon here\n"
-        ":\"9\" {}\n"                     // begins with ':': skipped
+        ":\"9\" {}\n"  // begins with ':': skipped
         "\n"
         "}\n";
     const ConfigRows rows = ConfigLineParser::Parse(text);
@@ -86,7 +87,7 @@ TEST(ConfigLineParser, IdsAcceptSpacesSignsAndQuotesAnywhere) {
         const ConfigRows rows = ConfigLineParser::Parse(text);
         if (c.want) {
             ASSERT_TRUE(rows.status.ok) << rows.status.message;
-            EXPECT_EQ(rows.rows.count(*c.want), 1u);
+            EXPECT_EQ(rows.index.count(*c.want), 1u);
         } else {
             EXPECT_FALSE(rows.status.ok);
             EXPECT_EQ(rows.status.line, 2u);

@@ -9,13 +9,30 @@ namespace {
 using ConfigMapLoad = ConfigTest::LogCapture;
 namespace Gen = ConfigGen;
 
-const std::vector<std::string> kLoadOrder = {
-    "attribute.conf",     "heroattribute.conf", "monsterattribute.conf", "chariotattribute.conf",
-    "hero.conf",          "monster.conf",       "qualityup.conf",        "chariotqualityupadd.conf",
-    "model.conf",         "duplication.conf",   "skill.conf",            "passiveaction.conf",
-    "subskill.conf",      "skilleffect.conf",   "goods.conf",            "equip.conf",
-    "exclusive.conf",     "waraddition.conf",   "qualityshow.conf",      "camp.conf",
-    "camphalo.conf",      "discretedata.conf",  "mapmodule.conf",        "scene.conf"};
+const std::vector<std::string> kLoadOrder = {"attribute.conf",
+                                             "heroattribute.conf",
+                                             "monsterattribute.conf",
+                                             "chariotattribute.conf",
+                                             "hero.conf",
+                                             "monster.conf",
+                                             "qualityup.conf",
+                                             "chariotqualityupadd.conf",
+                                             "model.conf",
+                                             "duplication.conf",
+                                             "skill.conf",
+                                             "passiveaction.conf",
+                                             "subskill.conf",
+                                             "skilleffect.conf",
+                                             "goods.conf",
+                                             "equip.conf",
+                                             "exclusive.conf",
+                                             "waraddition.conf",
+                                             "qualityshow.conf",
+                                             "camp.conf",
+                                             "camphalo.conf",
+                                             "discretedata.conf",
+                                             "mapmodule.conf",
+                                             "scene.conf"};
 
 TEST_F(ConfigMapLoad, TheGeneratedSetLoadsInOrderAndEveryNamedRowResolves) {
     ConfigMap map;
@@ -41,7 +58,8 @@ TEST_F(ConfigMapLoad, TheGeneratedSetLoadsInOrderAndEveryNamedRowResolves) {
                     EXPECT_NE(map.skillEffectConfigMap.GetConfig(effectId), nullptr) << effectId;
             }
         for (const auto& step : group->passive_action)
-            for (int32_t passiveId : step) EXPECT_NE(map.passiveActionConfigMap.GetConfig(passiveId), nullptr);
+            for (int32_t passiveId : step)
+                EXPECT_NE(map.passiveActionConfigMap.GetConfig(passiveId), nullptr);
     }
     EXPECT_NE(map.monsterConfigMap.GetHeroConfig(Gen::kFirstMonsterId), nullptr);
     EXPECT_EQ(map.monsterAttrConfigMap.GetHeroAttr(3), map.monsterAttrConfigMap.GetHeroAttr(3));
@@ -61,9 +79,10 @@ TEST_F(ConfigMapLoad, ABadTableStopsTheLoadNamesFileAndLineAndGivesBackTheRefere
     };
     const Case cases[] = {
         {"hero.conf", "{\n\"1\": {\"id\":1},\n\"1\": {\"id\":1}\n}", "hero.conf line 3: duplicate id 1", 5},
-        {"subskill.conf", "{\r\n\"2x\": {}\r\n}", "subskill.conf line 2: id \"2x\" is not a 32-bit integer", 13},
-        {"mapmodule.conf", "{\n\"1\": {\"id\":1},\n\"2\": {\"id\":1}\n}", "mapmodule.conf line 3: duplicate key 1",
-         23},
+        {"subskill.conf", "{\r\n\"2x\": {}\r\n}", "subskill.conf line 2: id \"2x\" is not a 32-bit integer",
+         13},
+        {"mapmodule.conf", "{\n\"1\": {\"id\":1},\n\"2\": {\"id\":1}\n}",
+         "mapmodule.conf line 3: duplicate key 1", 23},
         {"attribute.conf", "{\"1\": {\"id\":\"0\"}}", "attribute.conf line 1: row 1: field id", 1},
     };
     for (const auto& c : cases) {

@@ -55,8 +55,13 @@ TEST_F(OnDemandTables, AbsentIdsAnswerNothingCachedWithoutALogLine) {
     ASSERT_TRUE(heroes.Initialize(File({R"("1": {"id":1})", R"("7": [1,2])"})));
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(heroes.GetHeroConfig(99), nullptr);
-        EXPECT_EQ(heroes.CachedCount(), 1u);  // the miss is cached, nothing converted the second time
+        EXPECT_EQ(heroes.CachedCount(), 0u);  // without a row there is nothing to convert, ever
     }
+    EXPECT_EQ(heroes.GetHeroConfig(7), nullptr);  // an empty row text: converted once, fails once
+    EXPECT_EQ(heroes.GetHeroConfig(7), nullptr);
+    EXPECT_EQ(heroes.CachedCount(), 1u);
+    ASSERT_EQ(lines.size(), 1u);
+    lines.clear();
     EXPECT_TRUE(lines.empty());
 }
 
@@ -66,15 +71,15 @@ TEST_F(OnDemandTables, RowsThatDoNotConvertAnswerNothingWithOneLine) {
         const char* why;
     };
     const Case cases[] = {
-        {R"("1": {"id":1.0})", "id"},                    // integers are read exactly, never as floats
+        {R"("1": {"id":1.0})", "id"},  // integers are read exactly, never as floats
         {R"("1": {"id":2147483648})", "outside 32 bits"},
         {R"("1": {"image":"1001"})", "image"},
         {R"("1": {"skillArray":[1,"2"]})", "skillArray"},
         {R"("1": {"skillArray":5})", "skillArray"},
-        {R"("1": {"id":1,)", "1"},                         // broken JSON, cut after no '}'
-        {R"("1": {"id":1}} {"x":2})", "1"},                // trailing text
+        {R"("1": {"id":1,)", "1"},             // broken JSON, cut after no '}'
+        {R"("1": {"id":1}} {"x":2})", "1"},    // trailing text
         {R"("1": [1,{"a":2}])", "structure"},  // cut after its last brace, the array is broken
-        {R"("1": 7)", "empty row"},                        // no '}' at all
+        {R"("1": 7)", "empty row"},            // no '}' at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -127,7 +132,8 @@ TEST_F(OnDemandTables, ALoadReplacesRowsAndRecordsAndAFailedLoadLeavesNone) {
 }
 
 TEST_F(OnDemandTables, LevelAttributesAreTheCallersOwnCopyUnderTheTypesOffset) {
-    const std::string attrs32 = "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32]";
+    const std::string attrs32 =
+        "[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32]";
     struct Case {
         int32_t type;
         int32_t key;
@@ -136,7 +142,8 @@ TEST_F(OnDemandTables, LevelAttributesAreTheCallersOwnCopyUnderTheTypesOffset) {
         SCOPED_TRACE(c.type);
         HeroAttrConfigMap table(c.type);
         const std::string id = std::to_string(c.key);
-        ASSERT_TRUE(table.Initialize(File({"\"" + id + "\": {\"id\":" + id + ",\"lv\":35,\"attrs\":" + attrs32 + "}"})));
+        ASSERT_TRUE(table.Initialize(
+            File({"\"" + id + "\": {\"id\":" + id + ",\"lv\":35,\"attrs\":" + attrs32 + "}"})));
         AttrRow a = table.GetHeroAttr(35);
         const AttrRow b = table.GetHeroAttr(35);
         EXPECT_EQ(a[0], 1);
@@ -156,8 +163,9 @@ TEST_F(OnDemandTables, MissingOrShortAttributeRowsGiveZerosAndALine) {
     EXPECT_EQ(table.GetHeroAttr(2), AttrRow{});
     EXPECT_EQ(table.GetHeroAttr(2147483647), AttrRow{});  // the offset wraps instead of overflowing
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].message.find("monsterattribute.conf: row 21500001 field attrs holds 3 values, 32 needed"),
-              std::string::npos)
+    EXPECT_NE(
+        lines[0].message.find("monsterattribute.conf: row 21500001 field attrs holds 3 values, 32 needed"),
+        std::string::npos)
         << lines[0].message;
     EXPECT_NE(lines[1].message.find("no row 21500002"), std::string::npos) << lines[1].message;
 }

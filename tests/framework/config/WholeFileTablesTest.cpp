@@ -50,7 +50,9 @@ TEST_F(WholeFileTables, LookupsAreKeyedByARowFieldAndMissesLogTheirOwnLine) {
 TEST_F(WholeFileTables, BattleModesFillTheTeamCountsAndARepeatedTypeStopsTheLoad) {
     ConstDefine::BattleTypeTeamCount.clear();
     MapMapModelConfigMap modes;
-    const std::string good = "{\n\"1\": {\"id\":1,\"num_team\":3,\"small_time\":[[0,30000]]},\n\"2\": {\"id\":2,\"num_team\":1}\n}";
+    const std::string good =
+        "{\n\"1\": {\"id\":1,\"num_team\":3,\"small_time\":[[0,30000]]},\n\"2\": "
+        "{\"id\":2,\"num_team\":1}\n}";
     ASSERT_TRUE(modes.Initialize(good));
     EXPECT_EQ(ConstDefine::BattleTypeTeamCount, (std::unordered_map<int32_t, int32_t>{{1, 3}, {2, 1}}));
     EXPECT_EQ(modes.GetMapModelConfig(1)->small_time, (IntArray2{{0, 30000}}));
@@ -103,9 +105,10 @@ TEST_F(WholeFileTables, AttributeWeightsAreIndexedByTypeAndBadTypesAreRefused) {
     AttributeConfigMap::AttrUtilInit = [&](std::span<const int32_t> w) { handed.assign(w.begin(), w.end()); };
     AttributeConfigMap attributes;
     attributes.SetTableName("attribute.conf");
-    ASSERT_TRUE(attributes.Initialize(
-        "{\n\"1\": {\"id\":0,\"fight\":5},\n\"2\": {\"id\":31,\"fight\":9},\n\"3\": {\"id\":32,\"fight\":1},\n"
-        "\"4\": {\"id\":-1,\"fight\":1},\n\"5\": {\"id\":3,\"fight\":4}\n}"));
+    ASSERT_TRUE(
+        attributes.Initialize("{\n\"1\": {\"id\":0,\"fight\":5},\n\"2\": {\"id\":31,\"fight\":9},\n\"3\": "
+                              "{\"id\":32,\"fight\":1},\n"
+                              "\"4\": {\"id\":-1,\"fight\":1},\n\"5\": {\"id\":3,\"fight\":4}\n}"));
     AttributeConfigMap::AttrUtilInit = nullptr;
 
     std::vector<int32_t> want(32, 0);
@@ -125,22 +128,21 @@ TEST_F(WholeFileTables, AttributeWeightsAreIndexedByTypeAndBadTypesAreRefused) {
 std::string SceneRow(const std::string& type, const std::string& leftbirth, const std::string& center,
                      const std::string& side) {
     const std::string six = "[[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18]]";
-    return "\"" + type + "\": {\"type\":" + type + ",\"leftbirthList\":" + leftbirth + ",\"leftarryList\":" + six +
-           ",\"rightbirthList\":" + six + ",\"rightarryhList\":" + six + ",\"neutralList\":" + six +
-           ",\"center\":" + center + ",\"baseY\":1500,\"side\":" + side + "}";
+    return "\"" + type + "\": {\"type\":" + type + ",\"leftbirthList\":" + leftbirth +
+           ",\"leftarryList\":" + six + ",\"rightbirthList\":" + six + ",\"rightarryhList\":" + six +
+           ",\"neutralList\":" + six + ",\"center\":" + center + ",\"baseY\":1500,\"side\":" + side + "}";
 }
 
 TEST_F(WholeFileTables, ScenePointsAreRawFixedPointValuesAndShortListsAreRefused) {
     const std::string points = "[[1000,0,-2500],[1,1,1],[2,2,2],[3,3,3],[4,4,4],[5,5,5,99]]";
     SceneConfigMap scenes;
     scenes.SetTableName("scene.conf");
-    ASSERT_TRUE(scenes.Initialize("{\n" + SceneRow("1", points, "[7,8,9]", "[-9000,9000,-5000,5000]") + ",\n" +
-                                  SceneRow("2", "[[1,2,3]]", "[0,0,0]", "[1,2,3,4]") + ",\n" +
-                                  SceneRow("3", points, "[0,0]", "[1,2,3,4]") + ",\n" +
-                                  SceneRow("4", points, "[0,0,0]", "[1,2,3]") + ",\n" +
-                                  SceneRow("5", "[[1,2,3],[1,2,3],[1,2],[1,2,3],[1,2,3],[1,2,3]]", "[0,0,0]",
-                                           "[1,2,3,4]") +
-                                  "\n}"));
+    ASSERT_TRUE(scenes.Initialize(
+        "{\n" + SceneRow("1", points, "[7,8,9]", "[-9000,9000,-5000,5000]") + ",\n" +
+        SceneRow("2", "[[1,2,3]]", "[0,0,0]", "[1,2,3,4]") + ",\n" +
+        SceneRow("3", points, "[0,0]", "[1,2,3,4]") + ",\n" + SceneRow("4", points, "[0,0,0]", "[1,2,3]") +
+        ",\n" + SceneRow("5", "[[1,2,3],[1,2,3],[1,2],[1,2,3],[1,2,3],[1,2,3]]", "[0,0,0]", "[1,2,3,4]") +
+        "\n}"));
     const auto scene = scenes.GetConfig(1);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->baseY._val, 1500);  // 1.5
