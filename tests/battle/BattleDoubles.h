@@ -53,7 +53,10 @@ public:
         trace_->push_back("roles.late");
         for (auto& r : roles) r->LateUpdate();
     }
-    void Dispose() override { ++disposed; }
+    void Dispose() override {
+        ++disposed;
+        trace_->push_back("roles.dispose registered=" + std::to_string(TimerMgr::Count()));
+    }
 
 private:
     Trace* trace_;
@@ -87,7 +90,10 @@ public:
         if (endAfter > 0 && frames == endAfter) Ctrl->SendResult(result);
     }
     void LateUpdate() override { trace_->push_back("battle.late"); }
-    void Dispose() override { ++disposed; }
+    void Dispose() override {
+        ++disposed;
+        trace_->push_back("battle.dispose");
+    }
 
 private:
     Trace* trace_;
@@ -99,7 +105,7 @@ public:
     std::size_t operations = 0;
     void Update(LFloat) override { trace_->push_back("simulate.update"); }
     void LateUpdate() override { trace_->push_back("simulate.late"); }
-    void Dispose() override {}
+    void Dispose() override { trace_->push_back("simulate.dispose"); }
 
 private:
     Trace* trace_;

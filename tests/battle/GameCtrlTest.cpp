@@ -115,6 +115,15 @@ TEST_F(GameCtrlTest, HeadlessResultDisposesTheBattleInTheSameFramesFiringPass) {
     EXPECT_EQ(factory.battle->disposed, 1);
 }
 
+TEST_F(GameCtrlTest, DisposalStopsSteppingFirstThenDisposesTheControllersInOrder) {
+    auto game = Build();
+    trace.clear();
+    game->Dispose();
+    EXPECT_EQ(trace, (Trace{"roles.dispose registered=0", "battle.dispose", "simulate.dispose"}));
+    EXPECT_EQ(game->RoleCtrl, nullptr);
+    EXPECT_EQ(game->SimulateCtrl, nullptr);
+}
+
 TEST_F(GameCtrlTest, ResultReachedInsideTheTimersFiringPassDisposesInTheNextFrame) {
     auto game = Build();
     factory.battle->onUpdate = [&](int frame) {
@@ -149,7 +158,8 @@ TEST_F(GameCtrlTest, BattleDisposedDuringItsOwnStepFinishesTheFrameHarmlessly) {
     factory.battle->onUpdate = [&](int) { game->Dispose(); };
     trace.clear();
     TimerMgr::Update();
-    EXPECT_EQ(trace, (Trace{"battle.update"}));
+    EXPECT_EQ(trace,
+              (Trace{"battle.update", "roles.dispose registered=0", "battle.dispose", "simulate.dispose"}));
     TimerMgr::Update();
     EXPECT_EQ(factory.battle->frames, 1);
 }
