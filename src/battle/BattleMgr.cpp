@@ -111,10 +111,6 @@ void BattleMgr::Initialise(const IDiscreteData& data) {
 
 void BattleMgr::Initialise(const DiscreteDataConfigMap& table) { Initialise(ConfigDiscreteData(table)); }
 
-std::shared_ptr<const IDiscreteData::Rows> ConfigDiscreteData::GetConfig(int32_t id) const {
-    return table_.GetConfig(id);
-}
-
 BattleMgr::BattleMgr() : BattleMgr(Hooks{}) {}
 
 BattleMgr::BattleMgr(Hooks hooks, std::shared_ptr<const IControllerFactory> controllers)
