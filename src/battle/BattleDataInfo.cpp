@@ -1,0 +1,95 @@
+#include "battle/BattleDataInfo.h"
+
+#include <string>
+
+#include "battle/GhostRole.h"
+#include "battle/HeroRole.h"
+
+namespace Corvane {
+
+BattleDataInfo::TeamMap BattleDataInfo::BuildTeam(const TeamData& data, CampType camp, bool formation) {
+    // Every role is built first, in order (building logs and may change the role's id); only then
+    // is anything placed, so a duplicate slot leaves the record as it was.
+    std::vector<Role> roles;
+    roles.reserve(data.Roles.size());
+    for (const RoleBaseData& role : data.Roles) {
+        roles.push_back(std::make_shared<HeroRole>(camp, role));
+    }
+    TeamMap team;
+    std::vector<std::pair<int32_t, Role>> placed;
+    for (const Role& role : roles) {
+        for (int32_t slot = 0; slot < TeamData::SlotCount; ++slot) {
+            if (data.Positions[static_cast<std::size_t>(slot)] != role->Id) continue;
+            if (team.ContainsKey(slot) || (formation && chapterFormation.ContainsKey(slot))) {
+                throw BattleError("duplicate key in team: slot " + std::to_string(slot) + " (role id " +
+                                  std::to_string(role->Id) + ")");
+            }
+            team.Add(slot, role);
+            placed.emplace_back(slot, role);
+            break;
+        }
+    }
+    if (formation) {
+        for (const auto& [slot, role] : placed) chapterFormation.Add(slot, role->Id);
+    }
+    return team;
+}
+
+void BattleDataInfo::AddAtkTeam(const TeamData& data) {
+    const bool hadTeam = !players.empty();
+    TeamMap team = BuildTeam(data, CampType::Atk, !isSetFormation);
+    if (hadTeam) {
+        for (const auto& entry : team) atkSubs.push_back(entry.value);
+    }
+    isSetFormation = true;
+    players.push_back(std::move(team));
+}
+
+void BattleDataInfo::AddDefTeam(const TeamData& data) {
+    playersDef.push_back(BuildTeam(data, CampType::Def, false));
+}
+
+void BattleDataInfo::AddNeutral(const RoleBaseData& data) {
+    neutrals.push_back(std::make_shared<GhostRole>(data));
+}
+
+bool BattleDataInfo::AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
+    if (!CheckAttrIndex(id, "BattleDataInfo.AddAttr")) return false;
+    addAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
+    return true;
+}
+
+bool BattleDataInfo::AddDefAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
+    if (!CheckAttrIndex(id, "BattleDataInfo.AddDefAttr")) return false;
+    addDefAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
+    return true;
+}
+
+void BattleDataInfo::AddOperationInfo(int64_t heroUid, int32_t time) {
+    operationInfos.push_back(OperationInfo{heroUid, LFloat(true, time)});
+}
+
+void BattleDataInfo::SetRoundInterval(const std::vector<int32_t>& value) {
+    roundInterval.insert(roundInterval.end(), value.begin(), value.end());
+}
+
+int32_t BattleDataInfo::GetRoundInterval() {
+    if (roundInterval.empty()) return defaultInterval;
+    defaultInterval = roundInterval.front();
+    roundInterval.pop_front();
+    return defaultInterval;
+}
+
+void BattleDataInfo::SetRoundTeamInterval(const std::vector<std::vector<int32_t>>& value) {
+    roundTeamInterval.insert(roundTeamInterval.end(), value.begin(), value.end());
+}
+
+const std::vector<int32_t>* BattleDataInfo::GetRoundTeamInterval() {
+    if (!roundTeamInterval.empty()) {
+        defaultTeamInterval = std::move(roundTeamInterval.front());
+        roundTeamInterval.pop_front();
+    }
+    return defaultTeamInterval ? &*defaultTeamInterval : nullptr;
+}
+
+}  // namespace Corvane

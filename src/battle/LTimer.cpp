@@ -1,0 +1,73 @@
+#include "battle/LTimer.h"
+
+#include <algorithm>
+
+#include "math/Wrap.h"
+
+namespace Corvane {
+
+int32_t LTimer::DelayCall(LFloat dtime, CallBack hander) {
+    timerId = Wrap::Add(timerId, 1);
+    LDelayItem item;
+    item.id = timerId;
+    item.dTime = dtime;
+    item.hander = std::move(hander);
+    HanderCache.push_back(std::move(item));
+    return timerId;
+}
+
+void LTimer::Update(LFloat frameTime) {
+    const std::size_t n = HanderCache.size();
+    bool anyAlive = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        LDelayItem& item = HanderCache[i];
+        if (std::find(remove.begin(), remove.end(), item.id) != remove.end()) {
+            item.enable = false;
+        } else if (item.enable) {
+            item.runTime = LFloat(true, Wrap::Add(item.runTime._val, frameTime._val));
+            anyAlive = true;
+        }
+    }
+    if (n > 0 && !anyAlive) {
+        HanderCache.clear();
+        ++reshapeCount_;
+    }
+    remove.clear();
+}
+
+void LTimer::LateUpdate() {
+    // Newest to oldest over the calls present when the pass starts. A due call is invoked, a
+    // disabled one dropped; both are marked at their visit and leave the list in one sweep after
+    // the pass, which is what removing each at its index would leave (the calls a handler
+    // schedules lie above the pass).
+    const std::size_t n = HanderCache.size();
+    const uint32_t shapeAtStart = reshapeCount_;
+    bool anyDropped = false;
+    for (std::size_t i = n; i-- > 0;) {
+        LDelayItem& item = HanderCache[i];
+        if (item.enable && item.IsFinished()) {
+            anyDropped = item.dropped = true;
+            // The handler may schedule (growing the list) or clear it: take it out first.
+            CallBack hander = std::move(item.hander);
+            if (hander) hander();
+            // A handler that cleared or swept this timer (RemoveAll, or a pass of its own) ends
+            // this pass: the indexes it would go on with no longer name the same calls.
+            if (reshapeCount_ != shapeAtStart) return;
+        } else if (!item.enable) {
+            anyDropped = item.dropped = true;
+        }
+    }
+    if (!anyDropped) return;
+    auto end = HanderCache.begin() + static_cast<std::ptrdiff_t>(n);
+    HanderCache.erase(
+        std::remove_if(HanderCache.begin(), end, [](const LDelayItem& item) { return item.dropped; }), end);
+    ++reshapeCount_;
+}
+
+void LTimer::RemoveAll() {
+    HanderCache.clear();
+    remove.clear();
+    ++reshapeCount_;
+}
+
+}  // namespace Corvane

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/LTimer.h"
+
+namespace Corvane {
+namespace {
+
+const LFloat kFrame(true, 50);
+
+// Steps a timer as a battle does: the advance pass, then (after the roles) the firing pass.
+struct Stepper {
+    LTimer timer;
+    int frame = 0;
+    void Frame() {
+        ++frame;
+        timer.Update(kFrame);
+        timer.LateUpdate();
+    }
+};
+
+TEST(LTimerLaw, DueFrameIsTheSmallestKWithFiftyKAtLeastTheDelay) {
+    struct Case {
+        int32_t delay;
+        int beforeAdvance;  // firing frame when scheduled before the frame's advance pass
+        int afterAdvance;   // when scheduled between the advance and the firing pass of frame 1
+    };
+    const Case cases[] = {
+        {INT32_MIN, 1, 1}, {-5, 1, 1},  {0, 1, 1},   {1, 1, 2},      {49, 1, 2},     {50, 1, 2},
+        {51, 2, 3},        {100, 2, 3}, {101, 3, 4}, {1000, 20, 21}, {1001, 21, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay);
+        Stepper before;
+        int firedBefore = 0;
+        before.timer.DelayCall(LFloat(true, c.delay), [&] { firedBefore = before.frame; });
+        while (firedBefore == 0 && before.frame < 100) before.Frame();
+        EXPECT_EQ(firedBefore, c.beforeAdvance);
+
+        LTimer after;
+        int frame = 1, firedAfter = 0;
+        after.Update(kFrame);
+        after.DelayCall(LFloat(true, c.delay), [&] { firedAfter = frame; });
+        after.LateUpdate();
+        while (firedAfter == 0 && frame < 100) {
+            ++frame;
+            after.Update(kFrame);
+            after.LateUpdate();
+        }
+        EXPECT_EQ(firedAfter, c.afterAdvance);
+    }
+}
+
+TEST(LTimer, IdsCountPerTimerAndDueCallsFireNewestFirst) {
+    LTimer a, b;
+    std::vector<std::string> fired;
+    EXPECT_EQ(a.DelayCall(LFloat(true, 0), [&] { fired.push_back("a1"); }), 1);
+    EXPECT_EQ(a.DelayCall(LFloat(true, 50), [&] { fired.push_back("a2"); }), 2);
+    EXPECT_EQ(b.DelayCall(LFloat(true, 0), [&] { fired.push_back("b1"); }), 1);
+    EXPECT_EQ(a.DelayCall(LFloat(true, 100), [&] { fired.push_back("a3"); }), 3);
+    a.Update(kFrame);
+    a.LateUpdate();
+    EXPECT_EQ(fired, (std::vector<std::string>{"a2", "a1"}));
+    EXPECT_EQ(a.Count(), 1u);
+}
+
+TEST(LTimer, RemoveActsAtTheNextAdvancePass) {
+    LTimer timer;
+    int fired = 0;
+    const int32_t early = timer.DelayCall(LFloat(true, 0), [&] { fired += 1; });
+    const int32_t late = timer.DelayCall(LFloat(true, 0), [&] { fired += 10; });
+    timer.Remove(early);  // before the advance pass: stopped
+    timer.Update(kFrame);
+    timer.Remove(late);  // after it: still fires in this firing pass
+    timer.LateUpdate();
+    EXPECT_EQ(fired, 10);
+    EXPECT_EQ(timer.Count(), 0u);
+    timer.Remove(12345);  // unknown: no effect
+    timer.Update(kFrame);
+}
+
+TEST(LTimer, WhenEveryCallIsCancelledTheAdvancePassEmptiesTheList) {
+    LTimer timer;
+    const int32_t a = timer.DelayCall(LFloat(true, 500), [] {});
+    const int32_t b = timer.DelayCall(LFloat(true, 900), [] {});
+    timer.Remove(a);
+    timer.Remove(b);
+    timer.Update(kFrame);
+    EXPECT_EQ(timer.Count(), 0u);  // at once, not at the firing pass
+}
+
+TEST(LTimer, HandlersSchedulingDuringThePassWaitForTheNextFrame) {
+    Stepper s;
+    std::vector<int> frames;
+    s.timer.DelayCall(LFloat(true, 0), [&] {
+        frames.push_back(s.frame);
+        s.timer.DelayCall(LFloat(true, 0), [&] { frames.push_back(s.frame); });
+    });
+    s.Frame();
+    EXPECT_EQ(frames, (std::vector<int>{1}));
+    s.Frame();
+    EXPECT_EQ(frames, (std::vector<int>{1, 2}));
+}
+
+TEST(LTimer, RemoveAllInsideAHandlerEndsThePass) {
+    // Three calls due in one pass, newest first: the newest clears the timer and schedules one
+    // call. The pass ends there: the two older calls are gone, the new one fires next frame.
+    Stepper s;
+    std::vector<std::string> fired;
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old1"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old2"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] {
+        fired.push_back("clear");
+        s.timer.RemoveAll();
+        s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("new"); });
+    });
+    s.Frame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"clear"}));
+    ASSERT_EQ(s.timer.Count(), 1u);
+    s.Frame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"clear", "new"}));
+    EXPECT_EQ(s.timer.Count(), 0u);
+}
+
+TEST(LTimer, AHandlerRunningAPassOfItsOwnTimerEndsThePassUnderWay) {
+    // The newest call runs the timer's own firing pass: the older calls fire once there, the
+    // outer pass stops instead of going on at indexes the inner sweep has moved.
+    Stepper s;
+    std::vector<std::string> fired;
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old1"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("old2"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] {
+        fired.push_back("nested");
+        s.timer.LateUpdate();
+    });
+    s.timer.DelayCall(LFloat(true, 500), [] {});
+    s.Frame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"nested", "old2", "old1"}));
+    EXPECT_EQ(s.timer.Count(), 1u);
+
+    // An advance pass that empties the list from inside a handler ends the pass the same way.
+    LTimer t;
+    const int32_t pending = t.DelayCall(LFloat(true, 900), [] {});
+    t.DelayCall(LFloat(true, 0), [&] { fired.push_back("older"); });
+    t.DelayCall(LFloat(true, 0), [&] {
+        t.Remove(pending);
+        t.Remove(2);
+        t.Remove(3);
+        t.Update(kFrame);
+    });
+    t.Update(kFrame);
+    t.LateUpdate();
+    EXPECT_EQ(t.Count(), 0u);
+    EXPECT_EQ(fired.back(), "old1");
+}
+
+TEST(LTimer, RunTimeWrapsAt32Bits) {
+    LTimer timer;
+    bool fired = false;
+    timer.DelayCall(LFloat::MaxValue, [&] { fired = true; });
+    timer.Update(LFloat::MaxValue);  // runTime = MaxValue: due
+    timer.DelayCall(LFloat(true, 10), [] {});
+    timer.Update(LFloat(true, 1));  // MaxValue + 1 wraps to MinValue: no longer due
+    timer.LateUpdate();
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(timer.Items()[0].runTime._val, INT32_MIN);
+}
+
+}  // namespace
+}  // namespace Corvane
