@@ -1,25 +1,35 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# corvane_library(<target> [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
+# The .cpp files of the current folder; with RECURSE also of its subfolders (a library whose
+# parts call each other in circles, like the battle, is one target over several folders).
+macro(corvane_glob_sources out recurse)
+  if(${recurse})
+    file(GLOB_RECURSE ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB ${out} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+endmacro()
+
+# corvane_library(<target> [RECURSE] [SOURCES ...] [DEPS ...] [PRIVATE_DEPS ...])
 # One static library per src/ folder. Without SOURCES it takes every .cpp of its folder.
 # Headers are included as "<folder>/<File>.h" relative to src/.
 function(corvane_library target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    corvane_glob_sources(ARG_SOURCES ${ARG_RECURSE})
   endif()
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# corvane_test(<target> [SOURCES ...] [DEPS ...])
+# corvane_test(<target> [RECURSE] [SOURCES ...] [DEPS ...])
 # One GoogleTest executable per library, discovered by CTest when the tests run.
 # Without SOURCES it takes every .cpp of its folder.
 function(corvane_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
-    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    corvane_glob_sources(ARG_SOURCES ${ARG_RECURSE})
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
