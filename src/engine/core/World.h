@@ -17,6 +17,7 @@
 //  10. deferred destroys (Destroy), in the order asked.
 // Components take part in 2, 5 and 7 in the order they were woken.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -184,7 +185,8 @@ private:
     void FreeComponentSlot(Component* component);
     void RunPendingDestroys();
     void RunStarts();
-    void RunBehaviours(void (MonoBehaviour::*hook)(), const char* what);
+    void RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what);
+    void LogHookException(Component* target, const char* what, std::exception_ptr error);
     void RunHooks(FramePhase phase);
     void DrainPosted();
     void DeliverQuit();
@@ -211,7 +213,15 @@ private:
     size_t liveObjects_ = 0;
     size_t liveComponents_ = 0;
     std::vector<GameObject*> roots_;
-    std::vector<MonoBehaviour*> behaviours_;
+    struct BehaviourSlot {
+        MonoBehaviour* behaviour = nullptr;
+        uint8_t hooks = 0;  // the k...Hook bits its type overrides
+        bool updatable = false;
+    };
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static uint8_t OverriddenHooks(MonoBehaviour* behaviour);
+    void SetUpdatable(MonoBehaviour* behaviour, bool updatable);
+    std::vector<BehaviourSlot> behaviours_;
     bool behavioursHaveGaps_ = false;
     std::vector<ComponentId> pendingStart_;
     struct PendingDestroy {
