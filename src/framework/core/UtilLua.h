@@ -38,6 +38,29 @@ public:
     // editor the folder holding the application data folder + "/Tessivanor/"; otherwise the
     // persistent data path + "/Tessivanor/".
     static std::string DataPath();
+    // The stored package version: "version.txt" of the data folder, trimmed, or
+    // AppConstLua::CurrVersion when absent. The setter replaces the file atomically.
+    static std::string CurrVersion();
+    static void SetCurrVersion(std::string_view value);
+    // The same with "preversion.txt" and AppConstLua::PreVersion.
+    static std::string PreVersion();
+    static void SetPreVersion(std::string_view value);
+    // "langversion.txt" of the data folder: a JSON object of language id (decimal text) to
+    // version. The stored value for `type`; else AppConstLua::LangVersion when `type` is the
+    // entered language; else "1.0.0". An absent, null or corrupt file (logged) counts as empty.
+    static std::string GetLangVersion(int32_t type);
+    // Stores the version of one language, replacing the file atomically.
+    static void SetLangVersion(int32_t type, std::string_view value);
+    // The same for AppConstLua::TempLanguageType.
+    static std::string LangVersion();
+    static void SetLangVersion(std::string_view value);
+
+    // The stored target frame rate. The first read stores the device rule: 40 with less than
+    // 2000 MB of memory, a processor below 1800 MHz and fewer than 6 cores; else 60. The setter
+    // only stores (the engine's target rate is not changed here).
+    static int32_t GameFrameRate();
+    static void SetGameFrameRate(int32_t value);
+
     // Root of the packaged content.
     static std::string AppContentPath();
     // "file://" address of the content.
