@@ -5,12 +5,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UtcClock.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/Hex.h"
+#include "engine/crypto/HmacSha1.h"
+#include "engine/crypto/Md5.h"
 #include "engine/files/AtomicFile.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/LocalSave.h"
@@ -151,6 +156,34 @@ void UtilLua::SetLangVersion(int32_t type, std::string_view value) {
 std::string UtilLua::LangVersion() { return GetLangVersion(AppConstLua::TempLanguageType); }
 
 void UtilLua::SetLangVersion(std::string_view value) { SetLangVersion(AppConstLua::TempLanguageType, value); }
+
+std::string UtilLua::md5(std::string_view text) { return Engine::Md5::Hex(text); }
+
+std::string UtilLua::md5file(std::span<const uint8_t> bytes) {
+    return Engine::Md5::Hex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string UtilLua::md5file(const std::string& file) {
+    int64_t size = 0;
+    return md5file(file, size);
+}
+
+std::string UtilLua::md5file(const std::string& file, int64_t& size) {
+    Engine::Md5::FileResult result = Engine::Md5::OfFile(file);
+    if (!result.ok) throw std::runtime_error("md5file() fail, error:" + result.error);
+    size = result.size;
+    return result.hex;
+}
+
+std::string UtilLua::MD5File(const std::string& file) { return md5file(file); }
+
+std::string UtilLua::MD5String(std::string_view text) {
+    return Engine::Hex::Encode(std::string_view(Engine::Md5::Digest(text)).substr(4, 8), true);
+}
+
+std::string UtilLua::HmacSha1Sign(std::string_view text, std::string_view key) {
+    return Engine::Base64::Encode(Engine::HmacSha1::Sign(key, text));
+}
 
 int32_t UtilLua::GameFrameRate() {
     constexpr std::string_view key = "GameFrameRate";

@@ -55,6 +55,20 @@ public:
     static std::string LangVersion();
     static void SetLangVersion(std::string_view value);
 
+    // MD5 of the text's UTF-8 bytes as 32 lowercase hex digits.
+    static std::string md5(std::string_view text);
+    // MD5 of bytes, of a file, or of a file read as a stream (also giving its length), as 32
+    // lowercase hex digits. A file that cannot be read throws std::runtime_error
+    // "md5file() fail, error:" followed by the cause.
+    static std::string md5file(std::span<const uint8_t> bytes);
+    static std::string md5file(const std::string& file);
+    static std::string md5file(const std::string& file, int64_t& size);
+    static std::string MD5File(const std::string& file);
+    // The middle 8 bytes (4 to 11) of the text's MD5 as 16 uppercase hex digits.
+    static std::string MD5String(std::string_view text);
+    // Base64 of HMAC-SHA1 over the text, keyed with the key.
+    static std::string HmacSha1Sign(std::string_view text, std::string_view key);
+
     // The stored target frame rate. The first read stores the device rule: 40 with less than
     // 2000 MB of memory, a processor below 1800 MHz and fewer than 6 cores; else 60. The setter
     // only stores (the engine's target rate is not changed here).
