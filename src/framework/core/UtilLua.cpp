@@ -1,6 +1,7 @@
 #include "framework/core/UtilLua.h"
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -50,6 +51,21 @@ void UtilLua::LogWarning(std::string_view msg) { Engine::Log::Warning(msg); }
 void UtilLua::LogError(std::string_view msg) { Engine::Log::Error(msg); }
 
 int64_t UtilLua::GetTime() { return Engine::UtcClock::NowMilliseconds(); }
+
+std::chrono::local_seconds UtilLua::GetTime(uint32_t timeStamp) {
+    using namespace std::chrono;
+    return local_seconds(local_days(year(1970) / 1 / 1)) + hours(8) + seconds(timeStamp);
+}
+
+int64_t UtilLua::GetTime(std::chrono::local_seconds time) {
+    using namespace std::chrono;
+    const time_t epoch = 0;
+    std::tm local{};
+    localtime_r(&epoch, &local);  // the zone's offset at the epoch
+    const local_seconds epochSeenLocally =
+        local_seconds(local_days(year(1970) / 1 / 1)) + seconds(local.tm_gmtoff);
+    return (time - epochSeenLocally).count();
+}
 
 std::string UtilLua::DataPath() {
     using Engine::Application;

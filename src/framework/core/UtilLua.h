@@ -1,6 +1,7 @@
 #pragma once
 // The framework's utility: data folder and packaged-content paths, stored version files,
 // hashing, clocks, the frame-rate rule, script-call shortcuts and node lookups. Main thread.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -32,6 +33,11 @@ public:
 
     // UTC milliseconds since 1970-01-01, truncated (the engine's clock).
     static int64_t GetTime();
+    // The date-time 1970-01-01 08:00 plus `timeStamp` seconds (a wall time without zone).
+    static std::chrono::local_seconds GetTime(uint32_t timeStamp);
+    // Whole seconds from 1970-01-01 00:00 UTC, seen in the local time zone, to the given wall
+    // time.
+    static int64_t GetTime(std::chrono::local_seconds time);
 
     // The writable data folder, ending in '/'. Phones: the persistent data path + "/Tessivanor/".
     // Elsewhere: in debug mode the application data path + "/StreamingAssets/"; in the macOS
