@@ -91,6 +91,10 @@ public:
     // `transform` replaces the plain Transform (a rect transform for UI objects).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr,
                              std::unique_ptr<Transform> transform = nullptr);
+    // An asset object (a prefab's tree): outside every scene, never active in the hierarchy (its
+    // components are not woken), not found by Find or FindObjectsOfType, kept across scene loads.
+    // Instantiate makes live copies of it.
+    GameObject* CreateAssetObject(std::string name, std::unique_ptr<Transform> transform = nullptr);
     GameObject* Get(ObjectId id) const;
     Component* Get(ComponentId id) const;
     template <class T>
@@ -210,7 +214,6 @@ private:
     PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
-    bool tearingDown_ = false;
     int callbackDepth_ = 0;
 
     std::vector<ObjectSlot> objectSlots_;
@@ -219,7 +222,9 @@ private:
     std::vector<uint32_t> freeComponentSlots_;
     size_t liveObjects_ = 0;
     size_t liveComponents_ = 0;
-    std::vector<GameObject*> roots_;
+    std::vector<GameObject*> roots_;       // scene objects
+    std::vector<GameObject*> assetRoots_;  // asset trees
+    std::vector<GameObject*>& RootListOf(const GameObject* root);
     struct BehaviourSlot {
         MonoBehaviour* behaviour = nullptr;
         uint8_t hooks = 0;  // the k...Hook bits its type overrides
