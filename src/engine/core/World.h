@@ -132,7 +132,8 @@ public:
     using HookId = uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
-    // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
+    // Queues a task for the main thread's next frame (phase 3). Safe from any thread; the poster
+    // keeps the world alive meanwhile (worker threads stop before the world ends).
     void Post(std::function<void()> task);
     // The thread that created the world.
     bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
