@@ -25,7 +25,8 @@ struct Content {
         fs::create_directories(root / "content" / "small");
         fs::create_directories(root / "plain");
         for (int i = 0; i < kAssets; ++i) {
-            const std::string text = "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) + "\"}";
+            const std::string text =
+                "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) + "\"}";
             std::ofstream(root / "content" / "small" / ("a" + std::to_string(i) + ".conf")) << text;
             std::ofstream(root / "plain" / ("a" + std::to_string(i) + ".conf")) << text;
         }

@@ -57,7 +57,8 @@ void AssetBundle::Release() {
 int AssetBundle::OpenCount() { return openCount; }
 int AssetBundle::FileOpenCount() { return fileOpenCount; }
 
-std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<uint8_t> bytes, std::string name, std::string key) {
+std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<uint8_t> bytes, std::string name,
+                                                    std::string key) {
     BundleParse parse = BundleFormat::Parse(bytes);
     if (!parse.ok) {
         Refuse(name, parse.error);
@@ -68,7 +69,8 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<uint8_t> bytes, 
     b->bytes_ = std::move(bytes);
     b->layout_ = std::move(parse.layout);
     b->loadedObjects_.resize(b->layout_.entries.size());
-    for (uint32_t i = 0; i < b->layout_.entries.size(); ++i) b->index_[b->layout_.entries[i].name].push_back(i);
+    for (uint32_t i = 0; i < b->layout_.entries.size(); ++i)
+        b->index_[b->layout_.entries[i].name].push_back(i);
     b->fileKey_ = std::move(key);
     if (!b->fileKey_.empty()) openFiles().insert(b->fileKey_);
     ++openCount;
@@ -111,7 +113,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const fs::path& path, uin
     return Open(path, offset);
 }
 
-std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const fs::path& path, uint64_t offset) {
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const fs::path& path,
+                                                                         uint64_t offset) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     request->startFrame_ = Time::frameCount();
     request->bundle_ = Open(path, offset);
@@ -147,23 +150,37 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
     switch (e.kind) {
         case AssetKind::Text:
         case AssetKind::Bytes:
-            object = std::make_shared<TextAsset>(e.name, e.kind, std::vector<uint8_t>(data.begin(), data.end()));
+            object =
+                std::make_shared<TextAsset>(e.name, e.kind, std::vector<uint8_t>(data.begin(), data.end()));
             break;
-        case AssetKind::Texture: object = Make<Texture2D>(e.name, AssetDecoder::Texture(data, error)); break;
-        case AssetKind::Sprite: object = Make<Sprite>(e.name, AssetDecoder::Sprite(data, error)); break;
-        case AssetKind::SpriteAtlas: object = Make<SpriteAtlas>(e.name, AssetDecoder::SpriteAtlas(data, error)); break;
-        case AssetKind::AudioClip: object = Make<AudioClip>(e.name, AssetDecoder::AudioClip(data, error)); break;
-        case AssetKind::Prefab: object = Make<Prefab>(e.name, AssetDecoder::Prefab(data, error)); break;
-        case AssetKind::Manifest: object = Make<AssetBundleManifest>(e.name, AssetDecoder::Manifest(data, error)); break;
+        case AssetKind::Texture:
+            object = Make<Texture2D>(e.name, AssetDecoder::Texture(data, error));
+            break;
+        case AssetKind::Sprite:
+            object = Make<Sprite>(e.name, AssetDecoder::Sprite(data, error));
+            break;
+        case AssetKind::SpriteAtlas:
+            object = Make<SpriteAtlas>(e.name, AssetDecoder::SpriteAtlas(data, error));
+            break;
+        case AssetKind::AudioClip:
+            object = Make<AudioClip>(e.name, AssetDecoder::AudioClip(data, error));
+            break;
+        case AssetKind::Prefab:
+            object = Make<Prefab>(e.name, AssetDecoder::Prefab(data, error));
+            break;
+        case AssetKind::Manifest:
+            object = Make<AssetBundleManifest>(e.name, AssetDecoder::Manifest(data, error));
+            break;
     }
     if (!object) {
-        Log::Error("AssetBundle: bad " + std::string(AssetKindName(e.kind)) + " entry " + e.name + " in " + name_ + ": " +
-                   error);
+        Log::Error("AssetBundle: bad " + std::string(AssetKindName(e.kind)) + " entry " + e.name + " in " +
+                   name_ + ": " + error);
         return nullptr;
     }
     loadedObjects_[index] = object;
     // A sprite bound late asks for its atlas now.
-    if (e.kind == AssetKind::Sprite) SpriteAtlasManager::RequestIfUnbound(static_cast<Sprite&>(*object).atlasTag());
+    if (e.kind == AssetKind::Sprite)
+        SpriteAtlasManager::RequestIfUnbound(static_cast<Sprite&>(*object).atlasTag());
     return object;
 }
 

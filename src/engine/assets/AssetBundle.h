@@ -59,7 +59,8 @@ public:
 private:
     AssetBundle() = default;
     static std::shared_ptr<AssetBundle> Open(const std::filesystem::path& path, uint64_t offset);
-    static std::shared_ptr<AssetBundle> FromBytes(std::vector<uint8_t> bytes, std::string name, std::string key);
+    static std::shared_ptr<AssetBundle> FromBytes(std::vector<uint8_t> bytes, std::string name,
+                                                  std::string key);
     std::shared_ptr<Asset> LoadEntry(size_t index);
     void Release();
 
@@ -68,7 +69,7 @@ private:
     std::vector<uint8_t> bytes_;
     BundleLayout layout_;
     std::unordered_map<std::string, std::vector<uint32_t>> index_;  // name -> entries, in file order
-    std::vector<std::shared_ptr<Asset>> loadedObjects_;  // by entry index; null until loaded
+    std::vector<std::shared_ptr<Asset>> loadedObjects_;             // by entry index; null until loaded
     bool loaded_ = true;
 };
 

@@ -7,7 +7,8 @@ namespace Engine {
 
 class AudioClip : public Asset {
 public:
-    AudioClip(std::string name, AudioClipData data) : Asset(std::move(name), AssetKind::AudioClip), data_(data) {}
+    AudioClip(std::string name, AudioClipData data)
+        : Asset(std::move(name), AssetKind::AudioClip), data_(data) {}
     float length() const { return data_.length; }
     int frequency() const { return data_.frequency; }
     int channels() const { return data_.channels; }

@@ -10,7 +10,8 @@ class Transform;
 
 class Prefab : public Asset {
 public:
-    Prefab(std::string name, PrefabNodeData root) : Asset(std::move(name), AssetKind::Prefab), root_(std::move(root)) {}
+    Prefab(std::string name, PrefabNodeData root)
+        : Asset(std::move(name), AssetKind::Prefab), root_(std::move(root)) {}
     const PrefabNodeData& root() const { return root_; }
     // A new object tree in the world, under `parent` (a root when null), its components added
     // through PrefabComponents; null when the prefab was unloaded.

@@ -35,7 +35,8 @@ void ReadInt(const nlohmann::json& fields, const char* key, Int& out) {
             }
         } else {
             const int64_t i = v->get<int64_t>();
-            if (i >= int64_t(std::numeric_limits<Int>::min()) && i <= int64_t(std::numeric_limits<Int>::max())) {
+            if (i >= int64_t(std::numeric_limits<Int>::min()) &&
+                i <= int64_t(std::numeric_limits<Int>::max())) {
                 out = Int(i);
                 return;
             }
@@ -46,7 +47,9 @@ void ReadInt(const nlohmann::json& fields, const char* key, Int& out) {
 
 }  // namespace
 
-void PrefabComponents::Register(const std::string& type, Factory factory) { factories()[type] = std::move(factory); }
+void PrefabComponents::Register(const std::string& type, Factory factory) {
+    factories()[type] = std::move(factory);
+}
 
 const PrefabComponents::Factory* PrefabComponents::Find(const std::string& type) {
     auto it = factories().find(type);
@@ -71,8 +74,12 @@ void PrefabComponents::Read(const nlohmann::json& fields, const char* key, bool&
     }
 }
 
-void PrefabComponents::Read(const nlohmann::json& fields, const char* key, int32_t& out) { ReadInt(fields, key, out); }
-void PrefabComponents::Read(const nlohmann::json& fields, const char* key, int64_t& out) { ReadInt(fields, key, out); }
+void PrefabComponents::Read(const nlohmann::json& fields, const char* key, int32_t& out) {
+    ReadInt(fields, key, out);
+}
+void PrefabComponents::Read(const nlohmann::json& fields, const char* key, int64_t& out) {
+    ReadInt(fields, key, out);
+}
 
 void PrefabComponents::Read(const nlohmann::json& fields, const char* key, float& out) {
     if (const nlohmann::json* v = Field(fields, key)) {

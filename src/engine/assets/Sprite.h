@@ -8,7 +8,8 @@ namespace Engine {
 
 class Sprite : public Asset {
 public:
-    Sprite(std::string name, SpriteData data) : Asset(std::move(name), AssetKind::Sprite), data_(std::move(data)) {}
+    Sprite(std::string name, SpriteData data)
+        : Asset(std::move(name), AssetKind::Sprite), data_(std::move(data)) {}
     const std::string& textureName() const { return data_.texture; }
     const std::string& atlasTag() const { return data_.atlasTag; }
     const float* rect() const { return data_.rect; }

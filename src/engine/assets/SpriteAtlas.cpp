@@ -4,7 +4,8 @@ namespace Engine {
 
 SpriteAtlas::SpriteAtlas(std::string name, const SpriteAtlasData& data)
     : Asset(std::move(name), AssetKind::SpriteAtlas), tag_(data.tag.empty() ? this->name() : data.tag) {
-    for (const auto& [spriteName, sprite] : data.sprites) sprites_.push_back(std::make_shared<Sprite>(spriteName, sprite));
+    for (const auto& [spriteName, sprite] : data.sprites)
+        sprites_.push_back(std::make_shared<Sprite>(spriteName, sprite));
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {

@@ -1,9 +1,8 @@
-#include "engine/assets/AssetBundle.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/Prefab.h"
@@ -31,9 +30,11 @@ protected:
             .File("icons", "gold.sprite", R"({"texture":"gold","rect":[0,0,8,4],"atlas":"sa_icons"})")
             .File("icons", "hero.conf", "{\"1\":{}}")
             .File("icons", "hit.audio", R"({"length":1.5,"frequency":22050,"channels":2})")
-            .File("sa_icons", "sa_icons.spriteatlas", R"({"tag":"sa_icons","sprites":{"gold":{"rect":[1,2,3,4]}}})")
-            .File("ui", "page.prefab",
-                  R"({"name":"page","components":[{"type":"Probe","fields":{"label":"hello"}},{"type":"Nope"}],
+            .File("sa_icons", "sa_icons.spriteatlas",
+                  R"({"tag":"sa_icons","sprites":{"gold":{"rect":[1,2,3,4]}}})")
+            .File(
+                "ui", "page.prefab",
+                R"({"name":"page","components":[{"type":"Probe","fields":{"label":"hello"}},{"type":"Nope"}],
                       "children":[{"name":"hidden","active":false,"children":[{"name":"leaf","layer":5}]}]})");
         files.PackOrFail(kPrefix);
     }
@@ -160,11 +161,12 @@ TEST_F(AssetBundleTest, ACorruptEntryFailsOnlyItsOwnLoad) {
 TEST_F(AssetBundleTest, LateBoundSpriteAsksForItsAtlasOnce) {
     std::vector<std::string> asked;
     std::shared_ptr<AssetBundle> atlasBundle;
-    const int token = SpriteAtlasManager::Subscribe([&](const std::string& tag, const SpriteAtlasManager::Bind& bind) {
-        asked.push_back(tag);
-        atlasBundle = AssetBundle::LoadFromFile(Bundle(tag.c_str()), kPrefix);
-        bind(atlasBundle->LoadAsset<SpriteAtlas>(tag));
-    });
+    const int token =
+        SpriteAtlasManager::Subscribe([&](const std::string& tag, const SpriteAtlasManager::Bind& bind) {
+            asked.push_back(tag);
+            atlasBundle = AssetBundle::LoadFromFile(Bundle(tag.c_str()), kPrefix);
+            bind(atlasBundle->LoadAsset<SpriteAtlas>(tag));
+        });
     auto icons = AssetBundle::LoadFromFile(Bundle("icons"), kPrefix);
     auto sprite = icons->LoadAsset<Sprite>("gold");
     EXPECT_EQ(asked, std::vector<std::string>{"sa_icons"});
