@@ -10,10 +10,10 @@ namespace Asset {
 enum class CompileConditions : int { Editor = 0, Android = 1 };
 
 struct EnginePaths {
-    std::string persistentDataPath = "persistent";  // the engine's writable folder
-    std::string dataPath = ".";                     // the application's data folder
+    std::string persistentDataPath = "persistent";        // the engine's writable folder
+    std::string dataPath = ".";                           // the application's data folder
     std::string streamingAssetsPath = "StreamingAssets";  // the package's bundle folder
-    bool isMobile = false;                          // a phone: bundles live under the persistent path
+    bool isMobile = false;                                // a phone: bundles live under the persistent path
 };
 
 class AppConst {

@@ -13,7 +13,8 @@
 
 namespace Asset {
 
-AssetBundleInfo AssetBundleManager::LoadAssetSync(const std::string& key, std::any param, bool isAtlasRequest) {
+AssetBundleInfo AssetBundleManager::LoadAssetSync(const std::string& key, std::any param,
+                                                  bool isAtlasRequest) {
     AssetBundleInfo info{std::move(param), nullptr};
     if (AssetBundleCore::IsBundleMode())
         if (AssetManager* store = AssetManager::Instance())
@@ -21,22 +22,26 @@ AssetBundleInfo AssetBundleManager::LoadAssetSync(const std::string& key, std::a
     return info;
 }
 
-void AssetBundleManager::LoadAssetAsync(const std::string& key, std::function<void(AssetBundleInfo)> p, std::any param) {
+void AssetBundleManager::LoadAssetAsync(const std::string& key, std::function<void(AssetBundleInfo)> p,
+                                        std::any param) {
     if (!p || !AssetBundleCore::IsBundleMode()) return;
     AssetManager* store = AssetManager::Instance();
     if (!store) return;
-    store->LoadAssetAsync(key, [p = std::move(p), param = std::move(param)](std::shared_ptr<Engine::Asset> asset) {
-        p(AssetBundleInfo{param, std::move(asset)});
-    });
+    store->LoadAssetAsync(key,
+                          [p = std::move(p), param = std::move(param)](std::shared_ptr<Engine::Asset> asset) {
+                              p(AssetBundleInfo{param, std::move(asset)});
+                          });
 }
 
-std::shared_ptr<Engine::Sprite> AssetBundleManager::AtlasSprite(const std::string& spriteatlas, const std::string& name) {
+std::shared_ptr<Engine::Sprite> AssetBundleManager::AtlasSprite(const std::string& spriteatlas,
+                                                                const std::string& name) {
     auto atlas = std::dynamic_pointer_cast<Engine::SpriteAtlas>(LoadAssetSync(spriteatlas).target);
     // No atlas (missing bundle or asset): the image is cleared, as for a missing sprite.
     return atlas ? atlas->GetSprite(name) : nullptr;
 }
 
-void AssetBundleManager::SetSpriteImage(Engine::Image* image, const std::string& spriteatlas, const std::string& name) {
+void AssetBundleManager::SetSpriteImage(Engine::Image* image, const std::string& spriteatlas,
+                                        const std::string& name) {
     if (!image) return;
     image->sprite = AtlasSprite(spriteatlas, name);
     SetAutoUnLoadTexture(image->gameObject(), OnUse(spriteatlas));
@@ -92,9 +97,10 @@ void AssetBundleManager::OnUsed(const std::string& key) {
     });
 }
 
-void AssetBundleManager::RequestAtlas(const std::string& tag,
-                                      const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback) {
-    auto atlas = std::dynamic_pointer_cast<Engine::SpriteAtlas>(LoadAssetSync(tag + ".spriteatlas", {}, true).target);
+void AssetBundleManager::RequestAtlas(
+    const std::string& tag, const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback) {
+    auto atlas =
+        std::dynamic_pointer_cast<Engine::SpriteAtlas>(LoadAssetSync(tag + ".spriteatlas", {}, true).target);
     if (callback) callback(atlas);
 }
 

@@ -9,7 +9,7 @@
 
 #include "engine/assets/SpriteAtlas.h"
 #include "framework/assets/AssetBundleInfo.h"
-#include "framework/assets/AssetSingleton.h"
+#include "framework/core/AssetSingleton.h"
 
 namespace Engine {
 class GameObject;
@@ -33,7 +33,8 @@ public:
 
     void SetSpriteImage(Engine::Image* image, const std::string& spriteatlas, const std::string& name);
     void SetRawImage(Engine::RawImage* image, const std::string& v);
-    void SetSpriteRenderer(Engine::SpriteRenderer* renderer, const std::string& spriteatlas, const std::string& name);
+    void SetSpriteRenderer(Engine::SpriteRenderer* renderer, const std::string& spriteatlas,
+                           const std::string& name);
     // Tags `go` with the bundle its images hold a reference on. A tag it carried before is
     // released (delayed, as on destruction): its reference is no longer used.
     void SetAutoUnLoadTexture(Engine::GameObject* go, const std::string& abName);
@@ -45,7 +46,8 @@ public:
 
     // Answers the engine's atlas request: the atlas of "{tag}.spriteatlas", loaded without a
     // counted reference, or nothing.
-    void RequestAtlas(const std::string& tag, const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback);
+    void RequestAtlas(const std::string& tag,
+                      const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -30,8 +30,8 @@ std::vector<std::string> AssetDependency::GetDependencies(const std::string& fil
     std::lock_guard<std::mutex> lock(_lockdependence);
     auto it = _dependenceDic.find(fileName);
     if (it != _dependenceDic.end()) return it->second;
-    std::vector<std::string> deps = manifest && manifest->alive() ? manifest->GetAllDependencies(fileName)
-                                                                  : std::vector<std::string>{};
+    std::vector<std::string> deps =
+        manifest && manifest->alive() ? manifest->GetAllDependencies(fileName) : std::vector<std::string>{};
     _dependenceDic[fileName] = deps;
     return deps;
 }

@@ -166,21 +166,27 @@ void AssetManager::LoadAssetAsync(const std::string& name, AssetCallback callbac
 
 void AssetManager::Serve(const std::string& bundle, bool carry) {
     const uint64_t generation = generation_;
+    size_t counted = 0;  // requests whose reference is on the count already
     for (size_t i = 0;; ++i) {
         auto list = m_LoadRequests.find(bundle);
         if (list == m_LoadRequests.end() || i >= list->second.size()) break;
         AssetWrap* wrap = _GetBundle(bundle);
         if (!wrap) {
-            // An earlier callback released the bundle: the rest start over.
+            // An earlier callback released more than its own reference: the rest start over.
             std::vector<Request> rest(list->second.begin() + long(i), list->second.end());
             m_LoadRequests.erase(list);
             for (Request& r : rest) LoadAssetAsync(r.key, std::move(r.callback));
             return;
         }
-        if (carry)
-            carry = false;
-        else
-            ++wrap->Count;
+        // Every request queued so far is counted before the first callback runs, so a callback
+        // that releases its own reference leaves the others' in place. The first takes over the
+        // reference of the bundle routine that opened the bundle.
+        for (; counted < list->second.size(); ++counted) {
+            if (carry)
+                carry = false;
+            else
+                ++wrap->Count;
+        }
         Request request = list->second[i];
         std::shared_ptr<Engine::Asset> asset = wrap->LoadAsset(request.asset);
         if (request.callback) request.callback(asset);

@@ -16,8 +16,8 @@
 #include "engine/assets/Prefab.h"
 #include "framework/assets/AssetDependency.h"
 #include "framework/assets/AssetKey.h"
-#include "framework/assets/AssetSingleton.h"
 #include "framework/assets/AssetWrap.h"
+#include "framework/core/AssetSingleton.h"
 
 namespace Corvane {
 class SpriteAtlasConfigMap;
@@ -76,6 +76,7 @@ public:
     // Carries out the releases that met a pending open; once per frame.
     void TryUnloadAssetBundle();
 
+    using AssetSingleton<AssetManager>::Dispose;
     void Dispose(bool disposing) override;
     void Update() override;
 

@@ -1,7 +1,5 @@
 #include "framework/assets/AssetWrap.h"
 
-#include "engine/core/Log.h"
-
 namespace Asset {
 
 void AssetWrap::Dispose() {
@@ -12,10 +10,6 @@ void AssetWrap::Dispose() {
     Bundle.reset();
     pairs.clear();
     Dependencies.clear();
-}
-
-void AssetWrap::NoteMiss(const std::string& name) const {
-    Engine::Log::Warning("AssetManager: no asset " + name + " in bundle " + BundleName);
 }
 
 }  // namespace Asset

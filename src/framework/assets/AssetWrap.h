@@ -18,7 +18,10 @@ class AssetWrap {
 public:
     AssetWrap(std::shared_ptr<Engine::AssetBundle> bundle, std::string name, int32_t count,
               std::vector<std::string> dependencies)
-        : Bundle(std::move(bundle)), BundleName(std::move(name)), Count(count), Dependencies(std::move(dependencies)) {}
+        : Bundle(std::move(bundle)),
+          BundleName(std::move(name)),
+          Count(count),
+          Dependencies(std::move(dependencies)) {}
     ~AssetWrap() { Dispose(); }
     AssetWrap(const AssetWrap&) = delete;
     AssetWrap& operator=(const AssetWrap&) = delete;
@@ -50,13 +53,11 @@ private:
         if (it != pairs.end()) return it->second;
         std::shared_ptr<Engine::Asset> found;
         if (Bundle && !disposedValue) found = Bundle->LoadAsset<T>(name);
-        if (!found) NoteMiss(name);
         // The load may have re-entered the store (a late-bound sprite asks for its atlas): look
         // the slot up afresh.
         pairs[key] = found;
         return found;
     }
-    void NoteMiss(const std::string& name) const;
 };
 
 }  // namespace Asset

@@ -33,7 +33,8 @@ void GamePoolManager::CheckPrefabItemCount() {
     if (!objPool_) return;
     for (auto& [name, entry] : objPool_->Pool) {
         if (!entry->IsHave()) continue;
-        entry->Dispose(entry->StandbyTime(currTime) > maxUnusedTime ? PoolDisposeLevel::Clear : PoolDisposeLevel::Cut);
+        entry->Dispose(entry->StandbyTime(currTime) > maxUnusedTime ? PoolDisposeLevel::Clear
+                                                                    : PoolDisposeLevel::Cut);
     }
 }
 

@@ -22,6 +22,7 @@ public:
     void CheckPrefabItemCount();
 
     void Initialise() override;
+    using Singleton<GamePoolManager>::Dispose;
     void Dispose(bool disposing) override;
     void Update() override;
 
@@ -30,9 +31,9 @@ public:
     int64_t Now() const { return services_.now ? services_.now() : DefaultNow(); }
     static int64_t DefaultNow();
 
-    int64_t maxUnusedTime = 10000;     // ms
+    int64_t maxUnusedTime = 10000;         // ms
     int32_t maxHomeStandbyTimeCount = 10;  // s
-    int32_t maxTimeCount = 10;         // s
+    int32_t maxTimeCount = 10;             // s
     float timeCount = 0;
     int64_t currTime = 0;
     int32_t gcCount = 0;

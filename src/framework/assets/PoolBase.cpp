@@ -19,7 +19,8 @@ std::string PoolBase::EntryName(const std::string& name) {
 void PoolBase::Init(const std::string& rootName) {
     Engine::GameObject* root = Engine::GameObject::Create(rootName);
     root->SetActive(false);
-    if (poolManager && poolManager->Root()) root->transform()->SetParent(poolManager->Root()->transform(), false);
+    if (poolManager && poolManager->Root())
+        root->transform()->SetParent(poolManager->Root()->transform(), false);
     tfRoot = root->transform();
 }
 
@@ -83,7 +84,8 @@ Engine::GameObject* PoolBase::GetToCache(const std::string& name, bool isSelf) {
     return nullptr;
 }
 
-void PoolBase::GetToCacheAsync(const std::string& name, std::function<void(Engine::GameObject*)> action, bool isSelf) {
+void PoolBase::GetToCacheAsync(const std::string& name, std::function<void(Engine::GameObject*)> action,
+                               bool isSelf) {
     const std::string entryName = EntryName(name);
     PrefabItem& entry = Entry(entryName);
     while (entry.IsHave())
@@ -92,15 +94,15 @@ void PoolBase::GetToCacheAsync(const std::string& name, std::function<void(Engin
             return;
         }
     std::weak_ptr<int> life = life_;
-    Asset::AssetBundleCore::LoadAssetAsync(name, [this, life, name, entryName, action = std::move(action),
-                                                  isSelf](Asset::AssetBundleInfo info) {
-        if (life.expired()) return;
-        PrefabItem& e = Entry(entryName);
-        e.HoldBundleReference();
-        if (!ParkCopy(e, name, info)) return;
-        Engine::GameObject* go = e.Dequeue(!isSelf);
-        if (go && action) action(go);
-    });
+    Asset::AssetBundleCore::LoadAssetAsync(
+        name, [this, life, name, entryName, action = std::move(action), isSelf](Asset::AssetBundleInfo info) {
+            if (life.expired()) return;
+            PrefabItem& e = Entry(entryName);
+            e.HoldBundleReference();
+            if (!ParkCopy(e, name, info)) return;
+            Engine::GameObject* go = e.Dequeue(!isSelf);
+            if (go && action) action(go);
+        });
 }
 
 void PoolBase::RetrunToCache(Engine::GameObject* obj, const std::string& key, bool reserve) {

@@ -36,7 +36,8 @@ public:
     Engine::GameObject* GetToCache(const std::string& name, bool isSelf);
     // The same with a callback, which may run before this returns, or never when the asset
     // does not arrive.
-    void GetToCacheAsync(const std::string& name, std::function<void(Engine::GameObject*)> action, bool isSelf);
+    void GetToCacheAsync(const std::string& name, std::function<void(Engine::GameObject*)> action,
+                         bool isSelf);
     // Returns an object: under its own name when `key` is empty, else under the key's bundle name.
     void RetrunToCache(Engine::GameObject* obj, const std::string& key, bool reserve);
     // The entry exists and holds an idle object.

@@ -41,7 +41,8 @@ void PoolGet::Show(Engine::GameObject* go, const std::string& name) {
 void PoolGet::Load() {
     if (target.Get() || prefabName.empty()) return;
     GamePoolManager* pools = GamePoolManager::Instance();
-    Engine::GameObject* go = pools && pools->ObjPool() ? pools->ObjPool()->GetToCache(prefabName + ".prefab", false) : nullptr;
+    Engine::GameObject* go =
+        pools && pools->ObjPool() ? pools->ObjPool()->GetToCache(prefabName + ".prefab", false) : nullptr;
     if (go) go->SetActive(true);
     Show(go, prefabName);
 }

@@ -14,7 +14,8 @@ namespace Corvane {
 struct PoolUiServices {
     // XUIManager.SyncLoadUIEffect(name, root, isSelf): a pooled effect aligned with the
     // enclosing page's sort order.
-    std::function<Engine::GameObject*(const std::string& name, Engine::GameObject* root, bool isSelf)> syncLoadUIEffect;
+    std::function<Engine::GameObject*(const std::string& name, Engine::GameObject* root, bool isSelf)>
+        syncLoadUIEffect;
     // Gives a new holder object its rectangle transform and canvas group.
     std::function<void(Engine::GameObject* holder)> makeRectHolder;
     // Sizes `shown` to `host`'s rectangle, both anchors (0.5, 0.5), local position zero.

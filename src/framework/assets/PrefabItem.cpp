@@ -9,7 +9,8 @@
 
 namespace Corvane {
 
-PrefabItem::PrefabItem(std::string entryName, Engine::Transform* parentTransform, std::function<int64_t()> now)
+PrefabItem::PrefabItem(std::string entryName, Engine::Transform* parentTransform,
+                       std::function<int64_t()> now)
     : name(std::move(entryName)), parent(parentTransform), now_(std::move(now)) {
     LastUseTime = now_();
 }
@@ -55,8 +56,9 @@ void PrefabItem::Enqueue(Engine::GameObject* go, bool reserve) {
     // loader (the preloader): its bundle reference passes to the pool.
     if (bundleReferences == 0 && UsedCount == 0 && !reserve) bundleReferences = 1;
     // The live idle objects only: a destroyed object's id goes with it.
-    ids.erase(std::remove_if(ids.begin(), ids.end(), [](Engine::ObjectId i) { return !Engine::ResolveObject(i); }),
-              ids.end());
+    ids.erase(
+        std::remove_if(ids.begin(), ids.end(), [](Engine::ObjectId i) { return !Engine::ResolveObject(i); }),
+        ids.end());
     if (int(objList.size()) >= kMaxIdle) {
         Engine::Object::Destroy(go);
         return;

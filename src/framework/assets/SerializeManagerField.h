@@ -8,7 +8,7 @@ namespace Corvane {
 
 class SerializeManagerField : public Engine::MonoBehaviour {
 public:
-    int64_t poolMgr_MaxUnusedTime = 60000;       // ms
+    int64_t poolMgr_MaxUnusedTime = 60000;         // ms
     int32_t poolMgr_MaxHomeStandbyTimeCount = 60;  // s
     int32_t poolMgr_MaxTimeCount = 30;             // s
 

@@ -9,7 +9,8 @@ namespace Corvane {
 void SpriteAtlasConfigMap::Initialize(std::string_view jsonData) {
     const nlohmann::json j = nlohmann::json::parse(jsonData, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
-        Engine::Log::Error("SpriteAtlasConfigMap: the atlas table is not a JSON object; kept the previous table");
+        Engine::Log::Error(
+            "SpriteAtlasConfigMap: the atlas table is not a JSON object; kept the previous table");
         return;
     }
     std::map<std::string, std::string> read;

@@ -1,5 +1,3 @@
-#include "framework/assets/AssetManager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +7,7 @@
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
+#include "framework/assets/AssetManager.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/assets/SpriteAtlasConfigMap.h"
 
@@ -42,7 +41,7 @@ protected:
     void Bind() { store().SetSpriteAtlasConfigMap(&atlases); }
 
     // Counts of the named bundles, -1 for closed ones.
-    std::map<std::string, int> Counts(std::initializer_list<const char*> names) {
+    std::map<std::string, int> Of(std::initializer_list<const char*> names) {
         std::map<std::string, int> m;
         for (const char* n : names) m[n] = Count(n);
         return m;
@@ -61,30 +60,31 @@ TEST_F(AssetManagerTest, SynchronousLoadsCountReleasesCascadeAndDisposeRebuilds)
     auto hero = store().LoadAssetBundle<Engine::TextAsset>("battle_config.asset/hero.conf");
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->text(), "{\"1\":{\"id\":1}}");
-    EXPECT_EQ(Counts({"battle_config", "StreamingAssets"}), (Counts{{"battle_config", 1}, {"StreamingAssets", 1}}));
+    EXPECT_EQ(Of({"battle_config", "StreamingAssets"}),
+              (Counts{{"battle_config", 1}, {"StreamingAssets", 1}}));
 
     EXPECT_TRUE(store().LoadAssetBundle<Engine::TextAsset>("battle_config.asset/skill.conf"));
     EXPECT_EQ(Count("battle_config"), 2);
 
     // The atlas bundle stands in for the sprite bundle in the dependency list.
     EXPECT_TRUE(store().Instantiate("login.ui"));
-    EXPECT_EQ(Counts({"login", "sa_icons", "fx", "icons"}),
+    EXPECT_EQ(Of({"login", "sa_icons", "fx", "icons"}),
               (Counts{{"login", 1}, {"sa_icons", 1}, {"fx", 1}, {"icons", 1}}));  // sa_icons keeps icons
     EXPECT_EQ(store()._GetBundle("login")->Dependencies, (std::vector<std::string>{"sa_icons", "fx"}));
     EXPECT_TRUE(store().Instantiate("login.ui"));
-    EXPECT_EQ(Counts({"login", "sa_icons", "fx"}), (Counts{{"login", 2}, {"sa_icons", 1}, {"fx", 1}}));
+    EXPECT_EQ(Of({"login", "sa_icons", "fx"}), (Counts{{"login", 2}, {"sa_icons", 1}, {"fx", 1}}));
 
     store().UnLoadBundle("login");
     EXPECT_EQ(Count("login"), 1);
     store().UnLoadBundle("login");
-    EXPECT_EQ(Counts({"login", "sa_icons", "fx", "icons"}),
+    EXPECT_EQ(Of({"login", "sa_icons", "fx", "icons"}),
               (Counts{{"login", -1}, {"sa_icons", -1}, {"fx", -1}, {"icons", -1}}));
     EXPECT_TRUE(hero->alive());  // battle_config is still open
     store().UnLoadBundle("battle_config");
     store().UnLoadBundle("battle_config");
     EXPECT_EQ(Count("battle_config"), -1);
     EXPECT_FALSE(hero->alive());
-    store().UnLoadBundle("battle_config");  // more releases than loads: nothing
+    store().UnLoadBundle("battle_config");   // more releases than loads: nothing
     EXPECT_EQ(Count("StreamingAssets"), 1);  // the manifest stays open until the store is disposed
 
     store().Dispose();
@@ -95,13 +95,15 @@ TEST_F(AssetManagerTest, SynchronousLoadsCountReleasesCascadeAndDisposeRebuilds)
     // The next load rebuilds the resolver, which first returns that reference and opens the
     // manifest bundle afresh.
     EXPECT_TRUE(store().LoadAssetBundle<Engine::TextAsset>("fx.asset/fx.conf"));
-    EXPECT_EQ(Counts({"StreamingAssets", "fx"}), (Counts{{"StreamingAssets", 1}, {"fx", 1}}));
+    EXPECT_EQ(Of({"StreamingAssets", "fx"}), (Counts{{"StreamingAssets", 1}, {"fx", 1}}));
     store().UnLoadBundle("fx");
 }
 
 TEST_F(AssetManagerTest, OneReleasePerTableUnloadsTheConfigBundle) {
     Pack();
-    for (int i = 0; i < 24; ++i) store().LoadAssetBundle<Engine::TextAsset>(i % 2 ? "battle_config.asset/hero.conf" : "battle_config.asset/skill.conf");
+    for (int i = 0; i < 24; ++i)
+        store().LoadAssetBundle<Engine::TextAsset>(i % 2 ? "battle_config.asset/hero.conf"
+                                                         : "battle_config.asset/skill.conf");
     EXPECT_EQ(Count("battle_config"), 24);
     for (int i = 0; i < 24; ++i) store().UnLoadBundle("battle_config");
     EXPECT_EQ(Count("battle_config"), -1);
@@ -126,13 +128,13 @@ TEST_F(AssetManagerTest, AtlasRequestsTakeNoReference) {
     Bind();
     auto atlas = store().LoadAssetBundle<Engine::SpriteAtlas>("sa_icons.spriteatlas", {}, true);
     ASSERT_TRUE(atlas);
-    EXPECT_EQ(Counts({"sa_icons", "icons"}), (Counts{{"sa_icons", 0}, {"icons", 1}}));
+    EXPECT_EQ(Of({"sa_icons", "icons"}), (Counts{{"sa_icons", 0}, {"icons", 1}}));
     store().LoadAssetBundle<Engine::SpriteAtlas>("sa_icons.spriteatlas", {}, true);
     EXPECT_EQ(Count("sa_icons"), 0);
     store().LoadAssetBundle<Engine::SpriteAtlas>("sa_icons.spriteatlas");
     EXPECT_EQ(Count("sa_icons"), 1);
     store().UnLoadBundle("sa_icons");
-    EXPECT_EQ(Counts({"sa_icons", "icons"}), (Counts{{"sa_icons", -1}, {"icons", -1}}));
+    EXPECT_EQ(Of({"sa_icons", "icons"}), (Counts{{"sa_icons", -1}, {"icons", -1}}));
 }
 
 TEST_F(AssetManagerTest, CacheTellsKindsOfOneNameApart) {
@@ -202,11 +204,11 @@ TEST_F(AssetManagerTest, FailedOpensReturnTheirDependenciesReferences) {
         f.put('X');  // bad magic
     }
     EXPECT_EQ(store().LoadAssetBundle<Engine::Asset>("broken.asset/b.conf"), nullptr);
-    EXPECT_EQ(Counts({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
+    EXPECT_EQ(Of({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
     bool called = false;
     store().LoadAssetAsync("broken.asset/b.conf", [&](std::shared_ptr<Engine::Asset>) { called = true; });
     world.Frames(4);
     EXPECT_FALSE(called);
     EXPECT_FALSE(store().IsLoading("broken"));
-    EXPECT_EQ(Counts({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
+    EXPECT_EQ(Of({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
 }

@@ -14,6 +14,7 @@
 #include "framework/assets/AppConst.h"
 #include "framework/assets/AssetBundleCore.h"
 #include "framework/assets/AssetManager.h"
+#include "framework/core/SingletonState.h"
 #include "framework/core/Util.h"
 
 namespace TestAssets {
@@ -21,6 +22,7 @@ namespace TestAssets {
 class AssetsTest : public ::testing::Test {
 protected:
     AssetsTest() {
+        Corvane::SingletonState::ResetAll();  // a fresh run: singletons of earlier cases are gone
         Asset::EnginePaths paths;
         paths.persistentDataPath = (files.root() / "persistent").string();
         paths.dataPath = (files.root() / "app").string();
@@ -38,8 +40,9 @@ protected:
     // Packs the content written with files.File(...) and enters bundle mode.
     void Pack(bool bundleMode = true) {
         files.PackOrFail(uint32_t(Corvane::Util::AB_Offset));
-        Asset::AssetBundleCore::Register(bundleMode ? Asset::CompileConditions::Android : Asset::CompileConditions::Editor,
-                                         bundleMode ? Asset::ResType::AB_MODE : Asset::ResType::Resource);
+        Asset::AssetBundleCore::Register(
+            bundleMode ? Asset::CompileConditions::Android : Asset::CompileConditions::Editor,
+            bundleMode ? Asset::ResType::AB_MODE : Asset::ResType::Resource);
     }
     Asset::AssetManager& store() { return *Asset::AssetManager::Instance(); }
     // The reference count of an open bundle; -1 when it is not open.
