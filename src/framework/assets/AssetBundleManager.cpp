@@ -33,9 +33,16 @@ void AssetBundleManager::LoadAssetAsync(const std::string& key, std::function<vo
                           });
 }
 
+template <class T>
+std::shared_ptr<T> AssetBundleManager::LoadTyped(const std::string& key, bool isAtlasRequest) {
+    if (!AssetBundleCore::IsBundleMode()) return nullptr;
+    AssetManager* store = AssetManager::Instance();
+    return store ? store->LoadAssetBundle<T>(key, {}, isAtlasRequest) : nullptr;
+}
+
 std::shared_ptr<Engine::Sprite> AssetBundleManager::AtlasSprite(const std::string& spriteatlas,
                                                                 const std::string& name) {
-    auto atlas = std::dynamic_pointer_cast<Engine::SpriteAtlas>(LoadAssetSync(spriteatlas).target);
+    auto atlas = LoadTyped<Engine::SpriteAtlas>(spriteatlas);
     // No atlas (missing bundle or asset): the image is cleared, as for a missing sprite.
     return atlas ? atlas->GetSprite(name) : nullptr;
 }
@@ -56,7 +63,7 @@ void AssetBundleManager::SetSpriteRenderer(Engine::SpriteRenderer* renderer, con
 
 void AssetBundleManager::SetRawImage(Engine::RawImage* image, const std::string& v) {
     if (!image) return;
-    image->texture = std::dynamic_pointer_cast<Engine::Texture2D>(LoadAssetSync(v).target);
+    image->texture = LoadTyped<Engine::Texture2D>(v);
     SetAutoUnLoadTexture(image->gameObject(), OnUse(v));
 }
 
@@ -99,8 +106,7 @@ void AssetBundleManager::OnUsed(const std::string& key) {
 
 void AssetBundleManager::RequestAtlas(
     const std::string& tag, const std::function<void(std::shared_ptr<Engine::SpriteAtlas>)>& callback) {
-    auto atlas =
-        std::dynamic_pointer_cast<Engine::SpriteAtlas>(LoadAssetSync(tag + ".spriteatlas", {}, true).target);
+    auto atlas = LoadTyped<Engine::SpriteAtlas>(tag + ".spriteatlas", true);
     if (callback) callback(atlas);
 }
 

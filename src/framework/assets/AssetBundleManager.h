@@ -53,6 +53,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The store's load of the key as a T, in bundle mode; nothing otherwise.
+    template <class T>
+    std::shared_ptr<T> LoadTyped(const std::string& key, bool isAtlasRequest = false);
     std::shared_ptr<Engine::Sprite> AtlasSprite(const std::string& spriteatlas, const std::string& name);
     int atlasSubscription_ = 0;
 };

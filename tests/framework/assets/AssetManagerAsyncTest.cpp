@@ -13,8 +13,6 @@ using Engine::LogLevel;
 
 namespace {
 
-using Counts = std::map<std::string, int>;
-
 class AssetManagerAsyncTest : public TestAssets::AssetsTest {
 protected:
     AssetManagerAsyncTest() {
@@ -24,11 +22,6 @@ protected:
         files.Depends("mid", {"deep"}).Depends("top", {"mid"});
         Pack();
         store().GetAssetDependency();  // the manifest bundle opens first, synchronously
-    }
-    Counts Of(std::initializer_list<const char*> names) {
-        Counts m;
-        for (const char* n : names) m[n] = Count(n);
-        return m;
     }
     // Queues a request whose answer is appended to `got` as the asset's text ("-" for none).
     void Request(const std::string& key) {

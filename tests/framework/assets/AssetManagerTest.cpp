@@ -40,17 +40,8 @@ protected:
     }
     void Bind() { store().SetSpriteAtlasConfigMap(&atlases); }
 
-    // Counts of the named bundles, -1 for closed ones.
-    std::map<std::string, int> Of(std::initializer_list<const char*> names) {
-        std::map<std::string, int> m;
-        for (const char* n : names) m[n] = Count(n);
-        return m;
-    }
-
     Corvane::SpriteAtlasConfigMap atlases;
 };
-
-using Counts = std::map<std::string, int>;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // test opened was closed again by the store's dispose.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/assets/AssetBundle.h"
@@ -45,6 +46,13 @@ protected:
             bundleMode ? Asset::ResType::AB_MODE : Asset::ResType::Resource);
     }
     Asset::AssetManager& store() { return *Asset::AssetManager::Instance(); }
+    using Counts = std::map<std::string, int>;
+    // Counts of the named bundles, -1 for closed ones.
+    Counts Of(std::initializer_list<const char*> names) {
+        Counts m;
+        for (const char* n : names) m[n] = Count(n);
+        return m;
+    }
     // The reference count of an open bundle; -1 when it is not open.
     int Count(const std::string& name) {
         Asset::AssetWrap* w = store()._GetBundle(name);
