@@ -33,7 +33,7 @@ Engine::GameObject* PrefabItem::Dequeue(bool reserve) {
             Engine::GameObject* copy = Engine::Object::Instantiate(go, parent.Get());
             Enqueue(copy, true);
         }
-        go->SetName(name);
+        if (go->name() != name) go->SetName(name);
         Engine::Transform* t = go->transform();
         t->SetLocalPosition(Engine::Vector3::zero());
         t->SetLocalRotation(Engine::Quaternion::identity());
