@@ -10,12 +10,17 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWithTransform(std::move(name), parent, nullptr);
+}
+
+GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
+                                            std::unique_ptr<Transform> transform) {
     World* world = World::Current();
     if (!world) {
         Log::Error("GameObject::Create: no world");
         return nullptr;
     }
-    return world->CreateObject(std::move(name), parent);
+    return world->CreateObject(std::move(name), parent, std::move(transform));
 }
 
 GameObject* GameObject::Find(std::string_view path) {
@@ -29,7 +34,21 @@ void GameObject::SetActive(bool active) {
 
 int GameObject::sceneBuildIndex() const { return transform_->root()->gameObject()->scene_; }
 
-bool GameObject::isPersistent() const { return transform_->root()->gameObject()->persistent_; }
+bool GameObject::isAsset() const { return transform_->root()->gameObject()->asset_; }
+
+GameObject* GameObject::CreateAsset(std::string name, std::unique_ptr<Transform> transform) {
+    World* world = World::Current();
+    if (!world) {
+        Log::Error("GameObject::CreateAsset: no world");
+        return nullptr;
+    }
+    return world->CreateAssetObject(std::move(name), std::move(transform));
+}
+
+bool GameObject::isPersistent() const {
+    const GameObject* root = transform_->root()->gameObject();
+    return root->persistent_ || root->asset_;
+}
 
 Component* GameObject::AddComponentPtr(std::unique_ptr<Component> component) {
     if (!world_) return nullptr;

@@ -26,6 +26,17 @@ public:
 
     // A new root object in the active scene, or a child of `parent`. Needs a current world.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same with a transform of a Transform subclass (a rect transform for UI objects).
+    template <class TransformType>
+    requires std::derived_from<TransformType, Transform>
+    static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
+        return CreateWithTransform(std::move(name), parent, std::make_unique<TransformType>());
+    }
+    static GameObject* CreateWithTransform(std::string name, Transform* parent,
+                                           std::unique_ptr<Transform> transform);
+    // The root of an asset tree (a prefab): outside every scene, its components never woken, not
+    // found by Find; Instantiate makes live copies. Children are added with Create(name, parent).
+    static GameObject* CreateAsset(std::string name, std::unique_ptr<Transform> transform = nullptr);
     // The first active object matching `path` in hierarchy order: a name, or names separated by
     // '/' naming an object and its ancestors; a leading '/' anchors the path at a root.
     static GameObject* Find(std::string_view path);
@@ -47,6 +58,8 @@ public:
     int sceneBuildIndex() const;
     // True when the object's root is kept across scene loads.
     bool isPersistent() const;
+    // True for an object of an asset tree (see CreateAsset).
+    bool isAsset() const;
 
     // Adds a component constructed from `args`. A MonoBehaviour on an active object is woken
     // (Awake, then OnEnable) before this returns. Null (and an error line) on a destroyed object
@@ -92,6 +105,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;  // meaningful on roots
+    bool asset_ = false;       // meaningful on roots
     bool destroyPending_ = false;
     bool destroying_ = false;
 };

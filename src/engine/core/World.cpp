@@ -18,6 +18,33 @@ struct DepthGuard {
 };
 }  // namespace
 
+// Which of the per-frame hooks a behaviour's type overrides, so the frame skips the empty base
+// hooks without a call. With GCC the bound member function gives the address that would be
+// called; elsewhere every hook counts as overridden.
+struct HookProbe final : MonoBehaviour {};
+
+uint8_t World::OverriddenHooks(MonoBehaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static HookProbe probe;
+    using Fn = void (*)(MonoBehaviour*);
+    auto differs = [&](void (MonoBehaviour::*hook)()) {
+        return reinterpret_cast<Fn>(b->*hook) !=
+               reinterpret_cast<Fn>(static_cast<MonoBehaviour&>(probe).*hook);
+    };
+    uint8_t hooks = 0;
+    if (differs(&MonoBehaviour::FixedUpdate)) hooks |= kFixedUpdateHook;
+    if (differs(&MonoBehaviour::Update)) hooks |= kUpdateHook;
+    if (differs(&MonoBehaviour::LateUpdate)) hooks |= kLateUpdateHook;
+    return hooks;
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+#endif
+}
+
 // --- lookups used by handles and the static facades ------------------------------------------
 
 GameObject* ResolveObject(ObjectId id) { return currentWorld ? currentWorld->Get(id) : nullptr; }
@@ -44,8 +71,12 @@ void Tick(float deltaTime) {
 
 // --- life of the world ---------------------------------------------------------------------
 
-World::World(WorldSettings settings) : settings_(settings) {
+World::World(WorldSettings settings) : settings_(std::move(settings)) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime > 0 ? settings_.fixedDeltaTime : 0.02f;
+    platform_.application = ResolveApplicationSettings(settings_.application);
+    platform_.device = settings_.device ? *settings_.device : DeviceInfo::FromHost();
+    platform_.utcNow = settings_.utcNow;
+    platform_.random.seed(settings_.randomSeed != 0 ? settings_.randomSeed : std::random_device{}());
     objectSlots_.emplace_back();     // slot 0 is the null handle
     componentSlots_.emplace_back();  // slot 0 is the null handle
     previous_ = currentWorld;
@@ -53,17 +84,18 @@ World::World(WorldSettings settings) : settings_(settings) {
 }
 
 World::~World() {
-    tearingDown_ = true;
     routines_.Clear();
     // OnDestroy may create or destroy further objects: repeat until nothing is left.
-    for (int pass = 0; pass < 64 && !roots_.empty(); ++pass) {
+    for (int pass = 0; pass < 64 && !(roots_.empty() && assetRoots_.empty()); ++pass) {
         std::vector<ObjectId> ids;
         for (GameObject* root : roots_) ids.push_back(root->id());
+        for (GameObject* root : assetRoots_) ids.push_back(root->id());
         for (ObjectId id : ids) DestroyObjectNow(Get(id));
         routines_.Clear();
     }
     if (!roots_.empty())
         Log::Error("world teardown: objects kept re-creating themselves; freed without callbacks");
+    assetRoots_.clear();
     for (auto& slot : objectSlots_) {
         if (slot.object) deadObjects_.push_back(std::move(slot.object));
     }
@@ -93,7 +125,7 @@ void World::Invoke(Component* target, const char* what, F&& f) {
 
 // --- objects and components ----------------------------------------------------------------
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     if (parent && (!parent->gameObject() || parent->gameObject()->world_ != this)) parent = nullptr;
     auto owner = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owner.get();
@@ -110,7 +142,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     go->id_ = ObjectId{index, objectSlots_[index].generation};
     ++liveObjects_;
     go->scene_ = activeScene_;
-    auto transform = std::make_unique<Transform>();
+    if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     Attach(go, std::move(transform));
     if (parent) {
@@ -123,6 +155,20 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         go->activeInHierarchy_ = true;
     }
     return go;
+}
+
+GameObject* World::CreateAssetObject(std::string name, std::unique_ptr<Transform> transform) {
+    GameObject* go = CreateObject(std::move(name), nullptr, std::move(transform));
+    roots_.pop_back();
+    assetRoots_.push_back(go);
+    go->asset_ = true;
+    go->scene_ = -1;
+    go->activeInHierarchy_ = false;
+    return go;
+}
+
+std::vector<GameObject*>& World::RootListOf(const GameObject* root) {
+    return root->asset_ ? assetRoots_ : roots_;
 }
 
 GameObject* World::Get(ObjectId id) const {
@@ -176,19 +222,19 @@ void World::SyncBehaviour(MonoBehaviour* b) {
         if (!go->activeInHierarchy_ || go->destroying_ || b->destroying_) return;
         b->awoken_ = true;
         b->listIndex_ = int64_t(behaviours_.size());
-        behaviours_.push_back(b);
+        behaviours_.push_back({b, OverriddenHooks(b), false});
         Invoke(b, "Awake", [&] { b->Awake(); });
         if (Get(id) != b) return;
     }
     const bool want = b->enabled_ && go->activeInHierarchy_ && !b->destroying_ && !go->destroying_;
     if (want && !b->activeEnabled_) {
         b->activeEnabled_ = true;
-        b->updatable_ = b->started_;
+        SetUpdatable(b, b->started_);
         if (!b->started_) pendingStart_.push_back(id);
         Invoke(b, "OnEnable", [&] { b->OnEnable(); });
     } else if (!want && b->activeEnabled_) {
         b->activeEnabled_ = false;
-        b->updatable_ = false;
+        SetUpdatable(b, false);
         Invoke(b, "OnDisable", [&] { b->OnDisable(); });
     }
 }
@@ -220,7 +266,7 @@ void World::RefreshActivity(GameObject* top) {
         }
     } walker{changed};
     const Transform* parent = top->transform_->parent_;
-    walker.Walk(top, parent ? parent->gameObject_->activeInHierarchy_ : true);
+    walker.Walk(top, parent ? parent->gameObject_->activeInHierarchy_ : !top->asset_);
     if (changed.empty()) return;
 
     std::vector<ComponentId> behaviours;
@@ -261,23 +307,28 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
     const Quaternion rotation = child->rotation();
     const Vector3 scale = child->lossyScale();
     GameObject* go = child->gameObject_;
+    Transform* oldParent = child->parent_;
     const GameObject* oldRoot = child->root()->gameObject_;
     const bool persistent = oldRoot->persistent_;
+    const bool asset = oldRoot->asset_;
     const int scene = oldRoot->scene_;
     if (child->parent_) {
         auto& siblings = child->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), child));
     } else {
-        roots_.erase(std::find(roots_.begin(), roots_.end(), go));
+        auto& list = RootListOf(go);
+        list.erase(std::find(list.begin(), list.end(), go));
     }
     child->parent_ = parent;
     if (parent) {
         parent->children_.push_back(child);
         go->scene_ = parent->root()->gameObject_->scene_;
     } else {
-        roots_.push_back(go);
+        // A child taken out of a tree stays in the tree's scene, or among the assets.
         go->persistent_ = persistent;
+        go->asset_ = asset;
         go->scene_ = scene;
+        RootListOf(go).push_back(go);
     }
     if (worldPositionStays) {
         child->SetPosition(position);
@@ -285,7 +336,35 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
         const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
         child->localScale_ = Vector3::InverseScale(scale, parentScale);
     }
+    const ObjectId childId = go->id_;
+    const ObjectId oldParentId = oldParent ? oldParent->gameObject_->id_ : ObjectId{};
     RefreshActivity(go);
+    if (GameObject* moved = Get(childId))
+        NotifyTransform(moved, true, &MonoBehaviour::OnTransformParentChanged);
+    if (GameObject* old = Get(oldParentId))
+        NotifyTransform(old, false, &MonoBehaviour::OnTransformChildrenChanged);
+    if (parent) NotifyTransform(parent->gameObject_, false, &MonoBehaviour::OnTransformChildrenChanged);
+}
+
+void World::NotifyTransform(GameObject* object, bool subtree, void (MonoBehaviour::*hook)()) {
+    std::vector<ComponentId> ids;
+    struct Collect {
+        std::vector<ComponentId>& ids;
+        bool subtree;
+        void Walk(const GameObject* go) {
+            for (const auto& c : go->components_) {
+                if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && b->activeEnabled_)
+                    ids.push_back(b->id_);
+            }
+            if (!subtree) return;
+            for (const Transform* child : go->transform_->children_) Walk(child->gameObject_);
+        }
+    } collect{ids, subtree};
+    collect.Walk(object);
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, "a transform notification", [&] { (b->*hook)(); });
+    }
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -330,13 +409,19 @@ GameObject* World::Find(std::string_view path) const {
 
 GameObject* World::CloneTree(const GameObject* source, Transform* parent, bool top,
                              std::vector<std::pair<const Component*, ComponentId>>* map) {
-    GameObject* copy = CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent);
+    // The transform is copied by its own clone hook (a rect transform keeps its kind).
+    std::unique_ptr<Component> transformCopy = source->transform_->Clone();
+    std::unique_ptr<Transform> transform(dynamic_cast<Transform*>(transformCopy.get()));
+    if (transform) {
+        transformCopy.release();
+    } else {
+        transform = std::make_unique<Transform>(*source->transform_);
+    }
+    GameObject* copy =
+        CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent, std::move(transform));
     copy->activeSelf_ = source->activeSelf_;
     copy->activeInHierarchy_ = false;  // woken by the caller once the whole tree exists
     copy->layer_ = source->layer_;
-    copy->transform_->localPosition_ = source->transform_->localPosition_;
-    copy->transform_->localRotation_ = source->transform_->localRotation_;
-    copy->transform_->localScale_ = source->transform_->localScale_;
     if (map) map->emplace_back(source->transform_, copy->transform_->id_);
     for (size_t i = 1; i < source->components_.size(); ++i) {
         const Component* original = source->components_[i].get();
@@ -470,7 +555,8 @@ void World::DestroyObjectNow(GameObject* object) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), t));
         t->parent_ = nullptr;
     } else {
-        roots_.erase(std::find(roots_.begin(), roots_.end(), root));
+        auto& list = RootListOf(root);
+        list.erase(std::find(list.begin(), list.end(), root));
     }
     for (ObjectId id : tree) {
         if (GameObject* go = Get(id)) FreeObject(go);
@@ -488,13 +574,13 @@ void World::FreeObject(GameObject* go) {
 
 void World::FreeComponentSlot(Component* c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+        SetUpdatable(b, false);
         if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() &&
-            behaviours_[b->listIndex_] == b) {
-            behaviours_[b->listIndex_] = nullptr;
+            behaviours_[size_t(b->listIndex_)].behaviour == b) {
+            behaviours_[size_t(b->listIndex_)] = {};
             behavioursHaveGaps_ = true;
         }
         b->listIndex_ = -1;
-        b->updatable_ = false;
         routines_.StopAll(c->id_);
     }
     c->destroying_ = true;
@@ -556,27 +642,49 @@ void World::RunStarts() {
         auto* b = static_cast<MonoBehaviour*>(Get(pendingStart_[i]));
         if (!b || b->started_ || !b->activeEnabled_) continue;
         b->started_ = true;
-        b->updatable_ = true;
+        SetUpdatable(b, true);
         Invoke(b, "Start", [&] { b->Start(); });
     }
     pendingStart_.clear();
 }
 
-void World::RunBehaviours(void (MonoBehaviour::*hook)(), const char* what) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && b->updatable_) Invoke(b, what, [&] { (b->*hook)(); });
+void World::SetUpdatable(MonoBehaviour* b, bool updatable) {
+    b->updatable_ = updatable;
+    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size()) {
+        behaviours_[size_t(b->listIndex_)].updatable = updatable;
     }
+}
+
+void World::RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what) {
+    // The hot loop of the frame: only the dense list is read for components that skip the phase,
+    // and one try block covers the whole pass (an exception resumes it after the thrower). Memory
+    // is never freed inside a frame, so no callback depth is counted here.
+    const size_t n = behaviours_.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                const BehaviourSlot& slot = behaviours_[i];
+                if (slot.updatable && (slot.hooks & hookBit)) (slot.behaviour->*hook)();
+            }
+        } catch (...) {
+            LogHookException(behaviours_[i].behaviour, what, std::current_exception());
+            ++i;
+        }
+    }
+}
+
+void World::LogHookException(Component* target, const char* what, std::exception_ptr error) {
+    Invoke(target, what, [&] { std::rethrow_exception(error); });
 }
 
 void World::CompactBehaviours() {
     if (!behavioursHaveGaps_) return;
     size_t out = 0;
-    for (MonoBehaviour* b : behaviours_) {
-        if (!b) continue;
-        b->listIndex_ = int64_t(out);
-        behaviours_[out++] = b;
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (!slot.behaviour) continue;
+        slot.behaviour->listIndex_ = int64_t(out);
+        behaviours_[out++] = slot;
     }
     behaviours_.resize(out);
     behavioursHaveGaps_ = false;
@@ -659,7 +767,7 @@ void World::Tick(float deltaTime) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunBehaviours(&MonoBehaviour::FixedUpdate, "FixedUpdate");
+        RunBehaviours(&MonoBehaviour::FixedUpdate, kFixedUpdateHook, "FixedUpdate");
         RunHooks(FramePhase::FixedStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -670,9 +778,9 @@ void World::Tick(float deltaTime) {
     RunHooks(FramePhase::Input);
     // 4-8
     RunStarts();
-    RunBehaviours(&MonoBehaviour::Update, "Update");
+    RunBehaviours(&MonoBehaviour::Update, kUpdateHook, "Update");
     routines_.RunAfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
-    RunBehaviours(&MonoBehaviour::LateUpdate, "LateUpdate");
+    RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
     routines_.RunEndOfFrame();
     // 10. deferred destroys
@@ -680,6 +788,38 @@ void World::Tick(float deltaTime) {
 
     CompactBehaviours();
     inFrame_ = false;
+    if (platform_.quitRequested && !platform_.quitDelivered) DeliverQuit();
+    FreeGraveyard();
+}
+
+// --- application notifications ---------------------------------------------------------------
+
+void World::Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook) {
+    std::vector<ComponentId> ids;
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (slot.behaviour && slot.behaviour->activeEnabled_) ids.push_back(slot.behaviour->id_);
+    }
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, what, [&] { hook(b); });
+    }
+}
+
+void World::SetPaused(bool paused) {
+    if (platform_.paused == paused) return;
+    platform_.paused = paused;
+    Broadcast("OnApplicationPause", [paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
+    FreeGraveyard();
+}
+
+void World::RequestQuit() {
+    platform_.quitRequested = true;
+    if (!inFrame_ && !platform_.quitDelivered) DeliverQuit();
+}
+
+void World::DeliverQuit() {
+    platform_.quitDelivered = true;
+    Broadcast("OnApplicationQuit", [](MonoBehaviour* b) { b->OnApplicationQuit(); });
     FreeGraveyard();
 }
 

@@ -70,3 +70,41 @@ TEST_F(Scenes, UnknownBuildIndexIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Assets, PrefabTreesSleepOutsideScenesAndTheirCopiesLive) {
+    Journal journal;
+    TestWorld world;
+    world->RegisterScene(0, "Home", [] {});
+    auto* prefab = GameObject::CreateAsset("hero");
+    prefab->AddComponent<Recorder>(&journal);
+    auto* part = GameObject::Create("weapon", prefab->transform());
+    part->AddComponent<Recorder>(&journal);
+    world.Tick();
+    EXPECT_TRUE(journal.empty());  // never woken
+    EXPECT_TRUE(part->isAsset());
+    EXPECT_TRUE(prefab->activeSelf());
+    EXPECT_FALSE(part->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("hero"), nullptr);
+    EXPECT_TRUE(Object::FindObjectsOfType<Recorder>(true).empty());
+
+    world->LoadScene(0);
+    Handle<GameObject> kept = prefab;
+    EXPECT_TRUE(kept);  // scene loads leave assets alone
+
+    auto* copy = Object::Instantiate(prefab);
+    EXPECT_FALSE(copy->isAsset());
+    EXPECT_EQ(GameObject::Find("hero(Clone)/weapon"), copy->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(journal,
+              (Journal{"hero(Clone).Awake", "hero(Clone).OnEnable", "weapon.Awake", "weapon.OnEnable"}));
+    EXPECT_EQ(copy->sceneBuildIndex(), 0);
+
+    journal.clear();
+    Object::DestroyImmediate(prefab);
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(journal.empty());  // never woken, so no destroy hooks
+    EXPECT_NE(GameObject::Find("hero(Clone)"), nullptr);
+}
+
+}  // namespace
