@@ -34,21 +34,7 @@ void GameObject::SetActive(bool active) {
 
 int GameObject::sceneBuildIndex() const { return transform_->root()->gameObject()->scene_; }
 
-bool GameObject::isAsset() const { return transform_->root()->gameObject()->asset_; }
-
-GameObject* GameObject::CreateAsset(std::string name, std::unique_ptr<Transform> transform) {
-    World* world = World::Current();
-    if (!world) {
-        Log::Error("GameObject::CreateAsset: no world");
-        return nullptr;
-    }
-    return world->CreateAssetObject(std::move(name), std::move(transform));
-}
-
-bool GameObject::isPersistent() const {
-    const GameObject* root = transform_->root()->gameObject();
-    return root->persistent_ || root->asset_;
-}
+bool GameObject::isPersistent() const { return transform_->root()->gameObject()->persistent_; }
 
 Component* GameObject::AddComponentPtr(std::unique_ptr<Component> component) {
     if (!world_) return nullptr;

@@ -34,9 +34,6 @@ public:
     }
     static GameObject* CreateWithTransform(std::string name, Transform* parent,
                                            std::unique_ptr<Transform> transform);
-    // The root of an asset tree (a prefab): outside every scene, its components never woken, not
-    // found by Find; Instantiate makes live copies. Children are added with Create(name, parent).
-    static GameObject* CreateAsset(std::string name, std::unique_ptr<Transform> transform = nullptr);
     // The first active object matching `path` in hierarchy order: a name, or names separated by
     // '/' naming an object and its ancestors; a leading '/' anchors the path at a root.
     static GameObject* Find(std::string_view path);
@@ -58,8 +55,6 @@ public:
     int sceneBuildIndex() const;
     // True when the object's root is kept across scene loads.
     bool isPersistent() const;
-    // True for an object of an asset tree (see CreateAsset).
-    bool isAsset() const;
 
     // Adds a component constructed from `args`. A MonoBehaviour on an active object is woken
     // (Awake, then OnEnable) before this returns. Null (and an error line) on a destroyed object
@@ -105,7 +100,6 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;  // meaningful on roots
-    bool asset_ = false;       // meaningful on roots
     bool destroyPending_ = false;
     bool destroying_ = false;
 };

@@ -84,18 +84,17 @@ World::World(WorldSettings settings) : settings_(std::move(settings)) {
 }
 
 World::~World() {
+    tearingDown_ = true;
     routines_.Clear();
     // OnDestroy may create or destroy further objects: repeat until nothing is left.
-    for (int pass = 0; pass < 64 && !(roots_.empty() && assetRoots_.empty()); ++pass) {
+    for (int pass = 0; pass < 64 && !roots_.empty(); ++pass) {
         std::vector<ObjectId> ids;
         for (GameObject* root : roots_) ids.push_back(root->id());
-        for (GameObject* root : assetRoots_) ids.push_back(root->id());
         for (ObjectId id : ids) DestroyObjectNow(Get(id));
         routines_.Clear();
     }
     if (!roots_.empty())
         Log::Error("world teardown: objects kept re-creating themselves; freed without callbacks");
-    assetRoots_.clear();
     for (auto& slot : objectSlots_) {
         if (slot.object) deadObjects_.push_back(std::move(slot.object));
     }
@@ -155,20 +154,6 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
         go->activeInHierarchy_ = true;
     }
     return go;
-}
-
-GameObject* World::CreateAssetObject(std::string name, std::unique_ptr<Transform> transform) {
-    GameObject* go = CreateObject(std::move(name), nullptr, std::move(transform));
-    roots_.pop_back();
-    assetRoots_.push_back(go);
-    go->asset_ = true;
-    go->scene_ = -1;
-    go->activeInHierarchy_ = false;
-    return go;
-}
-
-std::vector<GameObject*>& World::RootListOf(const GameObject* root) {
-    return root->asset_ ? assetRoots_ : roots_;
 }
 
 GameObject* World::Get(ObjectId id) const {
@@ -266,7 +251,7 @@ void World::RefreshActivity(GameObject* top) {
         }
     } walker{changed};
     const Transform* parent = top->transform_->parent_;
-    walker.Walk(top, parent ? parent->gameObject_->activeInHierarchy_ : !top->asset_);
+    walker.Walk(top, parent ? parent->gameObject_->activeInHierarchy_ : true);
     if (changed.empty()) return;
 
     std::vector<ComponentId> behaviours;
@@ -310,25 +295,21 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
     Transform* oldParent = child->parent_;
     const GameObject* oldRoot = child->root()->gameObject_;
     const bool persistent = oldRoot->persistent_;
-    const bool asset = oldRoot->asset_;
     const int scene = oldRoot->scene_;
     if (child->parent_) {
         auto& siblings = child->parent_->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), child));
     } else {
-        auto& list = RootListOf(go);
-        list.erase(std::find(list.begin(), list.end(), go));
+        roots_.erase(std::find(roots_.begin(), roots_.end(), go));
     }
     child->parent_ = parent;
     if (parent) {
         parent->children_.push_back(child);
         go->scene_ = parent->root()->gameObject_->scene_;
     } else {
-        // A child taken out of a tree stays in the tree's scene, or among the assets.
+        roots_.push_back(go);
         go->persistent_ = persistent;
-        go->asset_ = asset;
         go->scene_ = scene;
-        RootListOf(go).push_back(go);
     }
     if (worldPositionStays) {
         child->SetPosition(position);
@@ -555,8 +536,7 @@ void World::DestroyObjectNow(GameObject* object) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), t));
         t->parent_ = nullptr;
     } else {
-        auto& list = RootListOf(root);
-        list.erase(std::find(list.begin(), list.end(), root));
+        roots_.erase(std::find(roots_.begin(), roots_.end(), root));
     }
     for (ObjectId id : tree) {
         if (GameObject* go = Get(id)) FreeObject(go);

@@ -91,10 +91,6 @@ public:
     // `transform` replaces the plain Transform (a rect transform for UI objects).
     GameObject* CreateObject(std::string name, Transform* parent = nullptr,
                              std::unique_ptr<Transform> transform = nullptr);
-    // An asset object (a prefab's tree): outside every scene, never active in the hierarchy (its
-    // components are not woken), not found by Find or FindObjectsOfType, kept across scene loads.
-    // Instantiate makes live copies of it.
-    GameObject* CreateAssetObject(std::string name, std::unique_ptr<Transform> transform = nullptr);
     GameObject* Get(ObjectId id) const;
     Component* Get(ComponentId id) const;
     template <class T>
@@ -215,6 +211,7 @@ private:
     PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool tearingDown_ = false;
     int callbackDepth_ = 0;
 
     std::vector<ObjectSlot> objectSlots_;
@@ -223,9 +220,7 @@ private:
     std::vector<uint32_t> freeComponentSlots_;
     size_t liveObjects_ = 0;
     size_t liveComponents_ = 0;
-    std::vector<GameObject*> roots_;       // scene objects
-    std::vector<GameObject*> assetRoots_;  // asset trees
-    std::vector<GameObject*>& RootListOf(const GameObject* root);
+    std::vector<GameObject*> roots_;
     struct BehaviourSlot {
         MonoBehaviour* behaviour = nullptr;
         uint8_t hooks = 0;  // the k...Hook bits its type overrides
