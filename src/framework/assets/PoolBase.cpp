@@ -33,12 +33,7 @@ PrefabItem& PoolBase::Entry(const std::string& entryName) {
     auto it = Pool.find(entryName);
     if (it != Pool.end()) return *it->second;
     auto& slot = Pool.emplace(entryName, nullptr).first->second;
-    {
-        GamePoolManager* manager = poolManager;
-        slot = std::make_unique<PrefabItem>(entryName, tfRoot.Get(), [manager] {
-            return manager ? manager->Now() : GamePoolManager::DefaultNow();
-        });
-    }
+    slot = std::make_unique<PrefabItem>(entryName, tfRoot.Get());
     return *slot;
 }
 

@@ -181,7 +181,7 @@ TEST_F(AssetManagerTest, DataFolderIsSearchedBeforeThePackage) {
     std::filesystem::create_directories(data);
     std::filesystem::copy_file(update.out() / "fx", data + "fx");
     EXPECT_EQ(AppConst::GetAssetPath("fx"), data + "fx");
-    EXPECT_EQ(AppConst::GetAssetPath("login"), files.out().string() + "/login");
+    EXPECT_EQ(AppConst::GetAssetPath("login"), Packed("login").string());
     EXPECT_EQ(store().LoadAssetBundle<Engine::TextAsset>("fx.asset/fx.conf")->text(), "updated");
     store().UnLoadBundle("fx");
 }
@@ -190,7 +190,7 @@ TEST_F(AssetManagerTest, FailedOpensReturnTheirDependenciesReferences) {
     files.File("broken", "b.conf", "b").Depends("broken", {"fx"});
     Pack();
     {
-        std::fstream f(files.out() / "broken", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream f(Packed("broken"), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(Corvane::Util::AB_Offset);
         f.put('X');  // bad magic
     }

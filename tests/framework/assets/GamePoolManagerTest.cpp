@@ -2,6 +2,7 @@
 
 #include "engine/assets/Image.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/UtcClock.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/assets/AutoUnLoadTexture.h"
@@ -31,8 +32,8 @@ protected:
         services.isHome = [this] { return home; };
         services.stateTimeCount = [this] { return stateTime; };
         services.clearMemory = [this] { ++cleanups; };
-        services.now = [this] { return now; };
         pools().SetServices(services);
+        Engine::UtcClock::Set([this] { return now; });
         store();
     }
     ~GamePoolManagerTest() override { pools().Dispose(); }
@@ -76,6 +77,8 @@ TEST_F(GamePoolManagerTest, FirstTakeLoadsOnceAndLeavesASpare) {
     EXPECT_EQ(Count("ui_shangzheng"), 1);
     EXPECT_EQ(entry("ui_shangzheng").CacheCount(), 1);
     EXPECT_EQ(entry("ui_shangzheng").UsedCount, 2);
+    pool().RetrunToCache(go, "", false);
+    pool().RetrunToCache(second, "", false);
 }
 
 TEST_F(GamePoolManagerTest, TakingForItselfMakesOneCopyAndNoSpare) {
@@ -88,6 +91,7 @@ TEST_F(GamePoolManagerTest, TakingForItselfMakesOneCopyAndNoSpare) {
     pool().RetrunToCache(go, "", false);
     EXPECT_EQ(entry("ui_shangzheng").UsedCount, 0);
     EXPECT_EQ(pool().GetToCache(kKey, true), go);  // the last returned is taken first
+    pool().RetrunToCache(go, "", false);
 }
 
 TEST_F(GamePoolManagerTest, AtMostFiveIdleObjectsAndNoDoubleReturn) {
@@ -270,6 +274,9 @@ TEST_F(GamePoolManagerTest, TheSpareCopyCarriesNoSecondClaim) {
     world.Frames(10, 0.25f);
     EXPECT_EQ(Count("sa_icons"), 1);  // one release, for the one tagged load
     store().UnLoadBundle("sa_icons");
+    // Objects destroyed while taken never come back, so the entry keeps the reference its
+    // load took (the pool's ownership); it is returned here by hand.
+    store().UnLoadBundle("ui_shangzheng");
 }
 
 TEST_F(GamePoolManagerTest, PoolGetShowsAndReturnsItsObject) {
