@@ -203,3 +203,13 @@ TEST_F(AssetManagerTest, FailedOpensReturnTheirDependenciesReferences) {
     EXPECT_FALSE(store().IsLoading("broken"));
     EXPECT_EQ(Of({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
 }
+
+TEST_F(AssetManagerTest, OutsideBundleModeTheManifestIsReadAndClosed) {
+    Pack(false);
+    Bind();
+    // The store itself still opens bundles (the script bundles load through it in every mode).
+    ASSERT_TRUE(store().Instantiate("login.ui"));
+    EXPECT_EQ(Of({"login", "sa_icons", "fx", "StreamingAssets"}),
+              (Counts{{"login", 1}, {"sa_icons", 1}, {"fx", 1}, {"StreamingAssets", -1}}));
+    store().UnLoadBundle("login");
+}
