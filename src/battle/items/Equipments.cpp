@@ -24,6 +24,8 @@ Equipments::Equipments(const std::vector<WearInfo>& slots, const IEquipWearer* r
         if (slot.posInt < 0) throw BattleError("equipment slot " + std::to_string(slot.posInt) + " below 0");
         const std::size_t pos = std::size_t(slot.posInt);
         Sorts[pos] = slot.isOpen;
+        // A slot listed twice lets go of its first piece (the set follows only what it wears).
+        if (Equips[pos]) Equips[pos]->RemoveEventListener(B_EventType::ATTR_ONCHANGE, Handler());
         if (!slot.item) {
             Equips[pos] = nullptr;
             continue;
