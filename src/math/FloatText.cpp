@@ -10,4 +10,15 @@ std::string General7(float f) {
     return std::string(buf, res.ptr);
 }
 
+std::string Tuple(std::initializer_list<float> values, const char* separator) {
+    std::string out;
+    out.push_back('(');
+    for (const float* v = values.begin(); v != values.end(); ++v) {
+        if (v != values.begin()) out.append(separator);
+        out.append(General7(*v));
+    }
+    out.push_back(')');
+    return out;
+}
+
 }  // namespace Corvane::FloatText

@@ -1,5 +1,6 @@
 #include "math/LMath.h"
 
+#include "math/LVector2.h"
 #include "math/LVector3.h"
 
 namespace Corvane {
@@ -66,5 +67,10 @@ LVector3 LMath::Transform(const LVector3& point, const LVector3& forward, const 
                           const LVector3& scale) {
     return Transform(point, Cross(LVector3::up, forward), LVector3::up, forward, trans, scale);
 }
+
+LFloat LMath::Dot(const LVector2& u, const LVector2& v) { return LVector2::Dot(u, v); }
+LFloat LMath::Dot2D(const LVector2& u, const LVector2& v) { return LVector2::Dot(u, v); }
+LFloat LMath::Cross2D(const LVector2& a, const LVector2& b) { return LVector2::Cross(a, b); }
+LVector2 LMath::Lerp(const LVector2& a, const LVector2& b, LFloat f) { return LVector2::Lerp(a, b, f); }
 
 }  // namespace Corvane

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "math/FloatText.h"
+#include "math/Indexer.h"
 #include "math/LMath.h"
 
 namespace Corvane {
@@ -15,33 +17,16 @@ int64_t SumOfSquares(int64_t x, int64_t y, int64_t z) {
 
 }  // namespace
 
+namespace {
+constexpr int32_t LVector3::*kRaws[] = {&LVector3::_x, &LVector3::_y, &LVector3::_z};
+}  // namespace
+
 LFloat LVector3::operator[](int32_t index) const {
-    switch (index) {
-        case 0:
-            return x();
-        case 1:
-            return y();
-        case 2:
-            return z();
-        default:
-            throw std::out_of_range("vector idx invalid" + std::to_string(index));
-    }
+    return {true, Indexer::At(*this, kRaws, index, "vector idx invalid{0}")};
 }
 
 void LVector3::Set(int32_t index, LFloat value) {
-    switch (index) {
-        case 0:
-            _x = value._val;
-            return;
-        case 1:
-            _y = value._val;
-            return;
-        case 2:
-            _z = value._val;
-            return;
-        default:
-            throw std::out_of_range("vector idx invalid" + std::to_string(index));
-    }
+    Indexer::At(*this, kRaws, index, "vector idx invalid{0}") = value._val;
 }
 
 LFloat LVector3::magnitude() const { return {true, LMath::Sqrt(SumOfSquares(_x, _y, _z))}; }
@@ -109,7 +94,7 @@ bool LVector3::Equals(const std::any& obj) const {
 }
 
 std::string LVector3::ToString() const {
-    return "(" + x().ToString() + "," + y().ToString() + "," + z().ToString() + ")";
+    return FloatText::Tuple({x().ToFloat(), y().ToFloat(), z().ToFloat()}, ",");
 }
 
 }  // namespace Corvane

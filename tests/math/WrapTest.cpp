@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 
 #include "math/Wrap.h"
 
@@ -21,4 +23,16 @@ TEST(Wrap, DivisionNeverTraps) {
     EXPECT_EQ(Wrap::Rem(INT32_MIN, -1), 0);
     EXPECT_EQ(Wrap::Rem(-7, 2), -1);
     EXPECT_EQ(Wrap::Div64(INT64_MIN, -1), INT64_MIN);
+}
+
+TEST(Wrap, ShiftsNarrowingAndFloatTruncation) {
+    EXPECT_EQ(Wrap::Shl(0x40000001, 2), 4);
+    EXPECT_EQ(Wrap::Shl(-1, 31), INT32_MIN);
+    EXPECT_EQ(Wrap::Sar(-17, 2), -5);
+    EXPECT_EQ(Wrap::Low16(40000), -25536);
+    EXPECT_EQ(Wrap::DivLow32(int64_t(1) << 40, 1), 0);
+    EXPECT_EQ(Wrap::TruncToInt64(-2.9), -2);
+    EXPECT_EQ(Wrap::TruncToInt64(1e30f), INT64_MAX);
+    EXPECT_EQ(Wrap::TruncToInt64(-1e30), INT64_MIN);
+    EXPECT_EQ(Wrap::TruncToInt64(std::numeric_limits<double>::quiet_NaN()), 0);
 }
