@@ -44,8 +44,12 @@ void Tick(float deltaTime) {
 
 // --- life of the world ---------------------------------------------------------------------
 
-World::World(WorldSettings settings) : settings_(settings) {
+World::World(WorldSettings settings) : settings_(std::move(settings)) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime > 0 ? settings_.fixedDeltaTime : 0.02f;
+    platform_.application = ResolveApplicationSettings(settings_.application);
+    platform_.device = settings_.device ? *settings_.device : DeviceInfo::FromHost();
+    platform_.utcNow = settings_.utcNow;
+    platform_.random.seed(settings_.randomSeed != 0 ? settings_.randomSeed : std::random_device{}());
     objectSlots_.emplace_back();     // slot 0 is the null handle
     componentSlots_.emplace_back();  // slot 0 is the null handle
     previous_ = currentWorld;
@@ -680,6 +684,38 @@ void World::Tick(float deltaTime) {
 
     CompactBehaviours();
     inFrame_ = false;
+    if (platform_.quitRequested && !platform_.quitDelivered) DeliverQuit();
+    FreeGraveyard();
+}
+
+// --- application notifications ---------------------------------------------------------------
+
+void World::Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook) {
+    std::vector<ComponentId> ids;
+    for (MonoBehaviour* b : behaviours_) {
+        if (b && b->activeEnabled_) ids.push_back(b->id_);
+    }
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, what, [&] { hook(b); });
+    }
+}
+
+void World::SetPaused(bool paused) {
+    if (platform_.paused == paused) return;
+    platform_.paused = paused;
+    Broadcast("OnApplicationPause", [paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
+    FreeGraveyard();
+}
+
+void World::RequestQuit() {
+    platform_.quitRequested = true;
+    if (!inFrame_ && !platform_.quitDelivered) DeliverQuit();
+}
+
+void World::DeliverQuit() {
+    platform_.quitDelivered = true;
+    Broadcast("OnApplicationQuit", [](MonoBehaviour* b) { b->OnApplicationQuit(); });
     FreeGraveyard();
 }
 

@@ -21,16 +21,21 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Time.h"
+#include "engine/core/UtcClock.h"
 
 namespace Engine {
 
@@ -40,6 +45,26 @@ struct WorldSettings {
     float fixedDeltaTime = 0.02f;
     // At most this many fixed steps run in one frame; the rest of the accumulated time is dropped.
     int maxFixedStepsPerFrame = 8;
+    ApplicationSettings application;
+    std::optional<DeviceInfo> device;  // empty: DeviceInfo::FromHost()
+    UtcClock::Source utcNow;           // empty: the system clock
+    uint32_t randomSeed = 0;           // 0: a seed from std::random_device
+};
+
+// Platform state of one world, read and written by the static facades (Application,
+// SystemInfo, UtcClock, Random, Screen).
+struct PlatformState {
+    ApplicationSettings application;  // resolved: no empty path
+    DeviceInfo device;
+    UtcClock::Source utcNow;
+    std::mt19937 random;
+    int targetFrameRate = -1;
+    bool paused = false;
+    bool quitRequested = false;
+    bool quitDelivered = false;
+    int sleepTimeout = -2;
+    int screenWidth = 720;
+    int screenHeight = 1280;
 };
 
 // A scene builder creates the scene's objects (the stand-in for a scene file).
@@ -102,6 +127,12 @@ public:
     // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
     void Post(std::function<void()> task);
 
+    // OnApplicationPause(paused) to every woken, enabled behaviour, when the state changes.
+    void SetPaused(bool paused);
+    // Marks the quit and delivers OnApplicationQuit once (at the end of the frame inside one).
+    void RequestQuit();
+
+    PlatformState& platform() { return platform_; }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineRunner& routines() { return routines_; }
@@ -156,6 +187,8 @@ private:
     void RunBehaviours(void (MonoBehaviour::*hook)(), const char* what);
     void RunHooks(FramePhase phase);
     void DrainPosted();
+    void DeliverQuit();
+    void Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook);
     void RunSceneLoad(int buildIndex);
     void CompactBehaviours();
     void FreeGraveyard();
@@ -165,6 +198,7 @@ private:
     WorldSettings settings_;
     World* previous_ = nullptr;
     TimeState time_;
+    PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool tearingDown_ = false;
