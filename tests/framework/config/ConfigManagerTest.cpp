@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
 #include "ConfigTestSupport.h"
+#include "engine/core/LogCapture.h"
 #include "framework/config/ConfigManager.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/LDebug.h"
@@ -86,28 +84,30 @@ TEST_F(ConfigManagerLoad, AFailedLoadReachesTheCompletionAndTheLogAndCanBeRetrie
 
 // The default sink: misses of the whole-file tables are queued on the deferred battle log,
 // only while debugging is on, and reach the engine log when it is drained.
-TEST(ConfigLogDefault, MissesGoToTheDeferredLogOnlyWhileDebugging) {
+TEST(ConfigLogDefault, MissesGoToTheDeferredLogOnlyWhileDebuggingAndFailuresToTheEngineLog) {
     ConfigLog::SetSink({});
     CampConfigMap camps;
     ASSERT_TRUE(camps.Initialize(R"({"1":{"type":1}})"));
-    std::ostringstream captured;
-    std::streambuf* old = std::clog.rdbuf(captured.rdbuf());
+    Engine::LogCapture log;
     const bool debug = AppConstLua::Debug;
 
     AppConstLua::Debug = false;
     EXPECT_EQ(camps.GetConfig(8), nullptr);
     LDebug::Update();
-    const std::string whileOff = captured.str();
+    EXPECT_EQ(log.entries().size(), 0u);
     AppConstLua::Debug = true;
     EXPECT_EQ(camps.GetConfig(9), nullptr);
-    EXPECT_EQ(captured.str(), "");  // queued, not yet written
+    EXPECT_EQ(log.entries().size(), 0u);  // queued, not yet written
     LDebug::Update();
-
     AppConstLua::Debug = debug;
-    std::clog.rdbuf(old);
-    EXPECT_EQ(whileOff, "");
-    EXPECT_NE(captured.str().find("no camp id:9"), std::string::npos) << captured.str();
-    EXPECT_EQ(captured.str().find("no camp id:8"), std::string::npos);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "no camp id:9"));
+    EXPECT_EQ(log.entries().size(), 1u);
+
+    HeroConfigMap heroes(1);
+    heroes.SetTableName("hero.conf");
+    ASSERT_TRUE(heroes.Initialize("{\n\"1\": {\"id\":\"x\"}\n}"));
+    EXPECT_EQ(heroes.GetHeroConfig(1), nullptr);  // written at once, debugging or not
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "hero.conf: row 1 does not convert"));
 }
 
 }  // namespace
