@@ -65,6 +65,7 @@ void BM_BareParseOnDemandFiles(benchmark::State& state) { BareParse(state, true)
 void BM_LoadAllTables(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     for (auto _ : state)
         if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * Bytes(false));
@@ -74,6 +75,7 @@ void BM_LoadAllTables(benchmark::State& state) {
 void BM_ConvertEveryOnDemandRow(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     std::map<std::string, std::vector<int32_t>> ids;
     for (const auto& f : Files())
@@ -126,6 +128,7 @@ void BM_BareHashFind(benchmark::State& state) {
 void BM_CachedLookup(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     for (int32_t i = 0; i < 3500; ++i) map.skillEffectConfigMap.GetConfig(ConfigGen::kFirstEffectId + i);
     int32_t i = 0;
