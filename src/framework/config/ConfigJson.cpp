@@ -174,12 +174,16 @@ bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, st
         why = "empty row";
         return false;
     }
+    // Text inside `owner` is followed by readable bytes and its padding, so the reader reads it
+    // in place; any other text is copied first.
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(owner.Data());
+    const bool inside = at >= begin && at + text.size() <= begin + owner.Size();
     dom::element root;
-    if (auto e = Parser().parse(text.data(), text.size(), false).get(root)) {
+    if (auto e = Parser().parse(text.data(), text.size(), !inside).get(root)) {
         why = ErrorText(e);
         return false;
     }
-    (void)owner;  // its padding follows `text`, so the reader needs no copy
     return ReadObject(root, out, why);
 }
 
