@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ConfigTestSupport.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/LogCapture.h"
@@ -77,15 +79,15 @@ TEST_F(ConfigManagerLoad, AMissingFileOrBundleFailsWithoutTouchingOtherReference
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].message, "attribute.conf: missing from bundle battle_config");
 
-    // A source the test controls: a missing table stops the load at its place.
-    ConfigTest::MemorySource source(ConfigGen::Generate({}));
-    source.assets.erase("camp.conf");
-    manager().SetSource(&source);
+    // In bundle mode, a table missing from the bundle stops the load at its place; the
+    // reference its load took is given back with the others.
+    std::filesystem::remove(files.root() / "content" / "battle_config" / "camp.conf");
+    Pack();
     manager().InitializeConfData(Record());
-    manager().SetSource(nullptr);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[1].message, "camp.conf: missing from bundle battle_config");
-    EXPECT_EQ(source.references, 0);
+    EXPECT_EQ(Count("battle_config"), -1);
+    EXPECT_FALSE(manager().isInit);
 }
 
 // The default sink: misses of the whole-file tables are queued on the deferred battle log,
