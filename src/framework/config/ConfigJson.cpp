@@ -1,4 +1,4 @@
-// The JSON mapper over simdjson's on-demand reader, and its instantiation for every record.
+// The JSON mapper over simdjson's DOM reader, and its instantiation for every record.
 #include "framework/config/ConfigJson.h"
 
 #include <simdjson.h>
