@@ -18,7 +18,8 @@ void PlayerAction::Update(LFloat frameTime) {
 void PlayerAction::AfterWalk(const HeroPlayer& target, ActionType home) {
     HeroPlayer& role = *player;
     if (role.currUseSkill) {
-        if (LVector3::SqrMagnitude(target.get_position() - role.get_position()) <= role.currUseSkill->Distance())
+        if (LVector3::SqrMagnitude(target.get_position() - role.get_position()) <=
+            role.currUseSkill->Distance())
             role.SetPlayerState(ActionType::Atk, false);
         return;
     }

@@ -8,11 +8,7 @@
 namespace Corvane {
 namespace {
 
-using RoleTest::Ints;
-using RoleTest::Row;
-using RoleTest::Values;
-
-constexpr int32_t kHero = 10001;
+using namespace RoleTest;  // NOLINT: the test support's rows and stand-ins
 constexpr int32_t kMonster = 50001;
 
 std::string Pairs(int32_t value) {
@@ -32,8 +28,7 @@ protected:
              {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"level\":1,\"camp\":1"),
               Row(10002, "\"attrs\":[1,2,3],\"level\":1")});
         Load(Tables().monsterConfigMap, {Row(kMonster, "\"attrs\":" + Ints(Values(10000)) + ",\"level\":1")});
-        Load(Tables().heroAttrConfigMap, {Row(20200001, "\"lv\":1,\"attrs\":" + Ints(Values(1000)))});
-        Load(Tables().monsterAttrConfigMap, {Row(21500001, "\"lv\":1,\"attrs\":" + Ints(Values(1000)))});
+        LoadLevelRows();
         Load(Tables().heroQualityUpMap,
              {Row(21700002, "\"Growth\":" + Pairs(500) + ",\"addGrowth\":" + Pairs(20)),
               Row(21700000, "\"Growth\":[],\"addGrowth\":[]")});

@@ -46,6 +46,9 @@ inline std::vector<int32_t> Values(int32_t value, std::initializer_list<std::pai
     return v;
 }
 
+// The role row most tests use.
+inline constexpr int32_t kHero = 10001;
+
 // A stand-in skill group with settable answers; records what the role asks of it.
 class FakeSkill : public ISkillGroup {
 public:
@@ -233,6 +236,11 @@ protected:
         ASSERT_TRUE(table.Initialize(File(rows)));
     }
     static ConfigMap& Tables() { return ConfigMap::Instance(); }
+    // Level 1 rows of 1000 for every attribute, in the hero and the monster tables.
+    static void LoadLevelRows() {
+        Load(Tables().heroAttrConfigMap, {Row(20200001, "\"lv\":1,\"attrs\":" + Ints(Values(1000)))});
+        Load(Tables().monsterAttrConfigMap, {Row(21500001, "\"lv\":1,\"attrs\":" + Ints(Values(1000)))});
+    }
 
     // A battle whose rules controller is a FakeBattleCtrl.
     std::shared_ptr<GameCtrl> Battle() {
