@@ -18,6 +18,33 @@ struct DepthGuard {
 };
 }  // namespace
 
+// Which of the per-frame hooks a behaviour's type overrides, so the frame skips the empty base
+// hooks without a call. With GCC the bound member function gives the address that would be
+// called; elsewhere every hook counts as overridden.
+struct HookProbe final : MonoBehaviour {};
+
+uint8_t World::OverriddenHooks(MonoBehaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static HookProbe probe;
+    using Fn = void (*)(MonoBehaviour*);
+    auto differs = [&](void (MonoBehaviour::*hook)()) {
+        return reinterpret_cast<Fn>(b->*hook) !=
+               reinterpret_cast<Fn>(static_cast<MonoBehaviour&>(probe).*hook);
+    };
+    uint8_t hooks = 0;
+    if (differs(&MonoBehaviour::FixedUpdate)) hooks |= kFixedUpdateHook;
+    if (differs(&MonoBehaviour::Update)) hooks |= kUpdateHook;
+    if (differs(&MonoBehaviour::LateUpdate)) hooks |= kLateUpdateHook;
+    return hooks;
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+#endif
+}
+
 // --- lookups used by handles and the static facades ------------------------------------------
 
 GameObject* ResolveObject(ObjectId id) { return currentWorld ? currentWorld->Get(id) : nullptr; }
@@ -97,7 +124,7 @@ void World::Invoke(Component* target, const char* what, F&& f) {
 
 // --- objects and components ----------------------------------------------------------------
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     if (parent && (!parent->gameObject() || parent->gameObject()->world_ != this)) parent = nullptr;
     auto owner = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owner.get();
@@ -114,7 +141,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     go->id_ = ObjectId{index, objectSlots_[index].generation};
     ++liveObjects_;
     go->scene_ = activeScene_;
-    auto transform = std::make_unique<Transform>();
+    if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     Attach(go, std::move(transform));
     if (parent) {
@@ -180,19 +207,19 @@ void World::SyncBehaviour(MonoBehaviour* b) {
         if (!go->activeInHierarchy_ || go->destroying_ || b->destroying_) return;
         b->awoken_ = true;
         b->listIndex_ = int64_t(behaviours_.size());
-        behaviours_.push_back(b);
+        behaviours_.push_back({b, OverriddenHooks(b), false});
         Invoke(b, "Awake", [&] { b->Awake(); });
         if (Get(id) != b) return;
     }
     const bool want = b->enabled_ && go->activeInHierarchy_ && !b->destroying_ && !go->destroying_;
     if (want && !b->activeEnabled_) {
         b->activeEnabled_ = true;
-        b->updatable_ = b->started_;
+        SetUpdatable(b, b->started_);
         if (!b->started_) pendingStart_.push_back(id);
         Invoke(b, "OnEnable", [&] { b->OnEnable(); });
     } else if (!want && b->activeEnabled_) {
         b->activeEnabled_ = false;
-        b->updatable_ = false;
+        SetUpdatable(b, false);
         Invoke(b, "OnDisable", [&] { b->OnDisable(); });
     }
 }
@@ -265,6 +292,7 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
     const Quaternion rotation = child->rotation();
     const Vector3 scale = child->lossyScale();
     GameObject* go = child->gameObject_;
+    Transform* oldParent = child->parent_;
     const GameObject* oldRoot = child->root()->gameObject_;
     const bool persistent = oldRoot->persistent_;
     const int scene = oldRoot->scene_;
@@ -289,7 +317,35 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
         const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
         child->localScale_ = Vector3::InverseScale(scale, parentScale);
     }
+    const ObjectId childId = go->id_;
+    const ObjectId oldParentId = oldParent ? oldParent->gameObject_->id_ : ObjectId{};
     RefreshActivity(go);
+    if (GameObject* moved = Get(childId))
+        NotifyTransform(moved, true, &MonoBehaviour::OnTransformParentChanged);
+    if (GameObject* old = Get(oldParentId))
+        NotifyTransform(old, false, &MonoBehaviour::OnTransformChildrenChanged);
+    if (parent) NotifyTransform(parent->gameObject_, false, &MonoBehaviour::OnTransformChildrenChanged);
+}
+
+void World::NotifyTransform(GameObject* object, bool subtree, void (MonoBehaviour::*hook)()) {
+    std::vector<ComponentId> ids;
+    struct Collect {
+        std::vector<ComponentId>& ids;
+        bool subtree;
+        void Walk(const GameObject* go) {
+            for (const auto& c : go->components_) {
+                if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && b->activeEnabled_)
+                    ids.push_back(b->id_);
+            }
+            if (!subtree) return;
+            for (const Transform* child : go->transform_->children_) Walk(child->gameObject_);
+        }
+    } collect{ids, subtree};
+    collect.Walk(object);
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, "a transform notification", [&] { (b->*hook)(); });
+    }
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -334,13 +390,19 @@ GameObject* World::Find(std::string_view path) const {
 
 GameObject* World::CloneTree(const GameObject* source, Transform* parent, bool top,
                              std::vector<std::pair<const Component*, ComponentId>>* map) {
-    GameObject* copy = CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent);
+    // The transform is copied by its own clone hook (a rect transform keeps its kind).
+    std::unique_ptr<Component> transformCopy = source->transform_->Clone();
+    std::unique_ptr<Transform> transform(dynamic_cast<Transform*>(transformCopy.get()));
+    if (transform) {
+        transformCopy.release();
+    } else {
+        transform = std::make_unique<Transform>(*source->transform_);
+    }
+    GameObject* copy =
+        CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent, std::move(transform));
     copy->activeSelf_ = source->activeSelf_;
     copy->activeInHierarchy_ = false;  // woken by the caller once the whole tree exists
     copy->layer_ = source->layer_;
-    copy->transform_->localPosition_ = source->transform_->localPosition_;
-    copy->transform_->localRotation_ = source->transform_->localRotation_;
-    copy->transform_->localScale_ = source->transform_->localScale_;
     if (map) map->emplace_back(source->transform_, copy->transform_->id_);
     for (size_t i = 1; i < source->components_.size(); ++i) {
         const Component* original = source->components_[i].get();
@@ -492,13 +554,13 @@ void World::FreeObject(GameObject* go) {
 
 void World::FreeComponentSlot(Component* c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+        SetUpdatable(b, false);
         if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() &&
-            behaviours_[b->listIndex_] == b) {
-            behaviours_[b->listIndex_] = nullptr;
+            behaviours_[size_t(b->listIndex_)].behaviour == b) {
+            behaviours_[size_t(b->listIndex_)] = {};
             behavioursHaveGaps_ = true;
         }
         b->listIndex_ = -1;
-        b->updatable_ = false;
         routines_.StopAll(c->id_);
     }
     c->destroying_ = true;
@@ -560,27 +622,49 @@ void World::RunStarts() {
         auto* b = static_cast<MonoBehaviour*>(Get(pendingStart_[i]));
         if (!b || b->started_ || !b->activeEnabled_) continue;
         b->started_ = true;
-        b->updatable_ = true;
+        SetUpdatable(b, true);
         Invoke(b, "Start", [&] { b->Start(); });
     }
     pendingStart_.clear();
 }
 
-void World::RunBehaviours(void (MonoBehaviour::*hook)(), const char* what) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && b->updatable_) Invoke(b, what, [&] { (b->*hook)(); });
+void World::SetUpdatable(MonoBehaviour* b, bool updatable) {
+    b->updatable_ = updatable;
+    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size()) {
+        behaviours_[size_t(b->listIndex_)].updatable = updatable;
     }
+}
+
+void World::RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what) {
+    // The hot loop of the frame: only the dense list is read for components that skip the phase,
+    // and one try block covers the whole pass (an exception resumes it after the thrower). Memory
+    // is never freed inside a frame, so no callback depth is counted here.
+    const size_t n = behaviours_.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                const BehaviourSlot& slot = behaviours_[i];
+                if (slot.updatable && (slot.hooks & hookBit)) (slot.behaviour->*hook)();
+            }
+        } catch (...) {
+            LogHookException(behaviours_[i].behaviour, what, std::current_exception());
+            ++i;
+        }
+    }
+}
+
+void World::LogHookException(Component* target, const char* what, std::exception_ptr error) {
+    Invoke(target, what, [&] { std::rethrow_exception(error); });
 }
 
 void World::CompactBehaviours() {
     if (!behavioursHaveGaps_) return;
     size_t out = 0;
-    for (MonoBehaviour* b : behaviours_) {
-        if (!b) continue;
-        b->listIndex_ = int64_t(out);
-        behaviours_[out++] = b;
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (!slot.behaviour) continue;
+        slot.behaviour->listIndex_ = int64_t(out);
+        behaviours_[out++] = slot;
     }
     behaviours_.resize(out);
     behavioursHaveGaps_ = false;
@@ -663,7 +747,7 @@ void World::Tick(float deltaTime) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunBehaviours(&MonoBehaviour::FixedUpdate, "FixedUpdate");
+        RunBehaviours(&MonoBehaviour::FixedUpdate, kFixedUpdateHook, "FixedUpdate");
         RunHooks(FramePhase::FixedStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -674,9 +758,9 @@ void World::Tick(float deltaTime) {
     RunHooks(FramePhase::Input);
     // 4-8
     RunStarts();
-    RunBehaviours(&MonoBehaviour::Update, "Update");
+    RunBehaviours(&MonoBehaviour::Update, kUpdateHook, "Update");
     routines_.RunAfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
-    RunBehaviours(&MonoBehaviour::LateUpdate, "LateUpdate");
+    RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
     routines_.RunEndOfFrame();
     // 10. deferred destroys
@@ -692,8 +776,8 @@ void World::Tick(float deltaTime) {
 
 void World::Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook) {
     std::vector<ComponentId> ids;
-    for (MonoBehaviour* b : behaviours_) {
-        if (b && b->activeEnabled_) ids.push_back(b->id_);
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (slot.behaviour && slot.behaviour->activeEnabled_) ids.push_back(slot.behaviour->id_);
     }
     for (ComponentId id : ids) {
         auto* b = static_cast<MonoBehaviour*>(Get(id));

@@ -17,6 +17,7 @@
 //  10. deferred destroys (Destroy), in the order asked.
 // Components take part in 2, 5 and 7 in the order they were woken.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -86,7 +88,9 @@ public:
     bool inFrame() const { return inFrame_; }
 
     // --- objects ---
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // `transform` replaces the plain Transform (a rect transform for UI objects).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr,
+                             std::unique_ptr<Transform> transform = nullptr);
     GameObject* Get(ObjectId id) const;
     Component* Get(ComponentId id) const;
     template <class T>
@@ -124,8 +128,11 @@ public:
     using HookId = uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
-    // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
+    // Queues a task for the main thread's next frame (phase 3). Safe from any thread; the poster
+    // keeps the world alive meanwhile (worker threads stop before the world ends).
     void Post(std::function<void()> task);
+    // The thread that created the world.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // OnApplicationPause(paused) to every woken, enabled behaviour, when the state changes.
     void SetPaused(bool paused);
@@ -173,6 +180,7 @@ private:
     void SetActive(GameObject* object, bool active);
     void SetEnabled(Behaviour* behaviour, bool enabled);
     void Reparent(Transform* child, Transform* parent, bool worldPositionStays);
+    void NotifyTransform(GameObject* object, bool subtree, void (MonoBehaviour::*hook)());
     Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
     GameObject* CloneTree(const GameObject* source, Transform* parent, bool top,
                           std::vector<std::pair<const Component*, ComponentId>>* map);
@@ -184,7 +192,8 @@ private:
     void FreeComponentSlot(Component* component);
     void RunPendingDestroys();
     void RunStarts();
-    void RunBehaviours(void (MonoBehaviour::*hook)(), const char* what);
+    void RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what);
+    void LogHookException(Component* target, const char* what, std::exception_ptr error);
     void RunHooks(FramePhase phase);
     void DrainPosted();
     void DeliverQuit();
@@ -197,6 +206,7 @@ private:
 
     WorldSettings settings_;
     World* previous_ = nullptr;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;
     PlatformState platform_;
     double fixedAccumulator_ = 0;
@@ -211,7 +221,15 @@ private:
     size_t liveObjects_ = 0;
     size_t liveComponents_ = 0;
     std::vector<GameObject*> roots_;
-    std::vector<MonoBehaviour*> behaviours_;
+    struct BehaviourSlot {
+        MonoBehaviour* behaviour = nullptr;
+        uint8_t hooks = 0;  // the k...Hook bits its type overrides
+        bool updatable = false;
+    };
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static uint8_t OverriddenHooks(MonoBehaviour* behaviour);
+    void SetUpdatable(MonoBehaviour* behaviour, bool updatable);
+    std::vector<BehaviourSlot> behaviours_;
     bool behavioursHaveGaps_ = false;
     std::vector<ComponentId> pendingStart_;
     struct PendingDestroy {

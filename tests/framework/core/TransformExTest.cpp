@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/TestWorld.h"
+#include "framework/core/DontDestroy.h"
 #include "framework/core/TransformEx.h"
 
 namespace Corvane {
@@ -26,6 +27,18 @@ TEST(TransformEx, ResetAndFindUnderATopLevelObject) {
     EXPECT_EQ(t->localRotation(), Engine::Quaternion::identity());
     EXPECT_EQ(t->localScale(), Engine::Vector3::one());
     TransformEx::Reset(static_cast<Engine::Transform*>(nullptr));
+}
+
+TEST(DontDestroy, KeepsItsObjectAcrossSceneLoads) {
+    Engine::TestWorld world;
+    world->RegisterScene(1, "Next", [] {});
+    Engine::Handle<Engine::GameObject> kept(Engine::GameObject::Create("uiroot_main"));
+    kept.Get()->AddComponent<DontDestroy>();
+    Engine::Handle<Engine::GameObject> dropped(Engine::GameObject::Create("scene object"));
+    ASSERT_TRUE(world->LoadScene(1));
+    world.Tick();
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -105,6 +107,30 @@ TEST(UtilLua, ScriptCallsGoThroughTheRegisteredHostOrNowhere) {
         EXPECT_EQ(host.collections, 1);
     }
     EXPECT_EQ(ScriptHost::Current(), nullptr);
+}
+
+TEST(UtilLua, TimeForms) {
+    using namespace std::chrono;
+    const local_seconds start = local_days(year(1970) / 1 / 1);
+    EXPECT_EQ(UtilLua::GetTime(uint32_t{0}), start + hours(8));
+    EXPECT_EQ(UtilLua::GetTime(uint32_t{86400}), start + days(1) + hours(8));
+    EXPECT_EQ(UtilLua::GetTime(UtilLua::GetTime(uint32_t{0})) - UtilLua::GetTime(start), 8 * 3600);
+
+    // Seen from a zone 8 hours east of UTC, the wall time 1970-01-01 08:00 is the epoch.
+    const char* saved = std::getenv("TZ");
+    const std::string savedTz = saved ? saved : "";
+    setenv("TZ", "CST-8", 1);  // POSIX form: needs no zone database
+    tzset();
+    EXPECT_EQ(UtilLua::GetTime(start + hours(8)), 0);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(UtilLua::GetTime(start + hours(8)), 8 * 3600);
+    if (saved) {
+        setenv("TZ", savedTz.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(UtilLua, TimeAndNodeLookups) {
