@@ -6,7 +6,7 @@
 #include "battle/BattleError.h"
 #include "battle/items/BaseItem.h"
 #include "battle/items/IEquipWearer.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
@@ -18,7 +18,7 @@ void AttrUtil::Init(std::span<const int32_t> weights) {
     for (std::size_t i = 0; i < weights.size() && i < attrCombat.size(); ++i) attrCombat[i] = weights[i];
 }
 
-void AttrUtil::Init() { Init(ConfigMap::Instance().attributeConfigMap.GetAttrCombat()); }
+void AttrUtil::Init() { Init(ConfigTables().attributeConfigMap.GetAttrCombat()); }
 
 void AttrUtil::BindConfig() {
     AttributeConfigMap::AttrUtilInit = [](std::span<const int32_t> weights) { Init(weights); };

@@ -3,7 +3,7 @@
 #include "battle/BattleError.h"
 #include "battle/items/EquipItem.h"
 #include "battle/items/EquipRuneItem.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 
 namespace Corvane {
 
@@ -17,7 +17,7 @@ std::size_t AttrIndex(int32_t id, const std::string& where) {
 
 std::shared_ptr<BaseItem> BaseItem::CreateItemByData(const std::shared_ptr<ItemData>& record) {
     if (!record) return nullptr;
-    auto row = ConfigMap::Instance().itemConfigMap.GetConfig(record->goodsUnid);
+    auto row = ConfigTables().itemConfigMap.GetConfig(record->goodsUnid);
     if (!row) return nullptr;
     switch (row->type) {
         case 5:

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "battle/BattleError.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
 
 void EquipItem::UpdateData(const std::shared_ptr<ItemData>& record) {
     if (!equipConfig) {
-        equipConfig = ConfigMap::Instance().equipConfigMap.GetConfig(record->goodsUnid);
+        equipConfig = ConfigTables().equipConfigMap.GetConfig(record->goodsUnid);
         if (!equipConfig) {
             throw BattleError("equipment piece " + std::to_string(record->goodsUnid) +
                               " has no row in the equipment table");

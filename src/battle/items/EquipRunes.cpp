@@ -6,7 +6,7 @@
 #include "battle/BattleError.h"
 #include "battle/OrderedMap.h"
 #include "battle/items/AttrUtil.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
@@ -42,7 +42,7 @@ LFloat EquipRunes::GetWarEnhancedRatio() const {
         }
     }
     if (anyEmpty) lowest = 0;  // an empty slot makes the lowest level 0 whatever the others hold
-    const auto rows = ConfigMap::Instance().discreteDataConfigMap.GetConfig(RatioDataId);
+    const auto rows = ConfigTables().discreteDataConfigMap.GetConfig(RatioDataId);
     if (!rows) throw BattleError("rune ratio: no discrete data " + std::to_string(RatioDataId));
     int32_t bonus = 0;
     for (std::size_t i = rows->size(); i-- > 0;) {
@@ -80,7 +80,7 @@ void EquipRunes::RefreshAttr() {
     IntArray2 bonusRows;
     for (const auto& [setId, n] : sets) {
         const int32_t rowId = Wrap::Add(setId, WarAddBase);
-        const auto row = ConfigMap::Instance().warAddConfigMap.GetConfig(rowId);
+        const auto row = ConfigTables().warAddConfigMap.GetConfig(rowId);
         if (!row)
             throw BattleError("rune set " + std::to_string(setId) + ": no war-addition row " +
                               std::to_string(rowId));

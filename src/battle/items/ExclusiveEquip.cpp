@@ -5,7 +5,7 @@
 #include "battle/BattleError.h"
 #include "battle/items/AttrUtil.h"
 #include "battle/items/IEquipWearer.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
@@ -22,8 +22,7 @@ int32_t TruncToInt32(float f) {
 }  // namespace
 
 ExclusiveEquip::ExclusiveEquip(const IEquipWearer* role) : role(role) {
-    if (RoleType() == 3)
-        config = ConfigMap::Instance().exclusiveConfigMap.GetConfig(role->Config()->equip_one);
+    if (RoleType() == 3) config = ConfigTables().exclusiveConfigMap.GetConfig(role->Config()->equip_one);
 }
 
 int32_t ExclusiveEquip::RoleType() const {
