@@ -1,6 +1,6 @@
-// The config tables on the generated 5 MB set: the load of all 24 tables and the conversion of
-// every on-demand row, each beside simdjson parsing the same bytes alone; and a cached lookup
-// beside a bare hash-map find.
+// The config tables on the generated 5 MB set: the load of all 24 tables (target: 300 MB/s at
+// least) and the conversion of every on-demand row (target: within 3x), each beside simdjson
+// parsing the same bytes alone; and a cached lookup beside a bare hash-map find.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "../math/RatioMain.h"
 #include "ConfigSetGenerator.h"
 #include "framework/config/ConfigLog.h"
 #include "framework/config/ConfigMap.h"
@@ -65,6 +66,7 @@ void BM_BareParseOnDemandFiles(benchmark::State& state) { BareParse(state, true)
 void BM_LoadAllTables(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     for (auto _ : state)
         if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * Bytes(false));
@@ -74,6 +76,7 @@ void BM_LoadAllTables(benchmark::State& state) {
 void BM_ConvertEveryOnDemandRow(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     std::map<std::string, std::vector<int32_t>> ids;
     for (const auto& f : Files())
@@ -83,7 +86,9 @@ void BM_ConvertEveryOnDemandRow(benchmark::State& state) {
         for (int32_t id : ids[file]) benchmark::DoNotOptimize(lookup(id));
     };
     for (auto _ : state) {
+        state.PauseTiming();  // dropping the previous pass's records is not conversion
         map.Dispose();
+        state.ResumeTiming();
         each("heroattribute.conf",
              [&](int32_t id) { return map.heroAttrConfigMap.GetHeroAttr(id - 20200000); });
         each("monsterattribute.conf",
@@ -126,6 +131,7 @@ void BM_BareHashFind(benchmark::State& state) {
 void BM_CachedLookup(benchmark::State& state) {
     Source source;
     ConfigMap map;
+    map.Initialise();
     if (!map.InitializeConfData(source)) state.SkipWithError("load failed");
     for (int32_t i = 0; i < 3500; ++i) map.skillEffectConfigMap.GetConfig(ConfigGen::kFirstEffectId + i);
     int32_t i = 0;
@@ -134,11 +140,13 @@ void BM_CachedLookup(benchmark::State& state) {
             map.skillEffectConfigMap.GetConfig(ConfigGen::kFirstEffectId + (i++ % 3500)));
 }
 
-BENCHMARK(BM_BareParseAllFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareParseOnDemandFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConvertEveryOnDemandRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareHashFind);
-BENCHMARK(BM_CachedLookup);
+BENCHMARK(BM_BareParseAllFiles)->Name("LoadAllTables/baseline");
+BENCHMARK(BM_LoadAllTables)->Name("LoadAllTables/ours");
+BENCHMARK(BM_BareParseOnDemandFiles)->Name("ConvertEveryOnDemandRow/baseline");
+BENCHMARK(BM_ConvertEveryOnDemandRow)->Name("ConvertEveryOnDemandRow/ours");
+BENCHMARK(BM_BareHashFind)->Name("CachedLookup/baseline");
+BENCHMARK(BM_CachedLookup)->Name("CachedLookup/ours");
 
 }  // namespace
+
+BENCH_RATIO_MAIN()

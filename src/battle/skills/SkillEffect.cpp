@@ -6,7 +6,7 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 
 namespace Corvane {
 
@@ -75,7 +75,7 @@ void SkillEffect::Start(bool isStart) {
 void SkillEffect::AddSubEffect(const std::shared_ptr<BattleEffectInfo>& record) {
     const IntArray& ids = config->sub_effect;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        auto row = ConfigMap::Instance().skillEffectConfigMap.GetConfig(ids[i]);
+        auto row = ConfigTables().skillEffectConfigMap.GetConfig(ids[i]);
         if (!row) {
             throw BattleError("skill effect " + std::to_string(config->id) + ": sub_effect " +
                               std::to_string(ids[i]) + " is not in the skill-effect table");

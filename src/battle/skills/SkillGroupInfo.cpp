@@ -4,7 +4,7 @@
 
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 
 namespace Corvane {
 
@@ -45,7 +45,7 @@ void SkillGroupInfo::ResetByRoleLv(int32_t level) {
     if (unlock[i] == UnlockLv) return;
     UnlockLv = unlock[i];
 
-    ConfigMap& tables = ConfigMap::Instance();
+    ConfigMap& tables = ConfigTables();
     if (SkillType == 1) {
         if (i >= config->subskill.size()) {
             BattleLog::Error("skill {" + std::to_string(Id) + "} no subskill !");

@@ -1,4 +1,4 @@
-// The JSON mapper over simdjson's on-demand reader, and its instantiation for every record.
+// The JSON mapper over simdjson's DOM reader, and its instantiation for every record.
 #include "framework/config/ConfigJson.h"
 
 #include <simdjson.h>
@@ -94,6 +94,14 @@ bool ReadValue(dom::element v, std::vector<E>& out, std::string& why) {
     return true;
 }
 
+// Member names are short: a plain loop beats a library call here.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // Fills `out` from the members of a row object. Members usually come in field order, so the
 // search starts after the field matched last.
 template <class T>
@@ -109,9 +117,7 @@ bool ReadObject(dom::element element, T& out, std::string& why) {
         std::size_t found = fields.size();
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::size_t k = (hint + i) % fields.size();
-            const std::string_view name = fields[k].name;
-            if (name.size() == member.key.size() && name[0] == member.key[0] &&
-                std::memcmp(name.data(), member.key.data(), name.size()) == 0) {
+            if (SameName(fields[k].name, member.key)) {
                 found = k;
                 break;
             }
@@ -168,12 +174,16 @@ bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, st
         why = "empty row";
         return false;
     }
+    // Text inside `owner` is followed by readable bytes and its padding, so the reader reads it
+    // in place; any other text is copied first.
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(owner.Data());
+    const bool inside = at >= begin && at + text.size() <= begin + owner.Size();
     dom::element root;
-    if (auto e = Parser().parse(text.data(), text.size(), false).get(root)) {
+    if (auto e = Parser().parse(text.data(), text.size(), !inside).get(root)) {
         why = ErrorText(e);
         return false;
     }
-    (void)owner;  // its padding follows `text`, so the reader needs no copy
     return ReadObject(root, out, why);
 }
 

@@ -50,7 +50,8 @@ private:
     std::size_t size_ = 0;
 };
 
-// Converts one row object. `text` lies inside `owner`, whose padding follows it.
+// Converts one row object. Text inside `owner` (whose padding follows it) is read in place;
+// other text is copied first.
 // False, with the reason in `why`, when the row does not convert.
 template <class T>
 bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, std::string& why);

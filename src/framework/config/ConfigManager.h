@@ -7,37 +7,35 @@
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConfigStatus.h"
 #include "framework/config/ConfigTextSource.h"
-#include "framework/core/CallBack.h"
+#include "framework/core/Singleton.h"
 
 namespace Corvane {
 
-class ConfigManager {
+class ConfigManager : public Singleton<ConfigManager> {
 public:
     using Complete = std::function<void(const ConfigStatus&)>;
-    // Runs a call `seconds` of frame time later (the global frame timer).
-    using DelayCall = std::function<void(float seconds, CallBack call)>;
 
-    static ConfigManager& Instance();
-
-    // Start-up wiring: where the table files come from and the global frame timer. The
-    // source is borrowed and must outlive the loads.
+    // Where the table files come from (borrowed; it must outlive the loads). Null, the
+    // default, reads them from the bundle store.
     void SetSource(ConfigTextSource* source) { this->source = source; }
-    void SetDelayCall(DelayCall delay) { delayCall = std::move(delay); }
 
     // Not loaded: loads every table at once, then calls `complete` with the outcome; on success
     // the tables count as loaded. Already loaded: loads nothing and calls `complete` 0.1 s later
-    // on the frame timer. A failed load is also written to the engine log.
+    // on the global frame timer. A failed load is also written to the engine log.
     void InitializeConfData(Complete complete);
 
-    // Drops the tables' converted contents; the next InitializeConfData loads again.
-    void Dispose(bool disposing);
-    void Dispose() { Dispose(true); }
+    using Singleton<ConfigManager>::Dispose;
+    // Binds the holder's atlas table to the bundle store.
+    void Initialise() override;
 
     bool isInit = false;
 
+protected:
+    // Base behaviour, then the tables' Dispose; the next InitializeConfData loads again.
+    void Dispose(bool disposing) override;
+
 private:
     ConfigTextSource* source = nullptr;
-    DelayCall delayCall;
 };
 
 }  // namespace Corvane

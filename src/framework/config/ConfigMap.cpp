@@ -2,13 +2,6 @@
 
 namespace Corvane {
 
-ConfigMap& ConfigMap::Instance() {
-    static ConfigMap instance;
-    return instance;
-}
-
-ConfigMap::ConfigMap() { Initialise(); }
-
 void ConfigMap::Initialise() {
     configList = {
         {"attribute.conf", &attributeConfigMap},

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/assets/SpriteAtlasConfigMap.h"
 #include "framework/config/AttributeConfigMap.h"
 #include "framework/config/CampConfigMap.h"
 #include "framework/config/CampHaloConfigMap.h"
@@ -28,23 +29,21 @@
 #include "framework/config/SkillEffectConfigMap.h"
 #include "framework/config/SkillGroupConfigMap.h"
 #include "framework/config/WarAddConfigMap.h"
+#include "framework/core/MSingleton.h"
 
 namespace Corvane {
 
-class ConfigMap {
+// A plain singleton: ConfigMap::Instance() creates it on first use and runs Initialise once.
+class ConfigMap : public MSingleton<ConfigMap> {
 public:
     static constexpr const char* kBundle = "battle_config";
 
-    // The holder the game uses, created on first use.
-    static ConfigMap& Instance();
-
-    ConfigMap();
-    virtual ~ConfigMap() = default;
+    ConfigMap() = default;
     ConfigMap(const ConfigMap&) = delete;
     ConfigMap& operator=(const ConfigMap&) = delete;
 
     // Fills the load list: the 24 (file, table) pairs in load order.
-    virtual void Initialise();
+    void Initialise() override;
 
     // Loads every table of the load list in order from `source`, then gives back each bundle
     // reference the pass took. A table that fails stops the load there: the failure names the
@@ -79,6 +78,8 @@ public:
     DiscreteDataConfigMap discreteDataConfigMap;
     MapMapModelConfigMap mapMapModelConfigMap;
     SceneConfigMap sceneConfigMap;
+    // The bundle store's atlas table; loaded by the start-up, not by the load list.
+    SpriteAtlasConfigMap spriteAtlasConfigMap;
 
     std::vector<std::pair<std::string, BaseConfig*>> configList;
     int32_t configCount = 0;

@@ -21,7 +21,7 @@ struct EquipConfig {
 
 class EquipConfigMap : public OnDemandConfig<EquipConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const EquipConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

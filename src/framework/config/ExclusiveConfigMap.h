@@ -22,7 +22,7 @@ struct ExclusiveConfig {
 
 class ExclusiveConfigMap : public OnDemandConfig<ExclusiveConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const ExclusiveConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

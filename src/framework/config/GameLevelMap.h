@@ -29,7 +29,7 @@ class GameLevelMap : public OnDemandConfig<GameLevelConfig> {
 public:
     using LevelList = std::vector<std::shared_ptr<const GameLevelConfig>>;
 
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const GameLevelConfig> GetLevelConfig(int32_t id) { return Lookup(id); }
     // The levels of a chapter: nothing fills this list, so every chapter answers nothing.
     const LevelList* GetChapterList(int32_t chapter) const;

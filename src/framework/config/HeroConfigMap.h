@@ -40,7 +40,7 @@ class HeroConfigMap : public OnDemandConfig<HeroConfig> {
 public:
     explicit HeroConfigMap(int32_t type) : type(type) {}
 
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const HeroConfig> GetHeroConfig(int32_t id) { return Lookup(id); }
 
     int32_t type;  // 1 heroes, 2 monsters

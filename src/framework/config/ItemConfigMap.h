@@ -28,7 +28,7 @@ struct ItemConfig {
 
 class ItemConfigMap : public OnDemandConfig<ItemConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const ItemConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

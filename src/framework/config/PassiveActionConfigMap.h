@@ -24,7 +24,7 @@ struct PassiveActionConfig {
 
 class PassiveActionConfigMap : public OnDemandConfig<PassiveActionConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const PassiveActionConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

@@ -19,7 +19,7 @@ struct QualityConfig {
 
 class QualityConfigMap : public OnDemandConfig<QualityConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const QualityConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

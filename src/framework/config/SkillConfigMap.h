@@ -46,7 +46,7 @@ struct SkillConfig {
 
 class SkillConfigMap : public OnDemandConfig<SkillConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const SkillConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

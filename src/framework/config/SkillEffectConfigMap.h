@@ -47,7 +47,7 @@ struct SkillEffectConfig {
 
 class SkillEffectConfigMap : public OnDemandConfig<SkillEffectConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const SkillEffectConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

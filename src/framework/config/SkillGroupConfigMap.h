@@ -30,7 +30,7 @@ struct SkillGroupConfig {
 
 class SkillGroupConfigMap : public OnDemandConfig<SkillGroupConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const SkillGroupConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

@@ -20,7 +20,7 @@ struct WarAddConfig {
 
 class WarAddConfigMap : public OnDemandConfig<WarAddConfig> {
 public:
-    // The row of `id`, converted at its first lookup; nothing (cached) when there is none.
+    // The row of `id`, converted at its first lookup and kept; nothing when there is none.
     std::shared_ptr<const WarAddConfig> GetConfig(int32_t id) { return Lookup(id); }
 };
 

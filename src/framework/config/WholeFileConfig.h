@@ -40,7 +40,8 @@ protected:
         return it == configList.end() ? nullptr : it->second;
     }
     // Find, writing `missLine` + key through `log` when there is nothing under the key.
-    std::shared_ptr<const Stored> FindOrLog(int32_t key, void (*log)(std::string_view), const char* missLine) const {
+    std::shared_ptr<const Stored> FindOrLog(int32_t key, void (*log)(std::string_view),
+                                            const char* missLine) const {
         std::shared_ptr<const Stored> found = Find(key);
         if (!found) log(missLine + std::to_string(key));
         return found;

@@ -24,6 +24,6 @@ inline void Load(BaseConfig& table, const std::vector<std::pair<int32_t, std::st
     ASSERT_TRUE(table.Initialize(text)) << text;
 }
 
-inline ConfigMap& Tables() { return ConfigMap::Instance(); }
+inline ConfigMap& Tables() { return *ConfigMap::Instance(); }
 
 }  // namespace Corvane::TestRows

@@ -1,113 +1,121 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
+#include <filesystem>
 
 #include "ConfigTestSupport.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/LogCapture.h"
+#include "framework/assets/AssetsFixture.h"
 #include "framework/config/ConfigManager.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/LDebug.h"
-#include "framework/core/XTimer.h"
 
 namespace Corvane {
 namespace {
 
-// The manager wired to an in-memory bundle and a frame timer the test steps.
-class ConfigManagerLoad : public ConfigTest::LogCapture {
+using Engine::LogLevel;
+
+// The generated table set packed as the bundle "battle_config", read through the real bundle
+// store; frames (and with them the global frame timer) stepped by the test.
+class ConfigManagerLoad : public TestAssets::AssetsTest {
 protected:
-    void SetUp() override {
-        LogCapture::SetUp();
-        manager.SetSource(&source);
-        manager.SetDelayCall([this](float s, CallBack call) { timer.DelayCall(s, std::move(call)); });
+    ConfigManagerLoad() {
+        for (const auto& f : ConfigGen::Generate({})) files.File("battle_config", f.name, f.text);
     }
-    void TearDown() override {
-        manager.Dispose();
-        manager.SetSource(nullptr);
-        manager.SetDelayCall(nullptr);
-        LogCapture::TearDown();
-    }
-    void Frame(float dt) {
-        timer.Update(dt);
-        timer.LateUpdate();
+    ~ConfigManagerLoad() override {
+        if (ConfigManager* m = ConfigManager::Instance()) m->Dispose();
     }
     ConfigManager::Complete Record() {
         return [this](const ConfigStatus& s) { outcomes.push_back(s); };
     }
+    ConfigManager& manager() { return *ConfigManager::Instance(); }
 
-    ConfigManager& manager = ConfigManager::Instance();
-    ConfigTest::MemorySource source{ConfigGen::Generate({})};
-    XTimer timer;
     std::vector<ConfigStatus> outcomes;
 };
 
-TEST_F(ConfigManagerLoad, LoadsOnceThenAnswersAfterATenthOfASecond) {
-    manager.InitializeConfData(Record());
+TEST_F(ConfigManagerLoad, LoadsOnceFromTheBundleThenAnswersAfterATenthOfASecond) {
+    Pack();
+    manager().InitializeConfData(Record());
     ASSERT_EQ(outcomes.size(), 1u);  // at once
-    EXPECT_TRUE(outcomes[0].ok);
-    EXPECT_TRUE(manager.isInit);
-    EXPECT_EQ(source.loaded.size(), 24u);
-    EXPECT_EQ(source.references, 0);
+    EXPECT_TRUE(outcomes[0].ok) << outcomes[0].message;
+    EXPECT_TRUE(manager().isInit);
+    EXPECT_EQ(Count("battle_config"), -1);  // opened once for the pass and unloaded after it
+    ASSERT_NE(ConfigMap::Instance()->heroConfigMap.GetHeroConfig(ConfigGen::kFirstHeroId), nullptr);
 
-    manager.InitializeConfData(Record());
+    manager().InitializeConfData(Record());
+    world.Tick(0.05f);
     EXPECT_EQ(outcomes.size(), 1u);
-    Frame(0.05f);
-    EXPECT_EQ(outcomes.size(), 1u);
-    Frame(0.05f);
+    world.Tick(0.05f);
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_TRUE(outcomes[1].ok);
-    EXPECT_EQ(source.loaded.size(), 24u);  // nothing reloaded
+    EXPECT_EQ(Count("battle_config"), -1);  // nothing was loaded again
 
-    manager.Dispose();
-    EXPECT_FALSE(manager.isInit);
-    manager.InitializeConfData(Record());
-    EXPECT_EQ(outcomes.size(), 3u);  // reloaded and answered at once
-    EXPECT_EQ(source.loaded.size(), 48u);
-    EXPECT_NE(ConfigMap::Instance().campConfigMap.GetConfig(1), nullptr);
+    manager().Dispose();
+    EXPECT_FALSE(manager().isInit);
+    auto held = store().LoadAssetBundle<Engine::TextAsset>("battle_config.asset/hero.conf");
+    ASSERT_TRUE(held);
+    manager().InitializeConfData(Record());
+    EXPECT_EQ(outcomes.size(), 3u);        // reloaded and answered at once
+    EXPECT_EQ(Count("battle_config"), 1);  // still open for the one who holds it
+    store().UnLoadBundle("battle_config");
 }
 
-TEST_F(ConfigManagerLoad, AFailedLoadReachesTheCompletionAndTheLogAndCanBeRetried) {
-    source.assets["skill.conf"] = "{\n\"1\": {},\n\"one\": {}\n}";
-    manager.InitializeConfData(Record());
+TEST_F(ConfigManagerLoad, AFailedLoadReachesTheCompletionAndTheLogAndReleasesTheBundle) {
+    files.File("battle_config", "skill.conf", "{\n\"1\": {},\n\"one\": {}\n}");
+    Pack();
+    manager().InitializeConfData(Record());
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].ok);
     EXPECT_EQ(outcomes[0].message, "skill.conf line 3: id \"one\" is not a 32-bit integer");
-    EXPECT_FALSE(manager.isInit);
-    EXPECT_EQ(source.references, 0);
-    ASSERT_EQ(Matching("config load failed: skill.conf line 3").size(), 1u);
-    EXPECT_EQ(Matching("config load failed")[0].channel, ConfigLog::Channel::Engine);
+    EXPECT_FALSE(manager().isInit);
+    EXPECT_EQ(Count("battle_config"), -1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "config load failed: skill.conf line 3"));
+}
 
-    source.assets = {};
-    for (const auto& f : ConfigGen::Generate({})) source.assets[f.name] = f.text;
-    manager.InitializeConfData(Record());
+TEST_F(ConfigManagerLoad, AMissingFileOrBundleFailsWithoutTouchingOtherReferences) {
+    files.File("other", "x.conf", "x");
+    Pack(false);  // outside bundle mode nothing loads, and no reference is taken or given back
+    manager().InitializeConfData(Record());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].message, "attribute.conf: missing from bundle battle_config");
+
+    // In bundle mode, a table missing from the bundle stops the load at its place; the
+    // reference its load took is given back with the others.
+    std::filesystem::remove(files.root() / "content" / "battle_config" / "camp.conf");
+    Pack();
+    manager().InitializeConfData(Record());
     ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_TRUE(outcomes[1].ok) << outcomes[1].message;
-    EXPECT_TRUE(manager.isInit);
+    EXPECT_EQ(outcomes[1].message, "camp.conf: missing from bundle battle_config");
+    EXPECT_EQ(Count("battle_config"), -1);
+    EXPECT_FALSE(manager().isInit);
 }
 
 // The default sink: misses of the whole-file tables are queued on the deferred battle log,
 // only while debugging is on, and reach the engine log when it is drained.
-TEST(ConfigLogDefault, MissesGoToTheDeferredLogOnlyWhileDebugging) {
+TEST(ConfigLogDefault, MissesGoToTheDeferredLogOnlyWhileDebuggingAndFailuresToTheEngineLog) {
     ConfigLog::SetSink({});
     CampConfigMap camps;
     ASSERT_TRUE(camps.Initialize(R"({"1":{"type":1}})"));
-    std::ostringstream captured;
-    std::streambuf* old = std::clog.rdbuf(captured.rdbuf());
+    Engine::LogCapture log;
     const bool debug = AppConstLua::Debug;
 
     AppConstLua::Debug = false;
     EXPECT_EQ(camps.GetConfig(8), nullptr);
     LDebug::Update();
-    const std::string whileOff = captured.str();
+    EXPECT_EQ(log.entries().size(), 0u);
     AppConstLua::Debug = true;
     EXPECT_EQ(camps.GetConfig(9), nullptr);
-    EXPECT_EQ(captured.str(), "");  // queued, not yet written
+    EXPECT_EQ(log.entries().size(), 0u);  // queued, not yet written
     LDebug::Update();
-
     AppConstLua::Debug = debug;
-    std::clog.rdbuf(old);
-    EXPECT_EQ(whileOff, "");
-    EXPECT_NE(captured.str().find("no camp id:9"), std::string::npos) << captured.str();
-    EXPECT_EQ(captured.str().find("no camp id:8"), std::string::npos);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "no camp id:9"));
+    EXPECT_EQ(log.entries().size(), 1u);
+
+    HeroConfigMap heroes(1);
+    heroes.SetTableName("hero.conf");
+    ASSERT_TRUE(heroes.Initialize("{\n\"1\": {\"id\":\"x\"}\n}"));
+    EXPECT_EQ(heroes.GetHeroConfig(1), nullptr);  // written at once, debugging or not
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "hero.conf: row 1 does not convert"));
 }
 
 }  // namespace

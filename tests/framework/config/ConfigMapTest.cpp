@@ -36,6 +36,7 @@ const std::vector<std::string> kLoadOrder = {"attribute.conf",
 
 TEST_F(ConfigMapLoad, TheGeneratedSetLoadsInOrderAndEveryNamedRowResolves) {
     ConfigMap map;
+    map.Initialise();
     EXPECT_EQ(map.configCount, 24);
     ConfigTest::MemorySource source(Gen::Generate({}));
     ASSERT_TRUE(map.InitializeConfData(source));
@@ -88,6 +89,7 @@ TEST_F(ConfigMapLoad, ABadTableStopsTheLoadNamesFileAndLineAndGivesBackTheRefere
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ConfigMap map;
+        map.Initialise();
         ConfigTest::MemorySource source(Gen::Generate({}));
         source.assets[c.file] = c.text;
         const ConfigStatus status = map.InitializeConfData(source);
@@ -104,6 +106,7 @@ TEST_F(ConfigMapLoad, ABadTableStopsTheLoadNamesFileAndLineAndGivesBackTheRefere
 
 TEST_F(ConfigMapLoad, AMissingTableStopsTheLoad) {
     ConfigMap map;
+    map.Initialise();
     ConfigTest::MemorySource source(Gen::Generate({}));
     source.assets.erase("camp.conf");
     const ConfigStatus status = map.InitializeConfData(source);
@@ -115,6 +118,7 @@ TEST_F(ConfigMapLoad, AMissingTableStopsTheLoad) {
 
 TEST_F(ConfigMapLoad, DisposeKeepsRawRowsAndEmptiesTheWholeFileTables) {
     ConfigMap map;
+    map.Initialise();
     ConfigTest::MemorySource source(Gen::Generate({}));
     ASSERT_TRUE(map.InitializeConfData(source));
     const auto before = map.skillEffectConfigMap.GetConfig(Gen::kFirstEffectId);

@@ -117,6 +117,16 @@ TEST_F(OnDemandTables, NestedArraysAndStringArraysConvert) {
     EXPECT_EQ(w->addInfo, (IntArray3{{{3, 2, 500}}, {{2, 2, 800}, {1, 1, 1}}}));
 }
 
+TEST_F(OnDemandTables, TextOutsideATableConvertsFromACopy) {
+    const std::string text = R"({"id":7,"eff_group":[1,2],"cast_action":["a"]})";
+    SkillConfig record;
+    std::string why;
+    ASSERT_TRUE(ConvertConfigRow(PaddedText(), text, record, why)) << why;
+    EXPECT_EQ(record.id, 7);
+    EXPECT_EQ(record.eff_group, (IntArray{1, 2}));
+    EXPECT_FALSE(ConvertConfigRow(PaddedText(), std::string_view(text).substr(0, 10), record, why));
+}
+
 TEST_F(OnDemandTables, ALoadReplacesRowsAndRecordsAndAFailedLoadLeavesNone) {
     GameLevelMap levels;
     ASSERT_TRUE(levels.Initialize(File({R"("1101": {"id":1101,"chapter":1,"scene":"a"})"})));
