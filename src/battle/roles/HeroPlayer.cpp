@@ -667,6 +667,11 @@ void HeroPlayer::SetPlayerState(ActionType type, bool isInit) {
 }
 
 void HeroPlayer::SetDest(const LVector3& position) {
+    // The pets set off with their owner, in its battle (their shots are the owner's).
+    for (const auto& pet : pets) {
+        pet->Ctrl = Ctrl;
+        pet->SetStartState();
+    }
     if (conf && conf->admission_type == 1) {
         SetPlayerState(ActionType::Idle, true);
         set_position(position);
