@@ -3,6 +3,8 @@
 #include "battle/BattleDoubles.h"
 #include "battle/BattleError.h"
 #include "battle/BattleMgr.h"
+#include "battle/GameCtrl.h"
+#include "battle/TimerMgr.h"
 #include "battle/skills/ConfigRows.h"
 #include "battle/skills/TestCarrier.h"
 
@@ -117,6 +119,7 @@ TEST_F(SkillEffectTest, RefreshRestartsTheLifetimeButNotTheClock) {
         {0, 1, 3000, false},  // the total is reset to the row's duration, counted from creation
         {1, 1, 6000, false},  // one more duration
         {0, 2, 3000, true},   // kind 2 is listed: the refresh takes effect again
+        {0, 9, 3000, false},  // a kind past the list counts as not listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "refresh " << c.refresh << " kind " << c.effType);
@@ -184,6 +187,32 @@ TEST_F(SkillEffectTest, ShieldDrainEndsInTheDelayedCallPass) {
     reports.clear();
     receiver->StepTimer(kFrame);
     EXPECT_EQ(reports, (Trace{"receiver DEL 6"}));
+}
+
+TEST_F(SkillEffectTest, TheDelayedDestroyRunsAfterEveryRoleOfTheBattleStepped) {
+    TimerMgr::Clear();
+    Trace trace;
+    Doubles::TraceFactory factory(&trace);
+    BattleDataInfo info;
+    auto game = GameCtrl::Create(
+        info, [](const BattleResult&) {}, false, factory);
+    receiver->delay = [&](LFloat d, std::function<void()> call) {
+        return game->Timer->DelayCall(d, std::move(call));
+    };
+    auto shield = Put(Row(5, -1));
+    shield->Value = 40;
+    receiver->reports = &trace;
+    factory.roles->roles = {std::make_shared<Doubles::TraceRole>("A", &trace)};
+    factory.roles->onUpdate = [&] {
+        trace.push_back("hit");
+        EXPECT_EQ(shield->GetValue(60), 40);
+    };
+    trace.clear();
+    TimerMgr::Update();
+    EXPECT_EQ(trace, (Trace{"battle.update", "simulate.update", "roles.update", "hit", "A.step",
+                            "battle.late", "simulate.late", "roles.late", "A.late", "receiver DEL 5"}));
+    game->Dispose();
+    TimerMgr::Clear();
 }
 
 TEST_F(SkillEffectTest, InactiveFromBirth) {

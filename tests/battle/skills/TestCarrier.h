@@ -3,6 +3,7 @@
 // instances it holds of a row instead of adding another (as a role's add operation does), keeps
 // its delayed calls on a real logic timer, and answers attributes and immunities from its fields.
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,7 +24,8 @@ public:
     std::string name;
     std::set<int32_t> immune;
     std::array<int32_t, 32> attrs{};
-    LTimer timer;                                    // stands for the battle's timer
+    LTimer timer;  // stands for the battle timer unless `delay` routes the calls elsewhere
+    std::function<int32_t(LFloat, std::function<void()>)> delay;
     std::vector<std::shared_ptr<SkillEffect>> held;  // registered at NEW, dropped at DEL
     std::vector<std::shared_ptr<SkillEffect>> all;   // every instance built here
     std::vector<std::string>* reports = nullptr;     // "name NEW 1" ...; shared between carriers
@@ -51,8 +53,8 @@ public:
         return effect;
     }
     int32_t GetAttr(RoleAttrType type) const override { return attrs[std::size_t(type)]; }
-    int32_t DelayCall(LFloat delay, std::function<void()> call) override {
-        return timer.DelayCall(delay, std::move(call));
+    int32_t DelayCall(LFloat dtime, std::function<void()> call) override {
+        return delay ? delay(dtime, std::move(call)) : timer.DelayCall(dtime, std::move(call));
     }
 
     // One logic frame of the battle timer: the advance pass, then the firing pass.
