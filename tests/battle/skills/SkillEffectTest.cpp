@@ -119,6 +119,7 @@ TEST_F(SkillEffectTest, RefreshRestartsTheLifetimeButNotTheClock) {
         {0, 1, 3000, false},  // the total is reset to the row's duration, counted from creation
         {1, 1, 6000, false},  // one more duration
         {0, 2, 3000, true},   // kind 2 is listed: the refresh takes effect again
+        {0, 9, 3000, false},  // a kind past the list counts as not listed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "refresh " << c.refresh << " kind " << c.effType);
