@@ -3,7 +3,9 @@
 // tally, the scene shake and the values the damage formula reads.
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "battle/BattleError.h"
 #include "battle/BattleType.h"
 
 namespace Corvane {
@@ -22,5 +24,12 @@ public:
     virtual BattleType Type() const = 0;
     virtual int32_t ChapterStay() const = 0;
 };
+
+// One draw for a step of role's battle. A role that draws outside a battle is a broken
+// invariant: raised, never made up with a number of its own.
+inline int32_t BattleRandom(ICombatBattle* battle, const char* where) {
+    if (!battle) throw BattleError(std::string(where) + ": random draw outside a battle");
+    return battle->Random();
+}
 
 }  // namespace Corvane

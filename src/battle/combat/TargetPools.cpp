@@ -203,12 +203,7 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
                 }
             }
             if (unlisted < 1) return {};
-            ICombatBattle* battle = role->Battle();
-            if (!battle) {
-                BattleLog::Error("FilterTarget: random pick outside a battle");
-                return {};
-            }
-            int32_t a = battle->Random() % n;
+            int32_t a = BattleRandom(role->Battle(), "FilterTarget") % n;
             if (a < 0) a += n;  // a generator result is never negative; kept in range all the same
             while (listed[a]) a = a == n - 1 ? 0 : a + 1;
             return {pool[a]};
