@@ -1,0 +1,92 @@
+#pragma once
+// The role registry of one battle: the formation slots and id maps of the three sides, queued
+// additions and removals applied at the top of each step, every role stepped in a fixed order
+// (attackers, defenders, neutrals, each in map order: the order of the battle's random draws),
+// the roles' own events relayed to the rules, to the other roles' passives and to the global bus,
+// and the fight started once every slotted role stands at its point. It owns its roles: the ones
+// registered, queued, dead or replaced are all disposed with it.
+#include <any>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "battle/BattleControllers.h"
+#include "battle/CampType.h"
+#include "battle/OrderedMap.h"
+
+namespace Corvane {
+
+class BattleCtrl;
+class HeroPlayer;
+
+class RoleCtrl : public IRoleCtrl {
+public:
+    using Role = std::shared_ptr<HeroPlayer>;
+    using Slots = std::array<Role, 6>;
+    using RoleMap = OrderedMap<int64_t, Role>;
+
+    static constexpr int32_t kSlotCount = 6;
+
+    explicit RoleCtrl(GameCtrl& ctrl);
+    ~RoleCtrl() override;
+
+    // The formation slots 0..5 of each side (slot 5: the device slot); null = free.
+    Slots CurrTeam{};
+    Slots CurrHostileTeam{};
+    Slots CurrNeutralTeam{};
+    // Every registered role of each side by id, slotted or not.
+    RoleMap CurrTeamIndex;
+    RoleMap CurrHostileTeamIndex;
+    RoleMap CurrNeutralTeamIndex;
+
+    // The first free slot 0..4 of the attackers or defenders; -1 when none or for neutrals.
+    int32_t GetHeroBattlePoint(CampType camp) const;
+    // Puts the role in slot index (0..5) of its side, then registers it.
+    void AddBattleRole(const Role& role, int32_t index);
+    // Registers a role: queued for the next step, or at once in place of a registered role of
+    // the same side and id.
+    void AddBattleRole(const Role& role);
+    void RemoveRoleEvent(HeroPlayer& role);
+    // Moves every slotted attacker at once to its formation point, facing +x.
+    void Reposition();
+    // Asks every attacker that can cast its big skill now to cast it.
+    void CheckBigSkill();
+
+    void Update(LFloat dt) override;
+    void LateUpdate() override;
+    void Dispose() override;
+
+    Slots* SlotsOf(CampType camp);
+    RoleMap* MapOf(CampType camp);
+    const RoleMap* MapOf(CampType camp) const;
+    std::size_t QueuedAdditions() const { return addTempList.size(); }
+
+    // Listeners on each role.
+    void OnRoleDead(const std::any& role);
+    void OnMoveDest();
+    void OnUseBigskill(const std::any& id);
+    void OnUsedBigskill(const std::any& id);
+    void OnBattleAttrChanged(const std::any& change);
+    void OnBattleEventHurt(const std::any& hit);
+    void OnBattleEventKill(const std::any& hit);
+    void OnBattleEventDeath(const std::any& hit);
+
+private:
+    BattleCtrl* Rules() const;
+    bool IsIdle() const;
+    // Calls f on every role of the three maps in order; entries replaced or removed during the
+    // walk are seen as they are when reached.
+    template <class F>
+    void EachRole(F&& f);
+    void Broadcast(int32_t trig, const std::any& hit);
+
+    std::recursive_mutex m_lockObject;
+    Role tempRole;
+    std::vector<Role> addTempList;
+    std::vector<Role> removeTempList;
+    std::vector<Role> retired_;  // removed or replaced roles, disposed with the registry
+};
+
+}  // namespace Corvane
