@@ -222,6 +222,7 @@ void BattleCtrl::CreateNeutral(const std::vector<std::shared_ptr<HeroPlayer>>& r
         role->set_forward(LVector3::right);
         role->set_position(Scene().neutralList[i]);
         battle->TrySetAdd(*role, nullptr);
+        role->SetStartState();
         role->SetIsToDest(true);
         registry->AddBattleRole(role, int32_t(i));
     }
