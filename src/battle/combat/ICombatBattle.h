@@ -23,6 +23,12 @@ public:
     virtual void ShakeScene() = 0;
     virtual BattleType Type() const = 0;
     virtual int32_t ChapterStay() const = 0;
+    // The battle is shown (views follow its events).
+    virtual bool IsPlay() const = 0;
+    // Big-skill requests from outside are refused (a replay plays its recorded casts).
+    virtual bool PlayOnly() const = 0;
+    // Defenders' big skills are announced and shown too.
+    virtual bool DefSkillCast() const = 0;
 };
 
 // One draw for a step of role's battle. A role that draws outside a battle is a broken

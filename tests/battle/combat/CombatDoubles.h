@@ -59,11 +59,17 @@ public:
     }
     BattleType Type() const override { return type; }
     int32_t ChapterStay() const override { return chapterStay; }
+    bool isPlay = false, playOnly = false, defSkillCast = false;
+    bool IsPlay() const override { return isPlay; }
+    bool PlayOnly() const override { return playOnly; }
+    bool DefSkillCast() const override { return defSkillCast; }
 };
 
-class TestRole : public ICombatRole, public std::enable_shared_from_this<TestRole> {
+// Base is the role interface the double answers: ICombatRole, or ITurnRole for the turn's double.
+template <class Base>
+class TestRoleT : public Base {
 public:
-    TestRole(std::string name, int64_t id, CampType camp) : name(std::move(name)), id(id), camp(camp) {}
+    TestRoleT(std::string name, int64_t id, CampType camp) : name(std::move(name)), id(id), camp(camp) {}
 
     std::string name;
     int64_t id;
@@ -145,6 +151,7 @@ public:
     int32_t DelayCall(LFloat, std::function<void()>) override { return 0; }
 };
 
+using TestRole = TestRoleT<ICombatRole>;
 using TestRolePtr = std::shared_ptr<TestRole>;
 
 inline TestRolePtr MakeRole(const std::string& name, int64_t id, CampType camp, int32_t x = 0, int32_t z = 0) {
@@ -157,7 +164,8 @@ inline TestRolePtr MakeRole(const std::string& name, int64_t id, CampType camp, 
 struct TestMaps {
     CombatRoleMap atk, def, neutral;
     CombatRoleMaps maps{&atk, &def, &neutral};
-    void Place(const TestRolePtr& r, ICombatBattle* battle = nullptr) {
+    template <class Role>
+    void Place(const std::shared_ptr<Role>& r, ICombatBattle* battle = nullptr) {
         r->maps = &maps;
         r->battle = battle;
         CombatRoleMap& side = r->camp == CampType::Atk ? atk : r->camp == CampType::Def ? def : neutral;
