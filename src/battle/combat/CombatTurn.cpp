@@ -247,12 +247,13 @@ void CombatTurn::SpellSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<Hi
         SetUseBigskill(role, true);
         SetPlayBigSkillCount(role, 0);
         if (Announces(role)) {
+            // Shown or not, the simulation plays the skill here; the view's answer to the
+            // announcement (during the event, or later) is ignored, so a shown battle runs as a
+            // headless one.
+            role.Turn().playedBigSkill = data;
             role.RaiseIdEvent(B_EventType::USE_BIGSKILL, role.Id());
             role.RaiseEvent(B_EventType::BATTLE_ATTACK_EFFECT, data);
-            // Shown or not, the simulation plays the skill here; the view's answer to the
-            // announcement is then ignored, so a shown battle runs as a headless one.
-            PlaySkill(rolePtr, data, playAnim);
-            role.Turn().playedBigSkill = data;
+            Play(rolePtr, data, playAnim);
             return;
         }
     }
@@ -260,10 +261,15 @@ void CombatTurn::SpellSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<Hi
 }
 
 void CombatTurn::PlaySkill(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecord>& data, bool playAnim) {
+    if (!rolePtr || !data) return;
+    if (rolePtr->Turn().playedBigSkill.lock() == data) return;  // played at its announcement
+    Play(rolePtr, data, playAnim);
+}
+
+void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecord>& data, bool playAnim) {
     ITurnRole& role = *rolePtr;
     CombatTurnFields& f = role.Turn();
-    if (!data || !data->skill || !data->skill->SkillConfig) return;
-    if (f.playedBigSkill.lock() == data) return;  // already played at its announcement
+    if (!data->skill || !data->skill->SkillConfig) return;
     const SkillInfo& s = *data->skill;
     const LFloat a = data->skillGroupSubType == 1 ? s.cast_animation : LFloat::zero;
     std::weak_ptr<ITurnRole> weak = rolePtr;

@@ -42,6 +42,10 @@ public:
     // while a big skill plays; the role's own cast resets its count.
     static void SetPlayBigSkillCount(ITurnRole& role, int32_t count);
     static void SetUseBigskill(ITurnRole& role, bool value);
+
+private:
+    // PlaySkill without the check for a record played already.
+    static void Play(const TurnRolePtr& role, const std::shared_ptr<HitRecord>& data, bool playAnim);
 };
 
 }  // namespace Corvane

@@ -96,6 +96,12 @@ public:
     void UpdateEffects(LFloat) override { ++effectSteps; }
     void UpdateTween(LFloat) override { ++tweenSteps; }
     void Shoot(const std::shared_ptr<HitRecord>&) override { this->Log("shoot"); }
+    // A view that answers a big skill's announcement by playing it at once.
+    bool view = false;
+    void RaiseEvent(B_EventType t, const std::shared_ptr<HitRecord>& data) override {
+        this->Log("event " + std::to_string(int32_t(t)));
+        if (view && t == B_EventType::BATTLE_ATTACK_EFFECT) CombatTurn::PlaySkill(self.lock(), data, true);
+    }
     void RaiseIdEvent(B_EventType t, int64_t) override { this->Log("event " + std::to_string(int32_t(t))); }
     void RaiseGroupEvent(B_EventType t, const SkillGroupPtr&) override {
         this->Log("event " + std::to_string(int32_t(t)));
@@ -114,7 +120,7 @@ inline TurnRolePtrT MakeTurnRole(const std::string& name, int64_t id, CampType c
 // A skill group of the given sub-skills, unlocked, with reach, minimum hold and cooldown in
 // config units (distance in ten-thousandths, times in ms).
 inline SkillGroupPtr MakeGroup(int32_t id, int32_t subType, const std::vector<std::shared_ptr<SkillInfo>>& subs,
-                               int32_t distance, int32_t timeAct, int32_t cooldown) {
+                               int32_t distance, int32_t timeAct, int32_t cooldown, IntArray2 value = {}) {
     auto row = std::make_shared<SkillGroupConfig>();
     row->id = id;
     row->type = 1;
@@ -122,6 +128,7 @@ inline SkillGroupPtr MakeGroup(int32_t id, int32_t subType, const std::vector<st
     row->distance = distance;
     row->time_act = timeAct;
     row->cooldown = cooldown;
+    row->value = std::move(value);
     auto g = std::make_shared<SkillGroupInfo>(row, 1);
     g->IsActive = true;
     g->skills = subs;
