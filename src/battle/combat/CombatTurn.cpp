@@ -150,16 +150,18 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
             role.SwitchState(ActionType::Idle);
             return false;
         }
-        if (g->HaveSubSkill() && LVector3::SqrMagnitude(f.lockTarget->Position() - role.Position()) > g->Distance) {
+        if (g->HaveSubSkill() &&
+            LVector3::SqrMagnitude(f.lockTarget->Position() - role.Position()) > g->Distance) {
             if (role.MoveSpeed() > 0) role.SwitchState(ActionType::Move);
             return false;
         }
         if (g->SubType == 1) {
             if (!g->TypeValue || g->TypeValue->empty() || (*g->TypeValue)[0].size() < 2)
-                throw BattleError("skill group " + std::to_string(g->Id) + ": no rage cost in TypeValue[0][1]");
+                throw BattleError("skill group " + std::to_string(g->Id) +
+                                  ": no rage cost in TypeValue[0][1]");
             role.UpdateAttr(A::CurrentRage, Wrap::Sub(role.GetAttr(A::CurrentRage), (*g->TypeValue)[0][1]));
         }
-        auto use = std::make_shared<HitRecord>();
+        auto use = std::make_shared<BattleEffectInfo>();
         use->skillGroupId = g->Id;
         use->activeTarget = rolePtr;
         use->skillGroupSubType = g->SubType;
@@ -186,8 +188,8 @@ CombatRolePtr CombatTurn::CheckSkill(const TurnRolePtr& rolePtr, const SkillGrou
     if (row.directivity != 0) {
         candidate = rolePtr;
     } else {
-        const CombatRoleList found =
-            TargetPools::FilterTarget(rolePtr, row.tar_type, row.tar_subtype, row.tar_param, true, nullptr, true);
+        const CombatRoleList found = TargetPools::FilterTarget(rolePtr, row.tar_type, row.tar_subtype,
+                                                               row.tar_param, true, nullptr, true);
         if (found.empty()) return nullptr;
         candidate = found.front();
     }
@@ -229,7 +231,7 @@ void CombatTurn::ReleaseSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<
         return;
     }
     LookAtDir(role, (f.lockTarget->Position() - role.Position()).normalized());
-    auto data = std::make_shared<HitRecord>();
+    auto data = std::make_shared<BattleEffectInfo>();
     data->skillGroupId = f.currUseSkill->Id;
     data->activeTarget = rolePtr;
     data->skillGroupSubType = f.currUseSkill->SubType;
@@ -240,7 +242,8 @@ void CombatTurn::ReleaseSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<
     SpellSkill(rolePtr, data, true);
 }
 
-void CombatTurn::SpellSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecord>& data, bool playAnim) {
+void CombatTurn::SpellSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<BattleEffectInfo>& data,
+                            bool playAnim) {
     ITurnRole& role = *rolePtr;
     if (!data || !data->skill || !data->skill->SkillConfig) return;
     if (!data->skill->SkillConfig->cast_image.empty() && data->skillGroupSubType == 1) {
@@ -260,13 +263,15 @@ void CombatTurn::SpellSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<Hi
     PlaySkill(rolePtr, data, playAnim);
 }
 
-void CombatTurn::PlaySkill(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecord>& data, bool playAnim) {
+void CombatTurn::PlaySkill(const TurnRolePtr& rolePtr, const std::shared_ptr<BattleEffectInfo>& data,
+                           bool playAnim) {
     if (!rolePtr || !data) return;
     if (rolePtr->Turn().playedBigSkill.lock() == data) return;  // played at its announcement
     Play(rolePtr, data, playAnim);
 }
 
-void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecord>& data, bool playAnim) {
+void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<BattleEffectInfo>& data,
+                      bool playAnim) {
     ITurnRole& role = *rolePtr;
     CombatTurnFields& f = role.Turn();
     if (!data->skill || !data->skill->SkillConfig) return;
@@ -304,19 +309,28 @@ void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<HitRecor
                 });
                 break;
             }
-            case 4: tf.endActionSkillGroupId = data->skillGroupId; break;
-            default: break;
+            case 4:
+                tf.endActionSkillGroupId = data->skillGroupId;
+                break;
+            default:
+                break;
         }
         switch (data->skill->skillType) {
-            case 0: HitResolution::HitTargets(self, data); break;
+            case 0:
+                HitResolution::HitTargets(self, data);
+                break;
             case 1:
-            case 3: self->Shoot(data); break;
-            case 2:
-                if (tf.lockTarget)
-                    data->hitPos = data->hitPos + (self->Position() - tf.lockTarget->Position()).normalized() * LFloat(2);
+            case 3:
                 self->Shoot(data);
                 break;
-            default: break;
+            case 2:
+                if (tf.lockTarget)
+                    data->hitPos = data->hitPos +
+                                   (self->Position() - tf.lockTarget->Position()).normalized() * LFloat(2);
+                self->Shoot(data);
+                break;
+            default:
+                break;
         }
     });
 }
@@ -336,12 +350,15 @@ void CombatTurn::SubSkillOver(ITurnRole& role) {
 }
 
 void CombatTurn::LookAtDir(ITurnRole& role, const LVector3& dir) {
-    if (dir.x() > 0) role.SetForward(LVector3(true, 1000, 0, 0));
-    else if (dir.x() < 0) role.SetForward(LVector3(true, -1000, 0, 0));
+    if (dir.x() > 0)
+        role.SetForward(LVector3(true, 1000, 0, 0));
+    else if (dir.x() < 0)
+        role.SetForward(LVector3(true, -1000, 0, 0));
 }
 
 void CombatTurn::OneUseBigskill(ITurnRole& role, int64_t id) {
-    if (id != role.Id() && !role.Turn().useBigskill) SetPlayBigSkillCount(role, role.Turn().playBigSkillCount + 1);
+    if (id != role.Id() && !role.Turn().useBigskill)
+        SetPlayBigSkillCount(role, role.Turn().playBigSkillCount + 1);
 }
 
 void CombatTurn::OneUsedBigskill(ITurnRole& role, int64_t id) {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/combat/HitRecord.h"
 #include "battle/combat/ITurnRole.h"
+#include "battle/skills/BattleEffectInfo.h"
 
 namespace Corvane {
 
@@ -30,8 +30,10 @@ public:
                                     std::shared_ptr<SkillInfo> skill);
     static void SearchEnemy(const TurnRolePtr& role);
     static void ReleaseSkill(const TurnRolePtr& role, const std::shared_ptr<SkillInfo>& skill);
-    static void SpellSkill(const TurnRolePtr& role, const std::shared_ptr<HitRecord>& data, bool playAnim);
-    static void PlaySkill(const TurnRolePtr& role, const std::shared_ptr<HitRecord>& data, bool playAnim);
+    static void SpellSkill(const TurnRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data,
+                           bool playAnim);
+    static void PlaySkill(const TurnRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data,
+                          bool playAnim);
     static void SubSkillOver(ITurnRole& role);
 
     static void LookAtDir(ITurnRole& role, const LVector3& dir);
@@ -45,7 +47,7 @@ public:
 
 private:
     // PlaySkill without the check for a record played already.
-    static void Play(const TurnRolePtr& role, const std::shared_ptr<HitRecord>& data, bool playAnim);
+    static void Play(const TurnRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data, bool playAnim);
 };
 
 }  // namespace Corvane

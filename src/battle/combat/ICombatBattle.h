@@ -10,7 +10,7 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 
 class ICombatBattle {
 public:
@@ -19,7 +19,7 @@ public:
     // call order.
     virtual int32_t Random() = 0;
     // The battle's damage tally of one applied effect.
-    virtual void OnBattle(const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void ShakeScene() = 0;
     virtual BattleType Type() const = 0;
     virtual int32_t ChapterStay() const = 0;

@@ -21,15 +21,15 @@ using SkillGroupPtr = std::shared_ptr<SkillGroupInfo>;
 
 // The role's fields the combat turn reads and writes.
 struct CombatTurnFields {
-    CombatRolePtr lockTarget;     // the target of the running skill group
-    SkillGroupPtr currUseSkill;   // the running skill group; null when none
-    CombatRolePtr forceTarget;    // the role that taunted this one
-    int32_t skillTimer = 0;       // pending release step in the role's timer; 0 when none
-    int32_t skillTimer2 = 0;      // pending end-of-skill step; 0 when none
-    LFloat frameCount;            // accumulator of the once-a-second step
-    LFloat frameTime;             // the role's frame time of the current frame
-    LFloat TimeCount;             // time on the battlefield since the role reached its place
-    LFloat DelayActiveTime;       // while above 0 the role is frozen
+    CombatRolePtr lockTarget;    // the target of the running skill group
+    SkillGroupPtr currUseSkill;  // the running skill group; null when none
+    CombatRolePtr forceTarget;   // the role that taunted this one
+    int32_t skillTimer = 0;      // pending release step in the role's timer; 0 when none
+    int32_t skillTimer2 = 0;     // pending end-of-skill step; 0 when none
+    LFloat frameCount;           // accumulator of the once-a-second step
+    LFloat frameTime;            // the role's frame time of the current frame
+    LFloat TimeCount;            // time on the battlefield since the role reached its place
+    LFloat DelayActiveTime;      // while above 0 the role is frozen
     LFloat speedScale{true, 1000};
     LFloat _quicken{true, 1000};
     int32_t playBigSkillCount = 0;  // other roles' big skills playing now
@@ -73,7 +73,7 @@ public:
     virtual void UpdateBullets(LFloat frameTime) = 0;
     virtual void UpdateEffects(LFloat frameTime) = 0;
     virtual void UpdateTween(LFloat frameTime) = 0;
-    virtual void Shoot(const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void Shoot(const std::shared_ptr<BattleEffectInfo>& data) = 0;
 
     // Events whose payload is the role's id or a skill group.
     virtual void RaiseIdEvent(B_EventType type, int64_t id) = 0;

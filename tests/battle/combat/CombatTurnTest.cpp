@@ -1,5 +1,3 @@
-#include "battle/combat/CombatTurn.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
+#include "battle/combat/CombatTurn.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/combat/TurnDoubles.h"
 
@@ -84,16 +83,14 @@ protected:
 TEST_F(TurnFixture, OneNormalCastFrameByFrame) {
     for (int n = 1; n <= 15; ++n) Frame(n);
     const Trace want = {
-        "frame 1",  "C state Move",  // the enemy is out of reach: walk
-        "frame 2",  "frame 3", "C state Atk",  // two steps of 1.0 bring it within 1.0
-        "frame 4",  "C passive 23", "C event 0", "C event 54",  // the cast; its last sub-skill released
-        "frame 5",  "frame 6",
-        "frame 7",  "C event 9",  // the strike, at the lead time of 120 ms
-        "frame 8",  "frame 9",  "frame 10",  // the sub-skill ends 150 ms after the strike
-        "frame 11", "C event 54",  // the group's sequence runs out
-        "frame 12", "frame 13",  // the pose is held for the group's 500 ms
-        "frame 14", "C state Idle", "C stopattack",
-        "frame 15",
+        "frame 1",  "C state Move",                                // the enemy is out of reach: walk
+        "frame 2",  "frame 3",      "C state Atk",                 // two steps of 1.0 bring it within 1.0
+        "frame 4",  "C passive 23", "C event 0",    "C event 54",  // the cast; its last sub-skill released
+        "frame 5",  "frame 6",      "frame 7",      "C event 9",   // the strike, at the lead time of 120 ms
+        "frame 8",  "frame 9",      "frame 10",  // the sub-skill ends 150 ms after the strike
+        "frame 11", "C event 54",                // the group's sequence runs out
+        "frame 12", "frame 13",                  // the pose is held for the group's 500 ms
+        "frame 14", "C state Idle", "C stopattack", "frame 15",
     };
     EXPECT_EQ(trace, want);
     EXPECT_EQ(caster->attrs[std::size_t(A::CurrentRage)], 100);
@@ -101,7 +98,8 @@ TEST_F(TurnFixture, OneNormalCastFrameByFrame) {
     EXPECT_EQ(caster->fields.currUseSkill, nullptr);
     EXPECT_EQ(caster->fields.skillTimer, 0);
     EXPECT_EQ(caster->fields.skillTimer2, 0);
-    EXPECT_EQ(caster->normalSkill->attackTime, LFloat(true, 1000 - 12 * 50));  // reset in frame 4 before its cooldown step
+    EXPECT_EQ(caster->normalSkill->attackTime,
+              LFloat(true, 1000 - 12 * 50));  // reset in frame 4 before its cooldown step
     EXPECT_EQ(battle.drawn, 0);
 }
 
@@ -135,13 +133,12 @@ protected:
 
 TEST_F(BigSkillFixture, HeadlessTrace) {
     const Trace want = {
-        "frame 1", "C passive 23", "C event 18", "C event 8", "C event 0", "C event 54", "C state Atk",
-        "frame 2", "frame 3", "frame 4",
-        "frame 5", "C event 21",  // the cast animation's end, after 200 ms
-        "frame 6",
-        "frame 7", "C event 9",  // the strike, 100 ms later
-        "frame 8",
-        "frame 9", "C event 54",  // the sub-skill ended 50 ms after the strike; the sequence ran out
+        "frame 1", "C passive 23", "C event 18", "C event 8", "C event 0",  "C event 54", "C state Atk",
+        "frame 2", "frame 3",      "frame 4",    "frame 5",   "C event 21",  // the cast animation's end,
+                                                                             // after 200 ms
+        "frame 6", "frame 7",      "C event 9",                              // the strike, 100 ms later
+        "frame 8", "frame 9",      "C event 54",  // the sub-skill ended 50 ms after the strike; the sequence
+                                                  // ran out
     };
     EXPECT_EQ(Cast(9), want);
     EXPECT_EQ(caster->attrs[std::size_t(A::CurrentRage)], 400);

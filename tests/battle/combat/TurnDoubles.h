@@ -72,8 +72,11 @@ public:
                     SwitchState(ActionType::Atk);
                 break;
             }
-            case ActionType::Atk: CombatTurn::Attack(me); break;
-            default: break;
+            case ActionType::Atk:
+                CombatTurn::Attack(me);
+                break;
+            default:
+                break;
         }
     }
     void StopAttack() override { this->Log("stopattack"); }
@@ -95,10 +98,10 @@ public:
     void UpdateBullets(LFloat) override { ++bulletSteps; }
     void UpdateEffects(LFloat) override { ++effectSteps; }
     void UpdateTween(LFloat) override { ++tweenSteps; }
-    void Shoot(const std::shared_ptr<HitRecord>&) override { this->Log("shoot"); }
+    void Shoot(const std::shared_ptr<BattleEffectInfo>&) override { this->Log("shoot"); }
     // A view that answers a big skill's announcement by playing it at once.
     bool view = false;
-    void RaiseEvent(B_EventType t, const std::shared_ptr<HitRecord>& data) override {
+    void RaiseEvent(B_EventType t, const std::shared_ptr<BattleEffectInfo>& data) override {
         this->Log("event " + std::to_string(int32_t(t)));
         if (view && t == B_EventType::BATTLE_ATTACK_EFFECT) CombatTurn::PlaySkill(self.lock(), data, true);
     }
@@ -119,8 +122,9 @@ inline TurnRolePtrT MakeTurnRole(const std::string& name, int64_t id, CampType c
 
 // A skill group of the given sub-skills, unlocked, with reach, minimum hold and cooldown in
 // config units (distance in ten-thousandths, times in ms).
-inline SkillGroupPtr MakeGroup(int32_t id, int32_t subType, const std::vector<std::shared_ptr<SkillInfo>>& subs,
-                               int32_t distance, int32_t timeAct, int32_t cooldown, IntArray2 value = {}) {
+inline SkillGroupPtr MakeGroup(int32_t id, int32_t subType,
+                               const std::vector<std::shared_ptr<SkillInfo>>& subs, int32_t distance,
+                               int32_t timeAct, int32_t cooldown, IntArray2 value = {}) {
     auto row = std::make_shared<SkillGroupConfig>();
     row->id = id;
     row->type = 1;
