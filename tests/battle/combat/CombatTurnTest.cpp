@@ -50,6 +50,7 @@ protected:
         // Pending steps hold records that hold the role: let them go, as a role's end does.
         caster->timer.RemoveAll();
         caster->fields = CombatTurnFields{};
+        caster->lastShot = nullptr;
     }
     // A fresh fixture inside one test.
     void Reset() {
@@ -133,12 +134,12 @@ protected:
 
 TEST_F(BigSkillFixture, HeadlessTrace) {
     const Trace want = {
-        "frame 1", "C passive 23", "C event 18", "C event 8", "C event 0",  "C event 54", "C state Atk",
-        "frame 2", "frame 3",      "frame 4",    "frame 5",   "C event 21",  // the cast animation's end,
-                                                                             // after 200 ms
-        "frame 6", "frame 7",      "C event 9",                              // the strike, 100 ms later
-        "frame 8", "frame 9",      "C event 54",  // the sub-skill ended 50 ms after the strike; the sequence
-                                                  // ran out
+        "frame 1", "C passive 23", "C event 18", "C event 8", "C event 0", "C event 54", "C state Atk",
+        "frame 2", "frame 3", "frame 4", "frame 5", "C event 21",  // the cast animation's end,
+                                                                   // after 200 ms
+        "frame 6", "frame 7", "C event 9",                         // the strike, 100 ms later
+        "frame 8", "frame 9", "C event 54",  // the sub-skill ended 50 ms after the strike; the sequence
+                                             // ran out
     };
     EXPECT_EQ(Cast(9), want);
     EXPECT_EQ(caster->attrs[std::size_t(A::CurrentRage)], 400);
@@ -263,6 +264,80 @@ TEST_F(TurnFixture, ConfusionAndTaunt) {
     EXPECT_EQ(CombatTurn::CheckSkill(caster, group, nullptr), enemy);
     caster->moveSpeed = LFloat::zero;  // out of reach and cannot walk
     EXPECT_EQ(CombatTurn::CheckSkill(caster, caster->normalSkill, nullptr), nullptr);
+}
+
+TEST_F(TurnFixture, ReleaseStepByEndKindAndSkillType) {
+    struct Case {
+        const char* name;
+        int32_t endKind, skillType;
+        bool dead;
+        int32_t endGroup;  // endActionSkillGroupId afterwards
+        bool freeAfter;    // the sub-skill has ended by frame 12
+        const char* mark;  // a line the trace holds
+    };
+    const Case cases[] = {
+        {"ends after its delays", 1, 0, false, -1, true, "C event 9"},
+        {"ends with the group's buff", 4, 0, false, 60, false, "C event 9"},
+        {"nothing ends it", 0, 0, false, -1, false, "C event 9"},
+        {"a projectile", 2, 1, false, -1, false, "C shoot"},
+        {"fired through the pet", 1, 3, false, -1, true, "C shoot"},
+        {"a dead caster strikes nothing", 1, 0, true, -1, false, "C state Fail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        enemy->position = LVector3(true, 500, 0, 0);
+        normal.row->end_efforact = c.endKind;
+        normal.skill->skillType = c.skillType;
+        Frame(1);  // in reach: the cast starts at once
+        if (c.dead) caster->SwitchState(ActionType::Fail);
+        for (int n = 2; n <= 12; ++n) Frame(n);
+        EXPECT_EQ(caster->fields.endActionSkillGroupId, c.endGroup);
+        EXPECT_EQ(caster->normalSkill->IsFree, c.freeAfter);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), c.mark), 1);
+        EXPECT_EQ(caster->attrs[std::size_t(A::CurrentRage)], c.dead ? 0 : 100);
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "C event 9"), c.skillType == 0 && !c.dead ? 1 : 0);
+    }
+    // The caster flies: the hit point moves 2.0 back toward the caster.
+    Reset();
+    enemy->position = LVector3(true, 500, 0, 0);
+    normal.skill->skillType = 2;
+    for (int n = 1; n <= 5; ++n) Frame(n);
+    ASSERT_NE(caster->lastShot, nullptr);
+    EXPECT_EQ(caster->lastShot->hitPos, LVector3(true, -1500, 0, 0));
+}
+
+TEST_F(BigSkillFixture, RequestDuringAnAttackOrAMove) {
+    enemy->position = LVector3(true, 500, 0, 0);
+    caster->attrs[std::size_t(A::CurrentRage)] = 0;
+    Frame(1);  // the normal attack starts
+    ASSERT_EQ(caster->state, ActionType::Atk);
+    ASSERT_NE(caster->fields.skillTimer, 0);
+    caster->attrs[std::size_t(A::CurrentRage)] = 1000;
+    CombatTurn::UseSkill(*caster, caster->bigSkill, false);
+    trace.clear();
+    Frame(2);
+    // From the attack: to idle first (which stops the running group), then the big skill.
+    const Trace want = {"frame 2",    "C state Idle", "C stopattack", "C passive 23",
+                        "C event 18", "C event 8",    "C event 0",    "C event 54"};
+    EXPECT_EQ(trace, want);
+    EXPECT_EQ(caster->fields.currUseSkill, caster->bigSkill);
+    for (int n = 3; n <= 12; ++n) Frame(n);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "C event 9"), 1);  // the normal strike never came
+
+    Reset();
+    enemy->position = LVector3(true, 3000, 0, 0);
+    caster->attrs[std::size_t(A::CurrentRage)] = 0;
+    Frame(1);
+    ASSERT_EQ(caster->state, ActionType::Move);
+    caster->bigSkill->Distance = LFloat(100);  // reaches from here
+    caster->attrs[std::size_t(A::CurrentRage)] = 1000;
+    CombatTurn::UseSkill(*caster, caster->bigSkill, false);
+    trace.clear();
+    caster->state = ActionType::Idle;  // the move handed back to idle, as its walk does when in reach
+    Frame(2);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "C stopattack"), 0);
+    EXPECT_EQ(caster->fields.currUseSkill, caster->bigSkill);
 }
 
 }  // namespace

@@ -98,7 +98,11 @@ public:
     void UpdateBullets(LFloat) override { ++bulletSteps; }
     void UpdateEffects(LFloat) override { ++effectSteps; }
     void UpdateTween(LFloat) override { ++tweenSteps; }
-    void Shoot(const std::shared_ptr<BattleEffectInfo>&) override { this->Log("shoot"); }
+    std::shared_ptr<BattleEffectInfo> lastShot;
+    void Shoot(const std::shared_ptr<BattleEffectInfo>& data) override {
+        lastShot = data;
+        this->Log("shoot");
+    }
     // A view that answers a big skill's announcement by playing it at once.
     bool view = false;
     void RaiseEvent(B_EventType t, const std::shared_ptr<BattleEffectInfo>& data) override {
