@@ -7,7 +7,8 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
-#include "battle/combat/HitRecord.h"
+#include "battle/combat/ICombatRole.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/rules/BattleMode.h"
 #include "battle/rules/BattleState.h"
@@ -381,12 +382,12 @@ bool BattleCtrl::DeadAll(CampType side) const {
     return true;
 }
 
-void BattleCtrl::OnBattle(const std::shared_ptr<HitRecord>& data) {
+void BattleCtrl::OnBattle(const std::shared_ptr<BattleEffectInfo>& data) {
     if (!data) return;
     const IntArray& cs = Mode().condition_settlement;
     if (data->skillEffect && data->skillEffect->eff_type == 1 && cs.size() >= 2 && cs[1] == 2) {
         int32_t cid = 0;
-        if (const ICombatRole* target = data->Target())
+        if (const auto* target = dynamic_cast<const ICombatRole*>(data->passiveTarget.get()))
             cid = target->Cid();
         else if (const auto* hero = dynamic_cast<const HeroPlayer*>(data->passiveTarget.get()))
             cid = hero->Cid();

@@ -60,7 +60,7 @@ public:
     int32_t DungeonId = -1;
     bool PlayPause = false;
     bool BattlePause = false;
-    bool DefSkillCast = false;
+    bool defSkillCast = false;  // set by nothing in the system
     LFloat PlayTimeCount;
     bool playOnly = false;
     std::shared_ptr<StoryLevelBattle> battle;
@@ -99,7 +99,7 @@ public:
     void OneUsedBigskill(int64_t id);
     void SetAutoSkill(bool value);
     void SetPlayOnly(bool value);
-    bool PlayOnly() const { return playOnly; }
+    bool PlayOnly() const override { return playOnly; }
     void SetAutoFight(bool value) { autoFight = value; }
     LVector3 CheckRolePoint(const LVector3& point) const;
     bool OnBattlefield(const LVector3& point, LFloat offset) const;
@@ -126,10 +126,12 @@ public:
     bool AutoFight() const override { return autoFight; }
     bool AutoSkill() const override { return autoSkill; }
     int32_t Random() override;
-    void OnBattle(const std::shared_ptr<HitRecord>& data) override;
+    void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) override;
     void ShakeScene() override;
     BattleType Type() const override { return BattleType(type); }
     int32_t ChapterStay() const override { return chapterStay; }
+    bool IsPlay() const override { return Shown(); }
+    bool DefSkillCast() const override { return defSkillCast; }
 
     // Every draw with its call order number, for tracing a battle's draws (null: off).
     std::function<void(int32_t value)> drawTrace;

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "battle/combat/CombatTurn.h"
+#include "battle/combat/ITurnRole.h"
 #include "battle/roles/HeroPlayer.h"
 
 namespace Corvane {
@@ -25,10 +27,21 @@ const IRoleTurn& Defaults() {
 
 }  // namespace
 
-void IRoleTurn::OneUseBigskill(HeroPlayer&, int64_t) const {}
-void IRoleTurn::OneUsedBigskill(HeroPlayer&, int64_t) const {}
-bool IRoleTurn::CheckBigSkill(HeroPlayer&) const { return false; }
-void IRoleTurn::UseBigSkill(HeroPlayer&, bool) const {}
+// A role that takes part in the combat turn goes through it; any other role does nothing.
+void IRoleTurn::OneUseBigskill(HeroPlayer& role, int64_t id) const {
+    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUseBigskill(*turn, id);
+}
+void IRoleTurn::OneUsedBigskill(HeroPlayer& role, int64_t id) const {
+    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUsedBigskill(*turn, id);
+}
+bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
+    auto* turn = dynamic_cast<ITurnRole*>(&role);
+    SkillGroupPtr group;
+    return turn && CombatTurn::CheckBigSkill(*turn, group);
+}
+void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const {
+    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::UseSkill(*turn, nullptr, manual);
+}
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any&) const {
     role.ExcutePassiveTrig(trig);
 }

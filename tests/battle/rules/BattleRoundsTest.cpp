@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/combat/HitRecord.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/roles/SummonRole.h"
 #include "battle/rules/RulesFixture.h"
 
@@ -102,7 +102,7 @@ TEST_F(BattleRoundsTest, DamageIsTalliedOnlyForDamageSettlement) {
         info = BattleDataInfo{};
         results.clear();
         Duel(mode);
-        auto hit = std::make_shared<HitRecord>(true);
+        auto hit = std::make_shared<BattleEffectInfo>();
         hit->skillEffect = effect;
         hit->damage = 60;
         battle->OnBattle(hit);
