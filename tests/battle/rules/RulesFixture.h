@@ -111,6 +111,9 @@ protected:
         Load(Tables().heroConfigMap, heroes);
         Load(Tables().monsterConfigMap, heroes);
         LoadLevelRows();
+        Load(Tables().deviceAttrConfigMap, {Row(21800001, "\"lv\":1,\"attrs\":" + Ints(RoleTest::Values(1000)))});
+        Load(Tables().heroQualityUpMap, {Row(21700000, "\"Growth\":[],\"addGrowth\":[]")});
+        Load(Tables().deviceQualityUpMap, {Row(21900000, "\"Growth\":[],\"addGrowth\":[]")});
         Load(Tables().levelConfigMap, {Row(30000001, "\"level_energy\":0,\"level_energy2\":0")});
         LoadScene();
         Load(Tables().campHaloConfigMap,
