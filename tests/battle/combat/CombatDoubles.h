@@ -143,7 +143,9 @@ public:
     void SubSkillOver() override { Log("subskillover"); }
 
     bool IsImmune(int32_t effType) const override { return immune.count(effType) > 0; }
-    void BuffState(SkillEffectState, const std::shared_ptr<SkillEffect>&) override {}
+    void BuffState(SkillEffectState state, const std::shared_ptr<SkillEffect>& e) override {
+        if (state == SkillEffectState::SKILL_EVENT_EFFECT_DEL) Log("del " + std::to_string(e->BuffId));
+    }
     std::shared_ptr<SkillEffect> AddSkillEffect(const std::shared_ptr<BattleEffectInfo>& data) override {
         Log("add " + std::to_string(data->skillEffect ? data->skillEffect->id : 0));
         return onAdd ? onAdd(data) : nullptr;

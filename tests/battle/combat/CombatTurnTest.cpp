@@ -340,5 +340,26 @@ TEST_F(BigSkillFixture, RequestDuringAnAttackOrAMove) {
     EXPECT_EQ(caster->fields.currUseSkill, caster->bigSkill);
 }
 
+TEST_F(TurnFixture, SubSkillOverEndsTheSkillsTemporaryEffects) {
+    for (int32_t id : {31, 32}) {
+        auto row = std::make_shared<SkillEffectConfig>();
+        row->id = id;
+        auto rec = std::make_shared<BattleEffectInfo>();
+        rec->skillEffect = row;
+        caster->tempEffects.push_back(std::make_shared<SkillEffect>(SkillEffect::Token{}, caster, id, rec));
+    }
+    caster->fields.currUseSkill = caster->normalSkill;
+    caster->normalSkill->IsFree = false;
+    int fired = 0;
+    caster->fields.skillTimer2 = caster->timer.DelayCall(LFloat(true, 10), [&] { ++fired; });
+    CombatTurn::SubSkillOver(*caster);
+    EXPECT_EQ(trace, (Trace{"C del 32", "C del 31"}));  // from the last to the first
+    EXPECT_TRUE(caster->tempEffects.empty());
+    EXPECT_TRUE(caster->normalSkill->IsFree);
+    EXPECT_EQ(caster->fields.skillTimer2, 0);
+    Frame(1);
+    EXPECT_EQ(fired, 0);  // the pending end step was cancelled
+}
+
 }  // namespace
 }  // namespace Corvane
