@@ -9,10 +9,11 @@
 #include "battle/BattleMgr.h"
 #include "battle/BattleType.h"
 #include "battle/GameCtrl.h"
+#include "battle/items/AttrUtil.h"
 #include "battle/roles/IRoleBattleInfo.h"
 #include "battle/roles/IRoleRules.h"
 #include "battle/roles/PlayerAction.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 #include "math/LMath.h"
 #include "math/Wrap.h"
 
@@ -75,7 +76,7 @@ HeroPlayer::~HeroPlayer() { UnregisterRole(lifeToken_); }
 void HeroPlayer::Construct(const RoleBaseData& data) {
     CreateData();
 
-    ConfigMap& tables = ConfigMap::Instance();
+    ConfigMap& tables = ConfigTables();
     if (camp == CampType::Atk) {
         conf = tables.heroConfigMap.GetHeroConfig(data.heroUnid);
         isHero = conf != nullptr;
@@ -107,11 +108,10 @@ void HeroPlayer::Construct(const RoleBaseData& data) {
 
     InitBaseAttr(data.RoleAttrType, data.otherAttr, data.attrRatio);
 
-    const IRoleRules& rules = IRoleRules::Get();
-    Equipments = rules.CreateEquipments(data.equips, *this);
-    EquipRunes = rules.CreateEquipRunes(data.warEquips, *this);
-    ExclusiveEquip = rules.CreateExclusiveEquip(*this);
-    if (ExclusiveEquip) ExclusiveEquip->UpdateLv(data.heroExclusiveLv);
+    Equipments = std::make_shared<Corvane::Equipments>(data.equips, this);
+    EquipRunes = std::make_shared<Corvane::EquipRunes>(data.warEquips, this);
+    ExclusiveEquip = std::make_shared<Corvane::ExclusiveEquip>(this);
+    ExclusiveEquip->UpdateLv(data.heroExclusiveLv);
 
     if (data.RoleAttrType.empty())
         throw BattleError("role " + std::to_string(data.heroId) + ": the record's attribute list is empty");
@@ -168,7 +168,7 @@ void HeroPlayer::AddPassiveAttr(int32_t type, int32_t value) {
 void HeroPlayer::InitBaseAttr(const std::vector<int32_t>& attrs, const std::vector<AttrEntry>& otherAttr,
                               int64_t ratio) {
     RequireRows("InitBaseAttr");
-    ConfigMap& tables = ConfigMap::Instance();
+    ConfigMap& tables = ConfigTables();
     const std::size_t n = attrs.size();
     const std::size_t count = baseAttr.size();
     if (n < count) {
@@ -226,9 +226,9 @@ void HeroPlayer::InitBaseAttr(const std::vector<int32_t>& attrs, const std::vect
 void HeroPlayer::InitAttr() {
     RequireRows("InitAttr");
     static const AttrRow kNone{};
-    const AttrRow& equip = Equipments ? Equipments->Attrs() : kNone;
-    const AttrRow& runes = EquipRunes ? EquipRunes->Attrs() : kNone;
-    const AttrRow& exclusive = ExclusiveEquip ? ExclusiveEquip->Attrs() : kNone;
+    const AttrRow& equip = Equipments ? *Equipments->Attrs() : kNone;
+    const AttrRow& runes = EquipRunes ? *EquipRunes->Attrs() : kNone;
+    const AttrRow& exclusive = ExclusiveEquip ? *ExclusiveEquip->Attrs() : kNone;
     const AttrRow equipRow = equip, runeRow = runes, exclusiveRow = exclusive;  // read once
     for (std::size_t i = 0; i < attributes.size(); ++i) {
         int32_t v = baseAttr[i];
@@ -241,8 +241,9 @@ void HeroPlayer::InitAttr() {
         fixedAttr[i] = v;
         attributes[i] = v;
     }
-    const IRoleRules& rules = IRoleRules::Get();
-    Combat = Wrap::Add(rules.FormatAttrCombat(attributes), rules.FormatSkillCombat(*this, skills));
+    IntArray groupIds;
+    for (const SkillGroup& g : skills) groupIds.push_back(g->Id);
+    Combat = Wrap::Add(AttrUtil::FormatAttrCombat(attributes), AttrUtil::FormatSkillCombat(this, groupIds));
     RefreshAttr();
 }
 
@@ -342,7 +343,7 @@ void HeroPlayer::SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skill
     if (info && info->InDungeon() && battleType != int32_t(BattleType::TryPlay)) {
         int32_t startRage;
         if (battleType == int32_t(BattleType::Chapter)) {
-            const auto level = ConfigMap::Instance().levelConfigMap.GetLevelConfig(info->ChapterId());
+            const auto level = ConfigTables().levelConfigMap.GetLevelConfig(info->ChapterId());
             if (!level) throw BattleError("SetTemp: no level row " + std::to_string(info->ChapterId()));
             startRage = camp == CampType::Atk ? level->level_energy : level->level_energy2;
         } else {
@@ -361,23 +362,65 @@ void HeroPlayer::InitPassive() {
     passiveMap.Clear();
     for (const SkillGroup& g : passiveSkills) SetPassiveMap(passiveMap, g);
     addPassiveSkills.clear();
-    for (const auto& gear : {Equipments, EquipRunes}) {
-        if (!gear) continue;
-        const std::vector<int32_t> ids = gear->Skills();
-        addSkills.insert(addSkills.end(), ids.begin(), ids.end());
+    for (const IAttribute* gear : {static_cast<const IAttribute*>(Equipments.get()),
+                                   static_cast<const IAttribute*>(EquipRunes.get())}) {
+        if (gear) addSkills.insert(addSkills.end(), gear->Skills().begin(), gear->Skills().end());
     }
     for (std::size_t i = 0; i < addSkills.size(); ++i) {
         const int32_t id = addSkills[i];
         SkillGroup g = GetSkill(id, true);
-        if (!g) throw BattleError("skill group " + std::to_string(id) + " has no config row");
         g->ResetByRoleLv(GetAttr(RoleAttrType::Lv));
-        if (g->SkillType() != 1) {
+        if (g->SkillType != 1) {
             SetPassiveMap(passiveMap, g);
             addPassiveSkills.push_back(g);
         }
     }
     ExcutePassiveTrig(kTrigDirectlyEffective);
     InitAttr();
+}
+
+void HeroPlayer::UpdateData(const RoleBaseData& data) {
+    RequireRows("UpdateData");
+    if (!Equipments || !ExclusiveEquip)
+        throw BattleError("UpdateData: role " + std::to_string(Id) + " has no gear");
+    bool qualityChanged = false;
+    if (Quality != data.HGradeClass) {
+        Quality = data.HGradeClass;
+        qualityChanged = true;
+    }
+    if (GetAttr(RoleAttrType::Lv) != data.HGradeInt) {
+        for (const SkillGroup& g : skills) g->ResetByRoleLv(data.HGradeInt);
+        InitBaseAttr(data.RoleAttrType, data.otherAttr, 10000);
+    } else if (qualityChanged) {
+        InitBaseAttr(data.RoleAttrType, data.otherAttr, 10000);
+    }
+    if (ExclusiveEquip->Lv != data.heroExclusiveLv) ExclusiveEquip->UpdateLv(data.heroExclusiveLv);
+    for (const WearInfo& w : data.equips) UpdateEquip(w);
+    InitAttr();
+}
+
+void HeroPlayer::UpdateEquip(const WearInfo& data) {
+    if (!Equipments) throw BattleError("UpdateEquip: role " + std::to_string(Id) + " has no equipment set");
+    const int32_t index = data.posInt;
+    if (index < 0 || index >= Corvane::Equipments::SlotCount)
+        throw BattleError("UpdateEquip: equipment slot " + std::to_string(index) + " outside 0..6");
+    if (data.isOpen) Equipments->OpenSort(index);
+    if (index > 5) return;
+    const std::shared_ptr<EquipItem>& old = Equipments->Equips[std::size_t(index)];
+    if (data.item && old && old->Sid == data.item->goodsId && old->Quality() == data.item->GGradeClass &&
+        old->Star() == data.item->starClassInt) {
+        return;
+    }
+    std::shared_ptr<EquipItem> piece;
+    if (data.item) {
+        const std::shared_ptr<BaseItem> made = BaseItem::CreateItemByData(data.item);
+        piece = std::dynamic_pointer_cast<EquipItem>(made);
+        if (made && !piece) {
+            throw BattleError("UpdateEquip: item " + std::to_string(data.item->goodsUnid) +
+                              " is not an equipment piece");
+        }
+    }
+    Equipments->Replace(index, std::move(piece));
 }
 
 void HeroPlayer::SetGuildBossAddBuff(int32_t count) {
@@ -415,8 +458,8 @@ void HeroPlayer::RemoveImmune(int32_t type) {
 // ---- skills ----
 
 void HeroPlayer::InitSkill(const std::vector<int32_t>& otherSkill) {
-    const std::vector<int32_t> repl = ExclusiveEquip ? ExclusiveEquip->Skills() : std::vector<int32_t>{};
-    const std::vector<int32_t> rem = ExclusiveEquip ? ExclusiveEquip->RemoveSkills() : std::vector<int32_t>{};
+    const IntArray repl = ExclusiveEquip ? ExclusiveEquip->Skills() : IntArray{};
+    const IntArray rem = ExclusiveEquip ? ExclusiveEquip->RemoveSkills() : IntArray{};
     const std::size_t r = repl.size();
 
     std::vector<int32_t> ids = conf->skillArray;
@@ -443,7 +486,7 @@ void HeroPlayer::InitSkill(const std::vector<int32_t>& otherSkill) {
     if (camp == CampType::Atk && Type == RoleType::HERO) {
         for (int32_t id : BattleMgr::AtkHeroSkill) AddSkill(id);
     }
-    if (const auto row = ConfigMap::Instance().campConfigMap.GetConfig(conf->camp)) AddSkill(row->buff);
+    if (const auto row = ConfigTables().campConfigMap.GetConfig(conf->camp)) AddSkill(row->buff);
 }
 
 void HeroPlayer::AddSkill(int32_t id) {
@@ -454,14 +497,13 @@ void HeroPlayer::AddSkill(int32_t id) {
 void HeroPlayer::AddSkill(int32_t id, std::vector<int32_t>& chain) {
     if (id < 1) return;
     SkillGroup g = GetSkill(id, true);
-    if (!g) throw BattleError("skill group " + std::to_string(id) + " has no config row");
     g->ResetByRoleLv(GetAttr(RoleAttrType::Lv));
     skills.push_back(g);
-    if (g->SkillType() != 1) {
+    if (g->SkillType != 1) {
         passiveSkills.push_back(g);
         return;
     }
-    switch (g->SubType()) {
+    switch (g->SubType) {
         case 1:
             SetBigSkill(g);
             activeSkills.push_back(g);
@@ -473,7 +515,7 @@ void HeroPlayer::AddSkill(int32_t id, std::vector<int32_t>& chain) {
             activeSkills.push_back(g);
     }
     chain.push_back(id);
-    const std::vector<int32_t> runes = g->Runes();
+    const IntArray runes = g->Runes ? *g->Runes : IntArray{};
     for (int32_t id2 : runes) {
         if (id2 == id) continue;
         if (Contains(chain, id2)) {
@@ -488,14 +530,16 @@ void HeroPlayer::AddSkill(int32_t id, std::vector<int32_t>& chain) {
 HeroPlayer::SkillGroup HeroPlayer::GetSkill(int32_t id, bool isInit) {
     if (!isInit) {
         for (const SkillGroup& g : skills)
-            if (g->Id() == id) return g;
+            if (g->Id == id) return g;
     }
     const int32_t* level = skillLvList.Find(id);
-    return IRoleRules::Get().CreateSkillGroup(id, level ? *level : 1);
+    // A group without a row in the skill-group table raises its error there.
+    return std::make_shared<SkillGroupInfo>(ConfigTables().skillGroupConfigMap.GetConfig(id),
+                                            level ? *level : 1);
 }
 
 void HeroPlayer::SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillGroup& group) {
-    map.GetOrAdd(group->SubType()).push_back(group);
+    map.GetOrAdd(group->SubType).push_back(group);
 }
 
 HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
@@ -503,7 +547,7 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
     const IRoleBattleInfo* info = BattleInfo();
     for (std::size_t i = 0; i < activeSkills.size(); ++i) {
         SkillGroup g = activeSkills[i];
-        if (g->SubType() == 1) {
+        if (g->SubType == 1) {
             const bool inDungeon = info && info->InDungeon();
             if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
         }
@@ -517,12 +561,14 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
 }
 
 void HeroPlayer::SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group) {
-    const auto& con = group->TypeCon();
-    const auto& values = group->TypeValue();
+    static const IntArray kNoCon;
+    static const IntArray2 kNoValues;
+    const IntArray& con = group->TypeCon ? *group->TypeCon : kNoCon;
+    const IntArray2& values = group->TypeValue ? *group->TypeValue : kNoValues;
     for (std::size_t i = 0; i < con.size(); ++i) {
         if (con[i] != kFormSlotCondition) continue;
         if (i >= values.size() || values[i].empty() || values[i][0] < 0 || values[i][0] > 1) {
-            throw BattleError("skill group " + std::to_string(group->Id()) + ": form slot of condition " +
+            throw BattleError("skill group " + std::to_string(group->Id) + ": form slot of condition " +
                               std::to_string(i) + " is not 0 or 1");
         }
         slots[std::size_t(values[i][0])] = group;
@@ -621,6 +667,11 @@ void HeroPlayer::SetPlayerState(ActionType type, bool isInit) {
 }
 
 void HeroPlayer::SetDest(const LVector3& position) {
+    // The pets set off with their owner, in its battle (their shots are the owner's).
+    for (const auto& pet : pets) {
+        pet->Ctrl = Ctrl;
+        pet->SetStartState();
+    }
     if (conf && conf->admission_type == 1) {
         SetPlayerState(ActionType::Idle, true);
         set_position(position);
@@ -749,7 +800,7 @@ void HeroPlayer::SubSkillOver() { IRoleRules::Get().SubSkillOver(*this); }
 void HeroPlayer::Run(LFloat dt) { IRoleRules::Get().Run(*this, dt); }
 void HeroPlayer::Shift(LFloat dt) { IRoleRules::Get().Shift(*this, dt); }
 void HeroPlayer::ExcutePassiveTrig(int32_t trig) { IRoleRules::Get().ExcutePassiveTrig(*this, trig); }
-bool HeroPlayer::ExcutePassiveCondition(ISkillGroup& group) {
+bool HeroPlayer::ExcutePassiveCondition(SkillGroupInfo& group) {
     return IRoleRules::Get().ExcutePassiveCondition(*this, group);
 }
 

@@ -16,11 +16,14 @@
 #include "battle/LTimer.h"
 #include "battle/OrderedMap.h"
 #include "battle/RoleBaseData.h"
+#include "battle/items/EquipRunes.h"
+#include "battle/items/Equipments.h"
+#include "battle/items/ExclusiveEquip.h"
+#include "battle/items/IEquipWearer.h"
 #include "battle/roles/ActionType.h"
 #include "battle/roles/ActorObject.h"
-#include "battle/roles/IRoleGear.h"
-#include "battle/roles/ISkillGroup.h"
 #include "battle/roles/RoleStateType.h"
+#include "battle/skills/SkillGroupInfo.h"
 #include "framework/config/ConstDefine.h"
 #include "framework/config/HeroConfigMap.h"
 #include "math/LFloat.h"
@@ -36,9 +39,9 @@ class IRoleBattleInfo;
 // The payload of BATTLE_ONATTRCHANGED: {role id, attribute, new value}.
 using AttrChange = std::array<int64_t, 3>;
 
-class HeroPlayer : public ActorObject, public std::enable_shared_from_this<HeroPlayer> {
+class HeroPlayer : public ActorObject, public IEquipWearer, public std::enable_shared_from_this<HeroPlayer> {
 public:
-    using SkillGroup = std::shared_ptr<ISkillGroup>;
+    using SkillGroup = std::shared_ptr<SkillGroupInfo>;
     using SkillList = std::vector<SkillGroup>;
     using IdList = std::vector<int32_t>;
     using StateMap = OrderedMap<ActionType, std::shared_ptr<PlayerAction>>;
@@ -47,11 +50,11 @@ public:
 
     // ---- data model ----
     RoleType Type = RoleType::UNKNOWN;
-    std::shared_ptr<IRoleGear> Equipments;          // null for pets and id-only roles
-    std::shared_ptr<IRoleGear> EquipRunes;          // likewise
-    std::shared_ptr<IRoleGear> ExclusiveEquip;      // likewise
-    std::weak_ptr<HeroPlayer> parent;               // a pet's owner or a summon's summoner
-    std::vector<std::shared_ptr<HeroPlayer>> pets;  // a hero role's pets, owned by it
+    std::shared_ptr<Corvane::Equipments> Equipments;          // null for pets and id-only roles
+    std::shared_ptr<Corvane::EquipRunes> EquipRunes;          // likewise
+    std::shared_ptr<Corvane::ExclusiveEquip> ExclusiveEquip;  // likewise
+    std::weak_ptr<HeroPlayer> parent;                         // a pet's owner or a summon's summoner
+    std::vector<std::shared_ptr<HeroPlayer>> pets;            // a hero role's pets, owned by it
     int32_t Quality = 0;
     std::shared_ptr<const HeroConfig> conf;  // the role's config row; null when none was found
     int64_t Id = 0;
@@ -129,12 +132,16 @@ public:
     virtual void LateUpdate();
     virtual int32_t GetAttr(int32_t type) const;
     int32_t GetAttr(RoleAttrType type) const { return GetAttr(int32_t(type)); }
+    // The first action state of a role the battle places without a walk (pets: Follow, neutral
+    // roles: Idle); nothing for the other kinds. Set by the simulation at placement, so a shown
+    // battle and a headless one start alike: views do not set it.
+    virtual void SetStartState() {}
 
     // ---- attributes ----
     void InitBaseAttr(const std::vector<int32_t>& attrs, const std::vector<AttrEntry>& otherAttr,
                       int64_t ratio);
     int32_t GetBaseAttr(int32_t type) const;
-    int32_t GetBaseAttr(RoleAttrType type) const { return GetBaseAttr(int32_t(type)); }
+    int32_t GetBaseAttr(RoleAttrType type) const override { return GetBaseAttr(int32_t(type)); }
     int32_t GetFixedAttr(int32_t type) const;
     int32_t GetFixedAttr(RoleAttrType type) const { return GetFixedAttr(int32_t(type)); }
     void AddPassiveAttr(int32_t type, int32_t value);
@@ -149,6 +156,12 @@ public:
     void SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skills);
     void InitPassive();
     void SetGuildBossAddBuff(int32_t count);
+    // Refreshes a roster role from a newer record: quality, level (skills and base), exclusive
+    // gear, each equipment slot, then the fixed and current attributes.
+    void UpdateData(const RoleBaseData& data);
+    // Refreshes one equipment slot from its record; an unchanged piece is kept. Slot 6 only takes
+    // the open mark.
+    void UpdateEquip(const WearInfo& data);
     // Whether the role has attribute rows (false: its config row was missing, or an id-only role).
     bool HasAttrRows() const { return hasAttrRows_; }
 
@@ -171,7 +184,8 @@ public:
 
     // ---- properties ----
     int32_t Cid() const;
-    int32_t Camp() const;  // the config row's faction number, not the battle side
+    int32_t Camp() const override;  // the config row's faction number, not the battle side
+    std::shared_ptr<const HeroConfig> Config() const override { return conf; }
     SkillGroup bigSkill() const;
     void SetBigSkill(const SkillGroup& group);
     SkillGroup normalSkill() const;
@@ -208,7 +222,7 @@ public:
     void Run(LFloat dt);
     void Shift(LFloat dt);
     void ExcutePassiveTrig(int32_t trig);
-    bool ExcutePassiveCondition(ISkillGroup& group);
+    bool ExcutePassiveCondition(SkillGroupInfo& group);
 
     // ---- notifications the action states raise ----
     void OnIdle();

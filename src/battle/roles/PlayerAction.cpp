@@ -19,7 +19,7 @@ void PlayerAction::AfterWalk(const HeroPlayer& target, ActionType home) {
     HeroPlayer& role = *player;
     if (role.currUseSkill) {
         if (LVector3::SqrMagnitude(target.get_position() - role.get_position()) <=
-            role.currUseSkill->Distance())
+            role.currUseSkill->Distance)
             role.SetPlayerState(ActionType::Atk, false);
         return;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleError.h"
+#include "battle/items/AttrUtil.h"
+#include "battle/items/ItemData.h"
 #include "battle/roles/GhostRole.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roles/RoleTestSupport.h"
@@ -32,6 +34,24 @@ protected:
         Load(Tables().heroQualityUpMap,
              {Row(21700002, "\"Growth\":" + Pairs(500) + ",\"addGrowth\":" + Pairs(20)),
               Row(21700000, "\"Growth\":[],\"addGrowth\":[]")});
+    }
+
+    // Goods 201, an equipment piece: PAtk 350 (+10 % a star); at 0 stars it brings group 23.
+    // Exclusive gear 61: PAtk 40; replaces nothing.
+    static void LoadGear() {
+        Load(Tables().itemConfigMap, {Row(201, "\"type\":2")});
+        Load(Tables().equipConfigMap, {Row(201, "\"attribute\":[[3,1,350]],\"skill_list\":[[23]]")});
+        Load(Tables().exclusiveConfigMap,
+             {Row(61,
+                  "\"attrss\":[[3,1,40]],\"attrss_plus\":[0],\"skill_one\":[0],\"skill_start\":[[]],"
+                  "\"skill_change\":[[]]")});
+    }
+    static WearInfo Wear(int32_t slot, int64_t sid, int32_t stars = 0) {
+        auto item = std::make_shared<ItemData>();
+        item->goodsUnid = 201;
+        item->goodsId = sid;
+        item->starClassInt = stars;
+        return WearInfo{slot, false, item};
     }
 
     static RoleBaseData Record(int32_t unid, std::vector<int32_t> attrs = {1}, int32_t quality = 2) {
@@ -157,15 +177,15 @@ TEST_F(RoleAttr, SkillLevelsPairWithTheConfiguredGroupsAndDuplicatesAreRefused) 
     Load(Tables().heroConfigMap,
          {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"skillArray\":[11,12,13]"),
           Row(10003, "\"attrs\":" + Ints(Values(10000)) + ",\"skillArray\":[11,11]")});
-    for (int32_t id : {11, 12, 13}) rules->Skill(id);
+    Skills({SkillRow(11, 1, 2), SkillRow(12, 1, 2), SkillRow(13, 1, 2)});
     RoleBaseData data = Record(kHero);
     data.skillLvList = {4, 5};
     auto role = HeroRole::Create(CampType::Atk, data);
     ASSERT_EQ(role->skills.size(), 3u);
-    EXPECT_EQ(rules->made[0]->level, 4);
-    EXPECT_EQ(rules->made[1]->level, 5);
-    EXPECT_EQ(rules->made[2]->level, 1);   // no level given: 1
-    EXPECT_EQ(rules->made[0]->roleLv, 1);  // the role's level is known when its groups are built
+    EXPECT_EQ(role->skills[0]->SkillLv, 4);
+    EXPECT_EQ(role->skills[1]->SkillLv, 5);
+    EXPECT_EQ(role->skills[2]->SkillLv, 1);  // no level given: 1
+    EXPECT_TRUE(role->skills[0]->IsActive);  // the role's level is known when its groups are built
 
     RoleBaseData dup = Record(10003);
     dup.skillLvList = {1, 2};
@@ -289,28 +309,85 @@ TEST_F(RoleAttrUpdate, GuildBossRowReplacesItselfAndPassiveBonusesAddUp) {
 }
 
 TEST_F(RoleAttr, FixedAttributesSumEverySourceAndCombatIsTaken) {
-    rules->equipments.row[3] = 10;
-    rules->runes.row[3] = 20;
-    rules->exclusive.row[3] = 40;
-    rules->attrCombat = 1234;
+    LoadGear();
+    Skills({SkillRow(23, 2, 24)});
+    Load(Tables().heroConfigMap,
+         {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"level\":1,\"role_type\":3,\"equip_one\":61")});
+    std::array<int32_t, 32> weights{};
+    weights[3] = 20000;
+    AttrUtil::Init(weights);
     RoleBaseData data = Record(kHero);
     data.otherAttr = {{3, 1, 80}};
+    data.equips = {Wear(0, 1)};
+    data.heroExclusiveLv = 1;
     auto role = HeroRole::Create(CampType::Atk, data);
     AttrRow extra{};
     extra[3] = 160;
     role->SetTemp(&extra, nullptr);
-    EXPECT_EQ(role->GetFixedAttr(RoleAttrType::PAtk), 1070 + 10 + 20 + 40 + 80 + 160);
+    EXPECT_EQ(role->GetFixedAttr(RoleAttrType::PAtk), 1070 + 350 + 40 + 80 + 160);
     EXPECT_EQ(role->GetAttr(RoleAttrType::PAtk), role->GetFixedAttr(RoleAttrType::PAtk));
-    EXPECT_EQ(role->Combat, 1234);
-    EXPECT_EQ(role->ExclusiveEquip->Lv(), -1);  // the record's exclusive level
+    EXPECT_EQ(role->ExclusiveEquip->Lv, 1);
+    EXPECT_EQ(role->Combat, AttrUtil::FormatAttrCombat(role->attributes));
+    EXPECT_NE(role->Combat, 0);
+    AttrUtil::attrCombat = {};
+}
+
+TEST_F(RoleAttr, UpdateDataRebuildsBaseExtrasAndGearFromANewerRecord) {
+    LoadGear();
+    Skills({SkillRow(11, 1, 2, "\"unlock\":[1,5],\"fight\":[0,0],\"subskill\":[[],[]]")});
+    Load(Tables().heroConfigMap, {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"skillArray\":[11]")});
+    Load(Tables().heroAttrConfigMap, {Row(20200001, "\"lv\":1,\"attrs\":" + Ints(Values(1000))),
+                                      Row(20200005, "\"lv\":5,\"attrs\":" + Ints(Values(2000)))});
+    RoleBaseData data = Record(kHero);
+    data.HGradeInt = 1;
+    data.otherAttr = {{3, 2, 500}};
+    data.equips = {Wear(0, 1)};
+    auto role = HeroRole::Create(CampType::Atk, data);
+    role->UpdateData(data);  // nothing changed: attributes only
+    EXPECT_EQ(role->GetAttr(RoleAttrType::PAtk), 1070 + 53 + 350);
+    const auto piece = role->Equipments->Equips[0];
+
+    // Level 5: the groups take the new tier, the base the level row, the extra is rebuilt (not
+    // added again); the same piece is kept.
+    data.HGradeInt = 5;
+    data.RoleAttrType = {5};
+    role->UpdateData(data);
+    EXPECT_EQ(role->skills[0]->UnlockLv, 5);
+    EXPECT_EQ(role->GetBaseAttr(RoleAttrType::PAtk), 2120);
+    EXPECT_EQ(role->otherAddAttr[3], 106);
+    EXPECT_EQ(role->GetAttr(RoleAttrType::PAtk), 2120 + 106 + 350);
+    EXPECT_EQ(role->Equipments->Equips[0], piece);
+
+    // A piece with other stars replaces it; an empty record empties the slot; slot 6 only opens.
+    data.equips = {Wear(0, 1, 1), Wear(6, 9)};
+    data.equips[1].isOpen = true;
+    role->UpdateData(data);
+    EXPECT_NE(role->Equipments->Equips[0], piece);
+    EXPECT_EQ(role->GetAttr(RoleAttrType::PAtk), 2120 + 106 + 385);
+    EXPECT_TRUE(role->Equipments->Sorts[6]);
+    EXPECT_EQ(role->Equipments->Equips[6], nullptr);
+    role->UpdateEquip(WearInfo{0, false, nullptr});
+    role->InitAttr();
+    EXPECT_EQ(role->GetAttr(RoleAttrType::PAtk), 2120 + 106);
+
+    // A quality change alone rebuilds the base too.
+    data.equips.clear();
+    data.HGradeClass = 0;
+    role->UpdateData(data);
+    EXPECT_EQ(role->GetBaseAttr(RoleAttrType::PAtk), 2000);
+
+    EXPECT_THROW(role->UpdateEquip(WearInfo{7, true, nullptr}), BattleError);
+    EXPECT_THROW(role->UpdateEquip(WearInfo{-1, false, nullptr}), BattleError);
 }
 
 // ---- start values ----
 
 class RoleStart : public RoleAttr {
 protected:
-    std::shared_ptr<HeroRole> Placed(CampType camp, int32_t unid, std::shared_ptr<GameCtrl>& game) {
+    std::shared_ptr<HeroRole> Placed(CampType camp, int32_t unid, std::shared_ptr<GameCtrl>& game,
+                                     bool wear = false) {
         RoleBaseData data = Record(unid);
+        if (wear) data.equips = {Wear(0, 1)};
         data.hpRatio = 5000;
         data.energyRatio = 2500;
         auto role = HeroRole::Create(camp, data);
@@ -372,19 +449,18 @@ TEST_F(RoleStart, ALaterSetTempKeepsHpAndRageAfterRebuildingWithTheClamp) {
 }
 
 TEST_F(RoleStart, SetTempRebuildsPassivesFromTheBattleAndGearSkills) {
-    rules->Skill(21, 2, 14);  // passive, trigger 14
-    rules->Skill(22, 1, 2);   // active: dropped
-    rules->Skill(23, 2, 24);
-    rules->equipments.skills = {23};
+    // 21 passive (trigger 14), 22 active (dropped), 23 passive brought by the equipment piece.
+    Skills({SkillRow(21, 2, 14), SkillRow(22, 1, 2), SkillRow(23, 2, 24)});
+    LoadGear();
     auto game = Battle();
-    auto role = Placed(CampType::Atk, kHero, game);
+    auto role = Placed(CampType::Atk, kHero, game, true);
     const std::vector<int32_t> extra = {21, 22};
     rules->calls.clear();
     role->SetTemp(nullptr, &extra);
     EXPECT_EQ(role->addSkills, (std::vector<int32_t>{21, 22, 23}));
     ASSERT_EQ(role->addPassiveSkills.size(), 2u);
-    EXPECT_EQ(role->addPassiveSkills[0]->Id(), 21);
-    EXPECT_EQ(role->addPassiveSkills[1]->Id(), 23);
+    EXPECT_EQ(role->addPassiveSkills[0]->Id, 21);
+    EXPECT_EQ(role->addPassiveSkills[1]->Id, 23);
     ASSERT_NE(role->passiveMap.Find(24), nullptr);
     EXPECT_EQ(rules->calls, (std::vector<std::string>{"Trig 14"}));
     role->SetTemp(nullptr, nullptr);

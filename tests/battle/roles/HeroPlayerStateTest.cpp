@@ -25,21 +25,24 @@ protected:
         Load(Tables().heroConfigMap, {row});
         Load(Tables().monsterConfigMap, {row});
     }
-    std::shared_ptr<HeroRole> Hero(CampType camp = CampType::Atk) {
+    std::shared_ptr<HeroRole> Hero(CampType camp = CampType::Atk, int32_t exclusiveLv = -1) {
         RoleBaseData data;
         data.heroId = 7;
         data.heroUnid = kHero;
         data.RoleAttrType = {1};
+        data.heroExclusiveLv = exclusiveLv;
         auto role = HeroRole::Create(camp, data);
         return role;
     }
     static std::vector<int32_t> Ids(const HeroPlayer::SkillList& list) {
         std::vector<int32_t> ids;
-        for (const auto& g : list) ids.push_back(g ? g->Id() : 0);
+        for (const auto& g : list) ids.push_back(g ? g->Id : 0);
         return ids;
     }
-    static RoleTest::FakeSkill& Fake(const HeroPlayer::SkillGroup& g) {
-        return static_cast<RoleTest::FakeSkill&>(*g);
+    // Active groups (type 1, sub type 2) of these ids.
+    static void Actives(std::initializer_list<int32_t> ids, std::vector<std::string> more = {}) {
+        for (int32_t id : ids) more.push_back(SkillRow(id, 1, 2));
+        Skills(more);
     }
 };
 
@@ -65,9 +68,9 @@ TEST_F(RoleStates, StateMarksHoldWhileAnIdRemainsAndImmunitiesCountEntries) {
 }
 
 TEST_F(RoleStates, SkillListsFollowConfigExclusiveReplacementsBattleAndCampSkills) {
-    for (int32_t id : {1, 2, 3, 4, 9, 10, 20, 21, 22}) rules->Skill(id);
+    Actives({1, 2, 3, 4, 9, 10, 20, 21, 22});
     Load(Tables().campConfigMap, {R"("3": {"type":3,"buff":22})"});
-    HeroRow("\"skillArray\":[1,2],\"ord_skill\":3,\"camp\":3");
+    HeroRow("\"skillArray\":[1,2],\"ord_skill\":3,\"camp\":3,\"role_type\":3,\"equip_one\":61");
     BattleMgr::CommonSkill = {20};
     BattleMgr::AtkHeroSkill = {21};
     struct Case {
@@ -81,67 +84,55 @@ TEST_F(RoleStates, SkillListsFollowConfigExclusiveReplacementsBattleAndCampSkill
         {{}, {}, CampType::Def, {1, 2, 3, 20, 22}},                   // attacking heroes only get 21
     };
     for (const auto& c : cases) {
-        rules->exclusive.removeSkills = c.rem;
-        rules->exclusive.skills = c.repl;
-        EXPECT_EQ(Ids(Hero(c.camp)->skills), c.want);
+        Load(Tables().exclusiveConfigMap,
+             {Row(61, "\"attrss\":[],\"skill_one\":[0],\"skill_start\":[" + Ints(c.repl) +
+                          "],\"skill_change\":[" + Ints(c.rem) + "]")});
+        EXPECT_EQ(Ids(Hero(c.camp, 0)->skills), c.want);
     }
 }
 
 TEST_F(RoleStates, GroupsSortIntoListsAndFormSlotsAndRunesAreFollowedDepthFirst) {
-    rules->Skill(1).runes = {5, 1};  // its own id is skipped
-    rules->Skill(5).runes = {6};
-    rules->Skill(6);
-    auto& big = rules->Skill(2, 1, 1);
-    big.typeCon = {3, 4};
-    big.typeValue = {{9}, {0}};
-    rules->Skill(3, 1, 1);  // a big skill without a form condition: in no slot
-    auto& normal = rules->Skill(4, 1, 0);
-    normal.typeCon = {4};
-    normal.typeValue = {{1}};
-    rules->Skill(7, 2, 24).runes = {1};  // passive: runes not followed
+    Skills({SkillRow(1, 1, 2, "\"trigger_skill\":[5,1]"),  // its own id is skipped
+            SkillRow(5, 1, 2, "\"trigger_skill\":[6]"), SkillRow(6, 1, 2),
+            SkillRow(2, 1, 1, "\"type_con\":[3,4],\"value\":[[9],[0]]"),
+            SkillRow(3, 1, 1),  // a big skill without a form condition: in no slot
+            SkillRow(4, 1, 0, "\"type_con\":[4],\"value\":[[1]]"),
+            SkillRow(7, 2, 24, "\"trigger_skill\":[1]")});  // passive: runes not followed
     HeroRow("\"skillArray\":[1,2,3,4,7]");
     auto role = Hero();
     EXPECT_EQ(Ids(role->skills), (std::vector<int32_t>{1, 5, 6, 2, 3, 4, 7}));
     EXPECT_EQ(Ids(role->activeSkills), (std::vector<int32_t>{1, 5, 6, 2, 3}));
     EXPECT_EQ(Ids(role->passiveSkills), (std::vector<int32_t>{7}));
-    EXPECT_EQ(role->bigSkill()->Id(), 2);
+    EXPECT_EQ(role->bigSkill()->Id, 2);
     EXPECT_EQ(role->normalSkill(), nullptr);  // the normal attack went to the second form
     role->AddState(RoleStateType::TransformState, 1);
     EXPECT_EQ(role->bigSkill(), nullptr);
-    EXPECT_EQ(role->normalSkill()->Id(), 4);
+    EXPECT_EQ(role->normalSkill()->Id, 4);
 
     // GetSkill without isInit finds a group of the role; with it, always a new one.
     EXPECT_EQ(role->GetSkill(2, false), role->skills[3]);
     EXPECT_NE(role->GetSkill(2, true), role->skills[3]);
-    EXPECT_EQ(role->GetSkill(77, false), nullptr);  // no such row
+    EXPECT_THROW(role->GetSkill(77, false), BattleError);  // no such row
 }
 
 TEST_F(RoleStates, RuneCyclesBadFormSlotsAndMissingGroupsRaise) {
-    rules->Skill(6).runes = {7};
-    rules->Skill(7).runes = {8};
-    rules->Skill(8).runes = {6};
-    HeroRow("\"skillArray\":[6]");
-    EXPECT_THROW(Hero(), BattleError);
-
-    auto& slot = rules->Skill(2, 1, 1);
-    slot.typeCon = {4};
-    slot.typeValue = {{2}};
-    HeroRow("\"skillArray\":[2]");
-    EXPECT_THROW(Hero(), BattleError);
-    slot.typeValue = {};
-    EXPECT_THROW(Hero(), BattleError);
+    Skills({SkillRow(6, 1, 2, "\"trigger_skill\":[7]"), SkillRow(7, 1, 2, "\"trigger_skill\":[8]"),
+            SkillRow(8, 1, 2, "\"trigger_skill\":[6]"), SkillRow(2, 1, 1, "\"type_con\":[4],\"value\":[[2]]"),
+            SkillRow(3, 1, 1, "\"type_con\":[4]")});
+    for (const char* ids : {"[6]", "[2]", "[3]"}) {
+        SCOPED_TRACE(ids);
+        HeroRow(std::string("\"skillArray\":") + ids);
+        EXPECT_THROW(Hero(), BattleError);
+    }
 
     HeroRow("\"skillArray\":[55]");  // no group row
     EXPECT_THROW(Hero(), BattleError);
 }
 
 TEST_F(RoleStates, GetCurrSkillTakesTheFirstUsableActiveGroupThenTheNormalAttack) {
-    rules->Skill(1, 1, 1).canExe = true;  // big skill
-    rules->Skill(2).canExe = false;
-    rules->Skill(3);
-    auto& normal = rules->Skill(4, 1, 0);
-    normal.typeCon = {4};
-    normal.typeValue = {{0}};
+    Skills({SkillRow(1, 1, 1),         // big skill
+            SkillRow(2, 1, 2, "", 5),  // locked below level 5: cannot run
+            SkillRow(3, 1, 2), SkillRow(4, 1, 0, "\"type_con\":[4],\"value\":[[0]]")});
     HeroRow("\"skillArray\":[1,2,3,4]");
     auto game = Battle();
 
@@ -175,7 +166,7 @@ TEST_F(RoleStates, GetCurrSkillTakesTheFirstUsableActiveGroupThenTheNormalAttack
         role->Ctrl = game.get();
         rules->calls.clear();
         ASSERT_NE(role->GetCurrSkill(), nullptr);
-        EXPECT_EQ(role->GetCurrSkill()->Id(), c.want);
+        EXPECT_EQ(role->GetCurrSkill()->Id, c.want);
         EXPECT_EQ(std::vector<std::string>(rules->calls.begin(), rules->calls.begin() + long(c.asked.size())),
                   c.asked);
     }
@@ -183,7 +174,7 @@ TEST_F(RoleStates, GetCurrSkillTakesTheFirstUsableActiveGroupThenTheNormalAttack
     role->AddState(RoleStateType::Silence, 1);
     EXPECT_EQ(role->GetCurrSkill(), nullptr);
     role->RemoveState(7, 1);
-    Fake(role->normalSkill()).canExe = false;
+    role->normalSkill()->attackTime = LFloat(1);  // cooling down
     rules->conditions = {{3, false}};
     EXPECT_EQ(role->GetCurrSkill(), nullptr);
 }
@@ -241,7 +232,7 @@ TEST_F(RoleStates, SelectAttackAndSpeedProperties) {
 }
 
 TEST_F(RoleStates, StateSwitchMatrix) {
-    rules->Skill(1);
+    Actives({1});
     HeroRow("\"skillArray\":[1]");
     auto role = Hero();
     RoleTest::EventTrace trace;
@@ -282,7 +273,7 @@ TEST_F(RoleStates, StateSwitchMatrix) {
     trace.lines.clear();
     role->SetPlayerState(ActionType::Falldown, false);
     EXPECT_EQ(role->currUseSkill, nullptr);
-    EXPECT_EQ(Fake(role->skills[0]).completes, 1);
+    EXPECT_TRUE(role->skills[0]->IsComplete);
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"54:?"}));
 }
 
@@ -326,7 +317,7 @@ TEST_F(RoleStates, SetDestArrivesAtOnceMarchesOrEntersOnTheSpotAfterItsTime) {
 }
 
 TEST_F(RoleStates, StopAttackInitStateAndDispose) {
-    rules->Skill(1);
+    Actives({1});
     HeroRow("\"skillArray\":[1]");
     auto role = Hero();
     RoleTest::EventTrace trace;
@@ -355,6 +346,7 @@ TEST_F(RoleStates, StopAttackInitStateAndDispose) {
     role->isDie = true;
     role->KillCount = 3;
     role->speedScale = LFloat(true, 200);
+    role->skills[0]->attackTime = LFloat(5);
     trace.lines.clear();
     role->InitState();
     EXPECT_EQ(role->State, nullptr);
@@ -362,7 +354,8 @@ TEST_F(RoleStates, StopAttackInitStateAndDispose) {
     EXPECT_EQ(role->KillCount, 0);
     EXPECT_EQ(role->speedScale._val, 1000);
     EXPECT_TRUE(role->stateList.Empty() && role->immuneList.empty() && role->buffAttrs.Empty());
-    EXPECT_EQ(Fake(role->skills[0]).initStates, 1);
+    EXPECT_FALSE(role->skills[0]->IsComplete);  // the groups are reset
+    EXPECT_EQ(role->skills[0]->attackTime._val, 0);
     EXPECT_EQ(role->skills.size(), 1u);  // lists are kept
     role->SetPlayerState(ActionType::Idle, true);
     EXPECT_TRUE(trace.lines.empty());  // every listener dropped

@@ -4,6 +4,8 @@
 #include "battle/roles/PetRole.h"
 #include "battle/roles/PlayerAction.h"
 #include "battle/roles/RoleTestSupport.h"
+#include "battle/skills/BattleEffectInfo.h"
+#include "battle/skills/SkillEffect.h"
 
 namespace Corvane {
 namespace {
@@ -84,9 +86,23 @@ TEST_F(RoleActions, IdleAttacksAtkAndBuffStepTheAttackFalldownWaitsForItsMark) {
     EXPECT_EQ(trace.lines, (std::vector<std::string>{"17", "3"}));
 }
 
+TEST_F(RoleActions, LeavingTheBuffStateEndsItsEffect) {
+    auto record = std::make_shared<BattleEffectInfo>();
+    record->skillEffect = std::make_shared<SkillEffectConfig>();
+    auto effect = std::make_shared<SkillEffect>(SkillEffect::Token{}, nullptr, 1, record);
+    role->SetPlayerState(ActionType::Idle, true);
+    role->SetPlayerState(ActionType::Buff, false);
+    role->State->SetEffect(effect);
+    role->SetPlayerState(ActionType::Buff, false);  // no re-entry: the effect stays
+    EXPECT_FALSE(effect->DelayDestroy());
+    role->SetPlayerState(ActionType::Idle, false);
+    EXPECT_TRUE(effect->DelayDestroy());
+}
+
 TEST_F(RoleActions, MoveWalksTowardASelectableTargetUntilInReach) {
-    rules->Skill(1).distance = LFloat(9);  // reach 3, squared
-    auto& skill = *rules->CreateSkillGroup(1, 1);
+    Skills({SkillRow(1, 1, 2, "\"distance\":30000")});  // reach 3, kept squared
+    const auto skill = std::make_shared<SkillGroupInfo>(Tables().skillGroupConfigMap.GetConfig(1), 1);
+    ASSERT_EQ(skill->Distance._val, 9000);
     struct Case {
         const char* what;
         bool hasTarget, selectable, hasSkill;
@@ -106,7 +122,7 @@ TEST_F(RoleActions, MoveWalksTowardASelectableTargetUntilInReach) {
         role->SetPlayerState(ActionType::Idle, true);
         role->SetPlayerState(ActionType::Move, false);
         role->lockTarget = c.hasTarget ? target : nullptr;
-        role->currUseSkill = c.hasSkill ? rules->made.back() : nullptr;
+        role->currUseSkill = c.hasSkill ? skill : nullptr;
         target->set_position(c.at);
         if (!c.selectable) target->AddState(RoleStateType::Exile, 1);
         rules->calls.clear();
@@ -115,7 +131,6 @@ TEST_F(RoleActions, MoveWalksTowardASelectableTargetUntilInReach) {
         EXPECT_EQ(rules->calls.size() == 1 && rules->calls[0] == "Run", c.ran);
         target->RemoveState(12, 1);
     }
-    (void)skill;
 }
 
 TEST_F(RoleActions, PetsFollowAtTheirThresholdsAndAttackThroughTheirOwner) {

@@ -16,7 +16,7 @@
 #include "battle/roles/HeroPlayer.h"
 #include "battle/roles/IRoleBattleInfo.h"
 #include "battle/roles/IRoleRules.h"
-#include "framework/config/ConfigMap.h"
+#include "battle/skills/ConfigTables.h"
 
 namespace Corvane::RoleTest {
 
@@ -49,85 +49,22 @@ inline std::vector<int32_t> Values(int32_t value, std::initializer_list<std::pai
 // The role row most tests use.
 inline constexpr int32_t kHero = 10001;
 
-// A stand-in skill group with settable answers; records what the role asks of it.
-class FakeSkill : public ISkillGroup {
-public:
-    int32_t id = 0;
-    int32_t skillType = 1;
-    int32_t subType = 2;
-    std::vector<int32_t> typeCon;
-    std::vector<std::vector<int32_t>> typeValue;
-    std::vector<int32_t> runes;
-    LFloat distance;
-    int32_t level = 0;    // skill level it was built with
-    int32_t roleLv = -1;  // last ResetByRoleLv
-    bool canExe = true;
-    int completes = 0;
-    int initStates = 0;
+// A skill.conf row: unlocked at level `unlock`, with no sub-skills or passive actions.
+inline std::string SkillRow(int32_t id, int32_t type, int32_t subType, const std::string& fields = "",
+                            int32_t unlock = 1) {
+    return Row(id, "\"type\":" + std::to_string(type) + ",\"sub_type\":" + std::to_string(subType) +
+                       ",\"unlock\":[" + std::to_string(unlock) +
+                       "],\"fight\":[0],\"subskill\":[[]],\"passive_action\":[[]]" +
+                       (fields.empty() ? "" : ",") + fields);
+}
 
-    int32_t Id() const override { return id; }
-    int32_t SkillType() const override { return skillType; }
-    int32_t SubType() const override { return subType; }
-    const std::vector<int32_t>& TypeCon() const override { return typeCon; }
-    const std::vector<std::vector<int32_t>>& TypeValue() const override { return typeValue; }
-    const std::vector<int32_t>& Runes() const override { return runes; }
-    LFloat Distance() const override { return distance; }
-    void ResetByRoleLv(int32_t lv) override { roleLv = lv; }
-    bool CanExe() const override { return canExe; }
-    void Complete() override { ++completes; }
-    void InitState() override { ++initStates; }
-};
-
-// Gear with a settable row and skill lists.
-class FakeGear : public IRoleGear {
-public:
-    AttrRow row{};
-    std::vector<int32_t> skills;
-    std::vector<int32_t> removeSkills;
-    int32_t lv = 0;
-    const AttrRow& Attrs() const override { return row; }
-    std::vector<int32_t> Skills() const override { return skills; }
-    std::vector<int32_t> RemoveSkills() const override { return removeSkills; }
-    int32_t Lv() const override { return lv; }
-    void UpdateLv(int32_t value) override { lv = value; }
-};
-
-// Rules built from templates: a skill id makes a copy of its template (no template: no group).
+// The steps of the other battle parts, recorded; Attack and the passive conditions answer as set.
 class FakeRules : public IRoleRules {
 public:
-    std::map<int32_t, FakeSkill> templates;
-    FakeGear equipments, runes, exclusive;  // copied into each role built
-    mutable std::vector<std::shared_ptr<FakeSkill>> made;
     mutable std::vector<std::string> calls;
     bool attack = false;
     std::map<int32_t, bool> conditions;  // group id -> passive condition (default true)
-    int32_t attrCombat = 0;
 
-    FakeSkill& Skill(int32_t id, int32_t skillType = 1, int32_t subType = 2) {
-        FakeSkill& s = templates[id];
-        s.id = id;
-        s.skillType = skillType;
-        s.subType = subType;
-        return s;
-    }
-    std::shared_ptr<ISkillGroup> CreateSkillGroup(int32_t id, int32_t level) const override {
-        auto it = templates.find(id);
-        if (it == templates.end()) return nullptr;
-        auto g = std::make_shared<FakeSkill>(it->second);
-        g->level = level;
-        made.push_back(g);
-        return g;
-    }
-    std::shared_ptr<IRoleGear> CreateEquipments(const std::vector<WearInfo>&, HeroPlayer&) const override {
-        return std::make_shared<FakeGear>(equipments);
-    }
-    std::shared_ptr<IRoleGear> CreateEquipRunes(const std::vector<WearInfo>&, HeroPlayer&) const override {
-        return std::make_shared<FakeGear>(runes);
-    }
-    std::shared_ptr<IRoleGear> CreateExclusiveEquip(HeroPlayer&) const override {
-        return std::make_shared<FakeGear>(exclusive);
-    }
-    int32_t FormatAttrCombat(const AttrRow&) const override { return attrCombat; }
     bool Attack(HeroPlayer&) const override {
         calls.push_back("Attack");
         return attack;
@@ -138,12 +75,11 @@ public:
     void ExcutePassiveTrig(HeroPlayer&, int32_t trig) const override {
         calls.push_back("Trig " + std::to_string(trig));
     }
-    bool ExcutePassiveCondition(HeroPlayer&, ISkillGroup& g) const override {
-        calls.push_back("Condition " + std::to_string(g.Id()));
-        auto it = conditions.find(g.Id());
+    bool ExcutePassiveCondition(HeroPlayer&, SkillGroupInfo& g) const override {
+        calls.push_back("Condition " + std::to_string(g.Id));
+        auto it = conditions.find(g.Id);
         return it == conditions.end() || it->second;
     }
-    void MarkDelayDestroy(SkillEffect&) const override { calls.push_back("DelayDestroy"); }
 };
 
 // A rules controller that also answers the role-facing rule settings.
@@ -217,14 +153,17 @@ protected:
         BattleMgr::CommonSkill.clear();
         BattleMgr::AtkHeroSkill.clear();
         BattleMgr::SlowRatio = LFloat(true, 300);
+        // Every role with a rune set reads the rune ratio row (no bonus at any level here).
+        Load(Tables().discreteDataConfigMap, {Row(EquipRunes::RatioDataId, "\"param\":[[1,0,0]]")});
     }
     void TearDown() override {
         IRoleRules::Bind(nullptr);
-        ConfigMap& t = ConfigMap::Instance();
+        ConfigMap& t = ConfigTables();
         for (BaseConfig* table : std::initializer_list<BaseConfig*>{
                  &t.heroConfigMap, &t.monsterConfigMap, &t.heroAttrConfigMap, &t.monsterAttrConfigMap,
                  &t.deviceAttrConfigMap, &t.heroQualityUpMap, &t.deviceQualityUpMap, &t.campConfigMap,
-                 &t.levelConfigMap}) {
+                 &t.levelConfigMap, &t.skillGroupConfigMap, &t.itemConfigMap, &t.equipConfigMap,
+                 &t.exclusiveConfigMap, &t.discreteDataConfigMap}) {
             (void)table->Initialize("{\n}\n");
         }
         BattleMgr::AttrLimit = {};
@@ -232,10 +171,11 @@ protected:
         BattleMgr::AtkHeroSkill.clear();
     }
 
+    static void Skills(const std::vector<std::string>& rows) { Load(Tables().skillGroupConfigMap, rows); }
     static void Load(BaseConfig& table, const std::vector<std::string>& rows) {
         ASSERT_TRUE(table.Initialize(File(rows)));
     }
-    static ConfigMap& Tables() { return ConfigMap::Instance(); }
+    static ConfigMap& Tables() { return ConfigTables(); }
     // Level 1 rows of 1000 for every attribute, in the hero and the monster tables.
     static void LoadLevelRows() {
         Load(Tables().heroAttrConfigMap, {Row(20200001, "\"lv\":1,\"attrs\":" + Ints(Values(1000)))});
