@@ -13,7 +13,9 @@ namespace Corvane {
 UserSystem::UserSystem() = default;
 UserSystem::~UserSystem() = default;
 
-void UserSystem::AddPlayer(const std::shared_ptr<HeroPlayer>& hero) { Append(basePlayers, hero, "AddPlayer"); }
+void UserSystem::AddPlayer(const std::shared_ptr<HeroPlayer>& hero) {
+    Append(basePlayers, hero, "AddPlayer");
+}
 
 void UserSystem::RemovePlayer(int64_t heroId) {
     auto it = std::find_if(basePlayers.begin(), basePlayers.end(),
@@ -33,7 +35,9 @@ void UserSystem::RemoveLeasePlayers() {
     Sort();
 }
 
-void UserSystem::AddTempPlayer(const std::shared_ptr<HeroPlayer>& hero) { Append(tempPlayers, hero, "AddTempPlayer"); }
+void UserSystem::AddTempPlayer(const std::shared_ptr<HeroPlayer>& hero) {
+    Append(tempPlayers, hero, "AddTempPlayer");
+}
 
 void UserSystem::RemoveTempPlayers() {
     DisposeAll(tempPlayers);

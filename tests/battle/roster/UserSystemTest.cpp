@@ -32,7 +32,8 @@ std::vector<int64_t> Ids(const Heroes& list) {
 // Own heroes 1, 2, lent 3, temporary 4, formation 5, merged.
 class RosterTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Fill(user, hero); }
+    static void Fill(UserSystem& user, Hero (&hero)[6]) {
         for (int64_t id = 1; id <= 5; ++id) hero[id] = Make(id);
         user.AddPlayer(hero[1]);
         user.AddPlayer(hero[2]);
@@ -106,11 +107,13 @@ TEST_F(RosterTest, EachRemovalDisposesItsListAndMerges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
-        user.AddPlayer(Make(8));  // shown by the Sort the removal runs
-        (user.*c.remove)();
-        EXPECT_TRUE(hero[c.gone]->disposeValue);
-        EXPECT_EQ(Ids(user.players), c.merged);
+        UserSystem fresh;
+        Hero made[6];
+        Fill(fresh, made);
+        fresh.AddPlayer(Make(8));  // shown by the Sort the removal runs
+        (fresh.*c.remove)();
+        for (int64_t id = 1; id <= 5; ++id) EXPECT_EQ(made[id]->disposeValue, id == c.gone) << id;
+        EXPECT_EQ(Ids(fresh.players), c.merged);
     }
 }
 
@@ -166,7 +169,8 @@ class RosterFromRecords : public RoleTest::RoleFixture {
 protected:
     void SetUp() override {
         RoleFixture::SetUp();
-        Load(Tables().heroConfigMap, {RoleTest::Row(RoleTest::kHero, "\"attrs\":" + RoleTest::Ints(RoleTest::Values(10000)))});
+        Load(Tables().heroConfigMap,
+             {RoleTest::Row(RoleTest::kHero, "\"attrs\":" + RoleTest::Ints(RoleTest::Values(10000)))});
         LoadLevelRows();
     }
 };
