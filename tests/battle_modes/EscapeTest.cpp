@@ -15,6 +15,17 @@ using Ints = std::vector<int32_t>;
 
 class EscapeTest : public DungeonTest::DungeonFixture {};
 
+// The values of a map whose keys are 0, 1, 2, ... in its walking order (an empty list when a key
+// is out of place).
+std::vector<Ints> InKeyOrder(const OrderedMap<int32_t, Ints>& map) {
+    std::vector<Ints> values;
+    for (const auto& entry : map) {
+        if (entry.key != int32_t(values.size())) return {};
+        values.push_back(entry.value);
+    }
+    return values;
+}
+
 TEST_F(EscapeTest, TheMapHasTwelveRowsOfTwentySixLinkedNodes) {
     Escape escape;
     // The nodes each node links to, in node order.
@@ -32,23 +43,11 @@ TEST_F(EscapeTest, TheMapHasTwelveRowsOfTwentySixLinkedNodes) {
         {24},                      // row 10
         {},       {},              // row 11: node 25 has no incoming link
     };
-    ASSERT_EQ(escape.indexMap.Count(), links.size());
-    int32_t node = 0;
-    for (const auto& entry : escape.indexMap) {
-        EXPECT_EQ(entry.key, node);
-        EXPECT_EQ(entry.value, links[std::size_t(node)]) << "node " << node;
-        ++node;
-    }
+    EXPECT_EQ(InKeyOrder(escape.indexMap), links);
 
     const std::vector<Ints> rows = {{0},          {1, 2},   {3, 4, 5},    {6, 7},   {8, 9, 10}, {11, 12},
                                     {13, 14, 15}, {16, 17}, {18, 19, 20}, {21, 22}, {23},       {24, 25}};
-    ASSERT_EQ(escape.levelIndexMap.Count(), rows.size());
-    int32_t row = 0;
-    for (const auto& entry : escape.levelIndexMap) {
-        EXPECT_EQ(entry.key, row);
-        EXPECT_EQ(entry.value, rows[std::size_t(row)]) << "row " << row;
-        ++row;
-    }
+    EXPECT_EQ(InKeyOrder(escape.levelIndexMap), rows);
 
     Ints actions = {-1};
     for (int32_t a = 0; a <= 24; ++a) actions.push_back(a);
