@@ -1,0 +1,207 @@
+#pragma once
+// The world: every object and component, the frame, the routines, scenes and time. One world is
+// current at a time (the engine's static facades — GameObject::Find, Time, SceneManager... — act
+// on it). Main thread only, except Post.
+//
+// One frame, World::Tick(dt), in fixed phases:
+//   1. scene loads asked asynchronously before this frame;
+//   2. fixed steps as the accumulated scaled time asks: FixedUpdate, then the FixedStep hooks
+//      (trigger enter and exit);
+//   3. tasks posted from other threads, in posting order, then the Input hooks;
+//   4. Start for components that have not started (also those enabled during this phase);
+//   5. Update;
+//   6. routines waiting for a frame, seconds, a condition or an operation;
+//   7. LateUpdate;
+//   8. the Layout hooks (UI layout and text rebuild);
+//   9. routines waiting for the end of the frame;
+//  10. deferred destroys (Destroy), in the order asked.
+// Components take part in 2, 5 and 7 in the order they were woken.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/RoutineRunner.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+enum class FramePhase { FixedStep, Input, Layout };
+
+struct WorldSettings {
+    float fixedDeltaTime = 0.02f;
+    // At most this many fixed steps run in one frame; the rest of the accumulated time is dropped.
+    int maxFixedStepsPerFrame = 8;
+};
+
+// A scene builder creates the scene's objects (the stand-in for a scene file).
+using SceneBuilder = std::function<void()>;
+
+class World {
+public:
+    explicit World(WorldSettings settings = {});
+    // Destroys every object (OnDisable and OnDestroy run) and every routine; the world that was
+    // current before this one becomes current again.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The current world, or null.
+    static World* Current();
+
+    void Tick(float deltaTime);
+    bool inFrame() const { return inFrame_; }
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject* Get(ObjectId id) const;
+    Component* Get(ComponentId id) const;
+    template <class T>
+    T* Get(Handle<T> handle) const {
+        return handle.Get();
+    }
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+    GameObject* Instantiate(const GameObject* original, Transform* parent);
+    Component* InstantiateComponentTree(const Component* original, Transform* parent);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<GameObject*>& rootObjects() const { return roots_; }
+    GameObject* Find(std::string_view path) const;
+    size_t objectCount() const { return liveObjects_; }
+    size_t componentCount() const { return liveComponents_; }
+
+    // --- scenes ---
+    // Registers the builder of a scene under its build index (replacing an earlier one).
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const;
+    int BuildIndexOf(std::string_view sceneName) const;  // -1 when unknown
+    int sceneCount() const { return int(scenes_.size()); }
+    // Destroys every root not kept across loads, then runs the scene's builder; its objects are
+    // woken as they are created. An unknown index is refused with an error line (false).
+    bool LoadScene(int buildIndex);
+    // The same at the start of the next frame; the operation completes there. Null for an
+    // unknown index (with an error line).
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    int activeSceneBuildIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+
+    // --- frame services ---
+    using HookId = uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+    // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
+    void Post(std::function<void()> task);
+
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+    RoutineRunner& routines() { return routines_; }
+    const WorldSettings& settings() const { return settings_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class MonoBehaviour;
+    friend class Transform;
+
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint32_t generation = 1;
+    };
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> run;
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct PendingLoad {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+
+    Component* AddComponentTo(GameObject* object, std::unique_ptr<Component> component);
+    Component* Attach(GameObject* object, std::unique_ptr<Component> component);
+    void SyncBehaviour(MonoBehaviour* behaviour);
+    void RefreshActivity(GameObject* top);
+    void SetActive(GameObject* object, bool active);
+    void SetEnabled(Behaviour* behaviour, bool enabled);
+    void Reparent(Transform* child, Transform* parent, bool worldPositionStays);
+    Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
+    GameObject* CloneTree(const GameObject* source, Transform* parent, bool top,
+                          std::vector<std::pair<const Component*, ComponentId>>* map);
+    GameObject* CloneAndWake(const GameObject* source, Transform* parent,
+                             std::vector<std::pair<const Component*, ComponentId>>* map);
+    void DestroyObjectNow(GameObject* object);
+    void DestroyComponentNow(Component* component);
+    void FreeObject(GameObject* object);
+    void FreeComponentSlot(Component* component);
+    void RunPendingDestroys();
+    void RunStarts();
+    void RunBehaviours(void (MonoBehaviour::*hook)(), const char* what);
+    void RunHooks(FramePhase phase);
+    void DrainPosted();
+    void RunSceneLoad(int buildIndex);
+    void CompactBehaviours();
+    void FreeGraveyard();
+    template <class F>
+    void Invoke(Component* target, const char* what, F&& f);
+
+    WorldSettings settings_;
+    World* previous_ = nullptr;
+    TimeState time_;
+    double fixedAccumulator_ = 0;
+    bool inFrame_ = false;
+    bool tearingDown_ = false;
+    int callbackDepth_ = 0;
+
+    std::vector<ObjectSlot> objectSlots_;
+    std::vector<uint32_t> freeObjectSlots_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<uint32_t> freeComponentSlots_;
+    size_t liveObjects_ = 0;
+    size_t liveComponents_ = 0;
+    std::vector<GameObject*> roots_;
+    std::vector<MonoBehaviour*> behaviours_;
+    bool behavioursHaveGaps_ = false;
+    std::vector<ComponentId> pendingStart_;
+    struct PendingDestroy {
+        bool isObject;
+        uint32_t index;
+        uint32_t generation;
+    };
+    std::vector<PendingDestroy> pendingDestroys_;
+    // Memory of destroyed objects and components, freed once no callback can still be using it.
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
+
+    RoutineRunner routines_;
+    std::vector<Hook> hooks_;
+    HookId nextHookId_ = 1;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::map<int, SceneEntry> scenes_;
+    int activeScene_ = -1;
+    std::vector<PendingLoad> pendingLoads_;
+};
+
+// Steps the current world by one frame (see World).
+void Tick(float deltaTime);
+
+}  // namespace Engine
