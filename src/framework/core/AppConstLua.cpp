@@ -1,0 +1,65 @@
+#include "framework/core/AppConstLua.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "framework/core/LuaUtil.h"
+
+namespace Corvane {
+
+void AppConstLua::SetRunType(int32_t v) {
+    switch (static_cast<RunType>(v)) {
+        case RunType::LocalResource:
+            UpdateMode = false;
+            DebugMode = true;
+            LuaBundleMode = false;
+            CompileType = 0;
+            ResType = 0;
+            break;
+        case RunType::LocalAssetBundle:
+        case RunType::RemoteAssetBundle:
+            UpdateMode = static_cast<RunType>(v) == RunType::RemoteAssetBundle;
+            DebugMode = false;
+            LuaBundleMode = true;
+            CompileType = 1;
+            ResType = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+void AppConstLua::ReadBuildSettings(const SettingLookup& lookup) {
+    auto apply = [&](const char* name, std::string& field) {
+        const char* value = lookup ? lookup(name) : nullptr;
+        if (value != nullptr && *value != '\0') field = value;
+    };
+    apply("CORVANE_WEB_URL", WebUrl);
+    apply("CORVANE_SECRET_ID", SecretId);
+    apply("CORVANE_SECRET_KEY", SecretKey);
+}
+
+void AppConstLua::ReadBuildSettings() {
+    ReadBuildSettings([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+std::string AppConstLua::HeadImgUrl() {
+    const size_t slash = WebUrl.rfind('/');
+    // A WebUrl without '/' is kept whole instead of failing.
+    return (slash == std::string::npos ? WebUrl : WebUrl.substr(0, slash)) + "/headimg/";
+}
+
+std::string AppConstLua::HotUpdateUrl() {
+    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/hotupdate.json";
+}
+
+std::string AppConstLua::BackgroundDownloadUrl() {
+    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/predownload.json";
+}
+
+std::string AppConstLua::LanguageDownloadUrl() {
+    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/language/" +
+           std::to_string(TempLanguageType) + "/langdownload.json";
+}
+
+}  // namespace Corvane

@@ -1,0 +1,125 @@
+#include "framework/core/EventManager.h"
+
+#include <array>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "framework/core/HandlerChain.h"
+#include "framework/core/UtilLua.h"
+
+namespace Corvane {
+
+namespace {
+
+using Chain = HandlerChain<const std::any&>;
+
+struct Pending {
+    B_EventType type;
+    std::any data;
+};
+
+struct Bus {
+    std::mutex lock;
+    std::array<Chain, kB_EventTypeCount> chains;
+    std::deque<Pending> pending;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+Bus& TheBus() {
+    static Bus bus;
+    return bus;
+}
+
+bool CheckType(B_EventType type, const char* what) {
+    if (IsValidEventType(type)) return true;
+    UtilLua::LogError(std::string("EventManager.") + what + ": unknown event id " +
+                      std::to_string(static_cast<int32_t>(type)));
+    return false;
+}
+
+}  // namespace
+
+void EventManager::Regist(B_EventType type, const Handler& handler) {
+    if (!CheckType(type, "Regist") || !handler) return;
+    Bus& bus = TheBus();
+    std::lock_guard guard(bus.lock);
+    bus.chains[static_cast<size_t>(type)].Add(handler);
+}
+
+void EventManager::UnRegist(B_EventType type, const Handler& handler) {
+    if (!CheckType(type, "UnRegist")) return;
+    Bus& bus = TheBus();
+    std::lock_guard guard(bus.lock);
+    bus.chains[static_cast<size_t>(type)].Remove(handler);
+}
+
+void EventManager::Notify(B_EventType type, const std::any& data) {
+    if (!CheckType(type, "Notify")) return;
+    Bus& bus = TheBus();
+    Chain::Snapshot run;
+    std::thread::id mainThread;
+    {
+        std::lock_guard guard(bus.lock);
+        run = bus.chains[static_cast<size_t>(type)].Entries();
+        mainThread = bus.mainThread;
+    }
+    if (!run || run->empty()) return;
+    const std::thread::id self = std::this_thread::get_id();
+    bool forMain = false;
+    for (const Chain::Entry& e : *run) {
+        if (self != mainThread && e.owner == mainThread) {
+            forMain = true;
+            continue;
+        }
+        if (e.handler.Alive()) e.handler(data);
+    }
+    if (forMain) {
+        std::lock_guard guard(bus.lock);
+        bus.pending.push_back(Pending{type, data});
+    }
+}
+
+void EventManager::DispatchPending() {
+    Bus& bus = TheBus();
+    std::deque<Pending> batch;
+    std::thread::id mainThread;
+    {
+        std::lock_guard guard(bus.lock);
+        batch.swap(bus.pending);
+        mainThread = bus.mainThread;
+    }
+    if (std::this_thread::get_id() != mainThread) {
+        UtilLua::LogError("EventManager.DispatchPending: called off the main thread");
+        std::lock_guard guard(bus.lock);
+        for (auto it = batch.rbegin(); it != batch.rend(); ++it) bus.pending.push_front(std::move(*it));
+        return;
+    }
+    for (const Pending& p : batch) {
+        Chain::Snapshot run;
+        {
+            std::lock_guard guard(bus.lock);
+            run = bus.chains[static_cast<size_t>(p.type)].Entries();
+        }
+        if (!run) continue;
+        try {
+            for (const Chain::Entry& e : *run) {
+                if (e.owner == mainThread && e.handler.Alive()) e.handler(p.data);
+            }
+        } catch (const std::exception& ex) {
+            UtilLua::LogError("EventManager: handler of event " +
+                              std::to_string(static_cast<int32_t>(p.type)) + " failed: " + ex.what());
+        }
+    }
+}
+
+void EventManager::BindMainThread() {
+    Bus& bus = TheBus();
+    std::lock_guard guard(bus.lock);
+    bus.mainThread = std::this_thread::get_id();
+}
+
+}  // namespace Corvane
