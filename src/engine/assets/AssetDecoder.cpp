@@ -1,0 +1,190 @@
+#include "engine/assets/AssetDecoder.h"
+
+#include <cmath>
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct Bad {
+    std::string why;
+};
+
+std::optional<json> ParseObject(std::span<const uint8_t> bytes, std::string& error) {
+    json j = json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    return j;
+}
+
+const json* Field(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+int IntField(const json& obj, const char* key, int fallback, int lo, int hi) {
+    const json* v = Field(obj, key);
+    if (!v) return fallback;
+    if (!v->is_number_integer()) throw Bad{std::string(key) + " is not an integer"};
+    const int64_t n = v->get<int64_t>();
+    if (n < lo || n > hi) throw Bad{std::string(key) + " out of range"};
+    return int(n);
+}
+
+float FloatField(const json& obj, const char* key, float fallback) {
+    const json* v = Field(obj, key);
+    if (!v) return fallback;
+    if (!v->is_number()) throw Bad{std::string(key) + " is not a number"};
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{std::string(key) + " out of range"};
+    return float(d);
+}
+
+std::string StringField(const json& obj, const char* key) {
+    const json* v = Field(obj, key);
+    if (!v) return {};
+    if (!v->is_string()) throw Bad{std::string(key) + " is not a string"};
+    return v->get<std::string>();
+}
+
+bool BoolField(const json& obj, const char* key, bool fallback) {
+    const json* v = Field(obj, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) throw Bad{std::string(key) + " is not a boolean"};
+    return v->get<bool>();
+}
+
+SpriteData ReadSprite(const json& j) {
+    if (!j.is_object()) throw Bad{"sprite is not an object"};
+    SpriteData s;
+    s.texture = StringField(j, "texture");
+    s.atlasTag = StringField(j, "atlas");
+    if (const json* r = Field(j, "rect")) {
+        if (!r->is_array() || r->size() != 4) throw Bad{"rect is not four numbers"};
+        for (size_t i = 0; i < 4; ++i) {
+            if (!(*r)[i].is_number()) throw Bad{"rect is not four numbers"};
+            const double d = (*r)[i].get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{"rect out of range"};
+            s.rect[i] = float(d);
+        }
+    }
+    return s;
+}
+
+void ReadNode(const json& j, PrefabNodeData& node, int depth, size_t& count) {
+    if (!j.is_object()) throw Bad{"node is not an object"};
+    if (depth > AssetDecoder::kMaxPrefabDepth) throw Bad{"object tree too deep"};
+    if (++count > AssetDecoder::kMaxPrefabNodes) throw Bad{"object tree too large"};
+    node.name = StringField(j, "name");
+    node.active = BoolField(j, "active", true);
+    node.layer = IntField(j, "layer", 0, 0, 31);
+    if (const json* comps = Field(j, "components")) {
+        if (!comps->is_array()) throw Bad{"components is not an array"};
+        for (const json& c : *comps) {
+            if (!c.is_object()) throw Bad{"component is not an object"};
+            PrefabComponentData data;
+            data.type = StringField(c, "type");
+            if (data.type.empty()) throw Bad{"component without type"};
+            if (const json* f = Field(c, "fields")) {
+                if (!f->is_object()) throw Bad{"fields is not an object"};
+                data.fields = *f;
+            }
+            node.components.push_back(std::move(data));
+        }
+    }
+    if (const json* kids = Field(j, "children")) {
+        if (!kids->is_array()) throw Bad{"children is not an array"};
+        for (const json& k : *kids) {
+            node.children.emplace_back();
+            ReadNode(k, node.children.back(), depth + 1, count);
+        }
+    }
+}
+
+template <typename T, typename Read>
+std::optional<T> Decode(std::span<const uint8_t> bytes, std::string& error, Read read) {
+    std::optional<json> j = ParseObject(bytes, error);
+    if (!j) return std::nullopt;
+    try {
+        return read(*j);
+    } catch (const Bad& bad) {
+        error = bad.why;
+    } catch (const json::exception& e) {
+        error = e.what();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TextureData> AssetDecoder::Texture(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<TextureData>(bytes, error, [](const json& j) {
+        return TextureData{IntField(j, "width", 0, 0, 1 << 16), IntField(j, "height", 0, 0, 1 << 16)};
+    });
+}
+
+std::optional<SpriteData> AssetDecoder::Sprite(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<SpriteData>(bytes, error, [](const json& j) { return ReadSprite(j); });
+}
+
+std::optional<SpriteAtlasData> AssetDecoder::SpriteAtlas(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<SpriteAtlasData>(bytes, error, [](const json& j) {
+        SpriteAtlasData a;
+        a.tag = StringField(j, "tag");
+        if (const json* s = Field(j, "sprites")) {
+            if (!s->is_object()) throw Bad{"sprites is not an object"};
+            for (auto it = s->begin(); it != s->end(); ++it)
+                a.sprites.emplace_back(it.key(), ReadSprite(*it));
+        }
+        return a;
+    });
+}
+
+std::optional<AudioClipData> AssetDecoder::AudioClip(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<AudioClipData>(bytes, error, [](const json& j) {
+        AudioClipData c;
+        c.length = FloatField(j, "length", 0);
+        if (c.length < 0) throw Bad{"length is negative"};
+        c.frequency = IntField(j, "frequency", 44100, 1, 1000000);
+        c.channels = IntField(j, "channels", 1, 1, 16);
+        return c;
+    });
+}
+
+std::optional<PrefabNodeData> AssetDecoder::Prefab(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<PrefabNodeData>(bytes, error, [](const json& j) {
+        PrefabNodeData root;
+        size_t count = 0;
+        ReadNode(j, root, 0, count);
+        return root;
+    });
+}
+
+std::optional<ManifestData> AssetDecoder::Manifest(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<ManifestData>(bytes, error, [](const json& j) {
+        ManifestData m;
+        const json* list = Field(j, "bundles");
+        if (!list || !list->is_array()) throw Bad{"bundles is not an array"};
+        for (const json& b : *list) {
+            if (!b.is_object()) throw Bad{"bundle row is not an object"};
+            std::string name = StringField(b, "name");
+            if (name.empty()) throw Bad{"bundle row without name"};
+            std::vector<std::string> deps;
+            if (const json* d = Field(b, "dependencies")) {
+                if (!d->is_array()) throw Bad{"dependencies is not an array"};
+                for (const json& n : *d) {
+                    if (!n.is_string()) throw Bad{"dependency is not a string"};
+                    deps.push_back(n.get<std::string>());
+                }
+            }
+            m.bundles.emplace_back(std::move(name), std::move(deps));
+        }
+        return m;
+    });
+}
+
+}  // namespace Engine

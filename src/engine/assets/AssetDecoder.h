@@ -1,0 +1,68 @@
+#pragma once
+// Plain data decoded from the entries of a bundle. Structured kinds are stored as JSON; decoding
+// checks every field's type and every count, so a bad entry fails its own load and nothing else.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+struct TextureData {
+    int width = 0;
+    int height = 0;
+};
+
+struct SpriteData {
+    std::string texture;           // the texture the sprite was cut from
+    float rect[4] = {0, 0, 0, 0};  // x, y, width, height in texels
+    std::string atlasTag;          // non-empty: bound late, through the atlas request
+};
+
+struct SpriteAtlasData {
+    std::string tag;
+    std::vector<std::pair<std::string, SpriteData>> sprites;  // in file order
+};
+
+struct AudioClipData {
+    float length = 0;  // seconds
+    int frequency = 0;
+    int channels = 0;
+};
+
+struct PrefabComponentData {
+    std::string type;
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct PrefabNodeData {
+    std::string name;
+    bool active = true;
+    int layer = 0;
+    std::vector<PrefabComponentData> components;
+    std::vector<PrefabNodeData> children;
+};
+
+struct ManifestData {
+    // bundle name -> every dependency, direct and indirect, in build order
+    std::vector<std::pair<std::string, std::vector<std::string>>> bundles;
+};
+
+class AssetDecoder {
+public:
+    static constexpr int kMaxPrefabDepth = 64;
+    static constexpr size_t kMaxPrefabNodes = 100000;
+
+    // Each returns nothing and sets `error` when the bytes are not a well-formed entry.
+    static std::optional<TextureData> Texture(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<SpriteData> Sprite(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<SpriteAtlasData> SpriteAtlas(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<AudioClipData> AudioClip(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
+};
+
+}  // namespace Engine

@@ -1,0 +1,166 @@
+#include "engine/assets/BundleFormat.h"
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace Engine {
+
+namespace {
+
+std::array<uint32_t, 256> MakeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+const std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+
+uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Read32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint64_t Read64(const uint8_t* p) { return uint64_t(Read32(p)) | (uint64_t(Read32(p + 4)) << 32); }
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void Put64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void Patch32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+}
+
+BundleParse Fail(std::string why) {
+    BundleParse r;
+    r.error = std::move(why);
+    return r;
+}
+
+}  // namespace
+
+const char* AssetKindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Bytes:
+            return "bytes";
+        case AssetKind::Prefab:
+            return "prefab";
+        case AssetKind::Sprite:
+            return "sprite";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::SpriteAtlas:
+            return "spriteatlas";
+        case AssetKind::AudioClip:
+            return "audioclip";
+        case AssetKind::Manifest:
+            return "manifest";
+    }
+    return "unknown";
+}
+
+bool IsKnownAssetKind(uint8_t value) {
+    return value >= uint8_t(AssetKind::Text) && value <= uint8_t(AssetKind::Manifest);
+}
+
+uint32_t BundleFormat::Crc32(std::span<const uint8_t> bytes) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+BundleParse BundleFormat::Parse(std::span<const uint8_t> bytes) {
+    if (bytes.size() > kMaxFileBytes)
+        return Fail("oversized bundle: " + std::to_string(bytes.size()) + " bytes");
+    if (bytes.size() < kHeaderBytes) return Fail("truncated header");
+    const uint8_t* h = bytes.data();
+    if (std::memcmp(h, kMagic, 4) != 0) return Fail("not a bundle (bad magic)");
+    const uint16_t version = Read16(h + 4);
+    if (version != kVersion) return Fail("unsupported bundle version " + std::to_string(version));
+    if (Read16(h + 6) != kHeaderBytes) return Fail("bad header length");
+    const uint32_t count = Read32(h + 8);
+    const uint32_t dirBytes = Read32(h + 12);
+    const uint32_t dirCrc = Read32(h + 16);
+    if (count > kMaxEntries) return Fail("too many entries: " + std::to_string(count));
+    if (dirBytes > bytes.size() - kHeaderBytes) return Fail("truncated directory");
+    if (uint64_t(count) * kEntryFixedBytes > dirBytes) return Fail("directory too short for its entries");
+    const std::span<const uint8_t> dir = bytes.subspan(kHeaderBytes, dirBytes);
+    if (Crc32(dir) != dirCrc) return Fail("corrupt directory (checksum mismatch)");
+
+    BundleParse r;
+    r.layout.version = version;
+    r.layout.dataStart = uint64_t(kHeaderBytes) + dirBytes;
+    const uint64_t dataBytes = bytes.size() - r.layout.dataStart;
+    r.layout.entries.reserve(count);
+    std::set<std::pair<uint8_t, std::string_view>> seen;
+    size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (dir.size() - at < kEntryFixedBytes) return Fail("truncated directory entry " + std::to_string(i));
+        const uint8_t* e = dir.data() + at;
+        const uint8_t kind = e[0];
+        const uint16_t nameLen = Read16(e + 2);
+        BundleEntry entry;
+        entry.crc = Read32(e + 4);
+        entry.offset = Read64(e + 8);
+        entry.size = Read64(e + 16);
+        at += kEntryFixedBytes;
+        if (!IsKnownAssetKind(kind) || e[1] != 0) return Fail("unknown kind in entry " + std::to_string(i));
+        if (nameLen == 0 || nameLen > kMaxNameBytes)
+            return Fail("bad name length in entry " + std::to_string(i));
+        if (dir.size() - at < nameLen) return Fail("truncated name in entry " + std::to_string(i));
+        const std::string_view name(reinterpret_cast<const char*>(dir.data() + at), nameLen);
+        at += nameLen;
+        if (name.find('\0') != std::string_view::npos) return Fail("bad name in entry " + std::to_string(i));
+        if (entry.offset > dataBytes || entry.size > dataBytes - entry.offset)
+            return Fail("entry " + std::to_string(i) + " lies outside the data area");
+        if (!seen.emplace(kind, name).second) return Fail("duplicate entry " + std::string(name));
+        entry.kind = AssetKind(kind);
+        entry.name = std::string(name);
+        r.layout.entries.push_back(std::move(entry));
+    }
+    if (at != dir.size()) return Fail("trailing bytes in directory");
+    r.ok = true;
+    return r;
+}
+
+std::vector<uint8_t> BundleFormat::Write(const std::vector<BundleInput>& entries) {
+    std::vector<uint8_t> dir;
+    uint64_t offset = 0;
+    for (const BundleInput& in : entries) {
+        dir.push_back(uint8_t(in.kind));
+        dir.push_back(0);
+        Put16(dir, uint16_t(in.name.size()));
+        Put32(dir, Crc32(in.data));
+        Put64(dir, offset);
+        Put64(dir, in.data.size());
+        dir.insert(dir.end(), in.name.begin(), in.name.end());
+        offset += in.data.size();
+    }
+    std::vector<uint8_t> out;
+    out.reserve(kHeaderBytes + dir.size() + offset);
+    out.insert(out.end(), kMagic, kMagic + 4);
+    Put16(out, kVersion);
+    Put16(out, uint16_t(kHeaderBytes));
+    Put32(out, uint32_t(entries.size()));
+    Put32(out, uint32_t(dir.size()));
+    Put32(out, 0);
+    Put32(out, 0);
+    Patch32(out, 16, Crc32(dir));
+    out.insert(out.end(), dir.begin(), dir.end());
+    for (const BundleInput& in : entries) out.insert(out.end(), in.data.begin(), in.data.end());
+    return out;
+}
+
+}  // namespace Engine

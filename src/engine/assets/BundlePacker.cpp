@@ -1,0 +1,210 @@
+#include "engine/assets/BundlePacker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/AssetDecoder.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDependencyFile = ".dependencies";
+
+std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+// Checks a structured entry as its loader will read it.
+bool Validate(AssetKind kind, const std::vector<uint8_t>& data, std::string& error) {
+    switch (kind) {
+        case AssetKind::Prefab:
+            return AssetDecoder::Prefab(data, error).has_value();
+        case AssetKind::Sprite:
+            return AssetDecoder::Sprite(data, error).has_value();
+        case AssetKind::Texture:
+            return AssetDecoder::Texture(data, error).has_value();
+        case AssetKind::SpriteAtlas:
+            return AssetDecoder::SpriteAtlas(data, error).has_value();
+        case AssetKind::AudioClip:
+            return AssetDecoder::AudioClip(data, error).has_value();
+        case AssetKind::Manifest:
+            return AssetDecoder::Manifest(data, error).has_value();
+        case AssetKind::Text:
+        case AssetKind::Bytes:
+            return true;
+    }
+    return false;
+}
+
+bool IsBareName(const std::string& name) {
+    return !name.empty() && name.find_first_of("./\\") == std::string::npos;
+}
+
+std::vector<std::string> ReadDependencyFile(const fs::path& file) {
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto b = line.find_first_not_of(" \t\r");
+        if (b == std::string::npos) continue;
+        const auto e = line.find_last_not_of(" \t\r");
+        names.push_back(line.substr(b, e - b + 1));
+    }
+    return names;
+}
+
+}  // namespace
+
+AssetKind BundlePacker::KindOfExtension(const std::string& extension) {
+    static const std::map<std::string, AssetKind> kinds = {
+        {".prefab", AssetKind::Prefab},   {".sprite", AssetKind::Sprite},
+        {".texture", AssetKind::Texture}, {".spriteatlas", AssetKind::SpriteAtlas},
+        {".audio", AssetKind::AudioClip}, {".bytes", AssetKind::Bytes},
+    };
+    auto it = kinds.find(extension);
+    return it == kinds.end() ? AssetKind::Text : it->second;
+}
+
+std::optional<std::vector<BundleInput>> BundlePacker::ReadFolder(const fs::path& folder, std::string& error) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& item : fs::directory_iterator(folder, ec)) {
+        const std::string file = item.path().filename().string();
+        if (file.empty() || file[0] == '.') continue;
+        if (!item.is_regular_file()) {
+            error = "not a file: " + item.path().string();
+            return std::nullopt;
+        }
+        files.push_back(item.path());
+    }
+    if (ec) {
+        error = "cannot read folder " + folder.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<BundleInput> entries;
+    std::set<std::pair<AssetKind, std::string>> names;
+    for (const fs::path& file : files) {
+        BundleInput in;
+        in.kind = KindOfExtension(file.extension().string());
+        in.name = file.stem().string();
+        if (in.name.empty() || in.name.size() > BundleFormat::kMaxNameBytes) {
+            error = "bad entry name: " + file.string();
+            return std::nullopt;
+        }
+        if (!names.emplace(in.kind, in.name).second) {
+            error = "two " + std::string(AssetKindName(in.kind)) + " entries named " + in.name + " in " +
+                    folder.string();
+            return std::nullopt;
+        }
+        auto data = ReadBytes(file);
+        if (!data) {
+            error = "cannot read " + file.string();
+            return std::nullopt;
+        }
+        in.data = std::move(*data);
+        std::string why;
+        if (!Validate(in.kind, in.data, why)) {
+            error = file.string() + ": " + why;
+            return std::nullopt;
+        }
+        entries.push_back(std::move(in));
+    }
+    if (entries.size() > BundleFormat::kMaxEntries) {
+        error = "too many entries in " + folder.string();
+        return std::nullopt;
+    }
+    return entries;
+}
+
+bool BundlePacker::WriteFile(const fs::path& file, const std::vector<BundleInput>& entries,
+                             uint32_t prefixBytes, std::string& error) {
+    std::vector<uint8_t> bytes(prefixBytes, 0);
+    const std::vector<uint8_t> body = BundleFormat::Write(entries);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const fs::path temp = file.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) {
+            error = "cannot write " + temp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool BundlePacker::PackAll(const fs::path& inputRoot, const fs::path& outputDir, uint32_t prefixBytes,
+                           std::string& error) {
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (const auto& item : fs::directory_iterator(inputRoot, ec))
+        if (item.is_directory() && item.path().filename().string()[0] != '.') folders.push_back(item.path());
+    if (ec) {
+        error = "cannot read folder " + inputRoot.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(folders.begin(), folders.end());
+    fs::create_directories(outputDir, ec);
+    if (ec) {
+        error = "cannot create " + outputDir.string() + ": " + ec.message();
+        return false;
+    }
+
+    std::map<std::string, std::vector<std::string>> direct;
+    for (const fs::path& folder : folders) {
+        const std::string name = folder.filename().string();
+        if (!IsBareName(name) || name == kManifestBundle) {
+            error = "bad bundle name: " + name;
+            return false;
+        }
+        auto entries = ReadFolder(folder, error);
+        if (!entries || !WriteFile(outputDir / name, *entries, prefixBytes, error)) return false;
+        direct[name] = ReadDependencyFile(folder / kDependencyFile);
+    }
+    for (const auto& [name, deps] : direct)
+        for (const std::string& d : deps)
+            if (!direct.count(d)) {
+                error = "bundle " + name + " depends on unknown bundle " + d;
+                return false;
+            }
+
+    // Every dependency, direct and indirect: each direct one followed by its own, once each.
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (const auto& [name, deps] : direct) {
+        std::vector<std::string> all;
+        std::set<std::string> seen{name};
+        std::function<void(const std::string&)> visit = [&](const std::string& n) {
+            for (const std::string& d : direct[n])
+                if (seen.insert(d).second) {
+                    all.push_back(d);
+                    visit(d);
+                }
+        };
+        visit(name);
+        rows.push_back({{"name", name}, {"dependencies", all}});
+    }
+    const std::string text = nlohmann::ordered_json{{"bundles", rows}}.dump(1);
+    BundleInput manifest{AssetKind::Manifest, kManifestAsset, std::vector<uint8_t>(text.begin(), text.end())};
+    return WriteFile(outputDir / kManifestBundle, {manifest}, prefixBytes, error);
+}
+
+}  // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// What the fuzz target does with one input, shared with the corpus test of the normal suite:
+// parse a bundle and decode every entry it lists. Any input must end here without a crash,
+// a sanitizer report or an unbounded allocation.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/BundleFormat.h"
+
+namespace TestBundles {
+
+// Returns the number of entries whose checksum holds and that decoded.
+inline int ProbeBundle(std::span<const uint8_t> bytes) {
+    const Engine::BundleParse p = Engine::BundleFormat::Parse(bytes);
+    if (!p.ok) return 0;
+    int decoded = 0;
+    for (const Engine::BundleEntry& e : p.layout.entries) {
+        const auto data = bytes.subspan(p.layout.dataStart + e.offset, e.size);
+        // Decoded even when the checksum is wrong: the decoders must hold on any bytes.
+        std::string error;
+        bool ok = Engine::BundleFormat::Crc32(data) == e.crc;
+        switch (e.kind) {
+            case Engine::AssetKind::Prefab:
+                ok = Engine::AssetDecoder::Prefab(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::Sprite:
+                ok = Engine::AssetDecoder::Sprite(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::Texture:
+                ok = Engine::AssetDecoder::Texture(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::SpriteAtlas:
+                ok = Engine::AssetDecoder::SpriteAtlas(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::AudioClip:
+                ok = Engine::AssetDecoder::AudioClip(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::Manifest:
+                ok = Engine::AssetDecoder::Manifest(data, error).has_value() && ok;
+                break;
+            case Engine::AssetKind::Text:
+            case Engine::AssetKind::Bytes:
+                break;
+        }
+        decoded += ok ? 1 : 0;
+    }
+    return decoded;
+}
+
+}  // namespace TestBundles
