@@ -69,7 +69,8 @@ std::pair<std::string, std::string> LuaFileUtils::BundleEntryOf(std::string_view
         if (next == std::string_view::npos) break;
         start = next + 1;
     }
-    return {bundle, Lower(file)};
+    if (file.size() > 4 && file.substr(file.size() - 4) == ".lua") file.remove_suffix(4);
+    return {bundle, std::string(file)};
 }
 
 std::optional<std::string> LuaFileUtils::ReadFile(std::string_view fileName) const {

@@ -17,8 +17,9 @@ public:
 };
 
 // Where script files come from: folders searched in order, or, with `beZip` set, search bundles
-// keyed by the folder of the module ("Logic/Network" is the entry "network.lua" of the bundle
-// "lua_logic"; a module at the top is in the bundle "lua"). One instance is current at a time.
+// keyed by the folder of the module, lower-case, each entry named by its file without ".lua"
+// ("Logic/Network" is the entry "Network" of the bundle "lua_logic"; "Main.lua" is "Main" in the
+// bundle "lua"). One instance is current at a time.
 class LuaFileUtils {
 public:
     LuaFileUtils() = default;

@@ -1,24 +1,10 @@
 #include "engine/lua/LuaLog.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace Engine {
 
-namespace {
-LuaLog::Sink& CurrentSink() {
-    static LuaLog::Sink sink;
-    return sink;
-}
-}  // namespace
-
-void LuaLog::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
-
-void LuaLog::Write(LuaLogLevel level, std::string_view text) {
-    if (auto& sink = CurrentSink()) {
-        sink(level, text);
-        return;
-    }
-    std::fprintf(stderr, "[lua] %.*s\n", int(text.size()), text.data());
-}
+void LuaLog::Error(std::string_view text) { Log::Error(text); }
+void LuaLog::Warning(std::string_view text) { Log::Warning(text); }
 
 }  // namespace Engine

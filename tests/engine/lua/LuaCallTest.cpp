@@ -61,7 +61,7 @@ TEST_F(LuaCallTest, PathsThatDoNotLeadToAFunctionCallNothingAndAreLogged) {
     for (const char* path : {"NoSuchModule.Start", "Calls.NoSuchFunction", "Calls.notAFunction",
                              "Calls.Echo.deeper", "", "Calls..Echo"}) {
         SCOPED_TRACE(path);
-        log.lines.clear();
+        log.Clear();
         auto r = state.Call(path, 1);
         EXPECT_EQ(r.status, LuaCallStatus::Missing);
         EXPECT_TRUE(r.values.empty());
@@ -129,7 +129,7 @@ TEST_F(LuaCallTest, HeldFunctionsAreRefusedOnceTheirStateIsClosed) {
     EXPECT_TRUE(moved.IsAlive());
 
     state.Close();
-    log.lines.clear();
+    log.Clear();
     auto r = moved.Call(5);
     EXPECT_EQ(r.status, LuaCallStatus::Refused);
     EXPECT_TRUE(log.Has("refused"));

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "LuaTestSupport.h"
+#include "engine/core/TestWorld.h"
 #include "engine/lua/LuaCoroutine.h"
 #include "engine/lua/LuaLooper.h"
 
@@ -61,10 +62,10 @@ TEST(LuaFileUtilsTest, ModulesMapToTheBundleOfTheirFolder) {
         const char* entry;
     };
     const Case cases[] = {
-        {"Main.lua", "lua", "main.lua"},
-        {"Logic/Network.lua", "lua_logic", "network.lua"},
-        {"System/Reflection/Probe.lua", "lua_system_reflection", "probe.lua"},
-        {"3rd/cjson/util.lua", "lua_3rd_cjson", "util.lua"},
+        {"Main.lua", "lua", "Main"},
+        {"Logic/Network.lua", "lua_logic", "Network"},
+        {"System/Reflection/Probe.lua", "lua_system_reflection", "Probe"},
+        {"3rd/cjson/util.lua", "lua_3rd_cjson", "util"},
     };
     for (const auto& c : cases) {
         auto [bundle, entry] = LuaFileUtils::BundleEntryOf(c.module);
@@ -94,9 +95,9 @@ TEST_F(LuaScriptFilesTest, AMissingFileIsReportedAndNothingRuns) {
 TEST_F(LuaScriptFilesTest, WithBundlesScriptsComeOnlyFromTheRegisteredBundles) {
     files.beZip = true;
     files.AddSearchBundle("lua", std::make_unique<MemoryBundle>(std::map<std::string, std::string>{
-                                     {"main.lua", "FromBundle = 'top' require('Logic.Helper')"}}));
+                                     {"Main", "FromBundle = 'top' require('Logic.Helper')"}}));
     files.AddSearchBundle("LUA_LOGIC", std::make_unique<MemoryBundle>(std::map<std::string, std::string>{
-                                           {"helper.lua", "HelperLoaded = true"}}));
+                                           {"Helper", "HelperLoaded = true"}}));
     ASSERT_TRUE(state.DoFile("Main.lua").Ok());
     EXPECT_EQ(Eval("FromBundle"), "top");
     EXPECT_EQ(Eval("tostring(HelperLoaded)"), "true");
@@ -106,39 +107,39 @@ TEST_F(LuaScriptFilesTest, WithBundlesScriptsComeOnlyFromTheRegisteredBundles) {
     EXPECT_FALSE(state.DoString("require('Game.Reloaded')").Ok());
 }
 
-TEST_F(LuaScriptFilesTest, TheLooperDrivesFrameEventsAndCoroutines) {
+TEST_F(LuaScriptFilesTest, TheLooperDrivesFrameEventsAndCoroutinesAtTheEnginePhases) {
+    Engine::TestWorld world(Engine::WorldSettings{0.1f, 8});
     Engine::LuaCoroutine::Register(state);
-    Engine::LuaLooper looper(state);
     ASSERT_TRUE(state.DoFile("Coroutines.lua").Ok());
     ASSERT_TRUE(state.Call("StartWaits").Ok());
     EXPECT_EQ(Eval("table.concat(Trace, ',')"), "a0,b0");
+    auto* looper = Engine::GameObject::Create("looper")->AddComponent<Engine::LuaLooper>();
+    looper->SetState(&state);
 
-    const float dt = 0.2f;
-    looper.FixedUpdate(0.02f);
-    looper.Update(dt, 0.25f);  // frame 1: the failing coroutine resumes and raises
-    looper.LateUpdate();
+    world.Tick(0.2f);  // frame 1: the looper starts (no fixed step before that); the failing coroutine raises
     EXPECT_TRUE(log.Has("Lua coroutine error"));
     EXPECT_TRUE(log.Has("inside coroutine"));
-    looper.Update(dt, dt);  // frame 2: a0 waited two frames
+    world.Tick(0.2f);  // frame 2: a0 waited two frames
     EXPECT_EQ(Eval("table.concat(Trace, ',')"), "a0,b0,a2");
-    looper.Update(dt, dt);  // 0.6 s: b has waited half a second
+    world.Tick(0.2f);  // 0.6 s: b has waited half a second
     EXPECT_EQ(Eval("table.concat(Trace, ',')"), "a0,b0,a2,b-half");
-    EXPECT_EQ(Eval("Frames.update .. ',' .. Frames.late .. ',' .. Frames.fixed .. ',' .. Frames.unscaled"),
-              "3,1,1,0.20000000298023");
+    EXPECT_EQ(Eval("Frames.update .. ',' .. Frames.late .. ',' .. Frames.fixed .. ',' .. Frames.fdt"),
+              "3,3,4,0.10000000149012");  // two fixed steps in each started frame
     EXPECT_NE(state.DoString("coroutine.wait(1)").error.find("must be called inside a coroutine"),
               std::string::npos);
 
-    looper.Destroy();
-    looper.Update(dt, dt);
+    looper->SetState(nullptr);
+    world.Tick(0.2f);
     EXPECT_EQ(Eval("tostring(Frames.update)"), "3");
 }
 
 TEST_F(LuaScriptFilesTest, TheLooperSkipsFrameEventsTheScriptsLeaveOut) {
-    Engine::LuaLooper looper(state);
-    looper.Update(0.1f, 0.1f);
-    looper.LateUpdate();
-    looper.FixedUpdate(0.02f);
-    EXPECT_TRUE(log.lines.empty());
+    Engine::LuaLooper looper;
+    looper.SetState(&state);
+    looper.OnUpdate(0.1f, 0.1f);
+    looper.OnLateUpdate();
+    looper.OnFixedUpdate(0.02f);
+    EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/lua/LuaFileUtils.h"
-#include "engine/lua/LuaLog.h"
+#include "engine/core/LogCapture.h"
 #include "engine/lua/LuaState.h"
 
 namespace LuaTest {
@@ -16,25 +16,14 @@ inline std::filesystem::path ScriptsDir(const char* sub) {
     return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / sub;
 }
 
-// Collects the binding layer's log lines for the length of a test.
-class LogCapture {
+// Collects the log lines for the length of a test.
+class LogCapture : public Engine::LogCapture {
 public:
-    LogCapture() {
-        Engine::LuaLog::SetSink([this](Engine::LuaLogLevel level, std::string_view text) {
-            lines.push_back({level, std::string(text)});
-        });
-    }
-    ~LogCapture() { Engine::LuaLog::SetSink(nullptr); }
     bool Has(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.text.find(part) != std::string::npos) return true;
+        for (const auto& e : entries())
+            if (e.message.find(part) != std::string::npos) return true;
         return false;
     }
-    struct Line {
-        Engine::LuaLogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines;
 };
 
 // A started state whose scripts come from tests/lua/binding.
