@@ -17,6 +17,17 @@ std::filesystem::path MakeTempFolder() {
 
 TestWorld::TestWorld(WorldSettings settings) : folder_(MakeTempFolder()) {
     Log::SetEnabled(true);
+    // Folders nobody else uses, and fixed device facts and clock unless the test gives its own.
+    auto& app = settings.application;
+    if (app.dataPath.empty()) app.dataPath = (folder_ / "data").string();
+    if (app.persistentDataPath.empty()) app.persistentDataPath = (folder_ / "persistent").string();
+    if (app.temporaryCachePath.empty()) app.temporaryCachePath = (folder_ / "cache").string();
+    if (!settings.device) {
+        settings.device =
+            DeviceInfo{4096, 2400, 8, "TestDevice", "test-device", "test-device-id", "Linux test"};
+    }
+    if (!settings.utcNow) settings.utcNow = [] { return kUtcNow; };
+    if (settings.randomSeed == 0) settings.randomSeed = 12345;
     world_ = std::make_unique<World>(std::move(settings));
 }
 

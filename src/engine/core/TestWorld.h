@@ -1,7 +1,9 @@
 #pragma once
 // A fresh world for tests of any library: made current on construction, with its own temporary
 // folder for the application paths, and frames stepped explicitly with a fixed dt (tests never
-// sleep). The folder is removed, and the previous world restored, on destruction.
+// sleep). Unless the settings say otherwise: application folders inside that temporary folder,
+// fixed device facts, a fixed UTC clock and a fixed random seed. The folder is removed, and the
+// previous world restored, on destruction.
 //
 //   Engine::TestWorld world;
 //   auto* probe = Engine::GameObject::Create("probe");
@@ -17,6 +19,8 @@ namespace Engine {
 class TestWorld {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
+    // The fixed wall clock of a test world (2026-01-01 00:00:00 UTC) unless settings give one.
+    static constexpr int64_t kUtcNow = 1767225600000;
 
     explicit TestWorld(WorldSettings settings = {});
     ~TestWorld();

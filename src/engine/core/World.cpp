@@ -18,6 +18,33 @@ struct DepthGuard {
 };
 }  // namespace
 
+// Which of the per-frame hooks a behaviour's type overrides, so the frame skips the empty base
+// hooks without a call. With GCC the bound member function gives the address that would be
+// called; elsewhere every hook counts as overridden.
+struct HookProbe final : MonoBehaviour {};
+
+uint8_t World::OverriddenHooks(MonoBehaviour* b) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static HookProbe probe;
+    using Fn = void (*)(MonoBehaviour*);
+    auto differs = [&](void (MonoBehaviour::*hook)()) {
+        return reinterpret_cast<Fn>(b->*hook) !=
+               reinterpret_cast<Fn>(static_cast<MonoBehaviour&>(probe).*hook);
+    };
+    uint8_t hooks = 0;
+    if (differs(&MonoBehaviour::FixedUpdate)) hooks |= kFixedUpdateHook;
+    if (differs(&MonoBehaviour::Update)) hooks |= kUpdateHook;
+    if (differs(&MonoBehaviour::LateUpdate)) hooks |= kLateUpdateHook;
+    return hooks;
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+#endif
+}
+
 // --- lookups used by handles and the static facades ------------------------------------------
 
 GameObject* ResolveObject(ObjectId id) { return currentWorld ? currentWorld->Get(id) : nullptr; }
@@ -44,8 +71,12 @@ void Tick(float deltaTime) {
 
 // --- life of the world ---------------------------------------------------------------------
 
-World::World(WorldSettings settings) : settings_(settings) {
+World::World(WorldSettings settings) : settings_(std::move(settings)) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime > 0 ? settings_.fixedDeltaTime : 0.02f;
+    platform_.application = ResolveApplicationSettings(settings_.application);
+    platform_.device = settings_.device ? *settings_.device : DeviceInfo::FromHost();
+    platform_.utcNow = settings_.utcNow;
+    platform_.random.seed(settings_.randomSeed != 0 ? settings_.randomSeed : std::random_device{}());
     objectSlots_.emplace_back();     // slot 0 is the null handle
     componentSlots_.emplace_back();  // slot 0 is the null handle
     previous_ = currentWorld;
@@ -176,19 +207,19 @@ void World::SyncBehaviour(MonoBehaviour* b) {
         if (!go->activeInHierarchy_ || go->destroying_ || b->destroying_) return;
         b->awoken_ = true;
         b->listIndex_ = int64_t(behaviours_.size());
-        behaviours_.push_back(b);
+        behaviours_.push_back({b, OverriddenHooks(b), false});
         Invoke(b, "Awake", [&] { b->Awake(); });
         if (Get(id) != b) return;
     }
     const bool want = b->enabled_ && go->activeInHierarchy_ && !b->destroying_ && !go->destroying_;
     if (want && !b->activeEnabled_) {
         b->activeEnabled_ = true;
-        b->updatable_ = b->started_;
+        SetUpdatable(b, b->started_);
         if (!b->started_) pendingStart_.push_back(id);
         Invoke(b, "OnEnable", [&] { b->OnEnable(); });
     } else if (!want && b->activeEnabled_) {
         b->activeEnabled_ = false;
-        b->updatable_ = false;
+        SetUpdatable(b, false);
         Invoke(b, "OnDisable", [&] { b->OnDisable(); });
     }
 }
@@ -488,13 +519,13 @@ void World::FreeObject(GameObject* go) {
 
 void World::FreeComponentSlot(Component* c) {
     if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
+        SetUpdatable(b, false);
         if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() &&
-            behaviours_[b->listIndex_] == b) {
-            behaviours_[b->listIndex_] = nullptr;
+            behaviours_[size_t(b->listIndex_)].behaviour == b) {
+            behaviours_[size_t(b->listIndex_)] = {};
             behavioursHaveGaps_ = true;
         }
         b->listIndex_ = -1;
-        b->updatable_ = false;
         routines_.StopAll(c->id_);
     }
     c->destroying_ = true;
@@ -556,27 +587,49 @@ void World::RunStarts() {
         auto* b = static_cast<MonoBehaviour*>(Get(pendingStart_[i]));
         if (!b || b->started_ || !b->activeEnabled_) continue;
         b->started_ = true;
-        b->updatable_ = true;
+        SetUpdatable(b, true);
         Invoke(b, "Start", [&] { b->Start(); });
     }
     pendingStart_.clear();
 }
 
-void World::RunBehaviours(void (MonoBehaviour::*hook)(), const char* what) {
-    const size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        MonoBehaviour* b = behaviours_[i];
-        if (b && b->updatable_) Invoke(b, what, [&] { (b->*hook)(); });
+void World::SetUpdatable(MonoBehaviour* b, bool updatable) {
+    b->updatable_ = updatable;
+    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size()) {
+        behaviours_[size_t(b->listIndex_)].updatable = updatable;
     }
+}
+
+void World::RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what) {
+    // The hot loop of the frame: only the dense list is read for components that skip the phase,
+    // and one try block covers the whole pass (an exception resumes it after the thrower). Memory
+    // is never freed inside a frame, so no callback depth is counted here.
+    const size_t n = behaviours_.size();
+    size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                const BehaviourSlot& slot = behaviours_[i];
+                if (slot.updatable && (slot.hooks & hookBit)) (slot.behaviour->*hook)();
+            }
+        } catch (...) {
+            LogHookException(behaviours_[i].behaviour, what, std::current_exception());
+            ++i;
+        }
+    }
+}
+
+void World::LogHookException(Component* target, const char* what, std::exception_ptr error) {
+    Invoke(target, what, [&] { std::rethrow_exception(error); });
 }
 
 void World::CompactBehaviours() {
     if (!behavioursHaveGaps_) return;
     size_t out = 0;
-    for (MonoBehaviour* b : behaviours_) {
-        if (!b) continue;
-        b->listIndex_ = int64_t(out);
-        behaviours_[out++] = b;
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (!slot.behaviour) continue;
+        slot.behaviour->listIndex_ = int64_t(out);
+        behaviours_[out++] = slot;
     }
     behaviours_.resize(out);
     behavioursHaveGaps_ = false;
@@ -659,7 +712,7 @@ void World::Tick(float deltaTime) {
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
-        RunBehaviours(&MonoBehaviour::FixedUpdate, "FixedUpdate");
+        RunBehaviours(&MonoBehaviour::FixedUpdate, kFixedUpdateHook, "FixedUpdate");
         RunHooks(FramePhase::FixedStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -670,9 +723,9 @@ void World::Tick(float deltaTime) {
     RunHooks(FramePhase::Input);
     // 4-8
     RunStarts();
-    RunBehaviours(&MonoBehaviour::Update, "Update");
+    RunBehaviours(&MonoBehaviour::Update, kUpdateHook, "Update");
     routines_.RunAfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
-    RunBehaviours(&MonoBehaviour::LateUpdate, "LateUpdate");
+    RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
     routines_.RunEndOfFrame();
     // 10. deferred destroys
@@ -680,6 +733,38 @@ void World::Tick(float deltaTime) {
 
     CompactBehaviours();
     inFrame_ = false;
+    if (platform_.quitRequested && !platform_.quitDelivered) DeliverQuit();
+    FreeGraveyard();
+}
+
+// --- application notifications ---------------------------------------------------------------
+
+void World::Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook) {
+    std::vector<ComponentId> ids;
+    for (const BehaviourSlot& slot : behaviours_) {
+        if (slot.behaviour && slot.behaviour->activeEnabled_) ids.push_back(slot.behaviour->id_);
+    }
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, what, [&] { hook(b); });
+    }
+}
+
+void World::SetPaused(bool paused) {
+    if (platform_.paused == paused) return;
+    platform_.paused = paused;
+    Broadcast("OnApplicationPause", [paused](MonoBehaviour* b) { b->OnApplicationPause(paused); });
+    FreeGraveyard();
+}
+
+void World::RequestQuit() {
+    platform_.quitRequested = true;
+    if (!inFrame_ && !platform_.quitDelivered) DeliverQuit();
+}
+
+void World::DeliverQuit() {
+    platform_.quitDelivered = true;
+    Broadcast("OnApplicationQuit", [](MonoBehaviour* b) { b->OnApplicationQuit(); });
     FreeGraveyard();
 }
 

@@ -17,20 +17,26 @@
 //  10. deferred destroys (Destroy), in the order asked.
 // Components take part in 2, 5 and 7 in the order they were woken.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Time.h"
+#include "engine/core/UtcClock.h"
 
 namespace Engine {
 
@@ -40,6 +46,26 @@ struct WorldSettings {
     float fixedDeltaTime = 0.02f;
     // At most this many fixed steps run in one frame; the rest of the accumulated time is dropped.
     int maxFixedStepsPerFrame = 8;
+    ApplicationSettings application;
+    std::optional<DeviceInfo> device;  // empty: DeviceInfo::FromHost()
+    UtcClock::Source utcNow;           // empty: the system clock
+    uint32_t randomSeed = 0;           // 0: a seed from std::random_device
+};
+
+// Platform state of one world, read and written by the static facades (Application,
+// SystemInfo, UtcClock, Random, Screen).
+struct PlatformState {
+    ApplicationSettings application;  // resolved: no empty path
+    DeviceInfo device;
+    UtcClock::Source utcNow;
+    std::mt19937 random;
+    int targetFrameRate = -1;
+    bool paused = false;
+    bool quitRequested = false;
+    bool quitDelivered = false;
+    int sleepTimeout = -2;
+    int screenWidth = 720;
+    int screenHeight = 1280;
 };
 
 // A scene builder creates the scene's objects (the stand-in for a scene file).
@@ -102,6 +128,12 @@ public:
     // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
     void Post(std::function<void()> task);
 
+    // OnApplicationPause(paused) to every woken, enabled behaviour, when the state changes.
+    void SetPaused(bool paused);
+    // Marks the quit and delivers OnApplicationQuit once (at the end of the frame inside one).
+    void RequestQuit();
+
+    PlatformState& platform() { return platform_; }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineRunner& routines() { return routines_; }
@@ -153,9 +185,12 @@ private:
     void FreeComponentSlot(Component* component);
     void RunPendingDestroys();
     void RunStarts();
-    void RunBehaviours(void (MonoBehaviour::*hook)(), const char* what);
+    void RunBehaviours(void (MonoBehaviour::*hook)(), uint8_t hookBit, const char* what);
+    void LogHookException(Component* target, const char* what, std::exception_ptr error);
     void RunHooks(FramePhase phase);
     void DrainPosted();
+    void DeliverQuit();
+    void Broadcast(const char* what, const std::function<void(MonoBehaviour*)>& hook);
     void RunSceneLoad(int buildIndex);
     void CompactBehaviours();
     void FreeGraveyard();
@@ -165,6 +200,7 @@ private:
     WorldSettings settings_;
     World* previous_ = nullptr;
     TimeState time_;
+    PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool tearingDown_ = false;
@@ -177,7 +213,15 @@ private:
     size_t liveObjects_ = 0;
     size_t liveComponents_ = 0;
     std::vector<GameObject*> roots_;
-    std::vector<MonoBehaviour*> behaviours_;
+    struct BehaviourSlot {
+        MonoBehaviour* behaviour = nullptr;
+        uint8_t hooks = 0;  // the k...Hook bits its type overrides
+        bool updatable = false;
+    };
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static uint8_t OverriddenHooks(MonoBehaviour* behaviour);
+    void SetUpdatable(MonoBehaviour* behaviour, bool updatable);
+    std::vector<BehaviourSlot> behaviours_;
     bool behavioursHaveGaps_ = false;
     std::vector<ComponentId> pendingStart_;
     struct PendingDestroy {
