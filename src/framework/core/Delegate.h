@@ -2,9 +2,12 @@
 // A callback with an identity: the target object and the method it calls. Two delegates bound
 // to the same method of the same object compare equal, which is what "remove this handler"
 // means on every handler chain. Copying is two pointers; calling allocates nothing.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+
+#include "engine/core/Component.h"
 
 namespace Corvane {
 
@@ -16,6 +19,20 @@ struct DelegateTargetLiveness {
     static constexpr bool kTracked = false;
     static uint64_t Token(const T*) { return 0; }
     static bool Alive(uint64_t) { return true; }
+};
+
+// Engine components are tracked by their handle.
+template <class T>
+struct DelegateTargetLiveness<T, std::enable_if_t<std::is_base_of_v<Engine::Component, T>>> {
+    static constexpr bool kTracked = true;
+    static uint64_t Token(const T* target) {
+        const Engine::ComponentId id = target->id();
+        return (uint64_t{id.index} << 32) | id.generation;
+    }
+    static bool Alive(uint64_t token) {
+        const Engine::ComponentId id{uint32_t(token >> 32), uint32_t(token)};
+        return Engine::ResolveComponent(id) != nullptr;
+    }
 };
 
 template <class... Args>

@@ -122,4 +122,9 @@ void EventManager::BindMainThread() {
     bus.mainThread = std::this_thread::get_id();
 }
 
+Engine::World::HookId EventManager::HookIntoFrame(Engine::World& world) {
+    BindMainThread();
+    return world.AddFrameHook(Engine::FramePhase::Input, [] { DispatchPending(); });
+}
+
 }  // namespace Corvane

@@ -10,6 +10,7 @@
 // pass values or handles, not pointers to objects the raising thread may free.
 #include <any>
 
+#include "engine/core/World.h"
 #include "framework/core/B_EventType.h"
 #include "framework/core/Delegate.h"
 
@@ -32,6 +33,10 @@ public:
     // Makes the calling thread the main thread (the one whose frame runs DispatchPending).
     // Until called, the thread that first used the bus is the main thread.
     static void BindMainThread();
+
+    // Makes the calling thread the main thread and runs DispatchPending in the world's phase
+    // for thread results, every frame. The start-up calls it once for the client's world.
+    static Engine::World::HookId HookIntoFrame(Engine::World& world);
 };
 
 }  // namespace Corvane

@@ -1,7 +1,8 @@
 #include "framework/core/UtilLua.h"
 
 #include <chrono>
-#include <iostream>
+
+#include "engine/core/Log.h"
 
 namespace Corvane {
 
@@ -28,9 +29,9 @@ void UtilLua::DoFile(std::string_view fileFullName) {
     CallMethod("XGame", "DoFile", args);
 }
 
-void UtilLua::Log(std::string_view msg) { std::clog << "[info] " << msg << '\n'; }
-void UtilLua::LogWarning(std::string_view msg) { std::clog << "[warning] " << msg << '\n'; }
-void UtilLua::LogError(std::string_view msg) { std::clog << "[error] " << msg << '\n'; }
+void UtilLua::Log(std::string_view msg) { Engine::Log::Info(msg); }
+void UtilLua::LogWarning(std::string_view msg) { Engine::Log::Warning(msg); }
+void UtilLua::LogError(std::string_view msg) { Engine::Log::Error(msg); }
 
 int64_t UtilLua::GetTime() {
     using namespace std::chrono;

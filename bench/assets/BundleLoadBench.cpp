@@ -1,0 +1,77 @@
+// Opening a bundle and loading 1,000 small text assets from it, beside reading the same bytes
+// from 1,000 plain files in the same run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/assets/TextAsset.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kAssets = 1000;
+constexpr uint32_t kPrefix = 32;
+
+struct Content {
+    fs::path root;
+    Content() {
+        std::string pattern = (fs::temp_directory_path() / "corvane_bench_XXXXXX").string();
+        root = mkdtemp(pattern.data());
+        fs::create_directories(root / "content" / "small");
+        fs::create_directories(root / "plain");
+        for (int i = 0; i < kAssets; ++i) {
+            const std::string text =
+                "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) + "\"}";
+            std::ofstream(root / "content" / "small" / ("a" + std::to_string(i) + ".conf")) << text;
+            std::ofstream(root / "plain" / ("a" + std::to_string(i) + ".conf")) << text;
+        }
+        std::string error;
+        if (!Engine::BundlePacker::PackAll(root / "content", root / "out", kPrefix, error)) std::abort();
+    }
+    ~Content() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+Content& content() {
+    static Content c;
+    return c;
+}
+
+void BM_PlainFiles(benchmark::State& state) {
+    const fs::path dir = content().root / "plain";
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (int i = 0; i < kAssets; ++i) {
+            std::ifstream in(dir / ("a" + std::to_string(i) + ".conf"), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            bytes += text.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kAssets);
+}
+
+void BM_BundleOpenAndLoad(benchmark::State& state) {
+    const fs::path file = content().root / "out" / "small";
+    for (auto _ : state) {
+        auto bundle = Engine::AssetBundle::LoadFromFile(file, kPrefix);
+        size_t bytes = 0;
+        for (int i = 0; i < kAssets; ++i)
+            bytes += bundle->LoadAsset<Engine::TextAsset>("a" + std::to_string(i))->bytes().size();
+        bundle->Unload(true);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kAssets);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainFiles);
+BENCHMARK(BM_BundleOpenAndLoad);
