@@ -1,6 +1,7 @@
 #include "framework/facade/StartUpCommand.h"
 
 #include "engine/core/Log.h"
+#include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
 #include "framework/facade/ManagerName.h"
@@ -12,6 +13,7 @@ std::map<std::string, StartUpCommand::Adder, std::less<>>& StartUpCommand::Adder
     static std::map<std::string, Adder, std::less<>> adders = [] {
         std::map<std::string, Adder, std::less<>> defaults;
         defaults[std::string(ManagerName::Sound)] = AddOf<SoundManager>();
+        defaults[std::string(ManagerName::Timer)] = AddOf<TimerManager>();
         defaults[std::string(ManagerName::Network)] = AddOf<NetworkManager>();
         defaults[std::string(ManagerName::Thread)] = AddOf<ThreadManager>();
         defaults[std::string(ManagerName::Game)] = AddOf<GameManager>();

@@ -5,23 +5,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "engine/assets/BundleFormat.h"
+#include "engine/assets/AssetBundle.h"
 #include "engine/lua/LuaFileUtils.h"
 
 namespace Corvane {
 
-// One script bundle opened from its file past the bundle prefix: the text entries are the scripts.
+// One script bundle, opened from its file past the bundle prefix; its text entries are the scripts.
+// The bundle closes with this object.
 class LuaBundleFile : public Engine::ILuaBundle {
 public:
-    // Null when the file is missing, shorter than the prefix, or not a well-formed bundle.
+    // Null, silently, when the file does not exist; null (logged by the bundle) when it is not a
+    // well-formed bundle.
     static std::unique_ptr<LuaBundleFile> Open(const std::filesystem::path& file, uint64_t offset);
+    ~LuaBundleFile() override;
     std::optional<std::string> ReadFile(std::string_view entryName) const override;
 
 private:
-    std::vector<uint8_t> bytes_;  // the file past its prefix
-    Engine::BundleLayout layout_;
+    explicit LuaBundleFile(std::shared_ptr<Engine::AssetBundle> bundle) : bundle_(std::move(bundle)) {}
+    std::shared_ptr<Engine::AssetBundle> bundle_;
 };
 
 }  // namespace Corvane

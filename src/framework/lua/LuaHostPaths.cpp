@@ -1,14 +1,15 @@
 #include "framework/lua/LuaHostPaths.h"
 
-#include <filesystem>
+#include "engine/core/Application.h"
 
 namespace Corvane {
 
-std::string LuaHostPaths::AssetPath(std::string_view file) {
-    std::string inData = dataPath + std::string(file);
-    std::error_code ec;
-    if (std::filesystem::exists(inData, ec)) return inData;
-    return packagePath + std::string(file);
+std::string LuaHostPaths::ProjectLuaRoot() {
+    return projectLuaRoot.empty() ? Engine::Application::dataPath() + "/Script/LuaScripts" : projectLuaRoot;
+}
+
+std::string LuaHostPaths::FrameworkRoot() {
+    return frameworkRoot.empty() ? Engine::Application::dataPath() + "/Corvane" : frameworkRoot;
 }
 
 }  // namespace Corvane

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/lua/LuaCoroutine.h"
 #include "engine/lua/LuaModules.h"
+#include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
@@ -57,11 +58,11 @@ void LuaManager::InitStart() {
         return;
     }
     if (AppConstLua::DebugMode) {
-        loader->AddSearchPath(LuaHostPaths::projectLuaRoot);
-        loader->AddSearchPath(LuaHostPaths::frameworkRoot + "/Lua");
+        loader->AddSearchPath(LuaHostPaths::ProjectLuaRoot());
+        loader->AddSearchPath(LuaHostPaths::FrameworkRoot() + "/Lua");
         loader->AddSearchPath(LuaHostPaths::BindingLuaFolder());
     } else {
-        loader->AddSearchPath(LuaHostPaths::dataPath + "lua");
+        loader->AddSearchPath(Asset::AppConst::DataPath() + "lua");
     }
     if (loader->beZip) {
         for (std::string_view name : kScriptBundles) loader->AddBundle("lua/" + std::string(name) + ".orbix3d");

@@ -108,7 +108,9 @@ TEST_F(LuaScriptFilesTest, WithBundlesScriptsComeOnlyFromTheRegisteredBundles) {
 }
 
 TEST_F(LuaScriptFilesTest, TheLooperDrivesFrameEventsAndCoroutinesAtTheEnginePhases) {
-    Engine::TestWorld world(Engine::WorldSettings{0.1f, 8});
+    Engine::WorldSettings settings;
+    settings.fixedDeltaTime = 0.1f;
+    Engine::TestWorld world(settings);
     Engine::LuaCoroutine::Register(state);
     ASSERT_TRUE(state.DoFile("Coroutines.lua").Ok());
     ASSERT_TRUE(state.Call("StartWaits").Ok());

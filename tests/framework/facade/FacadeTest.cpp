@@ -5,6 +5,8 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "framework/core/SingletonState.h"
+#include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
 #include "framework/facade/Message.h"
@@ -20,17 +22,14 @@ std::vector<std::string> wakeOrder;
 struct ProbeLuaManager : Manager {
     void Awake() override { wakeOrder.push_back("lua"); }
 };
-struct ProbeTimerManager : Manager {
-    void Awake() override { wakeOrder.push_back("timer"); }
-};
 
 class FacadeTest : public ::testing::Test {
 protected:
     FacadeTest() {
         Facade::ResetRegistry();
+        SingletonState::ResetAll();
         wakeOrder.clear();
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
-        StartUpCommand::BindManager<ProbeTimerManager>(ManagerName::Timer);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -46,26 +45,29 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     ASSERT_EQ(host->componentCount(), 8u);
     EXPECT_NE(dynamic_cast<ProbeLuaManager*>(host->GetComponentAt(1)), nullptr);
     EXPECT_NE(dynamic_cast<SoundManager*>(host->GetComponentAt(2)), nullptr);
-    EXPECT_NE(dynamic_cast<ProbeTimerManager*>(host->GetComponentAt(3)), nullptr);
+    EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
-    EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua", "timer"}));  // each woke inside AddManager
-    EXPECT_EQ(facade.GetManager<ProbeTimerManager>(ManagerName::Timer), host->GetComponentAt(3));
+    EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
+    // The timer component added under "TimeManager" is the global timer itself.
+    EXPECT_EQ(facade.GetManager<TimerManager>(ManagerName::Timer), host->GetComponentAt(3));
+    EXPECT_EQ(TimerManager::Instance(), host->GetComponentAt(3));
+    EXPECT_EQ(Engine::GameObject::Find("Singleton"), nullptr);
     EXPECT_TRUE(facade.HasCommand("DispatchMessage"));
     EXPECT_TRUE(host->isPersistent());
 
     // A second start-up finds every name registered and adds nothing.
     facade.StartUp();
     EXPECT_EQ(host->componentCount(), 8u);
-    EXPECT_EQ(wakeOrder.size(), 2u);
+    EXPECT_EQ(wakeOrder.size(), 1u);
 }
 
 TEST_F(FacadeTest, ANameWithoutAnAdderIsLoggedAndSkipped) {
-    StartUpCommand::BindManager(ManagerName::Timer, nullptr);
+    StartUpCommand::BindManager(ManagerName::Lua, nullptr);
     facade.StartUp();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no manager is bound under \"TimeManager\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no manager is bound under \"LuaManager\""));
     EXPECT_NE(facade.GetManager<GameManager>(ManagerName::Game), nullptr);
 }
 

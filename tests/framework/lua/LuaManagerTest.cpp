@@ -6,7 +6,9 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/SingletonState.h"
 #include "framework/core/UtilLua.h"
 #include "framework/core/Util.h"
 #include "framework/facade/AppFacade.h"
@@ -43,10 +45,15 @@ protected:
         saved = {AppConstLua::DebugMode, AppConstLua::LuaBundleMode};
         AppConstLua::DebugMode = true;
         AppConstLua::LuaBundleMode = false;
+        SingletonState::ResetAll();
         LuaHostPaths::projectLuaRoot = HostScripts().string();
         LuaHostPaths::frameworkRoot = (world.folder() / "framework").string();
-        LuaHostPaths::dataPath = (world.folder() / "data").string() + "/";
-        LuaHostPaths::packagePath = (world.folder() / "package").string() + "/";
+        Asset::EnginePaths paths;
+        paths.persistentDataPath = (world.folder() / "persistent").string();
+        paths.dataPath = (world.folder() / "app").string();
+        paths.streamingAssetsPath = (world.folder() / "package").string();
+        Asset::AppConst::SetEnginePaths(paths);
+        dataFolder = Asset::AppConst::DataPath();
         LuaManager::BindStartUp();
     }
     ~LuaManagerTest() override {
@@ -66,6 +73,7 @@ protected:
     Engine::LogCapture log;
     AppFacade& facade = AppFacade::Instance();
     std::pair<bool, bool> saved;
+    std::string dataFolder;
 };
 
 TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
@@ -96,18 +104,18 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
 
 TEST_F(LuaManagerTest, OutsideDebugModeScriptsComeFromTheDataFolder) {
     AppConstLua::DebugMode = false;
-    fs::create_directories(world.folder() / "data");
-    fs::copy(HostScripts(), world.folder() / "data" / "lua", fs::copy_options::recursive);
+    fs::create_directories(dataFolder);
+    fs::copy(HostScripts(), fs::path(dataFolder) / "lua", fs::copy_options::recursive);
     LuaManager* host = StartUp();
     host->InitStart();
-    EXPECT_EQ(host->Loader()->SearchPaths(), std::vector<std::string>{LuaHostPaths::dataPath + "lua"});
+    EXPECT_EQ(host->Loader()->SearchPaths(), std::vector<std::string>{dataFolder + "lua"});
     EXPECT_EQ(Global(host, "MainCalls"), "1");
 }
 
 TEST_F(LuaManagerTest, ScriptBundlesComeFromTheDataFolderFirstThenThePackage) {
     AppConstLua::DebugMode = false;
     AppConstLua::LuaBundleMode = true;
-    fs::path data = world.folder() / "data" / "lua", package = world.folder() / "package" / "lua";
+    fs::path data = fs::path(dataFolder) / "lua", package = world.folder() / "package" / "lua";
     PackScripts(HostScripts(), data / "lua.orbix3d");
     PackScripts(HostScripts() / "Common", data / "lua_common.orbix3d");
     PackScripts(HostScripts() / "Logic", package / "lua_logic.orbix3d");
@@ -132,7 +140,6 @@ TEST_F(LuaManagerTest, ScriptBundlesComeFromTheDataFolderFirstThenThePackage) {
 
 TEST_F(LuaManagerTest, ABundleNameThatLeavesTheScriptFolderIsRefused) {
     LuaManager* host = StartUp();
-    log.Clear();
     host->Loader()->AddBundle("lua/../secret.orbix3d");
     host->Loader()->AddBundle("LUA/Lua_Missing.orbix3d");  // absent: nothing registered, nothing logged
     EXPECT_EQ(host->Loader()->BundleCount(), 0u);
