@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/lua/LuaCoroutine.h"
+#include "engine/lua/LuaEngineBindings.h"
 #include "engine/lua/LuaModules.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
@@ -36,6 +37,7 @@ void LuaManager::Awake() {
     if (!lua->IsOpen()) return;
     OpenLibs();
     lua_settop(lua->L(), 0);
+    Engine::LuaEngineBindings::Register(*lua);
     for (const auto& binder : Binders()) binder(*lua);
     Engine::LuaCoroutine::Register(*lua);
     ScriptHost::Register(this);

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "LuaTestSupport.h"
+#include "engine/core/TestWorld.h"
 #include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaEngineBindings.h"
 
 namespace {
 
@@ -156,6 +158,38 @@ TEST_F(LuaClassTest, PushingAClassNotRegisteredInTheStateGivesNil) {
     EXPECT_TRUE(lua_isnil(state.L(), -1));
     lua_pop(state.L(), 1);
     EXPECT_TRUE(log.Has("not registered"));
+}
+
+}  // namespace
+
+namespace {
+
+class LuaEngineObjectTest : public LuaTest::BindingTest {
+protected:
+    LuaEngineObjectTest() { Engine::LuaEngineBindings::Register(state); }
+    Engine::TestWorld world;
+};
+
+TEST_F(LuaEngineObjectTest, EngineObjectsReadAsDestroyedOnceGone) {
+    Engine::GameObject* parent = Engine::GameObject::Create("parent");
+    Engine::GameObject* child = Engine::GameObject::Create("child", parent->transform());
+    Engine::LuaEngineBindings::Push(state.L(), child);
+    lua_setglobal(state.L(), "child");
+    EXPECT_EQ(Eval("child.name .. ':' .. tostring(child.activeSelf) .. ':' .. child.transform.parent.gameObject.name"),
+              "child:true:parent");
+    Run("child:SetActive(false) child.name = 'renamed'");
+    EXPECT_FALSE(child->activeSelf());
+    EXPECT_EQ(child->name(), "renamed");
+    EXPECT_EQ(Eval("tostring(child.transform.parent.childCount)"), "1");
+
+    Engine::Object::Destroy(parent);
+    world.Tick();
+    EXPECT_NE(state.DoString("return child.name").error.find("attempt to use destroyed Engine.GameObject"),
+              std::string::npos);
+    EXPECT_EQ(Eval("tostring(child)"), "Engine.GameObject: destroyed");
+    Engine::LuaEngineBindings::Push(state.L(), static_cast<Engine::GameObject*>(nullptr));
+    EXPECT_TRUE(lua_isnil(state.L(), -1));
+    lua_pop(state.L(), 1);
 }
 
 }  // namespace
