@@ -10,24 +10,16 @@ namespace Engine {
 
 namespace {
 
-// Marks the metatables of bound classes, so that any other userdata (LPeg patterns, sockets) is
-// never taken for a bound box.
-char boundKey;
 char functionSetKey;
 
-// A bound userdata: the header points at the box that follows it, and is cleared once collected.
-struct BoxHeader {
-    BoundBox* box;
-    alignas(8) unsigned char storage[1];
-};
-constexpr size_t kHeaderSize = offsetof(BoxHeader, storage);
+
 
 const char* KeyText(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : luaL_typename(L, index);
 }
 
 int CollectBox(lua_State* L) {
-    auto* header = static_cast<BoxHeader*>(lua_touserdata(L, 1));
+    auto* header = static_cast<Detail::BoxHeader*>(lua_touserdata(L, 1));
     if (header != nullptr && header->box != nullptr) {
         BoundBox* box = header->box;
         header->box = nullptr;
@@ -223,33 +215,6 @@ void AddOverload(FunctionSet* set, std::unique_ptr<OverloadBase> overload) {
     set->overloads.push_back(std::move(overload));
 }
 
-BoundBox* ToBox(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA) return nullptr;
-    if (!lua_getmetatable(L, index)) return nullptr;
-    lua_pushlightuserdata(L, &boundKey);
-    lua_rawget(L, -2);
-    bool bound = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 2);
-    if (!bound) return nullptr;
-    return static_cast<BoxHeader*>(lua_touserdata(L, index))->box;
-}
-
-bool IsA(const ClassInfo* cls, const ClassInfo& target) {
-    for (; cls != nullptr; cls = cls->base) {
-        if (cls == &target) return true;
-    }
-    return false;
-}
-
-void* Resolve(const BoundBox* box, const ClassInfo& target) {
-    void* p = box->Get();
-    for (const ClassInfo* cls = box->cls; p != nullptr && cls != &target; cls = cls->base) {
-        if (cls->toBase == nullptr) return nullptr;
-        p = cls->toBase(p);
-    }
-    return p;
-}
-
 bool PushClassMetatable(lua_State* L, const ClassInfo& cls) {
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(&cls));
     lua_rawget(L, LUA_REGISTRYINDEX);
@@ -261,13 +226,14 @@ bool PushClassMetatable(lua_State* L, const ClassInfo& cls) {
 }
 
 void* NewBoxMemory(lua_State* L, size_t size) {
-    auto* header = static_cast<BoxHeader*>(lua_newuserdata(L, kHeaderSize + size));
+    auto* header = static_cast<Detail::BoxHeader*>(lua_newuserdata(L, Detail::kHeaderSize + size));
+    header->mark = kBoxMark;
     header->box = nullptr;
     return header->storage;
 }
 
 void SetBoxed(lua_State* L, BoundBox* box) {
-    static_cast<BoxHeader*>(lua_touserdata(L, -1))->box = box;
+    static_cast<Detail::BoxHeader*>(lua_touserdata(L, -1))->box = box;
     lua_pushvalue(L, -2);
     lua_setmetatable(L, -2);
     lua_remove(L, -2);
@@ -295,9 +261,6 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
 
     lua_createtable(L, 0, 16);  // the instances' metatable
     int mt = lua_gettop(L);
-    lua_pushlightuserdata(L, &boundKey);
-    lua_pushboolean(L, 1);
-    lua_rawset(L, mt);
     lua_pushlstring(L, name.data(), name.size());
     lua_setfield(L, mt, "__metatable");
     for (const char* part : {"__methods", "__getters", "__setters", "__sgetters", "__ssetters"}) {
@@ -389,6 +352,14 @@ void StaticClassBuilder::AddTo(const char* part, std::string_view name,
         it = sets_.emplace(std::move(key), set).first;
     }
     Detail::AddOverload(it->second, std::move(overload));
+}
+
+void StaticClassBuilder::SetRaw(const char* part, std::string_view name, lua_CFunction function) {
+    Detail::PushClassPart(L_, *info_, part);
+    lua_pushlstring(L_, name.data(), name.size());
+    lua_pushcfunction(L_, function);
+    lua_rawset(L_, -3);
+    lua_pop(L_, 1);
 }
 
 void StaticClassBuilder::AddProperty(bool isStatic, std::string_view name,

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -65,11 +67,40 @@ namespace Detail {
 
 struct FunctionSet;
 
+// A bound userdata: a mark, then the pointer to the box that follows (cleared once collected).
+// Scripts cannot write the bytes of a userdata (the ffi library stays closed), so a userdata large
+// enough for the header and carrying the mark is one of ours; any other (LPeg patterns, sockets)
+// is never taken for a bound object.
+inline constexpr uint64_t kBoxMark = 0xC0A7B0C5B17D1E55ull;
+struct BoxHeader {
+    uint64_t mark;
+    BoundBox* box;
+    alignas(8) unsigned char storage[1];
+};
+inline constexpr size_t kHeaderSize = offsetof(BoxHeader, storage);
+
 // The bound box at `index`, or null when the value is not a bound object (or was collected).
-BoundBox* ToBox(lua_State* L, int index);
-bool IsA(const ClassInfo* cls, const ClassInfo& target);
+// lua_touserdata answers null for anything but userdata; a light userdata has length 0.
+inline BoundBox* ToBox(lua_State* L, int index) {
+    auto* header = static_cast<BoxHeader*>(lua_touserdata(L, index));
+    if (header == nullptr || lua_objlen(L, index) < kHeaderSize) return nullptr;
+    return header->mark == kBoxMark ? header->box : nullptr;
+}
+inline bool IsA(const ClassInfo* cls, const ClassInfo& target) {
+    for (; cls != nullptr; cls = cls->base) {
+        if (cls == &target) return true;
+    }
+    return false;
+}
 // The object as a pointer to `target`, or null when gone.
-void* Resolve(const BoundBox* box, const ClassInfo& target);
+inline void* Resolve(const BoundBox* box, const ClassInfo& target) {
+    void* p = box->Get();
+    for (const ClassInfo* cls = box->cls; p != nullptr && cls != &target; cls = cls->base) {
+        if (cls->toBase == nullptr) return nullptr;
+        p = cls->toBase(p);
+    }
+    return p;
+}
 // Pushes the metatable of a class registered in this state; false, with nothing pushed, otherwise.
 bool PushClassMetatable(lua_State* L, const ClassInfo& cls);
 // Pushes a new bound userdata holding a Box built from `args`; pushes nil and logs when the class
@@ -144,10 +175,10 @@ struct LuaArg {
     using D = std::remove_cvref_t<P>;
     using Held = D;
     static bool Is(lua_State* L, int i) { return LuaStack<D>::Is(L, i); }
-    static void Check(lua_State* L, int i, const char* f) {
+    static void Check(lua_State* L, int i, const char* f, void*&) {
         if (!LuaStack<D>::Is(L, i)) Detail::RaiseArgument(L, i, f, LuaStack<D>::Expected());
     }
-    static Held Get(lua_State* L, int i) { return LuaStack<D>::Get(L, i); }
+    static Held Get(lua_State* L, int i, void*) { return LuaStack<D>::Get(L, i); }
     static D&& Pass(Held& h) { return std::move(h); }
 };
 
@@ -159,8 +190,9 @@ struct LuaArg<P, std::enable_if_t<std::is_lvalue_reference_v<P> && !IsLuaValueTy
         BoundBox* box = Detail::ToBox(L, i);
         return box != nullptr && Detail::IsA(box->cls, ClassOf<T>());
     }
-    static void Check(lua_State* L, int i, const char* f) { CheckBound<T>(L, i, f); }
-    static Held Get(lua_State* L, int i) { return ToBound<T>(L, i); }
+    // The object resolved by the check is kept in `slot` for Get.
+    static void Check(lua_State* L, int i, const char* f, void*& slot) { slot = CheckBound<T>(L, i, f); }
+    static Held Get(lua_State*, int, void* slot) { return static_cast<T*>(slot); }
     static P Pass(Held h) { return *h; }
 };
 
@@ -169,10 +201,10 @@ struct LuaArg<P, std::enable_if_t<std::is_pointer_v<P> && !IsLuaValueType<P>>> {
     using T = std::remove_cv_t<std::remove_pointer_t<P>>;
     using Held = T*;
     static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || LuaArg<T&>::Is(L, i); }
-    static void Check(lua_State* L, int i, const char* f) {
-        if (!lua_isnoneornil(L, i)) CheckBound<T>(L, i, f);
+    static void Check(lua_State* L, int i, const char* f, void*& slot) {
+        slot = lua_isnoneornil(L, i) ? nullptr : CheckBound<T>(L, i, f);
     }
-    static Held Get(lua_State* L, int i) { return lua_isnoneornil(L, i) ? nullptr : ToBound<T>(L, i); }
+    static Held Get(lua_State*, int, void* slot) { return static_cast<T*>(slot); }
     static P Pass(Held h) { return h; }
 };
 
@@ -259,6 +291,40 @@ struct OverloadBase {
     virtual int Invoke(lua_State* L, const char* name) = 0;
 };
 
+// Checks the arguments of a call to `fn` with parameters P..., calls it and pushes its result.
+// Every argument is checked, and any Lua error raised, before a C++ object exists; bound objects
+// are resolved once, by the check.
+template <class R, class... P>
+struct Invoker {
+    template <class F>
+    static int Invoke(lua_State* L, F& fn, const char* name) {
+        void* slots[sizeof...(P) + 1] = {};
+        CheckAll(L, name, slots, std::index_sequence_for<P...>{});
+        return GuardCall(L, [&] { return CallAndPush(L, fn, slots, std::index_sequence_for<P...>{}); });
+    }
+    template <size_t... I>
+    static bool MatchAll([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
+        return (LuaArg<P>::Is(L, int(I) + 1) && ...);
+    }
+    template <size_t... I>
+    static void CheckAll([[maybe_unused]] lua_State* L, [[maybe_unused]] const char* name,
+                         [[maybe_unused]] void** slots, std::index_sequence<I...>) {
+        (LuaArg<P>::Check(L, int(I) + 1, name, slots[I]), ...);
+    }
+    template <class F, size_t... I>
+    static int CallAndPush([[maybe_unused]] lua_State* L, F& fn, [[maybe_unused]] void** slots,
+                           std::index_sequence<I...>) {
+        std::tuple<typename LuaArg<P>::Held...> held{LuaArg<P>::Get(L, int(I) + 1, slots[I])...};
+        if constexpr (std::is_void_v<R>) {
+            std::invoke(fn, LuaArg<P>::Pass(std::get<I>(held))...);
+            return 0;
+        } else {
+            PushAny(L, std::invoke(fn, LuaArg<P>::Pass(std::get<I>(held))...));
+            return 1;
+        }
+    }
+};
+
 template <class F, class R, class List>
 struct Overload;
 
@@ -267,33 +333,24 @@ struct Overload<F, R, TypeList<P...>> final : OverloadBase {
     F fn;
     explicit Overload(F f) : fn(std::move(f)) {}
     int Arity() const override { return int(sizeof...(P)); }
-    bool Matches(lua_State* L) const override { return MatchAll(L, std::index_sequence_for<P...>{}); }
-    int Invoke(lua_State* L, const char* name) override {
-        // Every argument is checked, and any Lua error raised, before a C++ object exists.
-        CheckAll(L, name, std::index_sequence_for<P...>{});
-        return GuardCall(L, [&] { return CallAndPush(L, std::index_sequence_for<P...>{}); });
+    bool Matches(lua_State* L) const override {
+        return Invoker<R, P...>::MatchAll(L, std::index_sequence_for<P...>{});
     }
+    int Invoke(lua_State* L, const char* name) override { return Invoker<R, P...>::Invoke(L, fn, name); }
+};
+
+// A function known at compile time, bound as a plain lua_CFunction: no upvalue, no dispatch. For
+// hot methods without overloads.
+template <auto F>
+struct Thunk {
+    static inline std::string name = "?";
+    static int Call(lua_State* L) { return Dispatch(L, typename FnTraits<decltype(F)>::Params{}); }
 
 private:
-    template <size_t... I>
-    static bool MatchAll([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
-        return (LuaArg<P>::Is(L, int(I) + 1) && ...);
-    }
-    template <size_t... I>
-    static void CheckAll([[maybe_unused]] lua_State* L, [[maybe_unused]] const char* name,
-                         std::index_sequence<I...>) {
-        (LuaArg<P>::Check(L, int(I) + 1, name), ...);
-    }
-    template <size_t... I>
-    int CallAndPush([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
-        std::tuple<typename LuaArg<P>::Held...> held{LuaArg<P>::Get(L, int(I) + 1)...};
-        if constexpr (std::is_void_v<R>) {
-            std::invoke(fn, LuaArg<P>::Pass(std::get<I>(held))...);
-            return 0;
-        } else {
-            PushAny(L, std::invoke(fn, LuaArg<P>::Pass(std::get<I>(held))...));
-            return 1;
-        }
+    template <class... P>
+    static int Dispatch(lua_State* L, TypeList<P...>) {
+        auto fn = F;
+        return Invoker<typename FnTraits<decltype(F)>::Ret, P...>::Invoke(L, fn, name.c_str());
     }
 };
 
@@ -419,6 +476,7 @@ public:
 protected:
     StaticClassBuilder(lua_State* L, ClassInfo& info) : L_(L), info_(&info) {}
     void AddTo(const char* part, std::string_view name, std::unique_ptr<Detail::OverloadBase> overload);
+    void SetRaw(const char* part, std::string_view name, lua_CFunction function);
     // A property with a getter, a setter or both; without a getter, reading it raises "write-only".
     void AddProperty(bool isStatic, std::string_view name, std::unique_ptr<Detail::OverloadBase> getter,
                      std::unique_ptr<Detail::OverloadBase> setter);
@@ -457,6 +515,13 @@ public:
     template <class F>
     ClassBuilder& Method(std::string_view name, F f) {
         AddTo("methods", name, Detail::MakeOverload(std::move(f)));
+        return *this;
+    }
+    // A method known at compile time, bound without dispatch (it cannot take overloads).
+    template <auto F>
+    ClassBuilder& Method(std::string_view name) {
+        Detail::Thunk<F>::name = info_->name + "." + std::string(name);
+        SetRaw("methods", name, &Detail::Thunk<F>::Call);
         return *this;
     }
     template <class F>

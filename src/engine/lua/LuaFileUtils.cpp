@@ -54,7 +54,8 @@ std::optional<std::string> LuaFileUtils::NormalizeName(std::string_view fileName
         return std::nullopt;
     std::replace(name.begin(), name.end(), '.', '/');
     if (name.back() == '/' || name.find("//") != std::string::npos) return std::nullopt;
-    return name + ".lua";
+    name.append(".lua");
+    return name;
 }
 
 std::pair<std::string, std::string> LuaFileUtils::BundleEntryOf(std::string_view normalized) {
@@ -65,7 +66,8 @@ std::pair<std::string, std::string> LuaFileUtils::BundleEntryOf(std::string_view
     size_t start = 0;
     while (!folder.empty() && start <= folder.size()) {
         size_t next = folder.find('/', start);
-        bundle += "_" + Lower(folder.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+        bundle.push_back('_');
+        bundle.append(Lower(folder.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start)));
         if (next == std::string_view::npos) break;
         start = next + 1;
     }

@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -35,11 +34,11 @@ template <class T>
 struct LuaStack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool isValue = true;
     static const char* Expected() { return "integer in range"; }
-    static bool Is(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TNUMBER) return false;
-        double d = lua_tonumber(L, i);
-        return std::floor(d) == d && d >= double(std::numeric_limits<T>::min()) &&
-               d < double(std::numeric_limits<T>::max()) + 1.0;
+    static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER && Fits(lua_tonumber(L, i)); }
+    // Within the range (NaN is not), then integral: the conversion is defined once in range.
+    static bool Fits(double d) {
+        return d >= double(std::numeric_limits<T>::min()) && d < double(std::numeric_limits<T>::max()) + 1.0 &&
+               double(T(d)) == d;
     }
     static T Get(lua_State* L, int i) { return T(lua_tonumber(L, i)); }
     static void Push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(v)); }
@@ -156,8 +155,7 @@ R FromLuaValue(const LuaValue& v) {
     } else if constexpr (std::is_arithmetic_v<R>) {
         double d = v.AsNumber();
         if constexpr (std::is_integral_v<R>) {
-            if (!(d >= double(std::numeric_limits<R>::min()) && d < double(std::numeric_limits<R>::max()) + 1.0))
-                return R{};
+            if (!LuaStack<R>::Fits(d)) return R{};
         }
         return R(d);
     } else if constexpr (std::is_same_v<R, std::string>) {

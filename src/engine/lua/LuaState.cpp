@@ -153,41 +153,48 @@ LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkN
     return Detail::ProtectedCall(*token_, base, 0, name);
 }
 
-bool LuaState::PushPath(lua_State* L, std::string_view path) {
+bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
     if (path.empty()) return false;
-    lua_pushvalue(L, LUA_GLOBALSINDEX);
     size_t start = 0;
+    bool first = true;
     while (true) {
-        if (!lua_istable(L, -1)) {
+        size_t dot = start;
+        while (dot < path.size() && path[dot] != '.') ++dot;
+        const char* segment = path.data() + start;
+        size_t length = dot - start;
+        // The table to look in: the globals, then the value found by the previous segment. A raw
+        // miss in a table with a metatable asks its __index, under protection.
+        int table = first ? LUA_GLOBALSINDEX : lua_gettop(L);
+        lua_pushlstring(L, segment, length);
+        lua_rawget(L, table);
+        int type = lua_type(L, -1);
+        if (type == LUA_TNIL && lua_getmetatable(L, table)) {
+            lua_pop(L, 2);
+            lua_pushcfunction(L, ProtectedGet);
+            lua_pushvalue(L, table);
+            lua_pushlstring(L, segment, length);
+            if (lua_pcall(L, 2, 1, 0) != 0) {
+                lua_pop(L, first ? 1 : 2);
+                return false;
+            }
+            type = lua_type(L, -1);
+        }
+        if (!first) lua_remove(L, -2);
+        first = false;
+        if (dot == path.size()) {
+            if (type != LUA_TNIL) {
+                if (foundType != nullptr) *foundType = type;
+                return true;
+            }
             lua_pop(L, 1);
             return false;
         }
-        size_t dot = path.find('.', start);
-        std::string_view segment =
-            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (lua_getmetatable(L, -1)) {
-            // A table with a metatable may answer through __index: ask it under protection.
+        if (type != LUA_TTABLE) {
             lua_pop(L, 1);
-            lua_pushcfunction(L, ProtectedGet);
-            lua_insert(L, -2);
-            lua_pushlstring(L, segment.data(), segment.size());
-            if (lua_pcall(L, 2, 1, 0) != 0) {
-                lua_pop(L, 1);
-                return false;
-            }
-        } else {
-            lua_pushlstring(L, segment.data(), segment.size());
-            lua_rawget(L, -2);
-            lua_remove(L, -2);
+            return false;
         }
-        if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        return false;
-    }
-    return true;
 }
 
 LuaFunction LuaState::GetFunction(std::string_view path, bool logMiss) {
@@ -212,7 +219,8 @@ bool LuaState::BeginPathCall(std::string_view path, int& base) {
     if (L_ == nullptr || !token_->alive) return false;
     base = lua_gettop(L_);
     lua_pushcfunction(L_, Detail::Traceback);
-    if (!PushPath(L_, path) || !lua_isfunction(L_, -1)) {
+    int type = LUA_TNIL;
+    if (!PushPath(L_, path, &type) || type != LUA_TFUNCTION) {
         lua_settop(L_, base);
         return false;
     }

@@ -82,8 +82,9 @@ public:
     }
 
     // Pushes the value at a dotted path; false, with nothing pushed, when a segment is missing or is
-    // not a table. Lookups through metatables run protected.
-    static bool PushPath(lua_State* L, std::string_view path);
+    // not a table (`foundType`, when given, receives the Lua type found). Lookups through
+    // metatables run protected.
+    static bool PushPath(lua_State* L, std::string_view path, int* foundType = nullptr);
 
 private:
     template <class PushArgs>

@@ -54,7 +54,7 @@ protected:
             .Base<Shape>()
             .Constructor<>()
             .Constructor<int>()
-            .Method("Area", &Square::Area)
+            .Method<&Square::Area>("Area")
             .Method("Grow", static_cast<int (Square::*)(int)>(&Square::Grow))
             .Method("Grow", static_cast<std::string (Square::*)(const std::string&)>(&Square::Grow))
             .Method("Grow", &Square::Scale)
@@ -113,8 +113,10 @@ TEST_F(LuaClassTest, DerivedObjectsCarryAndSatisfyTheirBase) {
               std::string::npos);
     EXPECT_NE(Error("s.Area(Registry)").find("bad argument #1 to 'Square.Area' (Square expected, got table)"),
               std::string::npos);
-    // A userdata of another library is never mistaken for a bound object.
+    // A userdata of another library, small or large, is never mistaken for a bound object.
     EXPECT_NE(Error("CornersOf(newproxy(true))").find("Corvane.Shape expected"), std::string::npos);
+    EXPECT_NE(Error("CornersOf(io.stdout)").find("Corvane.Shape expected"), std::string::npos);
+    EXPECT_NE(Error("s.Area(io.stdout)").find("Square expected"), std::string::npos);
 }
 
 TEST_F(LuaClassTest, StaticClassesWithStaticProperties) {
