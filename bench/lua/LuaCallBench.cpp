@@ -74,7 +74,8 @@ void BM_PlainCFunctionFromLua(benchmark::State& s) {
 void BM_BoundMethodFromLua(benchmark::State& s) {
     Engine::LuaState state;
     state.BeginClass<Counter>("Counter").Constructor<>().Method<&Counter::Add>("Add");
-    state.DoString("counter = Counter.New() function Run(n) local c = counter for i = 1, n do c:Add(1) end end");
+    state.DoString(
+        "counter = Counter.New() function Run(n) local c = counter for i = 1, n do c:Add(1) end end");
     for (auto _ : s) state.Call("Run", kInner);
     s.SetItemsProcessed(s.iterations() * kInner);
 }

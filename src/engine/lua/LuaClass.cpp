@@ -12,8 +12,6 @@ namespace {
 
 char functionSetKey;
 
-
-
 const char* KeyText(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : luaL_typename(L, index);
 }
@@ -70,7 +68,8 @@ int StaticNewIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     lua_gettable(L, lua_upvalueindex(2));
     if (!lua_isnil(L, -1)) {
-        return luaL_error(L, "property '%s' of %s is read-only", KeyText(L, 2), lua_tostring(L, lua_upvalueindex(3)));
+        return luaL_error(L, "property '%s' of %s is read-only", KeyText(L, 2),
+                          lua_tostring(L, lua_upvalueindex(3)));
     }
     lua_settop(L, 3);
     lua_rawset(L, 1);
@@ -119,9 +118,9 @@ void PushIndexClosure(lua_State* L, const char* chunk, size_t size, int nup) {
 
 // Sets __index (the chunk's closure over the tables `indexParts` of `mt`) and __newindex (`newIndex`
 // over the setters, the getters and the class name) on the table at `target`.
-void SetAccessors(lua_State* L, int mt, int target, std::initializer_list<const char*> indexParts, const char* chunk,
-                  size_t size, lua_CFunction newIndex, const char* setters, const char* getters,
-                  std::string_view name) {
+void SetAccessors(lua_State* L, int mt, int target, std::initializer_list<const char*> indexParts,
+                  const char* chunk, size_t size, lua_CFunction newIndex, const char* setters,
+                  const char* getters, std::string_view name) {
     for (const char* part : indexParts) lua_getfield(L, mt, part);
     PushIndexClosure(L, chunk, size, int(indexParts.size()));
     lua_setfield(L, target, "__index");
@@ -143,7 +142,8 @@ void PushTablePath(lua_State* L, std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t dot = name.find('.', start);
-        std::string_view segment = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view segment =
+            name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         lua_pushlstring(L, segment.data(), segment.size());
         lua_rawget(L, -2);
         if (!lua_istable(L, -1)) {
@@ -282,8 +282,8 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
     lua_setfield(L, mt, "__class");
     lua_createtable(L, 0, 3);
     int cmt = lua_gettop(L);
-    SetAccessors(L, mt, cmt, {"__sgetters"}, kStaticIndex, sizeof kStaticIndex - 1, StaticNewIndex, "__ssetters",
-                 "__sgetters", name);
+    SetAccessors(L, mt, cmt, {"__sgetters"}, kStaticIndex, sizeof kStaticIndex - 1, StaticNewIndex,
+                 "__ssetters", "__sgetters", name);
     lua_pushvalue(L, cmt);
     lua_setfield(L, mt, "__classmeta");
     lua_setmetatable(L, cls);

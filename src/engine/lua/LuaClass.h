@@ -19,9 +19,9 @@ namespace Engine {
 
 // What the binding layer knows of one C++ class, shared by every state that registers it.
 struct ClassInfo {
-    std::string name;                   // the name scripts see, e.g. "Corvane.ByteBuffer"
-    const ClassInfo* base = nullptr;    // the bound base class, if any
-    void* (*toBase)(void*) = nullptr;   // converts a pointer to this class into one to `base`
+    std::string name;                  // the name scripts see, e.g. "Corvane.ByteBuffer"
+    const ClassInfo* base = nullptr;   // the bound base class, if any
+    void* (*toBase)(void*) = nullptr;  // converts a pointer to this class into one to `base`
 };
 
 template <class T>
@@ -225,12 +225,14 @@ void PushAny(lua_State* L, V&& v) {
         LuaStack<D>::Push(L, v);
     } else if constexpr (std::is_same_v<D, std::nullptr_t>) {
         lua_pushnil(L);
-    } else if constexpr (std::is_array_v<D> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<D>>, char>) {
+    } else if constexpr (std::is_array_v<D> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<D>>, char>) {
         lua_pushstring(L, v);
     } else if constexpr (IsSharedPtr<D>::value || IsWeakPtr<D>::value) {
         PushBound(L, std::forward<V>(v));
     } else {
-        static_assert(sizeof(D) == 0, "this type cannot be pushed to Lua: bind it and pass a shared or weak pointer");
+        static_assert(sizeof(D) == 0,
+                      "this type cannot be pushed to Lua: bind it and pass a shared or weak pointer");
     }
 }
 
@@ -241,12 +243,12 @@ struct TypeList {};
 
 template <class M>
 struct MemberSig;
-#define CORVANE_MEMBER_SIG(QUAL, SELF)                   \
-    template <class R, class C, class... A>              \
-    struct MemberSig<R (C::*)(A...) QUAL> {              \
-        using Ret = R;                                   \
-        using Self = SELF;                               \
-        using Args = TypeList<A...>;                     \
+#define CORVANE_MEMBER_SIG(QUAL, SELF)      \
+    template <class R, class C, class... A> \
+    struct MemberSig<R (C::*)(A...) QUAL> { \
+        using Ret = R;                      \
+        using Self = SELF;                  \
+        using Args = TypeList<A...>;        \
     };
 CORVANE_MEMBER_SIG(, C&)
 CORVANE_MEMBER_SIG(const, const C&)
@@ -459,7 +461,8 @@ public:
     // Read and write: getter () -> T, setter (T).
     template <class G, class S>
     StaticClassBuilder& StaticProperty(std::string_view name, G getter, S setter) {
-        AddProperty(true, name, Detail::MakeOverload(std::move(getter)), Detail::MakeOverload(std::move(setter)));
+        AddProperty(true, name, Detail::MakeOverload(std::move(getter)),
+                    Detail::MakeOverload(std::move(setter)));
         return *this;
     }
     template <class G>
@@ -536,7 +539,8 @@ public:
     }
     template <class G, class S>
     ClassBuilder& Property(std::string_view name, G getter, S setter) {
-        AddProperty(false, name, Detail::MakeOverload(std::move(getter)), Detail::MakeOverload(std::move(setter)));
+        AddProperty(false, name, Detail::MakeOverload(std::move(getter)),
+                    Detail::MakeOverload(std::move(setter)));
         return *this;
     }
     // Read-only: a field, or a getter (const T&) -> V.
@@ -584,7 +588,8 @@ ClassBuilder<T> BeginClass(lua_State* L, std::string_view name) {
 template <class Sig>
 void RegisterDelegate(lua_State* L, std::string_view name) {
     BeginClass<LuaDelegate<Sig>>(L, name).Function("New", [](LuaFunction f) {
-        return std::make_shared<LuaDelegate<Sig>>(LuaDelegate<Sig>{LuaStack<std::function<Sig>>::Wrap(std::move(f))});
+        return std::make_shared<LuaDelegate<Sig>>(
+            LuaDelegate<Sig>{LuaStack<std::function<Sig>>::Wrap(std::move(f))});
     });
     Detail::EnableCall(L, ClassOf<LuaDelegate<Sig>>());
 }

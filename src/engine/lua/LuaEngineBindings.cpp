@@ -35,7 +35,8 @@ struct LuaStack<ComponentRef> {
 void LuaEngineBindings::Register(LuaState& state) {
     state.BeginClass<GameObject>("Engine.GameObject")
         .Property(
-            "name", [](const GameObject& o) { return o.name(); }, [](GameObject& o, std::string n) { o.SetName(std::move(n)); })
+            "name", [](const GameObject& o) { return o.name(); },
+            [](GameObject& o, std::string n) { o.SetName(std::move(n)); })
         .ReadOnly("activeSelf", [](const GameObject& o) { return o.activeSelf(); })
         .ReadOnly("transform", [](const GameObject& o) { return ComponentRef{o.transform()}; })
         .Method("SetActive", [](GameObject& o, bool active) { o.SetActive(active); });

@@ -61,13 +61,15 @@ std::optional<std::string> LuaFileUtils::NormalizeName(std::string_view fileName
 std::pair<std::string, std::string> LuaFileUtils::BundleEntryOf(std::string_view normalized) {
     std::string bundle = "lua";
     size_t slash = normalized.rfind('/');
-    std::string_view folder = slash == std::string_view::npos ? std::string_view() : normalized.substr(0, slash);
+    std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : normalized.substr(0, slash);
     std::string_view file = slash == std::string_view::npos ? normalized : normalized.substr(slash + 1);
     size_t start = 0;
     while (!folder.empty() && start <= folder.size()) {
         size_t next = folder.find('/', start);
         bundle.push_back('_');
-        bundle.append(Lower(folder.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start)));
+        bundle.append(Lower(
+            folder.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start)));
         if (next == std::string_view::npos) break;
         start = next + 1;
     }

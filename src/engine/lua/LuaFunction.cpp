@@ -93,4 +93,3 @@ LuaCallResult LuaFunction::Call(std::span<const LuaValue> args) const {
 }
 
 }  // namespace Engine
-

@@ -37,8 +37,8 @@ struct LuaStack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER && Fits(lua_tonumber(L, i)); }
     // Within the range (NaN is not), then integral: the conversion is defined once in range.
     static bool Fits(double d) {
-        return d >= double(std::numeric_limits<T>::min()) && d < double(std::numeric_limits<T>::max()) + 1.0 &&
-               double(T(d)) == d;
+        return d >= double(std::numeric_limits<T>::min()) &&
+               d < double(std::numeric_limits<T>::max()) + 1.0 && double(T(d)) == d;
     }
     static T Get(lua_State* L, int i) { return T(lua_tonumber(L, i)); }
     static void Push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(v)); }

@@ -1,6 +1,7 @@
 #include "engine/lua/LuaState.h"
 
 #include <optional>
+#include <utility>
 
 #include "engine/lua/LuaFileUtils.h"
 #include "engine/lua/LuaLog.h"
@@ -12,11 +13,20 @@ namespace {
 // Standard libraries and LuaJIT's "bit" and "jit"; "ffi" stays closed, so scripts cannot reach raw
 // memory.
 const luaL_Reg kLibraries[] = {
-    {"", luaopen_base},           {LUA_LOADLIBNAME, luaopen_package}, {LUA_TABLIBNAME, luaopen_table},
-    {LUA_IOLIBNAME, luaopen_io},  {LUA_OSLIBNAME, luaopen_os},        {LUA_STRLIBNAME, luaopen_string},
-    {LUA_MATHLIBNAME, luaopen_math}, {LUA_DBLIBNAME, luaopen_debug},  {LUA_BITLIBNAME, luaopen_bit},
+    {"", luaopen_base},
+    {LUA_LOADLIBNAME, luaopen_package},
+    {LUA_TABLIBNAME, luaopen_table},
+    {LUA_IOLIBNAME, luaopen_io},
+    {LUA_OSLIBNAME, luaopen_os},
+    {LUA_STRLIBNAME, luaopen_string},
+    {LUA_MATHLIBNAME, luaopen_math},
+    {LUA_DBLIBNAME, luaopen_debug},
+    {LUA_BITLIBNAME, luaopen_bit},
     {LUA_JITLIBNAME, luaopen_jit},
 };
+
+const std::pair<const char*, const char*> kRemoved[] = {
+    {LUA_LOADLIBNAME, "loadlib"}, {LUA_OSLIBNAME, "execute"}, {LUA_IOLIBNAME, "popen"}};
 
 // Loads the script `name` through the current file utility: 0 with the chunk pushed, else 1 with a
 // message pushed. Raises no Lua error.
@@ -83,6 +93,15 @@ LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToke
         lua_pushstring(L_, lib.name);
         lua_call(L_, 1, 0);
     }
+    // No native library from disk and no shell for the scripts.
+    for (auto [table, field] : kRemoved) {
+        lua_getglobal(L_, table);
+        if (lua_istable(L_, -1)) {
+            lua_pushnil(L_);
+            lua_setfield(L_, -2, field);
+        }
+        lua_pop(L_, 1);
+    }
     lua_settop(L_, 0);
 }
 
@@ -126,7 +145,8 @@ void LuaState::Start() {
 }
 
 LuaCallResult LuaState::DoFile(std::string_view fileName) {
-    if (L_ == nullptr || !token_->alive) return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
+    if (L_ == nullptr || !token_->alive)
+        return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
     int base = lua_gettop(L_);
     lua_pushcfunction(L_, Detail::Traceback);
     std::string name(fileName);
@@ -140,7 +160,8 @@ LuaCallResult LuaState::DoFile(std::string_view fileName) {
 }
 
 LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkName) {
-    if (L_ == nullptr || !token_->alive) return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
+    if (L_ == nullptr || !token_->alive)
+        return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
     int base = lua_gettop(L_);
     lua_pushcfunction(L_, Detail::Traceback);
     std::string name(chunkName);

@@ -59,7 +59,7 @@ public:
             path,
             [&](lua_State* L) {
                 (void)L;
-            (PushAny(L, args), ...);
+                (PushAny(L, args), ...);
                 return int(sizeof...(A));
             },
             false);

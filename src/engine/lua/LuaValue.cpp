@@ -32,9 +32,15 @@ const std::vector<LuaValue>* LuaValue::AsArray() const { return std::get_if<std:
 
 void LuaValue::Push(lua_State* L) const {
     switch (GetKind()) {
-        case Kind::Nil: lua_pushnil(L); break;
-        case Kind::Boolean: lua_pushboolean(L, std::get<bool>(data_)); break;
-        case Kind::Number: lua_pushnumber(L, std::get<double>(data_)); break;
+        case Kind::Nil:
+            lua_pushnil(L);
+            break;
+        case Kind::Boolean:
+            lua_pushboolean(L, std::get<bool>(data_));
+            break;
+        case Kind::Number:
+            lua_pushnumber(L, std::get<double>(data_));
+            break;
         case Kind::String: {
             const auto& s = std::get<std::string>(data_);
             lua_pushlstring(L, s.data(), s.size());
@@ -46,7 +52,9 @@ void LuaValue::Push(lua_State* L) const {
             if (!ref || !ref->Push(L)) lua_pushnil(L);
             break;
         }
-        case Kind::Object: std::get<Pusher>(data_)(L); break;
+        case Kind::Object:
+            std::get<Pusher>(data_)(L);
+            break;
         case Kind::Array: {
             const auto& items = std::get<std::vector<LuaValue>>(data_);
             lua_createtable(L, int(items.size()), 0);
@@ -62,15 +70,19 @@ void LuaValue::Push(lua_State* L) const {
 LuaValue LuaValue::FromStack(lua_State* L, int index) {
     switch (lua_type(L, index)) {
         case LUA_TNONE:
-        case LUA_TNIL: return {};
-        case LUA_TBOOLEAN: return LuaValue(lua_toboolean(L, index) != 0);
-        case LUA_TNUMBER: return LuaValue(double(lua_tonumber(L, index)));
+        case LUA_TNIL:
+            return {};
+        case LUA_TBOOLEAN:
+            return LuaValue(lua_toboolean(L, index) != 0);
+        case LUA_TNUMBER:
+            return LuaValue(double(lua_tonumber(L, index)));
         case LUA_TSTRING: {
             size_t size = 0;
             const char* s = lua_tolstring(L, index, &size);
             return LuaValue(std::string(s, size));
         }
-        default: return LuaValue(std::shared_ptr<const LuaRef>(std::make_shared<LuaRef>(L, index)));
+        default:
+            return LuaValue(std::shared_ptr<const LuaRef>(std::make_shared<LuaRef>(L, index)));
     }
 }
 

@@ -33,7 +33,8 @@ void Controller::ExecuteCommand(IMessage& message) {
             factory = it->second;
         } else {
             for (const auto& [view, names] : m_viewCmdMap) {
-                if (std::find(names.begin(), names.end(), message.Name()) != names.end()) views.push_back(view);
+                if (std::find(names.begin(), names.end(), message.Name()) != names.end())
+                    views.push_back(view);
             }
         }
     }

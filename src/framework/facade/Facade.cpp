@@ -63,7 +63,9 @@ void Facade::RemoveManager(std::string_view typeName) {
     m_Managers.erase(it);
 }
 
-bool Facade::HasManager(std::string_view typeName) const { return m_Managers.find(typeName) != m_Managers.end(); }
+bool Facade::HasManager(std::string_view typeName) const {
+    return m_Managers.find(typeName) != m_Managers.end();
+}
 
 void Facade::ResetRegistry() {
     m_Managers.clear();

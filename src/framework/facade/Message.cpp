@@ -17,7 +17,8 @@ std::string BodyText(const std::any& body) {
 }  // namespace
 
 std::string Message::ToString() const {
-    return "Notification Name: " + m_name + "\nBody:" + BodyText(m_body) + "\nType:" + (m_type ? *m_type : "null");
+    return "Notification Name: " + m_name + "\nBody:" + BodyText(m_body) +
+           "\nType:" + (m_type ? *m_type : "null");
 }
 
 }  // namespace Corvane

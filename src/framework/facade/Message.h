@@ -8,7 +8,8 @@ namespace Corvane {
 // A named message with an optional body and type; what is not given stays null.
 class Message : public IMessage {
 public:
-    explicit Message(std::string name, std::any body = {}) : m_name(std::move(name)), m_body(std::move(body)) {}
+    explicit Message(std::string name, std::any body = {})
+        : m_name(std::move(name)), m_body(std::move(body)) {}
     Message(std::string name, std::any body, std::string type)
         : m_name(std::move(name)), m_type(std::move(type)), m_body(std::move(body)) {}
 

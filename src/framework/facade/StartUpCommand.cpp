@@ -23,13 +23,16 @@ std::map<std::string, StartUpCommand::Adder, std::less<>>& StartUpCommand::Adder
     return adders;
 }
 
-void StartUpCommand::BindManager(std::string_view name, Adder adder) { Adders()[std::string(name)] = std::move(adder); }
+void StartUpCommand::BindManager(std::string_view name, Adder adder) {
+    Adders()[std::string(name)] = std::move(adder);
+}
 
 void StartUpCommand::Execute(IMessage&) {
     AppFacade& facade = AppFacade::Instance();
     facade.RegisterCommand<SocketCommand>(std::string(NotiConst::DISPATCH_MESSAGE));
-    for (std::string_view name : {ManagerName::Lua, ManagerName::Sound, ManagerName::Timer, ManagerName::Network,
-                                  ManagerName::Thread, ManagerName::Game, ManagerName::Download}) {
+    for (std::string_view name :
+         {ManagerName::Lua, ManagerName::Sound, ManagerName::Timer, ManagerName::Network, ManagerName::Thread,
+          ManagerName::Game, ManagerName::Download}) {
         auto it = Adders().find(name);
         if (it == Adders().end() || !it->second) {
             Engine::Log::Error("StartUp: no manager is bound under \"" + std::string(name) + "\"");

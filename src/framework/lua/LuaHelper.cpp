@@ -9,7 +9,9 @@ NetworkManager* LuaHelper::GetNetManager() {
     return AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
 }
 
-SoundManager* LuaHelper::GetSoundManager() { return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound); }
+SoundManager* LuaHelper::GetSoundManager() {
+    return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
+}
 
 DownloadManager* LuaHelper::GetDownloadManager() {
     return AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
@@ -27,7 +29,8 @@ void LuaHelper::OnCallLuaFunc(std::string_view buffer, const Engine::LuaFunction
 }
 
 void LuaHelper::OnJsonCallFunc(std::string_view data, const Engine::LuaFunction& func) {
-    Engine::Log::Warning("OnJsonCallback data:>>" + std::string(data) + " lenght:>>" + std::to_string(data.size()));
+    Engine::Log::Warning("OnJsonCallback data:>>" + std::string(data) + " lenght:>>" +
+                         std::to_string(data.size()));
     func.Call(data);
 }
 

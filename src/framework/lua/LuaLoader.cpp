@@ -3,11 +3,11 @@
 #include <cctype>
 
 #include "engine/core/Log.h"
+#include "framework/assets/AppConst.h"
 #include "framework/assets/AssetKey.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/Util.h"
 #include "framework/lua/LuaBundleFile.h"
-#include "framework/assets/AppConst.h"
 
 namespace Corvane {
 
@@ -28,7 +28,8 @@ void LuaLoader::AddBundle(std::string_view bundleName) {
         Engine::Log::Error("LuaLoader: refused script bundle name \"" + std::string(bundleName) + "\"");
         return;
     }
-    auto bundle = LuaBundleFile::Open(Asset::AppConst::GetAssetPath("lua/" + key + ext), uint64_t(Util::AB_Offset));
+    auto bundle =
+        LuaBundleFile::Open(Asset::AppConst::GetAssetPath("lua/" + key + ext), uint64_t(Util::AB_Offset));
     if (bundle) AddSearchBundle(key, std::move(bundle));
 }
 

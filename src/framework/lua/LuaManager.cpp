@@ -27,7 +27,9 @@ void LuaManager::AddBinder(Binder binder) {
     if (binder) Binders().push_back(std::move(binder));
 }
 
-void LuaManager::BindObjectKind(uint32_t kind, ObjectPusher pusher) { ObjectKinds()[kind] = std::move(pusher); }
+void LuaManager::BindObjectKind(uint32_t kind, ObjectPusher pusher) {
+    ObjectKinds()[kind] = std::move(pusher);
+}
 
 void LuaManager::BindStartUp() { StartUpCommand::BindManager<LuaManager>(ManagerName::Lua); }
 
@@ -38,6 +40,7 @@ void LuaManager::Awake() {
     OpenLibs();
     lua_settop(lua->L(), 0);
     Engine::LuaEngineBindings::Register(*lua);
+    lua->RegisterDelegate<void()>("CallBack");
     for (const auto& binder : Binders()) binder(*lua);
     Engine::LuaCoroutine::Register(*lua);
     ScriptHost::Register(this);
@@ -49,7 +52,8 @@ void LuaManager::OpenLibs() {
     lua->OpenLibs(luaopen_pb);
     lua->OpenLibs(luaopen_lpeg);
     lua->OpenLibs(luaopen_bit);
-    lua->OpenLoaded(luaopen_socket_core, "socket.core");  // its global is "socket"; scripts require "socket.core"
+    lua->OpenLoaded(luaopen_socket_core,
+                    "socket.core");  // its global is "socket"; scripts require "socket.core"
     lua->OpenLoaded(luaopen_cjson, "cjson");
     lua->OpenLoaded(luaopen_cjson_safe, "cjson.safe");
 }
@@ -67,7 +71,8 @@ void LuaManager::InitStart() {
         loader->AddSearchPath(Asset::AppConst::DataPath() + "lua");
     }
     if (loader->beZip) {
-        for (std::string_view name : kScriptBundles) loader->AddBundle("lua/" + std::string(name) + ".orbix3d");
+        for (std::string_view name : kScriptBundles)
+            loader->AddBundle("lua/" + std::string(name) + ".orbix3d");
     }
     lua->Start();
     lua->DoFile("Main.lua");
@@ -90,7 +95,8 @@ Engine::LuaCallResult LuaManager::DoFile(const std::string& filename) {
     return lua->DoFile(filename);
 }
 
-Engine::LuaCallResult LuaManager::CallFunctionArgs(std::string_view funcName, std::span<const Engine::LuaValue> args) {
+Engine::LuaCallResult LuaManager::CallFunctionArgs(std::string_view funcName,
+                                                   std::span<const Engine::LuaValue> args) {
     if (!lua) return Closed(funcName);
     return lua->CallArgs(funcName, args);
 }
@@ -138,13 +144,15 @@ std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<co
                 } else if constexpr (std::is_same_v<V, ScriptObject>) {
                     auto it = ObjectKinds().find(v.kind);
                     if (!v || it == ObjectKinds().end()) {
-                        if (v) Engine::Log::Error("Lua call '" + std::string(path) + "': no binding for object kind " +
-                                                  std::to_string(v.kind));
+                        if (v)
+                            Engine::Log::Error("Lua call '" + std::string(path) +
+                                               "': no binding for object kind " + std::to_string(v.kind));
                         values.emplace_back();
                     } else {
                         ObjectPusher pusher = it->second;
                         uint64_t id = v.id;
-                        values.push_back(Engine::LuaValue::FromPusher([pusher, id](lua_State* L) { pusher(L, id); }));
+                        values.push_back(
+                            Engine::LuaValue::FromPusher([pusher, id](lua_State* L) { pusher(L, id); }));
                     }
                 } else {
                     values.emplace_back(v);
@@ -158,10 +166,18 @@ std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<co
     out.reserve(result.values.size());
     for (const auto& v : result.values) {
         switch (v.GetKind()) {
-            case Engine::LuaValue::Kind::Boolean: out.emplace_back(v.AsBool()); break;
-            case Engine::LuaValue::Kind::Number: out.emplace_back(v.AsNumber()); break;
-            case Engine::LuaValue::Kind::String: out.emplace_back(std::string(v.AsString())); break;
-            default: out.emplace_back(std::monostate{}); break;
+            case Engine::LuaValue::Kind::Boolean:
+                out.emplace_back(v.AsBool());
+                break;
+            case Engine::LuaValue::Kind::Number:
+                out.emplace_back(v.AsNumber());
+                break;
+            case Engine::LuaValue::Kind::String:
+                out.emplace_back(std::string(v.AsString()));
+                break;
+            default:
+                out.emplace_back(std::monostate{});
+                break;
         }
     }
     return out;

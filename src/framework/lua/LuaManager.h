@@ -26,10 +26,10 @@ class LuaManager : public Manager, public IScriptHost {
 public:
     // The script bundles read when scripts come from bundles, in the order they are opened.
     static constexpr std::array<std::string_view, 19> kScriptBundles = {
-        "lua",          "lua_system",    "lua_system_reflection", "lua_orbixengine", "lua_common",
-        "lua_logic",    "lua_misc",      "lua_protobuf",          "lua_3rd_cjson",   "lua_3rd_luabitop",
-        "lua_3rd_pbc",  "lua_3rd_pblua", "lua_3rd_sproto",        "lua_ctrl",        "lua_game",
-        "lua_table",    "lua_model",     "lua_model_data",        "lua_astar"};
+        "lua",         "lua_system",    "lua_system_reflection", "lua_orbixengine", "lua_common",
+        "lua_logic",   "lua_misc",      "lua_protobuf",          "lua_3rd_cjson",   "lua_3rd_luabitop",
+        "lua_3rd_pbc", "lua_3rd_pblua", "lua_3rd_sproto",        "lua_ctrl",        "lua_game",
+        "lua_table",   "lua_model",     "lua_model_data",        "lua_astar"};
 
     // Registers the system's bound classes and delegate types in a new state. The script bridge adds
     // its binders at start-up; each runs in every state the host builds, in the order added.

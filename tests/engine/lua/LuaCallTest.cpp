@@ -173,7 +173,8 @@ TEST_F(LuaCallTest, DelegatesWrapLuaFunctionsAndDieWithTheirState) {
     Engine::PushFunction(L, "SetCallBack", [&callback](std::function<void()> f) { callback = std::move(f); });
     lua_setglobal(L, "SetCallBack");
 
-    Run("Hits = 0 SetChecker(function(n) return n > 2 end) SetCallBack(CallBack(function() Hits = Hits + 1 end))");
+    Run("Hits = 0 SetChecker(function(n) return n > 2 end) SetCallBack(CallBack(function() Hits = Hits + 1 "
+        "end))");
     ASSERT_TRUE(checker && callback);
     EXPECT_TRUE(checker(3));
     EXPECT_FALSE(checker(1));

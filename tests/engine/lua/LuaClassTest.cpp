@@ -19,7 +19,10 @@ struct Shape {
 };
 
 struct Square : Shape {
-    Square() { sides = 4; name = "square"; }
+    Square() {
+        sides = 4;
+        name = "square";
+    }
     explicit Square(int size) : Square() { this->size = size; }
     int size = 1;
     int secret = 0;
@@ -64,7 +67,8 @@ protected:
         state.BeginStaticClass("Registry")
             .Function("Next", &Registry::Next)
             .Function("Add", static_cast<int (*)(int, int)>(&Registry::Add))
-            .Function("Add", static_cast<std::string (*)(const std::string&, const std::string&)>(&Registry::Add))
+            .Function("Add",
+                      static_cast<std::string (*)(const std::string&, const std::string&)>(&Registry::Add))
             .Function("Sum", &Registry::Sum)
             .StaticReadOnly("counter", [] { return Registry::counter; })
             .StaticProperty(
@@ -87,7 +91,8 @@ TEST_F(LuaClassTest, ConstructorsMethodsAndProperties) {
 TEST_F(LuaClassTest, PropertyModesAreEnforced) {
     Run("s = Square.New(2)");
     EXPECT_NE(Error("s.sides = 3").find("property 'sides' of Square is read-only"), std::string::npos);
-    EXPECT_NE(Error("local x = s.secret").find("property 'secret' of Square is write-only"), std::string::npos);
+    EXPECT_NE(Error("local x = s.secret").find("property 'secret' of Square is write-only"),
+              std::string::npos);
     EXPECT_NE(Error("s.nothing = 1").find("Square has no member 'nothing'"), std::string::npos);
     EXPECT_NE(Error("s.size = 'wide'").find("integer in range expected, got string"), std::string::npos);
     EXPECT_NE(Error("s.size = 2.5").find("integer in range expected"), std::string::npos);
@@ -96,9 +101,9 @@ TEST_F(LuaClassTest, PropertyModesAreEnforced) {
 
 TEST_F(LuaClassTest, OverloadsAreChosenByArgumentCountThenType) {
     Run("s = Square.New(2)");
-    EXPECT_EQ(Eval("tostring(s:Grow(3))"), "5");           // (int)
-    EXPECT_EQ(Eval("s:Grow('renamed')"), "renamed");       // (string)
-    EXPECT_EQ(Eval("tostring(s:Grow(4, 2))"), "10");       // (int, int)
+    EXPECT_EQ(Eval("tostring(s:Grow(3))"), "5");      // (int)
+    EXPECT_EQ(Eval("s:Grow('renamed')"), "renamed");  // (string)
+    EXPECT_EQ(Eval("tostring(s:Grow(4, 2))"), "10");  // (int, int)
     EXPECT_EQ(Eval("tostring(Registry.Add(2, 3)) .. Registry.Add('a', 'b')"), "5ab");
     EXPECT_NE(Error("s:Grow(true)").find("no overload of 'Square.Grow' takes these 2 arguments"),
               std::string::npos);
@@ -109,8 +114,9 @@ TEST_F(LuaClassTest, DerivedObjectsCarryAndSatisfyTheirBase) {
     lua_setglobal(state.L(), "CornersOf");
     Run("s = Square.New(2)");
     EXPECT_EQ(Eval("s:Describe() .. ':' .. CornersOf(s) .. ':' .. s.sides"), "square/4:4:4");
-    EXPECT_NE(Error("CornersOf(42)").find("bad argument #1 to 'CornersOf' (Corvane.Shape expected, got number)"),
-              std::string::npos);
+    EXPECT_NE(
+        Error("CornersOf(42)").find("bad argument #1 to 'CornersOf' (Corvane.Shape expected, got number)"),
+        std::string::npos);
     EXPECT_NE(Error("s.Area(Registry)").find("bad argument #1 to 'Square.Area' (Square expected, got table)"),
               std::string::npos);
     // A userdata of another library, small or large, is never mistaken for a bound object.
@@ -177,7 +183,8 @@ TEST_F(LuaEngineObjectTest, EngineObjectsReadAsDestroyedOnceGone) {
     Engine::GameObject* child = Engine::GameObject::Create("child", parent->transform());
     Engine::LuaEngineBindings::Push(state.L(), child);
     lua_setglobal(state.L(), "child");
-    EXPECT_EQ(Eval("child.name .. ':' .. tostring(child.activeSelf) .. ':' .. child.transform.parent.gameObject.name"),
+    EXPECT_EQ(Eval("child.name .. ':' .. tostring(child.activeSelf) .. ':' .. "
+                   "child.transform.parent.gameObject.name"),
               "child:true:parent");
     Run("child:SetActive(false) child.name = 'renamed'");
     EXPECT_FALSE(child->activeSelf());

@@ -82,8 +82,11 @@ TEST_F(LuaScriptFilesTest, RequireAndDofileGoThroughTheSearchPaths) {
     EXPECT_EQ(Eval("tostring(ReloadCount)"), "2");  // require once, dofile once more
     EXPECT_NE(Eval("RequireMissing").find("no script 'Game.Absent'"), std::string::npos);
     EXPECT_NE(Eval("RequireRefused").find("no script '../secret'"), std::string::npos);
-    // Nothing is found through the process's own Lua or C paths.
+    // Nothing is found through the process's own Lua or C paths, and no native library or shell is
+    // reachable.
     EXPECT_EQ(Eval("tostring(#package.loaders)"), "2");
+    EXPECT_EQ(Eval("type(package.loadlib) .. type(os.execute) .. type(io.popen) .. type(os.time)"),
+              "nilnilnilfunction");
 }
 
 TEST_F(LuaScriptFilesTest, AMissingFileIsReportedAndNothingRuns) {

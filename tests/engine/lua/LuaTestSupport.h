@@ -1,12 +1,12 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/lua/LuaFileUtils.h"
 #include "engine/core/LogCapture.h"
+#include "engine/lua/LuaFileUtils.h"
 #include "engine/lua/LuaState.h"
 
 namespace LuaTest {

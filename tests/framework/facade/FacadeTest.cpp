@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -119,7 +121,8 @@ struct ProbeCommand : ControllerCommand {
     void Execute(IMessage& message) override {
         handledBy.push_back(this);
         EXPECT_EQ(alive, 1);  // none retained from an earlier message
-        if (message.Body().has_value() && std::any_cast<bool>(message.Body())) throw std::runtime_error("command failed");
+        if (message.Body().has_value() && std::any_cast<bool>(message.Body()))
+            throw std::runtime_error("command failed");
     }
 };
 
@@ -147,8 +150,10 @@ TEST_F(FacadeTest, EachMessageGetsItsOwnCommandObject) {
 TEST_F(FacadeTest, DispatchMessageHandsEachSocketEventOver) {
     facade.StartUp();
     int dispatched = 0;
-    facade.SendMessageCommand("DispatchMessage", std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
-    facade.SendMessageCommand("DispatchMessage", std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
+    facade.SendMessageCommand("DispatchMessage",
+                              std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
+    facade.SendMessageCommand("DispatchMessage",
+                              std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
     EXPECT_EQ(dispatched, 2);
     facade.SendMessageCommand("DispatchMessage", std::string("not an event"));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "DispatchMessage without a socket event"));
@@ -180,6 +185,40 @@ TEST(MessageTest, TextShowsNameBodyAndType) {
     EXPECT_EQ(Message("A").ToString(), "Notification Name: A\nBody:null\nType:null");
     EXPECT_EQ(Message("B", std::string("hello"), "t").ToString(), "Notification Name: B\nBody:hello\nType:t");
     EXPECT_EQ(Message("C", 42).ToString(), "Notification Name: C\nBody:42\nType:null");
+}
+
+}  // namespace
+
+namespace {
+
+// A command that sends another message from inside its Execute: commands run outside the lock.
+struct ForwardingCommand : ControllerCommand {
+    static inline std::atomic<int> forwarded{0};
+    void Execute(IMessage&) override {
+        AppFacade::Instance().SendMessageCommand("Counted");
+        ++forwarded;
+    }
+};
+struct CountedCommand : ControllerCommand {
+    static inline std::atomic<int> count{0};
+    void Execute(IMessage&) override { ++count; }
+};
+
+TEST(ControllerThreads, SendersOnTwoThreadsAndReentrantCommands) {
+    AppFacade& facade = AppFacade::Instance();
+    facade.RegisterCommand<ForwardingCommand>("Forward");
+    facade.RegisterCommand<CountedCommand>("Counted");
+    ForwardingCommand::forwarded = 0;
+    CountedCommand::count = 0;
+    constexpr int kEach = 2000;
+    auto send = [&] {
+        for (int i = 0; i < kEach; ++i) facade.SendMessageCommand("Forward");
+    };
+    std::thread other(send);
+    send();
+    other.join();
+    EXPECT_EQ(ForwardingCommand::forwarded, 2 * kEach);
+    EXPECT_EQ(CountedCommand::count, 2 * kEach);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/SingletonState.h"
-#include "framework/core/UtilLua.h"
 #include "framework/core/Util.h"
+#include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
 #include "framework/lua/LuaHelper.h"
@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path HostScripts() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "host"; }
+fs::path HostScripts() {
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "host";
+}
 
 // Packs the .lua files of one fixture folder into a script bundle file with the bundle prefix.
 void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
@@ -35,7 +37,8 @@ void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
     }
     fs::create_directories(bundleFile.parent_path());
     std::string error;
-    ASSERT_TRUE(Engine::BundlePacker::WriteFile(bundleFile, entries, uint32_t(Util::AB_Offset), error)) << error;
+    ASSERT_TRUE(Engine::BundlePacker::WriteFile(bundleFile, entries, uint32_t(Util::AB_Offset), error))
+        << error;
 }
 
 class LuaManagerTest : public ::testing::Test {
@@ -82,9 +85,11 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
     ASSERT_NE(host->State(), nullptr);
     EXPECT_FALSE(host->IsStarted());
     // The modules are there before any script runs.
-    EXPECT_EQ(Global(host, "type(package.loaded['cjson']) .. type(package.loaded['cjson.safe']) .. type(pb) .. "
-                           "type(lpeg) .. type(bit) .. type(package.loaded['socket.core'])"),
+    EXPECT_EQ(Global(host,
+                     "type(package.loaded['cjson']) .. type(package.loaded['cjson.safe']) .. type(pb) .. "
+                     "type(lpeg) .. type(bit) .. type(package.loaded['socket.core'])"),
               "tabletabletabletabletabletable");
+    EXPECT_EQ(Global(host, "type(CallBack) .. type(Engine.GameObject)"), "tabletable");
     EXPECT_EQ(ScriptHost::Current(), host);
 
     host->InitStart();
@@ -173,7 +178,8 @@ TEST_F(LuaManagerTest, CallsByPathAndTheScriptHostBoundary) {
     EXPECT_TRUE(UtilLua::CallMethod("XGame.OnInitOK", args).has_value());
 
     // A C++ exception in a bound function is reported the same way and leaves the state usable.
-    Engine::PushFunction(host->State()->L(), "Explode", []() -> int { throw std::runtime_error("native failure"); });
+    Engine::PushFunction(host->State()->L(), "Explode",
+                         []() -> int { throw std::runtime_error("native failure"); });
     lua_setglobal(host->State()->L(), "Explode");
     log.Clear();
     EXPECT_FALSE(UtilLua::CallMethod("Explode", {}).has_value());
