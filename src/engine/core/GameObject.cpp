@@ -10,12 +10,17 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWithTransform(std::move(name), parent, nullptr);
+}
+
+GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
+                                            std::unique_ptr<Transform> transform) {
     World* world = World::Current();
     if (!world) {
         Log::Error("GameObject::Create: no world");
         return nullptr;
     }
-    return world->CreateObject(std::move(name), parent);
+    return world->CreateObject(std::move(name), parent, std::move(transform));
 }
 
 GameObject* GameObject::Find(std::string_view path) {

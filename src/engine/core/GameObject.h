@@ -26,6 +26,14 @@ public:
 
     // A new root object in the active scene, or a child of `parent`. Needs a current world.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same with a transform of a Transform subclass (a rect transform for UI objects).
+    template <class TransformType>
+    requires std::derived_from<TransformType, Transform>
+    static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
+        return CreateWithTransform(std::move(name), parent, std::make_unique<TransformType>());
+    }
+    static GameObject* CreateWithTransform(std::string name, Transform* parent,
+                                           std::unique_ptr<Transform> transform);
     // The first active object matching `path` in hierarchy order: a name, or names separated by
     // '/' naming an object and its ancestors; a leading '/' anchors the path at a root.
     static GameObject* Find(std::string_view path);

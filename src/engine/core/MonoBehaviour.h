@@ -8,6 +8,7 @@
 //   OnDisable  each time it stops being enabled on an active object, and before OnDestroy.
 //   OnDestroy  when it or its object is destroyed, if it was woken.
 //   OnApplicationPause(paused), OnApplicationQuit   from Application.
+//   OnTransformParentChanged, OnTransformChildrenChanged   after Transform::SetParent.
 // An exception escaping a hook is logged at error level; the frame goes on.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -26,6 +27,10 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // After SetParent: to the enabled behaviours of the moved subtree, and of the old and new
+    // parent objects (children changed).
+    virtual void OnTransformParentChanged() {}
+    virtual void OnTransformChildrenChanged() {}
 
     // Starts a routine owned by this component; its first step runs before this returns.
     // Refused (logged, answers none) when the object is inactive or the component destroyed.

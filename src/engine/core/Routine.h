@@ -14,6 +14,8 @@
 // resumes at the earliest in the frame after the one it began in; an operation already complete
 // does not wait. A routine stops when its owner is destroyed or its object is deactivated.
 // An exception escaping a routine is logged at error level and ends that routine.
+// Write routines as member functions or as lambdas without captures that take what they need as
+// parameters: a lambda's captures live in the lambda object, which may die before the routine.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

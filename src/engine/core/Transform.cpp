@@ -103,12 +103,6 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-std::unique_ptr<Component> Transform::Clone() const {
-    auto copy = std::make_unique<Transform>();
-    copy->localPosition_ = localPosition_;
-    copy->localRotation_ = localRotation_;
-    copy->localScale_ = localScale_;
-    return copy;
-}
+std::unique_ptr<Component> Transform::Clone() const { return std::make_unique<Transform>(*this); }
 
 }  // namespace Engine

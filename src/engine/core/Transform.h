@@ -14,6 +14,12 @@ namespace Engine {
 class Transform : public Component {
 public:
     Transform() = default;
+    // A copy has the same local pose and no place in the tree (for clone hooks of subclasses).
+    Transform(const Transform& other)
+        : Component(other),
+          localPosition_(other.localPosition_),
+          localRotation_(other.localRotation_),
+          localScale_(other.localScale_) {}
 
     Transform* parent() const { return parent_; }
     // Moves the object under `parent` (a root when null), as its last child. With

@@ -124,7 +124,7 @@ void World::Invoke(Component* target, const char* what, F&& f) {
 
 // --- objects and components ----------------------------------------------------------------
 
-GameObject* World::CreateObject(std::string name, Transform* parent) {
+GameObject* World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
     if (parent && (!parent->gameObject() || parent->gameObject()->world_ != this)) parent = nullptr;
     auto owner = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owner.get();
@@ -141,7 +141,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     go->id_ = ObjectId{index, objectSlots_[index].generation};
     ++liveObjects_;
     go->scene_ = activeScene_;
-    auto transform = std::make_unique<Transform>();
+    if (!transform) transform = std::make_unique<Transform>();
     go->transform_ = transform.get();
     Attach(go, std::move(transform));
     if (parent) {
@@ -292,6 +292,7 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
     const Quaternion rotation = child->rotation();
     const Vector3 scale = child->lossyScale();
     GameObject* go = child->gameObject_;
+    Transform* oldParent = child->parent_;
     const GameObject* oldRoot = child->root()->gameObject_;
     const bool persistent = oldRoot->persistent_;
     const int scene = oldRoot->scene_;
@@ -316,7 +317,35 @@ void World::Reparent(Transform* child, Transform* parent, bool worldPositionStay
         const Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
         child->localScale_ = Vector3::InverseScale(scale, parentScale);
     }
+    const ObjectId childId = go->id_;
+    const ObjectId oldParentId = oldParent ? oldParent->gameObject_->id_ : ObjectId{};
     RefreshActivity(go);
+    if (GameObject* moved = Get(childId))
+        NotifyTransform(moved, true, &MonoBehaviour::OnTransformParentChanged);
+    if (GameObject* old = Get(oldParentId))
+        NotifyTransform(old, false, &MonoBehaviour::OnTransformChildrenChanged);
+    if (parent) NotifyTransform(parent->gameObject_, false, &MonoBehaviour::OnTransformChildrenChanged);
+}
+
+void World::NotifyTransform(GameObject* object, bool subtree, void (MonoBehaviour::*hook)()) {
+    std::vector<ComponentId> ids;
+    struct Collect {
+        std::vector<ComponentId>& ids;
+        bool subtree;
+        void Walk(const GameObject* go) {
+            for (const auto& c : go->components_) {
+                if (auto* b = dynamic_cast<MonoBehaviour*>(c.get()); b && b->activeEnabled_)
+                    ids.push_back(b->id_);
+            }
+            if (!subtree) return;
+            for (const Transform* child : go->transform_->children_) Walk(child->gameObject_);
+        }
+    } collect{ids, subtree};
+    collect.Walk(object);
+    for (ComponentId id : ids) {
+        auto* b = static_cast<MonoBehaviour*>(Get(id));
+        if (b && b->activeEnabled_) Invoke(b, "a transform notification", [&] { (b->*hook)(); });
+    }
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -361,13 +390,19 @@ GameObject* World::Find(std::string_view path) const {
 
 GameObject* World::CloneTree(const GameObject* source, Transform* parent, bool top,
                              std::vector<std::pair<const Component*, ComponentId>>* map) {
-    GameObject* copy = CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent);
+    // The transform is copied by its own clone hook (a rect transform keeps its kind).
+    std::unique_ptr<Component> transformCopy = source->transform_->Clone();
+    std::unique_ptr<Transform> transform(dynamic_cast<Transform*>(transformCopy.get()));
+    if (transform) {
+        transformCopy.release();
+    } else {
+        transform = std::make_unique<Transform>(*source->transform_);
+    }
+    GameObject* copy =
+        CreateObject(top ? source->name_ + "(Clone)" : source->name_, parent, std::move(transform));
     copy->activeSelf_ = source->activeSelf_;
     copy->activeInHierarchy_ = false;  // woken by the caller once the whole tree exists
     copy->layer_ = source->layer_;
-    copy->transform_->localPosition_ = source->transform_->localPosition_;
-    copy->transform_->localRotation_ = source->transform_->localRotation_;
-    copy->transform_->localScale_ = source->transform_->localScale_;
     if (map) map->emplace_back(source->transform_, copy->transform_->id_);
     for (size_t i = 1; i < source->components_.size(); ++i) {
         const Component* original = source->components_[i].get();

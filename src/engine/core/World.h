@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -87,7 +88,9 @@ public:
     bool inFrame() const { return inFrame_; }
 
     // --- objects ---
-    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // `transform` replaces the plain Transform (a rect transform for UI objects).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr,
+                             std::unique_ptr<Transform> transform = nullptr);
     GameObject* Get(ObjectId id) const;
     Component* Get(ComponentId id) const;
     template <class T>
@@ -125,8 +128,11 @@ public:
     using HookId = uint64_t;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
-    // Queues a task for the main thread's next frame (phase 3). Safe from any thread.
+    // Queues a task for the main thread's next frame (phase 3). Safe from any thread; the poster
+    // keeps the world alive meanwhile (worker threads stop before the world ends).
     void Post(std::function<void()> task);
+    // The thread that created the world.
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // OnApplicationPause(paused) to every woken, enabled behaviour, when the state changes.
     void SetPaused(bool paused);
@@ -174,6 +180,7 @@ private:
     void SetActive(GameObject* object, bool active);
     void SetEnabled(Behaviour* behaviour, bool enabled);
     void Reparent(Transform* child, Transform* parent, bool worldPositionStays);
+    void NotifyTransform(GameObject* object, bool subtree, void (MonoBehaviour::*hook)());
     Coroutine StartRoutine(MonoBehaviour* owner, Routine routine);
     GameObject* CloneTree(const GameObject* source, Transform* parent, bool top,
                           std::vector<std::pair<const Component*, ComponentId>>* map);
@@ -199,6 +206,7 @@ private:
 
     WorldSettings settings_;
     World* previous_ = nullptr;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;
     PlatformState platform_;
     double fixedAccumulator_ = 0;

@@ -91,6 +91,21 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path, s
     return content;
 }
 
+int AtomicFile::RemoveLeftovers(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string prefix = path.filename().string() + ".tmp.";
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            unlink(it->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 bool AtomicFile::Remove(const std::filesystem::path& path, std::string* error) {
     if (unlink(path.c_str()) != 0) {
         if (errno == ENOENT) return true;

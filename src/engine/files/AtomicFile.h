@@ -18,6 +18,9 @@ public:
                       std::string* error = nullptr);
     // The whole content; nothing when the file is missing or unreadable (cause in `error`).
     static std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
+    // Deletes temporaries that a crash left beside the file ("<name>.tmp.*"); call it when the
+    // file is opened, before any write of this process. Answers how many were deleted.
+    static int RemoveLeftovers(const std::filesystem::path& path);
     // Removes the file durably (the folder is flushed). True when it is gone, also when it was absent.
     static bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
 };

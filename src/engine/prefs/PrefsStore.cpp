@@ -24,6 +24,7 @@ bool ReadNumber(std::string_view bytes, size_t& at, char end, uint64_t& value) {
 }  // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+    AtomicFile::RemoveLeftovers(file_);
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string error;

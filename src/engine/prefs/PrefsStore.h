@@ -3,7 +3,7 @@
 // delete, delete all) rewrites the whole file atomically (AtomicFile) before it returns, so a
 // crash leaves every key at its old or its new value. Keys and values are arbitrary bytes.
 // A file that cannot be read as a store is logged, moved aside as "<file>.corrupt" and the store
-// starts empty. Thread-safe.
+// starts empty. Temporaries a crash left beside the file are deleted on open. Thread-safe.
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -63,4 +63,31 @@ TEST(Frame, PhasesAndPostedTasksRunInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"Update", "LateUpdate", "Layout"}));
 }
 
+struct Interface {
+    virtual ~Interface() = default;
+    virtual int Value() = 0;
+};
+// The engine base is not the first base: its hooks are reached through adjusted pointers.
+struct SecondBase : Interface, MonoBehaviour {
+    int late = 0;
+    int Value() override { return late; }
+    void LateUpdate() override { ++late; }
+};
+struct UpdateViaBase : MonoBehaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct Derived : UpdateViaBase {
+    void LateUpdate() override {}
+};
+
+TEST(Frame, HooksAreFoundWhateverTheBaseOrder) {
+    TestWorld world;
+    auto* second = GameObject::Create("s")->AddComponent<SecondBase>();
+    auto* derived = GameObject::Create("d")->AddComponent<Derived>();
+    world.Frames(3);
+    EXPECT_EQ(second->Value(), 3);
+    EXPECT_EQ(derived->updates, 3);
+}
+
 }  // namespace

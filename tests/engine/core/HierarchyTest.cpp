@@ -178,3 +178,50 @@ TEST(Hierarchy, DestroyingAParentDestroysItsChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Rect : Transform {
+    float width = 0;
+    Rect() = default;
+    Rect(const Rect& other) : Transform(other), width(other.width) {}
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Rect>(*this); }
+};
+
+TEST(Hierarchy, ASubclassTransformKeepsItsKindInCopies) {
+    TestWorld world;
+    auto* panel = GameObject::CreateWith<Rect>("panel");
+    auto* rect = dynamic_cast<Rect*>(panel->transform());
+    ASSERT_NE(rect, nullptr);
+    rect->width = 120;
+    rect->SetLocalPosition({1, 0, 0});
+    GameObject::CreateWith<Rect>("label", rect);
+    auto* copy = Object::Instantiate(panel);
+    auto* copyRect = dynamic_cast<Rect*>(copy->transform());
+    ASSERT_NE(copyRect, nullptr);
+    EXPECT_EQ(copyRect->width, 120);
+    EXPECT_EQ(copyRect->localPosition(), (Vector3{1, 0, 0}));
+    EXPECT_NE(dynamic_cast<Rect*>(copyRect->GetChild(0)), nullptr);
+    EXPECT_EQ(copy->GetComponent<Rect>(), copyRect);
+}
+
+TEST(Hierarchy, ParentChangesAreNotified) {
+    std::vector<std::string> calls;
+    TestWorld world;
+    struct Watcher : MonoBehaviour {
+        std::vector<std::string>* calls;
+        explicit Watcher(std::vector<std::string>* c) : calls(c) {}
+        void OnTransformParentChanged() override { calls->push_back(name() + ".parent"); }
+        void OnTransformChildrenChanged() override { calls->push_back(name() + ".children"); }
+    };
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* item = GameObject::Create("item", a->transform());
+    GameObject::Create("inner", item->transform())->AddComponent<Watcher>(&calls);
+    for (auto* go : {a, b, item}) go->AddComponent<Watcher>(&calls);
+    item->transform()->SetParent(b->transform());
+    EXPECT_EQ(calls, (std::vector<std::string>{"item.parent", "inner.parent", "a.children", "b.children"}));
+    EXPECT_TRUE(world->isMainThread());
+}
+
+}  // namespace

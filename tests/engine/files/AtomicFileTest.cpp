@@ -39,6 +39,19 @@ TEST(AtomicFile, FailuresAreReportedAndLeaveTheTargetAlone) {
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+TEST(AtomicFile, LeftoversOfACrashAreRemoved) {
+    TestWorld world;
+    const auto file = world.folder() / "prefs.dat";
+    ASSERT_TRUE(AtomicFile::Write(file, "kept"));
+    ASSERT_TRUE(AtomicFile::Write(world.folder() / "prefs.dat.tmp.a1B2c3", "half"));
+    ASSERT_TRUE(AtomicFile::Write(world.folder() / "prefs.dat.tmp.note", "other"));  // not a temporary
+    ASSERT_TRUE(AtomicFile::Write(world.folder() / "version.txt.tmp.zzzzzz", "other file's"));
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(file), 1);
+    EXPECT_TRUE(std::filesystem::exists(world.folder() / "prefs.dat.tmp.note"));
+    EXPECT_TRUE(std::filesystem::exists(world.folder() / "version.txt.tmp.zzzzzz"));
+    EXPECT_EQ(AtomicFile::Read(file), "kept");
+}
+
 TEST(AtomicFile, WritingOverAFolderFails) {
     TestWorld world;
     const auto target = world.folder() / "taken";

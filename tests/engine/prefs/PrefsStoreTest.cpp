@@ -110,7 +110,7 @@ TEST(PrefsStore, SurvivesSigkillInALoopOfWrites) {
     const auto file = world.folder() / "prefs.dat";
     constexpr int kIntKeys = 4, kTextKeys = 3;
     std::vector<int64_t> lastInt(kIntKeys, -1), lastText(kTextKeys, -1);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 24; ++round) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
         const int64_t first = int64_t(round) * 1000000;
@@ -129,7 +129,7 @@ TEST(PrefsStore, SurvivesSigkillInALoopOfWrites) {
             }
         }
         close(pipeFds[1]);
-        const int acks = 3 + round * 2;
+        const int acks = 3 + round;
         for (int a = 0; a < acks; ++a) {
             int64_t i = 0;
             ASSERT_TRUE(ReadAck(pipeFds[0], i));
@@ -139,6 +139,9 @@ TEST(PrefsStore, SurvivesSigkillInALoopOfWrites) {
                 lastText[size_t((i / 2) % kTextKeys)] = i;
             }
         }
+        // Let the child run on for a varying stretch of work so the kill lands at different points
+        // of a write (serialising, writing the temporary, flushing, renaming).
+        for (int spin = 0; spin < (round % 6) * 15000; ++spin) asm volatile("" ::: "memory");
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -147,6 +150,9 @@ TEST(PrefsStore, SurvivesSigkillInALoopOfWrites) {
         LogCapture log;
         PrefsStore after(file);
         EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "round " << round;
+        int files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(world.folder())) ++files;
+        EXPECT_EQ(files, 1) << "a temporary of the killed write was left";
         for (int k = 0; k < kIntKeys; ++k) {
             const std::string key = "k" + std::to_string(k);
             if (lastInt[size_t(k)] < 0 && !after.HasKey(key)) continue;
