@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/DeviceInfo.h"
 #include "framework/core/LuaUtil.h"
 
 namespace Corvane {
@@ -41,6 +43,15 @@ void AppConstLua::ReadBuildSettings(const SettingLookup& lookup) {
 
 void AppConstLua::ReadBuildSettings() {
     ReadBuildSettings([](const char* name) -> const char* { return std::getenv(name); });
+}
+
+std::string AppConstLua::FrameworkRoot() { return Engine::Application::dataPath() + "/Corvane"; }
+
+std::string AppConstLua::ProjectLuaRoot() { return Engine::Application::dataPath() + "/Script/LuaScripts"; }
+
+std::string AppConstLua::OS() {
+    if (Area == 3) return Engine::SystemInfo::operatingSystem();
+    return Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer ? "2" : "1";
 }
 
 std::string AppConstLua::HeadImgUrl() {

@@ -95,6 +95,12 @@ public:
     static void ReadBuildSettings();  // from the process environment
 
     static bool IsEditor() { return false; }
+    // The application data path + "/Corvane", and + "/Script/LuaScripts".
+    static std::string FrameworkRoot();
+    static std::string ProjectLuaRoot();
+    // The platform code sent to servers: in publishing area 3 the device's operating-system
+    // text; otherwise "2" on iOS and "1" everywhere else.
+    static std::string OS();
     // WebUrl up to its last '/' (exclusive), then "/headimg/".
     static std::string HeadImgUrl();
     static std::string HotUpdateUrl();

@@ -1,7 +1,7 @@
 #pragma once
 // A callback with an identity: the target object and the method it calls. Two delegates bound
 // to the same method of the same object compare equal, which is what "remove this handler"
-// means on every handler chain. Copying is two pointers; calling allocates nothing.
+// means on every handler chain. Copying is a few words; calling allocates nothing.
 #include <concepts>
 #include <cstdint>
 #include <functional>

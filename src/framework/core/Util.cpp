@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
+#include "engine/files/AtomicFile.h"
 #include "framework/core/UtilLua.h"
 
 namespace Corvane {
@@ -82,6 +84,17 @@ std::vector<uint8_t> Util::BufferAddOffset(std::span<const uint8_t> data) {
 std::vector<uint8_t> Util::BufferSubOffset(std::span<const uint8_t> data) {
     if (data.size() < static_cast<size_t>(AB_Offset)) return {};
     return std::vector<uint8_t>(data.begin() + AB_Offset, data.end());
+}
+
+bool Util::FileAddOffset(const std::string& path) {
+    std::string error;
+    std::optional<std::string> bytes = Engine::AtomicFile::Read(path, &error);
+    if (bytes) {
+        bytes->insert(0, static_cast<size_t>(AB_Offset), '\0');
+        if (Engine::AtomicFile::Write(path, *bytes, &error)) return true;
+    }
+    UtilLua::LogError("FileAddOffset: " + path + ": " + error);
+    return false;
 }
 
 void Util::PackXor(std::span<uint8_t> data, int32_t len, std::string_view key) {

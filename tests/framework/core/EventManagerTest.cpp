@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/LogCapture.h"
 #include "framework/core/EventManager.h"
 
 namespace Corvane {
@@ -138,6 +139,21 @@ TEST_F(EventManagerTest, MainThreadHandlersGetOtherThreadsNotificationsAtTheNext
     log.clear();
     EventManager::DispatchPending();
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventManagerTest, AFailingMainThreadHandlerInADeferredRunIsLoggedAndTheNextNotificationStillArrives) {
+    Thrower t;
+    Probe after{"after", &log};
+    Regist(B_EventType::ON_SDK_LOGIN, EventManager::Handler::Bind<&Thrower::OnEvent>(&t));
+    Regist(B_EventType::OnBack, after.Handler());
+    std::thread([] {
+        EventManager::Notify(B_EventType::ON_SDK_LOGIN);
+        EventManager::Notify(B_EventType::OnBack);
+    }).join();
+    Engine::LogCapture capture;
+    EventManager::DispatchPending();
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "handler failed"));
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
 }
 
 // Two threads at once: the battle thread raises 51 and 53 in a loop while the main thread adds

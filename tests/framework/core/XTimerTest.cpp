@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogCapture.h"
 #include "framework/core/XTimer.h"
 
 namespace Corvane {
@@ -116,6 +117,18 @@ TEST_F(TimerFixture, ACallbackThatEmptiesTheTimerEndsTheWalk) {
     Frame(0.1f);
     EXPECT_EQ(fired, (std::vector<std::string>{"clearer"}));
     EXPECT_TRUE(timer.HanderCache.empty());
+}
+
+TEST_F(TimerFixture, AFireStepStartedFromItsOwnCallbackIsRefused) {
+    timer.DelayCall(0, Mark("a"));
+    timer.DelayCall(0, [&] {
+        fired.push_back("nested");
+        timer.LateUpdate();
+    });
+    Engine::LogCapture log;
+    Frame(0.1f);
+    EXPECT_EQ(fired, (std::vector<std::string>{"nested", "a"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "XTimer.LateUpdate"));
 }
 
 }  // namespace
