@@ -27,19 +27,26 @@ uint32_t Read32(const uint8_t* p) {
 }
 uint64_t Read64(const uint8_t* p) { return uint64_t(Read32(p)) | (uint64_t(Read32(p + 4)) << 32); }
 
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void Put64(std::vector<uint8_t>& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(uint8_t(v >> (8 * i)));
-}
-void Patch32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-}
+// Writes little-endian values at a cursor into a buffer sized beforehand.
+struct Writer {
+    uint8_t* at;
+    void Bytes(const void* data, size_t n) {
+        if (n) std::memcpy(at, data, n);
+        at += n;
+    }
+    void U16(uint16_t v) {
+        const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        Bytes(b, 2);
+    }
+    void U32(uint32_t v) {
+        const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        Bytes(b, 4);
+    }
+    void U64(uint64_t v) {
+        U32(uint32_t(v));
+        U32(uint32_t(v >> 32));
+    }
+};
 
 BundleParse Fail(std::string why) {
     BundleParse r;
@@ -136,30 +143,35 @@ BundleParse BundleFormat::Parse(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> BundleFormat::Write(const std::vector<BundleInput>& entries) {
-    std::vector<uint8_t> dir;
+    size_t dirBytes = 0;
+    size_t dataBytes = 0;
+    for (const BundleInput& in : entries) {
+        dirBytes += kEntryFixedBytes + in.name.size();
+        dataBytes += in.data.size();
+    }
+    std::vector<uint8_t> out(kHeaderBytes + dirBytes + dataBytes);
+    Writer dir{out.data() + kHeaderBytes};
     uint64_t offset = 0;
     for (const BundleInput& in : entries) {
-        dir.push_back(uint8_t(in.kind));
-        dir.push_back(0);
-        Put16(dir, uint16_t(in.name.size()));
-        Put32(dir, Crc32(in.data));
-        Put64(dir, offset);
-        Put64(dir, in.data.size());
-        dir.insert(dir.end(), in.name.begin(), in.name.end());
+        const uint8_t kindAndZero[2] = {uint8_t(in.kind), 0};
+        dir.Bytes(kindAndZero, 2);
+        dir.U16(uint16_t(in.name.size()));
+        dir.U32(Crc32(in.data));
+        dir.U64(offset);
+        dir.U64(in.data.size());
+        dir.Bytes(in.name.data(), in.name.size());
         offset += in.data.size();
     }
-    std::vector<uint8_t> out;
-    out.reserve(kHeaderBytes + dir.size() + offset);
-    out.insert(out.end(), kMagic, kMagic + 4);
-    Put16(out, kVersion);
-    Put16(out, uint16_t(kHeaderBytes));
-    Put32(out, uint32_t(entries.size()));
-    Put32(out, uint32_t(dir.size()));
-    Put32(out, 0);
-    Put32(out, 0);
-    Patch32(out, 16, Crc32(dir));
-    out.insert(out.end(), dir.begin(), dir.end());
-    for (const BundleInput& in : entries) out.insert(out.end(), in.data.begin(), in.data.end());
+    Writer data{dir.at};
+    for (const BundleInput& in : entries) data.Bytes(in.data.data(), in.data.size());
+    Writer header{out.data()};
+    header.Bytes(kMagic, 4);
+    header.U16(kVersion);
+    header.U16(uint16_t(kHeaderBytes));
+    header.U32(uint32_t(entries.size()));
+    header.U32(uint32_t(dirBytes));
+    header.U32(Crc32(std::span(out).subspan(kHeaderBytes, dirBytes)));
+    header.U32(0);
     return out;
 }
 

@@ -2,29 +2,31 @@
 
 #include <filesystem>
 
+#include "engine/core/Application.h"
+
 namespace Asset {
+
+using Engine::Application;
 
 CompileConditions AppConst::CompileType = CompileConditions::Editor;
 
-namespace {
-EnginePaths& paths() {
-    static EnginePaths p;
-    return p;
-}
-}  // namespace
-
-void AppConst::SetEnginePaths(EnginePaths p) { paths() = std::move(p); }
-const EnginePaths& AppConst::enginePaths() { return paths(); }
-
 std::string AppConst::DataPath() {
-    // A device build off a phone (this headless host) keeps its data where a phone would, under
-    // the engine's writable folder, instead of a fixed drive path.
-    if (paths().isMobile || CompileType != CompileConditions::Editor)
-        return paths().persistentDataPath + "/" + AppName + "/";
-    return paths().dataPath + "/StreamingAssets/";
+    if (Application::isMobilePlatform()) return Application::persistentDataPath() + "/" + AppName + "/";
+    if (CompileType == CompileConditions::Editor) return Application::dataPath() + "/StreamingAssets/";
+    if (Application::platform() == Engine::RuntimePlatform::OSXEditor) {
+        const std::string data = Application::dataPath();
+        return data.substr(0, data.rfind('/') + 1) + AppName + "/";
+    }
+    // Other desktops keep the data folder under the engine's writable folder, not on a fixed
+    // drive path.
+    return Application::persistentDataPath() + "/" + AppName + "/";
 }
 
-std::string AppConst::assetBundleBasePath() { return paths().streamingAssetsPath; }
+std::string AppConst::assetBundleBasePath() {
+    if (Application::platform() == Engine::RuntimePlatform::Android)
+        return Application::dataPath() + "!assets";
+    return Application::streamingAssetsPath();
+}
 
 std::string AppConst::GetAssetPath(const std::string& file) {
     const std::string data = DataPath() + file;
@@ -32,5 +34,8 @@ std::string AppConst::GetAssetPath(const std::string& file) {
     if (std::filesystem::is_regular_file(data, ec)) return data;
     return assetBundleBasePath() + "/" + file;
 }
+
+std::string AppConst::persistentDataPath() { return Application::persistentDataPath() + "/"; }
+std::string AppConst::streamingAssetsPath() { return Application::streamingAssetsPath() + "/"; }
 
 }  // namespace Asset

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/assets/AssetBundleManager.h"
+#include "framework/assets/AssetComponents.h"
 #include "framework/assets/AssetManager.h"
 
 namespace Asset {
@@ -13,6 +14,7 @@ void AssetBundleCore::Register(CompileConditions compile, ResType res) {
     compileType = compile;
     AppConst::CompileType = compile;
     resType = res;
+    AssetComponents::Register();
     AssetBundleManager::Register();
 }
 

@@ -3,10 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "framework/core/Util.h"
+#include "framework/core/UtilLua.h"
 
 namespace Corvane {
-
-int64_t GamePoolManager::DefaultNow() { return Util::GetTime(); }
 
 void GamePoolManager::Initialise() {
     Engine::GameObject* root = Engine::GameObject::Create("pool");
@@ -20,11 +19,16 @@ void GamePoolManager::Update() {
     timeCount += Engine::Time::deltaTime();
     if (timeCount <= float(maxTimeCount)) return;
     timeCount = 0;
-    currTime = Now();
+    currTime = Util::GetTime();
     CheckPrefabItemCount();
     const float stateTime = services_.stateTimeCount ? services_.stateTimeCount() : 0.0f;
     if (stateTime > float(maxHomeStandbyTimeCount)) {
-        if (gcCount % 6 == 0 && services_.clearMemory) services_.clearMemory();
+        if (gcCount % 6 == 0) {
+            if (services_.clearMemory)
+                services_.clearMemory();
+            else
+                UtilLua::ClearMemory();
+        }
         ++gcCount;
     }
 }
@@ -40,7 +44,7 @@ void GamePoolManager::CheckPrefabItemCount() {
 
 void GamePoolManager::Release() {
     gcCount = 0;
-    currTime = Now();
+    currTime = Util::GetTime();
     CheckPrefabItemCount();
 }
 

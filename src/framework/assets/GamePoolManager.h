@@ -26,10 +26,8 @@ public:
     void Dispose(bool disposing) override;
     void Update() override;
 
-    // The scene states, the memory clean-up and the clock; see PoolServices.
+    // The scene states and the memory clean-up; see PoolServices.
     void SetServices(PoolServices services) { services_ = std::move(services); }
-    int64_t Now() const { return services_.now ? services_.now() : DefaultNow(); }
-    static int64_t DefaultNow();
 
     int64_t maxUnusedTime = 10000;         // ms
     int32_t maxHomeStandbyTimeCount = 10;  // s

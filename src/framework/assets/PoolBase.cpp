@@ -30,13 +30,10 @@ PrefabItem* PoolBase::Find(const std::string& entryName) {
 }
 
 PrefabItem& PoolBase::Entry(const std::string& entryName) {
-    auto& slot = Pool[entryName];
-    if (!slot) {
-        GamePoolManager* manager = poolManager;
-        slot = std::make_unique<PrefabItem>(entryName, tfRoot.Get(), [manager] {
-            return manager ? manager->Now() : GamePoolManager::DefaultNow();
-        });
-    }
+    auto it = Pool.find(entryName);
+    if (it != Pool.end()) return *it->second;
+    auto& slot = Pool.emplace(entryName, nullptr).first->second;
+    slot = std::make_unique<PrefabItem>(entryName, tfRoot.Get());
     return *slot;
 }
 

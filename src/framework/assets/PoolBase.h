@@ -1,9 +1,10 @@
 #pragma once
 // Base of the object pools: entries by name under an inactive root object.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Handle.h"
 #include "framework/assets/PrefabItem.h"
@@ -49,7 +50,8 @@ public:
 
     GamePoolManager* poolManager;
     Engine::Handle<Engine::Transform> tfRoot;
-    std::map<std::string, std::unique_ptr<PrefabItem>> Pool;
+    // Entries by name. Nothing depends on their order: each entry is trimmed on its own.
+    std::unordered_map<std::string, std::unique_ptr<PrefabItem>> Pool;
 
 protected:
     // The text before the first '.' (the whole name when there is none or it starts the name).

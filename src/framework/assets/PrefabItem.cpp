@@ -6,14 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "framework/assets/AssetManager.h"
+#include "framework/core/Util.h"
 
 namespace Corvane {
 
-PrefabItem::PrefabItem(std::string entryName, Engine::Transform* parentTransform,
-                       std::function<int64_t()> now)
-    : name(std::move(entryName)), parent(parentTransform), now_(std::move(now)) {
-    LastUseTime = now_();
-}
+PrefabItem::PrefabItem(std::string entryName, Engine::Transform* parentTransform)
+    : name(std::move(entryName)), parent(parentTransform), LastUseTime(Util::GetTime()) {}
 
 void PrefabItem::ForgetId(Engine::ObjectId id) {
     auto it = std::find(ids.begin(), ids.end(), id);
@@ -23,7 +21,7 @@ void PrefabItem::ForgetId(Engine::ObjectId id) {
 Engine::GameObject* PrefabItem::Dequeue(bool reserve) {
     while (!objList.empty()) {
         IsSingle = !reserve;
-        LastUseTime = now_();
+        LastUseTime = Util::GetTime();
         const Engine::Handle<Engine::GameObject> top = objList.back();
         objList.pop_back();
         ForgetId(top.id());
@@ -33,7 +31,7 @@ Engine::GameObject* PrefabItem::Dequeue(bool reserve) {
             Engine::GameObject* copy = Engine::Object::Instantiate(go, parent.Get());
             Enqueue(copy, true);
         }
-        go->SetName(name);
+        if (go->name() != name) go->SetName(name);
         Engine::Transform* t = go->transform();
         t->SetLocalPosition(Engine::Vector3::zero());
         t->SetLocalRotation(Engine::Quaternion::identity());

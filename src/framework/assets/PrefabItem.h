@@ -1,7 +1,6 @@
 #pragma once
 // One entry of the pool: the idle copies of one name, last returned taken first.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ class PrefabItem {
 public:
     static constexpr int kMaxIdle = 5;
 
-    PrefabItem(std::string name, Engine::Transform* parent, std::function<int64_t()> now);
+    PrefabItem(std::string name, Engine::Transform* parent);
 
     // Takes the top live idle object; with `reserve`, taking the last one leaves a copy of it
     // as the spare. Null when nothing live is idle.
@@ -54,7 +53,6 @@ public:
 
 private:
     void ForgetId(Engine::ObjectId id);
-    std::function<int64_t()> now_;
 };
 
 }  // namespace Corvane

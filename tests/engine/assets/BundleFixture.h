@@ -41,14 +41,17 @@ public:
     }
     // Packs every content folder into out(); false with the packer's message on failure.
     bool Pack(uint32_t prefixBytes = 0, std::string* error = nullptr) {
+        return PackTo(out(), prefixBytes, error);
+    }
+    bool PackTo(const std::filesystem::path& dir, uint32_t prefixBytes, std::string* error = nullptr) {
         std::string why;
-        const bool ok = Engine::BundlePacker::PackAll(root_ / "content", out(), prefixBytes, why);
+        const bool ok = Engine::BundlePacker::PackAll(root_ / "content", dir, prefixBytes, why);
         if (error) *error = why;
         return ok;
     }
-    void PackOrFail(uint32_t prefixBytes = 0) {
+    void PackOrFail(uint32_t prefixBytes = 0, const std::filesystem::path& dir = {}) {
         std::string why;
-        ASSERT_TRUE(Pack(prefixBytes, &why)) << why;
+        ASSERT_TRUE(PackTo(dir.empty() ? out() : dir, prefixBytes, &why)) << why;
     }
     std::filesystem::path out() const { return root_ / "out"; }
     std::filesystem::path root() const { return root_; }

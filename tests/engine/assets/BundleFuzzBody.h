@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleFormat.h"
 
@@ -45,6 +46,11 @@ inline int ProbeBundle(std::span<const uint8_t> bytes) {
                 break;
         }
         decoded += ok ? 1 : 0;
+    }
+    // The same bytes through the engine's open and loads, which check each entry's checksum.
+    if (auto bundle = Engine::AssetBundle::LoadFromMemory({bytes.begin(), bytes.end()}, "probe")) {
+        for (const std::string& name : bundle->GetAllAssetNames()) bundle->LoadAsset(name);
+        bundle->Unload(true);
     }
     return decoded;
 }

@@ -190,3 +190,31 @@ TEST_F(AssetBundleManagerTest, EngineAtlasRequestsOpenTheAtlasAtCountZero) {
     Engine::SpriteAtlasManager::Request("sa_icons");
     EXPECT_EQ(Count("sa_icons"), -1);
 }
+
+TEST_F(AssetBundleManagerTest, ConfigTablesLoadAsTextThroughTheFacade) {
+    files.File("battle_config", "hero.conf", "{\"1\":{}}").File("battle_config", "skill.conf", "{}");
+    Pack();
+    const char* tables[] = {"hero.conf", "skill.conf", "missing.conf"};
+    std::vector<std::string> texts;
+    for (const char* t : tables) {
+        auto text =
+            facade().LoadAssetSync(std::string("battle_config.asset/") + t).Require<Engine::TextAsset>();
+        texts.push_back(text ? text->text() : "-");
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"{\"1\":{}}", "{}", "-"}));
+    EXPECT_EQ(Count("battle_config"), 3);
+    for (size_t i = 0; i < std::size(tables); ++i) store().UnLoadBundle("battle_config");
+    EXPECT_EQ(Count("battle_config"), -1);
+}
+
+TEST_F(AssetBundleManagerTest, ATagDestroyedAfterTheFacadeReleasesNothing) {
+    Pack();
+    Engine::GameObject* go = NewImage("icon");
+    facade().SetSpriteImage(go->GetComponent<Engine::Image>(), "sa_icons.spriteatlas", "gold");
+    Engine::Object::DestroyImmediate(facade().gameObject());
+    EXPECT_EQ(AssetBundleManager::Instance(), nullptr);
+    Engine::Object::DestroyImmediate(go);  // at application end: nothing to release it through
+    world.Frames(10, kStep);
+    EXPECT_EQ(Count("sa_icons"), 1);
+    store().UnLoadBundle("sa_icons");
+}

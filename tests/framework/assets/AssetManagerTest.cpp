@@ -181,7 +181,7 @@ TEST_F(AssetManagerTest, DataFolderIsSearchedBeforeThePackage) {
     std::filesystem::create_directories(data);
     std::filesystem::copy_file(update.out() / "fx", data + "fx");
     EXPECT_EQ(AppConst::GetAssetPath("fx"), data + "fx");
-    EXPECT_EQ(AppConst::GetAssetPath("login"), files.out().string() + "/login");
+    EXPECT_EQ(AppConst::GetAssetPath("login"), Packed("login").string());
     EXPECT_EQ(store().LoadAssetBundle<Engine::TextAsset>("fx.asset/fx.conf")->text(), "updated");
     store().UnLoadBundle("fx");
 }
@@ -190,7 +190,7 @@ TEST_F(AssetManagerTest, FailedOpensReturnTheirDependenciesReferences) {
     files.File("broken", "b.conf", "b").Depends("broken", {"fx"});
     Pack();
     {
-        std::fstream f(files.out() / "broken", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream f(Packed("broken"), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(Corvane::Util::AB_Offset);
         f.put('X');  // bad magic
     }
@@ -202,4 +202,14 @@ TEST_F(AssetManagerTest, FailedOpensReturnTheirDependenciesReferences) {
     EXPECT_FALSE(called);
     EXPECT_FALSE(store().IsLoading("broken"));
     EXPECT_EQ(Of({"broken", "fx"}), (Counts{{"broken", -1}, {"fx", -1}}));
+}
+
+TEST_F(AssetManagerTest, OutsideBundleModeTheManifestIsReadAndClosed) {
+    Pack(false);
+    Bind();
+    // The store itself still opens bundles (the script bundles load through it in every mode).
+    ASSERT_TRUE(store().Instantiate("login.ui"));
+    EXPECT_EQ(Of({"login", "sa_icons", "fx", "StreamingAssets"}),
+              (Counts{{"login", 1}, {"sa_icons", 1}, {"fx", 1}, {"StreamingAssets", -1}}));
+    store().UnLoadBundle("login");
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/SpriteAtlasManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "framework/assets/AppConst.h"
@@ -24,23 +25,28 @@ class AssetsTest : public ::testing::Test {
 protected:
     AssetsTest() {
         Corvane::SingletonState::ResetAll();  // a fresh run: singletons of earlier cases are gone
-        Asset::EnginePaths paths;
-        paths.persistentDataPath = (files.root() / "persistent").string();
-        paths.dataPath = (files.root() / "app").string();
-        paths.streamingAssetsPath = files.out().string();
-        Asset::AppConst::SetEnginePaths(paths);
         openAtStart = Engine::AssetBundle::OpenCount();
     }
     ~AssetsTest() override {
-        if (Asset::AssetManager* s = Asset::AssetManager::Instance()) s->Dispose();
+        if (Asset::AssetManager* s = Asset::AssetManager::Instance()) {
+            // Balance: what a test opened it has released, except what stays open on purpose
+            // (the manifest bundle, atlases opened at count 0 by late binding).
+            for (const auto& [name, wrap] : s->_assets)
+                if (name != Asset::AssetManager::kManifestBundle && wrap->Count != 0)
+                    ADD_FAILURE() << "bundle " << name << " left with count " << wrap->Count;
+            EXPECT_TRUE(s->m_LoadRequests.empty());
+            EXPECT_TRUE(s->m_AssetBundleLoadingList.empty());
+            s->Dispose();
+        }
         EXPECT_EQ(Engine::AssetBundle::OpenCount(), openAtStart) << "a bundle stayed open";
         Engine::SpriteAtlasManager::Reset();
         Asset::AssetBundleCore::Register(Asset::CompileConditions::Editor, Asset::ResType::Resource);
     }
 
-    // Packs the content written with files.File(...) and enters bundle mode.
+    // Packs the content written with files.File(...) into the package's bundle folder and
+    // enters bundle mode.
     void Pack(bool bundleMode = true) {
-        files.PackOrFail(uint32_t(Corvane::Util::AB_Offset));
+        files.PackOrFail(uint32_t(Corvane::Util::AB_Offset), Engine::Application::streamingAssetsPath());
         Asset::AssetBundleCore::Register(
             bundleMode ? Asset::CompileConditions::Android : Asset::CompileConditions::Editor,
             bundleMode ? Asset::ResType::AB_MODE : Asset::ResType::Resource);
@@ -53,14 +59,18 @@ protected:
         for (const char* n : names) m[n] = Count(n);
         return m;
     }
+    // The package's bundle file of that name.
+    static std::filesystem::path Packed(const std::string& name) {
+        return std::filesystem::path(Engine::Application::streamingAssetsPath()) / name;
+    }
     // The reference count of an open bundle; -1 when it is not open.
     int Count(const std::string& name) {
         Asset::AssetWrap* w = store()._GetBundle(name);
         return w ? w->Count : -1;
     }
 
-    TestBundles::Folder files;
     Engine::TestWorld world;
+    TestBundles::Folder files;
     Engine::LogCapture log;
     int openAtStart = 0;
 };
