@@ -51,17 +51,17 @@ protected:
         SingletonState::ResetAll();
         LuaHostPaths::projectLuaRoot = HostScripts().string();
         LuaHostPaths::frameworkRoot = (world.folder() / "framework").string();
-        Asset::EnginePaths paths;
-        paths.persistentDataPath = (world.folder() / "persistent").string();
-        paths.dataPath = (world.folder() / "app").string();
-        paths.streamingAssetsPath = (world.folder() / "package").string();
-        Asset::AppConst::SetEnginePaths(paths);
+        // A device build: the data folder is apart from the package (the test world's folders).
+        savedCompileType = Asset::AppConst::CompileType;
+        Asset::AppConst::CompileType = Asset::CompileConditions::Android;
         dataFolder = Asset::AppConst::DataPath();
+        packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
         AppConstLua::LuaBundleMode = saved.second;
+        Asset::AppConst::CompileType = savedCompileType;
     }
     LuaManager* StartUp() {
         facade.StartUp();
@@ -76,7 +76,8 @@ protected:
     Engine::LogCapture log;
     AppFacade& facade = AppFacade::Instance();
     std::pair<bool, bool> saved;
-    std::string dataFolder;
+    std::string dataFolder, packageFolder;
+    Asset::CompileConditions savedCompileType{};
 };
 
 TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
@@ -120,7 +121,7 @@ TEST_F(LuaManagerTest, OutsideDebugModeScriptsComeFromTheDataFolder) {
 TEST_F(LuaManagerTest, ScriptBundlesComeFromTheDataFolderFirstThenThePackage) {
     AppConstLua::DebugMode = false;
     AppConstLua::LuaBundleMode = true;
-    fs::path data = fs::path(dataFolder) / "lua", package = world.folder() / "package" / "lua";
+    fs::path data = fs::path(dataFolder) / "lua", package = fs::path(packageFolder) / "lua";
     PackScripts(HostScripts(), data / "lua.orbix3d");
     PackScripts(HostScripts() / "Common", data / "lua_common.orbix3d");
     PackScripts(HostScripts() / "Logic", package / "lua_logic.orbix3d");
