@@ -74,10 +74,11 @@ private:
 // Base of the framework managers.
 class Manager : public Base {};
 
-// A component that listens to named messages.
+// A component that listens to named messages; once destroyed it hears none.
 class View : public Base, public IView {
 public:
     void OnMessage(IMessage&) override {}
+    void OnDestroy() override { Controller::Instance().RemoveView(this); }
 };
 
 }  // namespace Corvane

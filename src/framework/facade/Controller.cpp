@@ -82,3 +82,12 @@ void Controller::RemoveViewCommand(IView* view, const std::vector<std::string>& 
 }
 
 }  // namespace Corvane
+
+namespace Corvane {
+
+void Controller::RemoveView(IView* view) {
+    std::lock_guard lock(m_syncRoot);
+    std::erase_if(m_viewCmdMap, [view](const auto& entry) { return entry.first == view; });
+}
+
+}  // namespace Corvane

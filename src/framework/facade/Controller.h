@@ -43,6 +43,8 @@ public:
     bool HasCommand(const std::string& name) const override;
     void RemoveCommand(const std::string& name) override;
     void RemoveViewCommand(IView* view, const std::vector<std::string>& names) override;
+    // Forgets a view entirely (a view component being destroyed), so no message reaches it after.
+    void RemoveView(IView* view);
 
 protected:
     Controller() { InitializeController(); }

@@ -181,6 +181,22 @@ TEST_F(FacadeTest, ViewsHearTheirNamesWhenNoCommandTakesThem) {
     EXPECT_EQ(a.got.size() + b.got.size(), 3u);
 }
 
+struct ListeningView : View {
+    static inline int heard = 0;
+    void OnMessage(IMessage&) override { ++heard; }
+};
+
+TEST_F(FacadeTest, ADestroyedViewHearsNothingMore) {
+    auto* view = Engine::GameObject::Create("view")->AddComponent<ListeningView>();
+    view->RegisterMessage(view, {"Hello"});
+    ListeningView::heard = 0;
+    facade.SendMessageCommand("Hello");
+    EXPECT_EQ(ListeningView::heard, 1);
+    Engine::Object::DestroyImmediate(view->gameObject());
+    facade.SendMessageCommand("Hello");  // would reach freed memory if the view were still listed
+    EXPECT_EQ(ListeningView::heard, 1);
+}
+
 TEST(MessageTest, TextShowsNameBodyAndType) {
     EXPECT_EQ(Message("A").ToString(), "Notification Name: A\nBody:null\nType:null");
     EXPECT_EQ(Message("B", std::string("hello"), "t").ToString(), "Notification Name: B\nBody:hello\nType:t");
