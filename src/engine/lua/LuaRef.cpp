@@ -11,8 +11,11 @@ char tokenKey;
 
 using TokenHolder = std::shared_ptr<LuaStateToken>;
 
+// Leaves an empty holder behind, so that a collector called twice (through the debug library)
+// releases the token once.
 int CollectTokenHolder(lua_State* L) {
-    static_cast<TokenHolder*>(lua_touserdata(L, 1))->~TokenHolder();
+    auto* holder = static_cast<TokenHolder*>(lua_touserdata(L, 1));
+    if (holder != nullptr) holder->reset();
     return 0;
 }
 }  // namespace

@@ -237,7 +237,7 @@ LuaTable LuaState::GetTable(std::string_view path) {
 }
 
 bool LuaState::BeginPathCall(std::string_view path, int& base) {
-    if (L_ == nullptr || !token_->alive) return false;
+    if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK)) return false;
     base = lua_gettop(L_);
     lua_pushcfunction(L_, Detail::Traceback);
     int type = LUA_TNIL;

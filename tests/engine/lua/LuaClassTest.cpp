@@ -160,6 +160,21 @@ TEST_F(LuaClassTest, ObjectsCreatedByScriptsAreFreedWithTheirUserdata) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(LuaClassTest, CollectorsCalledByScriptsReleaseOnlyOnce) {
+    // Through the debug library a script can reach hidden metatables and call their collectors;
+    // each object is still released exactly once (AddressSanitizer checks the close below).
+    Run(R"(
+        s = Square.New(2)
+        debug.getmetatable(s).__gc(s)
+        for _, v in pairs(debug.getregistry()) do
+          local mt = type(v) == "userdata" and debug.getmetatable(v)
+          if mt and mt.__gc then mt.__gc(v) mt.__gc(v) end
+        end
+    )");
+    EXPECT_NE(Error("s:Area()").find("Square expected"), std::string::npos);
+    state.Close();
+}
+
 TEST_F(LuaClassTest, PushingAClassNotRegisteredInTheStateGivesNil) {
     struct Unbound {};
     Engine::PushBound(state.L(), std::make_shared<Unbound>());
