@@ -171,6 +171,16 @@ TEST_F(LuaManagerTest, CallsByPathAndTheScriptHostBoundary) {
     const ScriptValue big[] = {int64_t(1) << 40};
     EXPECT_TRUE(UtilLua::CallMethod("Calls.Nothing", big) == std::nullopt);
 
+    // Objects cross by the pusher their kind's library binds; an unbound kind arrives as nil.
+    LuaManager::BindObjectKind(7,
+                               [](lua_State* L, uint64_t id) { lua_pushfstring(L, "object %d", int(id)); });
+    ASSERT_TRUE(host->State()->DoString("function Describe(o) return tostring(o) end").Ok());
+    const ScriptValue bound[] = {ScriptObject{7, 42}};
+    EXPECT_EQ(std::get<std::string>(UtilLua::CallMethod("Describe", bound)->at(0)), "object 42");
+    const ScriptValue unbound[] = {ScriptObject{8, 1}};
+    EXPECT_EQ(std::get<std::string>(UtilLua::CallMethod("Describe", unbound)->at(0)), "nil");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no binding for object kind 8"));
+
     // An error inside the script is logged with its traceback and answers null; the state goes on.
     log.Clear();
     EXPECT_FALSE(UtilLua::CallMethod("XGame.Fail", {}).has_value());
