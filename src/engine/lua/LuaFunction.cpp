@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/lua/Lua.h"
 #include "engine/lua/LuaLog.h"
 
 namespace Engine {

@@ -3,7 +3,11 @@
 #include <new>
 #include <utility>
 
+#include "engine/lua/Lua.h"
+
 namespace Engine {
+
+static_assert(LUA_NOREF == -2 && LUA_TNIL == 0, "the reference constants follow the Lua API");
 
 namespace {
 // Address used as the registry key of the state's token.
@@ -52,22 +56,22 @@ LuaRef::LuaRef(lua_State* L, int index) {
 
 LuaRef::LuaRef(LuaRef&& other) noexcept
     : token_(std::move(other.token_)),
-      ref_(std::exchange(other.ref_, LUA_NOREF)),
+      ref_(std::exchange(other.ref_, kNoRef)),
       type_(std::exchange(other.type_, LUA_TNIL)) {}
 
 LuaRef& LuaRef::operator=(LuaRef&& other) noexcept {
     if (this != &other) {
         Release();
         token_ = std::move(other.token_);
-        ref_ = std::exchange(other.ref_, LUA_NOREF);
+        ref_ = std::exchange(other.ref_, kNoRef);
         type_ = std::exchange(other.type_, LUA_TNIL);
     }
     return *this;
 }
 
 void LuaRef::Release() {
-    if (ref_ != LUA_NOREF && token_ && token_->alive) luaL_unref(token_->L, LUA_REGISTRYINDEX, ref_);
-    ref_ = LUA_NOREF;
+    if (ref_ != kNoRef && token_ && token_->alive) luaL_unref(token_->L, LUA_REGISTRYINDEX, ref_);
+    ref_ = kNoRef;
     type_ = LUA_TNIL;
     token_.reset();
 }

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/lua/Lua.h"
+// Lua types and API stay out of this header: code that only holds or calls references needs no
+// Lua header.
+struct lua_State;
 
 namespace Engine {
 
@@ -31,10 +33,10 @@ public:
     LuaRef& operator=(const LuaRef&) = delete;
     ~LuaRef() { Release(); }
 
-    bool Empty() const { return ref_ == LUA_NOREF; }
+    bool Empty() const { return ref_ == kNoRef; }
     // Held, and its state still open.
     bool IsAlive() const { return !Empty() && token_ && token_->alive; }
-    // The Lua type of the value when it was taken (LUA_TNIL for an empty reference).
+    // The Lua type of the value when it was taken (LUA_TNIL, 0, for an empty reference).
     int Type() const { return type_; }
     // The main thread of its state while that state is open, else null.
     lua_State* State() const { return IsAlive() ? token_->L : nullptr; }
@@ -45,8 +47,9 @@ public:
 
 protected:
     std::shared_ptr<LuaStateToken> token_;
-    int ref_ = LUA_NOREF;
-    int type_ = LUA_TNIL;
+    static constexpr int kNoRef = -2;  // LUA_NOREF
+    int ref_ = kNoRef;
+    int type_ = 0;  // LUA_TNIL
 };
 
 // A reference to a Lua table (a module table, a page's node table).

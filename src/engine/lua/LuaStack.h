@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/lua/Lua.h"
 #include "engine/lua/LuaFunction.h"
 #include "engine/lua/LuaRef.h"
 #include "engine/lua/LuaValue.h"

@@ -1,5 +1,7 @@
 #include "engine/lua/LuaValue.h"
 
+#include "engine/lua/Lua.h"
+
 namespace Engine {
 
 LuaValue LuaValue::FromPusher(Pusher pusher) {

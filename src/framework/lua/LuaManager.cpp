@@ -4,7 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/lua/LuaCoroutine.h"
 #include "engine/lua/LuaEngineBindings.h"
+#include "engine/lua/LuaLooper.h"
 #include "engine/lua/LuaModules.h"
+#include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/facade/AppFacade.h"
@@ -30,6 +32,9 @@ void LuaManager::AddBinder(Binder binder) {
 void LuaManager::BindObjectKind(uint32_t kind, ObjectPusher pusher) {
     ObjectKinds()[kind] = std::move(pusher);
 }
+
+LuaManager::LuaManager() = default;
+LuaManager::~LuaManager() = default;
 
 void LuaManager::BindStartUp() { StartUpCommand::BindManager<LuaManager>(ManagerName::Lua); }
 

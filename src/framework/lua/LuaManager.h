@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "engine/lua/LuaLooper.h"
-#include "engine/lua/LuaState.h"
+#include "engine/lua/LuaValue.h"
 #include "framework/core/ScriptHost.h"
 #include "framework/facade/Base.h"
 #include "framework/lua/LuaLoader.h"
+
+namespace Engine {
+class LuaState;
+class LuaLooper;
+}  // namespace Engine
 
 namespace Corvane {
 
@@ -42,6 +46,9 @@ public:
     // Makes the start-up command add this manager under "LuaManager".
     static void BindStartUp();
 
+    LuaManager();
+    ~LuaManager() override;
+
     // The engine's creation hook: builds the state (not started yet).
     void Awake() override;
     void OnDestroy() override;
@@ -53,8 +60,8 @@ public:
     // is no such function, Error (logged with its traceback) when it raised one.
     template <class... A>
     Engine::LuaCallResult CallFunction(std::string_view funcName, const A&... args) {
-        if (!lua) return Closed(funcName);
-        return lua->Call(funcName, args...);
+        const Engine::LuaValue values[] = {Engine::LuaValue(args)..., Engine::LuaValue()};
+        return CallFunctionArgs(funcName, std::span<const Engine::LuaValue>(values, sizeof...(A)));
     }
     Engine::LuaCallResult CallFunctionArgs(std::string_view funcName, std::span<const Engine::LuaValue> args);
     void LuaGC();

@@ -6,6 +6,8 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "engine/lua/LuaLooper.h"
+#include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/SingletonState.h"
