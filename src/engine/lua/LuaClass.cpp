@@ -269,6 +269,12 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
     }
     SetAccessors(L, mt, mt, {"__methods", "__getters"}, kInstanceIndex, sizeof kInstanceIndex - 1,
                  InstanceNewIndex, "__setters", "__getters", name);
+    // Until the class (or a base) has a property, members are looked up in the method table itself,
+    // which the JIT follows without a call.
+    lua_getfield(L, mt, "__index");
+    lua_setfield(L, mt, "__propertyIndex");
+    lua_getfield(L, mt, "__methods");
+    lua_setfield(L, mt, "__index");
     lua_pushcfunction(L, CollectBox);
     lua_setfield(L, mt, "__gc");
     lua_pushlstring(L, name.data(), name.size());
@@ -309,7 +315,11 @@ bool SetBase(lua_State* L, ClassInfo& info, const ClassInfo& base) {
         info.toBase = nullptr;
         return false;
     }
-    lua_pop(L, 1);
+    lua_getfield(L, -1, "__index");
+    lua_getfield(L, -2, "__methods");
+    bool baseHasProperties = !lua_rawequal(L, -1, -2);
+    lua_pop(L, 3);
+    if (baseHasProperties) UsePropertyIndex(L, info);
     info.base = &base;
     for (const char* part : {"methods", "getters", "setters"}) {
         PushClassPart(L, info, part);
@@ -320,6 +330,13 @@ bool SetBase(lua_State* L, ClassInfo& info, const ClassInfo& base) {
         lua_pop(L, 1);
     }
     return true;
+}
+
+void UsePropertyIndex(lua_State* L, const ClassInfo& info) {
+    if (!PushClassMetatable(L, info)) return;
+    lua_getfield(L, -1, "__propertyIndex");
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
 }
 
 void EnableCall(lua_State* L, const ClassInfo& info) {
@@ -366,6 +383,7 @@ void StaticClassBuilder::AddProperty(bool isStatic, std::string_view name,
                                      std::unique_ptr<Detail::OverloadBase> getter,
                                      std::unique_ptr<Detail::OverloadBase> setter) {
     const char* getters = isStatic ? "sgetters" : "getters";
+    if (!isStatic) Detail::UsePropertyIndex(L_, *info_);
     if (getter) {
         AddTo(getters, name, std::move(getter));
     } else {

@@ -442,7 +442,11 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name);
 // Pushes one of the class's tables: "methods", "getters", "setters", "statics", "sgetters",
 // "ssetters" (statics is the class table scripts see).
 void PushClassPart(lua_State* L, const ClassInfo& info, const char* part);
+// A base's members, properties included, are reachable once it is registered; register a base's
+// properties before its derived classes.
 bool SetBase(lua_State* L, ClassInfo& info, const ClassInfo& base);
+// Member lookup through the getters as well as the methods (the class has properties).
+void UsePropertyIndex(lua_State* L, const ClassInfo& info);
 void EnableCall(lua_State* L, const ClassInfo& info);  // Class(...) calls Class.New(...)
 // A getter that raises "property '<name>' of <class> is write-only".
 void PushWriteOnlyGetter(lua_State* L, const ClassInfo& info, std::string_view name);

@@ -22,6 +22,14 @@ int Traceback(lua_State* L) {
     return 1;
 }
 
+void PushTraceback(lua_State* L, const LuaStateToken& token) {
+    if (token.tracebackRef >= 0) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, token.tracebackRef);
+    } else {
+        lua_pushcfunction(L, Traceback);
+    }
+}
+
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what) {
     lua_State* L = token.L;
     LuaCallResult result;
@@ -64,7 +72,7 @@ lua_State* LuaFunction::Begin(int& base) const {
     if (L == nullptr) return nullptr;
     base = lua_gettop(L);
     if (!lua_checkstack(L, LUA_MINSTACK)) return nullptr;
-    lua_pushcfunction(L, Detail::Traceback);
+    Detail::PushTraceback(L, *token_);
     Push(L);
     return L;
 }

@@ -10,6 +10,8 @@ namespace Engine {
 namespace Detail {
 // Message handler of every protected call: the error text followed by its traceback.
 int Traceback(lua_State* L);
+// Pushes the state's message handler (kept in its registry, so no closure is made per call).
+void PushTraceback(lua_State* L, const LuaStateToken& token);
 // Calls the function at base + 2 (the handler sits at base + 1) with the `nargs` values above it, logs
 // an error with its traceback, and leaves the stack at `base`. A close asked for during the call
 // takes place when the outermost call has returned.

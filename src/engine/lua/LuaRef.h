@@ -15,6 +15,7 @@ struct LuaStateToken {
     bool alive = true;
     int depth = 0;              // protected calls into the state now running
     bool closePending = false;  // closed while a call ran: the last call to return closes it
+    int tracebackRef = -2;      // the registry's message handler of protected calls (LUA_NOREF until set)
     // The token of an open state, or null for a state this layer did not create.
     static std::shared_ptr<LuaStateToken> Of(lua_State* L);
     static void Attach(lua_State* L, const std::shared_ptr<LuaStateToken>& token);

@@ -88,6 +88,8 @@ LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToke
     }
     token_->L = L_;
     LuaStateToken::Attach(L_, token_);
+    lua_pushcfunction(L_, Detail::Traceback);
+    token_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
     for (const auto& lib : kLibraries) {
         lua_pushcfunction(L_, lib.func);
         lua_pushstring(L_, lib.name);
@@ -148,7 +150,7 @@ LuaCallResult LuaState::DoFile(std::string_view fileName) {
     if (L_ == nullptr || !token_->alive)
         return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
     int base = lua_gettop(L_);
-    lua_pushcfunction(L_, Detail::Traceback);
+    Detail::PushTraceback(L_, *token_);
     std::string name(fileName);
     if (LoadScript(L_, name.c_str()) != 0) {
         LuaCallResult result{LuaCallStatus::Missing, {}, lua_tostring(L_, -1) ? lua_tostring(L_, -1) : ""};
@@ -163,7 +165,7 @@ LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkN
     if (L_ == nullptr || !token_->alive)
         return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
     int base = lua_gettop(L_);
-    lua_pushcfunction(L_, Detail::Traceback);
+    Detail::PushTraceback(L_, *token_);
     std::string name(chunkName);
     if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), name.c_str()) != 0) {
         LuaCallResult result{LuaCallStatus::Error, {}, lua_tostring(L_, -1) ? lua_tostring(L_, -1) : ""};
@@ -239,7 +241,7 @@ LuaTable LuaState::GetTable(std::string_view path) {
 bool LuaState::BeginPathCall(std::string_view path, int& base) {
     if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK)) return false;
     base = lua_gettop(L_);
-    lua_pushcfunction(L_, Detail::Traceback);
+    Detail::PushTraceback(L_, *token_);
     int type = LUA_TNIL;
     if (!PushPath(L_, path, &type) || type != LUA_TFUNCTION) {
         lua_settop(L_, base);

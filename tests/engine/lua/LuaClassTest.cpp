@@ -32,6 +32,10 @@ struct Square : Shape {
     int Scale(int a, int b) { return size = size * a / b; }
 };
 
+struct Circle : Shape {
+    Circle() { name = "circle"; }
+};
+
 struct Registry {
     static inline int counter = 0;
     static inline std::string mode = "idle";
@@ -64,6 +68,9 @@ protected:
             .Property("size", &Square::size)
             .WriteOnly("secret", &Square::secret)
             .Function("Unit", [] { return std::make_shared<Square>(1); });
+        // Only a method of its own: its members, the base's properties among them, are still found.
+        state.BeginClass<Circle>("Circle").Base<Shape>().Constructor<>().Method(
+            "Round", [](const Circle&) { return true; });
         state.BeginStaticClass("Registry")
             .Function("Next", &Registry::Next)
             .Function("Add", static_cast<int (*)(int, int)>(&Registry::Add))
@@ -123,6 +130,15 @@ TEST_F(LuaClassTest, DerivedObjectsCarryAndSatisfyTheirBase) {
     EXPECT_NE(Error("CornersOf(newproxy(true))").find("Corvane.Shape expected"), std::string::npos);
     EXPECT_NE(Error("CornersOf(io.stdout)").find("Corvane.Shape expected"), std::string::npos);
     EXPECT_NE(Error("s.Area(io.stdout)").find("Square expected"), std::string::npos);
+}
+
+TEST_F(LuaClassTest, AClassWithoutPropertiesOfItsOwnReachesThoseOfItsBase) {
+    Run("c = Circle()");
+    EXPECT_EQ(
+        Eval("c.name .. ':' .. tostring(c:Round()) .. ':' .. c:Describe() .. ':' .. tostring(c.nothing)"),
+        "circle:true:circle/0:nil");
+    Run("c.name = 'disc'");
+    EXPECT_EQ(Eval("c.name"), "disc");
 }
 
 TEST_F(LuaClassTest, StaticClassesWithStaticProperties) {
