@@ -57,8 +57,8 @@ void LuaManager::OpenLibs() {
     lua->OpenLibs(luaopen_pb);
     lua->OpenLibs(luaopen_lpeg);
     lua->OpenLibs(luaopen_bit);
-    lua->OpenLoaded(luaopen_socket_core,
-                    "socket.core");  // its global is "socket"; scripts require "socket.core"
+    // Its open function names it "socket"; scripts require it as "socket.core".
+    lua->OpenLoaded(luaopen_socket_core, "socket.core");
     lua->OpenLoaded(luaopen_cjson, "cjson");
     lua->OpenLoaded(luaopen_cjson_safe, "cjson.safe");
 }
