@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/GhostRole.h"
-#include "battle/HeroRole.h"
+#include "battle/roles/GhostRole.h"
+#include "battle/roles/HeroRole.h"
 
 namespace Corvane {
 
@@ -13,7 +13,7 @@ BattleDataInfo::TeamMap BattleDataInfo::BuildTeam(const TeamData& data, CampType
     std::vector<Role> roles;
     roles.reserve(data.Roles.size());
     for (const RoleBaseData& role : data.Roles) {
-        roles.push_back(std::make_shared<HeroRole>(camp, role));
+        roles.push_back(HeroRole::Create(camp, role));
     }
     TeamMap team;
     std::vector<std::pair<int32_t, Role>> placed;
@@ -50,7 +50,7 @@ void BattleDataInfo::AddDefTeam(const TeamData& data) {
 }
 
 void BattleDataInfo::AddNeutral(const RoleBaseData& data) {
-    neutrals.push_back(std::make_shared<GhostRole>(data));
+    neutrals.push_back(GhostRole::Create(data));
 }
 
 bool BattleDataInfo::AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {

@@ -2,7 +2,8 @@
 
 #include "battle/BattleDataInfo.h"
 #include "battle/BattleDoubles.h"
-#include "battle/HeroPlayer.h"
+#include "battle/roles/HeroPlayer.h"
+#include "battle/roles/RoleTestSupport.h"
 
 namespace Corvane {
 namespace {
@@ -22,6 +23,21 @@ TeamData Team(std::vector<int64_t> roleIds, std::vector<std::pair<int32_t, int64
     for (auto [slot, id] : positions) team.AddPos(slot, id);
     return team;
 }
+
+// Roles take their id from their config row's record: every record here names a row of both
+// role tables.
+class RoleRows : public RoleTest::RoleFixture {
+protected:
+    void SetUp() override {
+        RoleFixture::SetUp();
+        std::vector<std::string> rows;
+        for (int32_t unid = 1000; unid < 1100; ++unid) rows.push_back(RoleTest::Row(unid, ""));
+        Load(Tables().heroConfigMap, rows);
+        Load(Tables().monsterConfigMap, rows);
+    }
+};
+using BattleDataInfoTeams = RoleRows;
+using BattleDataInfoExtras = RoleRows;
 
 std::vector<std::pair<int32_t, int64_t>> Placed(const BattleDataInfo::TeamMap& team) {
     std::vector<std::pair<int32_t, int64_t>> out;
@@ -45,7 +61,7 @@ TEST(BattleDataInfoIntervals, RoundIntervalsHandOutTheLastOneOnceEmpty) {
     EXPECT_EQ(*info.GetRoundTeamInterval(), (std::vector<int32_t>{3}));
 }
 
-TEST(BattleDataInfoTeams, RolesArePlacedByTheirIdsInTheOrderTheyWereAdded) {
+TEST_F(BattleDataInfoTeams, RolesArePlacedByTheirIdsInTheOrderTheyWereAdded) {
     BattleDataInfo info;
     // Role 30 is in no slot and is left out; role 0 takes the first empty slot (0 marks empty),
     // here slot 1; the team is walked in role order, not slot order.
@@ -74,7 +90,7 @@ TEST(BattleDataInfoTeams, RolesArePlacedByTheirIdsInTheOrderTheyWereAdded) {
     EXPECT_EQ(info.players.size(), 3u);
 }
 
-TEST(BattleDataInfoTeams, DefendingTeamsHaveNoFormationOrSubstitutes) {
+TEST_F(BattleDataInfoTeams, DefendingTeamsHaveNoFormationOrSubstitutes) {
     BattleDataInfo info;
     info.AddDefTeam(Team({5}, {{2, 5}}));
     info.AddDefTeam(Team({6}, {{0, 6}}));
@@ -85,7 +101,7 @@ TEST(BattleDataInfoTeams, DefendingTeamsHaveNoFormationOrSubstitutes) {
     EXPECT_FALSE(info.isSetFormation);
 }
 
-TEST(BattleDataInfoTeams, TwoRolesOnOneSlotRaiseAndLeaveTheRecordUnchanged) {
+TEST_F(BattleDataInfoTeams, TwoRolesOnOneSlotRaiseAndLeaveTheRecordUnchanged) {
     struct Case {
         const char* name;
         std::vector<int64_t> roles;
@@ -107,7 +123,7 @@ TEST(BattleDataInfoTeams, TwoRolesOnOneSlotRaiseAndLeaveTheRecordUnchanged) {
     }
 }
 
-TEST(BattleDataInfoTeams, AddPosFoldsTheIndexAndRefusesNegativeOnes) {
+TEST_F(BattleDataInfoTeams, AddPosFoldsTheIndexAndRefusesNegativeOnes) {
     Doubles::LogCapture log;
     TeamData team;
     struct Case {
@@ -124,7 +140,7 @@ TEST(BattleDataInfoTeams, AddPosFoldsTheIndexAndRefusesNegativeOnes) {
     EXPECT_TRUE(log.Has("E TeamData.AddPos: negative slot index -1 refused"));
 }
 
-TEST(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
+TEST_F(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
     Doubles::LogCapture log;
     BattleDataInfo info;
     EXPECT_TRUE(info.AddAttr(3, 1, 50, 0));

@@ -10,7 +10,7 @@
 #include "battle/BattleDataInfo.h"
 #include "battle/BattleLog.h"
 #include "battle/GameCtrl.h"
-#include "battle/HeroPlayer.h"
+#include "battle/roles/HeroPlayer.h"
 #include "battle/TimerMgr.h"
 #include "math/MyRandom.h"
 

@@ -1,0 +1,813 @@
+#include "battle/roles/HeroPlayer.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_set>
+
+#include "battle/BattleError.h"
+#include "battle/BattleLog.h"
+#include "battle/BattleMgr.h"
+#include "battle/BattleType.h"
+#include "battle/GameCtrl.h"
+#include "battle/items/AttrUtil.h"
+#include "battle/roles/IRoleBattleInfo.h"
+#include "battle/roles/IRoleRules.h"
+#include "battle/roles/PlayerAction.h"
+#include "battle/skills/ConfigTables.h"
+#include "math/LMath.h"
+#include "math/Wrap.h"
+
+namespace Corvane {
+
+namespace {
+
+constexpr int32_t kTrigDirectlyEffective = 14;
+constexpr int32_t kTrigReadyBattle = 24;
+constexpr int32_t kGuildBossRowId = 101;
+constexpr int32_t kFormSlotCondition = 4;
+
+// Live roles by token, for handlers bound to roles (lookup only, never walked).
+struct LiveRoles {
+    std::mutex lock;
+    std::unordered_set<uint64_t> tokens;
+    uint64_t next = 1;
+};
+
+LiveRoles& Live() {
+    static LiveRoles live;
+    return live;
+}
+
+uint64_t RegisterRole() {
+    std::lock_guard guard(Live().lock);
+    const uint64_t token = Live().next++;
+    Live().tokens.insert(token);
+    return token;
+}
+
+void UnregisterRole(uint64_t token) {
+    std::lock_guard guard(Live().lock);
+    Live().tokens.erase(token);
+}
+
+// a x b / 10000 in 64 bits, truncating toward zero, the low 32 bits kept.
+int32_t PerTenThousand(int64_t a, int64_t b) { return Wrap::Low32(Wrap::Div64(Wrap::Mul64(a, b), 10000)); }
+
+bool Contains(const std::vector<int32_t>& list, int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+bool IsRoleAlive(uint64_t token) {
+    std::lock_guard guard(Live().lock);
+    return Live().tokens.count(token) != 0;
+}
+
+// ---- construction ----
+
+HeroPlayer::HeroPlayer(CampType camp, RoleType roleType)
+    : Type(roleType), camp(camp), lifeToken_(RegisterRole()) {}
+
+HeroPlayer::HeroPlayer(int64_t uid) : Id(uid), lifeToken_(RegisterRole()) {}
+
+HeroPlayer::~HeroPlayer() { UnregisterRole(lifeToken_); }
+
+void HeroPlayer::Construct(const RoleBaseData& data) {
+    CreateData();
+
+    ConfigMap& tables = ConfigTables();
+    if (camp == CampType::Atk) {
+        conf = tables.heroConfigMap.GetHeroConfig(data.heroUnid);
+        isHero = conf != nullptr;
+        if (!conf) conf = tables.monsterConfigMap.GetHeroConfig(data.heroUnid);
+    } else if (camp == CampType::Def || camp == CampType::Neutral) {
+        conf = tables.monsterConfigMap.GetHeroConfig(data.heroUnid);
+        isHero = false;
+        if (!conf) {
+            conf = tables.heroConfigMap.GetHeroConfig(data.heroUnid);
+            isHero = true;
+        }
+    }
+    if (!conf) {
+        BattleLog::Error("no role config id:" + std::to_string(data.heroUnid));
+        return;
+    }
+
+    isDevice = conf->hero_type == 1;
+    Id = data.heroId;
+    Quality = data.HGradeClass;
+    attributes = fixedAttr = passiveAttr = otherAddAttr = addAttrs = AttrRow{};
+    hasAttrRows_ = true;
+
+    if (!data.skillLvList.empty()) {
+        const std::size_t n = std::min(conf->skillArray.size(), data.skillLvList.size());
+        for (std::size_t i = 0; i < n; ++i) skillLvList.Add(conf->skillArray[i], data.skillLvList[i]);
+    }
+    if (Type == RoleType::PET) return;
+
+    InitBaseAttr(data.RoleAttrType, data.otherAttr, data.attrRatio);
+
+    Equipments = std::make_shared<Corvane::Equipments>(data.equips, this);
+    EquipRunes = std::make_shared<Corvane::EquipRunes>(data.warEquips, this);
+    ExclusiveEquip = std::make_shared<Corvane::ExclusiveEquip>(this);
+    ExclusiveEquip->UpdateLv(data.heroExclusiveLv);
+
+    if (data.RoleAttrType.empty())
+        throw BattleError("role " + std::to_string(data.heroId) + ": the record's attribute list is empty");
+    attributes[std::size_t(RoleAttrType::Lv)] = data.RoleAttrType[0];
+
+    InitSkill(data.otherSkill);
+
+    percentageHp = data.hpRatio;
+    percentageRage = data.energyRatio;
+}
+
+void HeroPlayer::CreateData() {
+    Awake();
+    allStateMap = CreateStateAction();
+}
+
+// ---- attributes ----
+
+std::size_t HeroPlayer::AttrIndex(int32_t type, const char* where) {
+    if (type < 0 || type >= ConstDefine::AttrCount)
+        throw BattleError(std::string(where) +
+                          ": attribute index out of range 0..31: " + std::to_string(type));
+    return std::size_t(type);
+}
+
+void HeroPlayer::RequireRows(const char* where) const {
+    if (!hasAttrRows_)
+        throw BattleError(std::string(where) + ": role " + std::to_string(Id) + " has no attribute rows");
+}
+
+int32_t HeroPlayer::GetAttr(int32_t type) const {
+    const std::size_t i = AttrIndex(type, "GetAttr");
+    RequireRows("GetAttr");
+    return attributes[i];
+}
+
+int32_t HeroPlayer::GetBaseAttr(int32_t type) const {
+    const std::size_t i = AttrIndex(type, "GetBaseAttr");
+    RequireRows("GetBaseAttr");
+    return baseAttr[i];
+}
+
+int32_t HeroPlayer::GetFixedAttr(int32_t type) const {
+    const std::size_t i = AttrIndex(type, "GetFixedAttr");
+    RequireRows("GetFixedAttr");
+    return fixedAttr[i];
+}
+
+void HeroPlayer::AddPassiveAttr(int32_t type, int32_t value) {
+    const std::size_t i = AttrIndex(type, "AddPassiveAttr");
+    passiveAttr[i] = Wrap::Add(passiveAttr[i], value);
+}
+
+void HeroPlayer::InitBaseAttr(const std::vector<int32_t>& attrs, const std::vector<AttrEntry>& otherAttr,
+                              int64_t ratio) {
+    RequireRows("InitBaseAttr");
+    ConfigMap& tables = ConfigTables();
+    const std::size_t n = attrs.size();
+    const std::size_t count = baseAttr.size();
+    if (n < count) {
+        HeroAttrConfigMap& table = isDevice ? tables.deviceAttrConfigMap
+                                   : isHero ? tables.heroAttrConfigMap
+                                            : tables.monsterAttrConfigMap;
+        const int32_t level = n > 0 ? attrs[0] : conf->level;
+        baseAttr = table.GetHeroAttr(level);
+        if (conf->attrs.size() < count) {
+            BattleLog::Error("attrs is empty config id:" + std::to_string(conf->id));
+            return;
+        }
+    } else {
+        baseAttr = AttrRow{};
+    }
+
+    HeroQualityUpMap& growth = isDevice ? tables.deviceQualityUpMap : tables.heroQualityUpMap;
+    const AttrRow up = growth.GetAttrUp(conf->id, Quality);
+    const AttrRow upAdd = growth.GetAttrUpAdd(conf->id, Quality);
+
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i < n) {
+            baseAttr[i] = attrs[i];
+            continue;
+        }
+        const int64_t c = conf->attrs[i];
+        const int64_t r = baseAttr[i];
+        if (c <= 0) {
+            baseAttr[i] = 0;
+            continue;
+        }
+        // c x (r x (up + 10000) + upAdd x 10000) / 100000000, wrapping as 64-bit integers do.
+        const int64_t scaled =
+            Wrap::Add64(Wrap::Mul64(r, Wrap::Add64(up[i], 10000)), Wrap::Mul64(upAdd[i], 10000));
+        baseAttr[i] = Wrap::Low32(Wrap::Div64(Wrap::Mul64(c, scaled), 100000000));
+    }
+
+    if (!isHero) {
+        for (int32_t k : ConstDefine::MonsterOffsetAttrList) {
+            baseAttr[std::size_t(k)] = PerTenThousand(baseAttr[std::size_t(k)], ratio);
+        }
+    }
+
+    otherAddAttr = AttrRow{};
+    for (const AttrEntry& entry : otherAttr) {
+        const std::size_t a = AttrIndex(entry[0], "InitBaseAttr extra attribute");
+        if (entry[1] == 1) {
+            otherAddAttr[a] = Wrap::Add(otherAddAttr[a], entry[2]);
+        } else if (entry[1] == 2) {
+            otherAddAttr[a] = Wrap::Add(otherAddAttr[a], PerTenThousand(baseAttr[a], entry[2]));
+        }
+    }
+}
+
+void HeroPlayer::InitAttr() {
+    RequireRows("InitAttr");
+    static const AttrRow kNone{};
+    const AttrRow& equip = Equipments ? *Equipments->Attrs() : kNone;
+    const AttrRow& runes = EquipRunes ? *EquipRunes->Attrs() : kNone;
+    const AttrRow& exclusive = ExclusiveEquip ? *ExclusiveEquip->Attrs() : kNone;
+    const AttrRow equipRow = equip, runeRow = runes, exclusiveRow = exclusive;  // read once
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        int32_t v = baseAttr[i];
+        v = Wrap::Add(v, passiveAttr[i]);
+        v = Wrap::Add(v, otherAddAttr[i]);
+        v = Wrap::Add(v, addAttrs[i]);
+        v = Wrap::Add(v, equipRow[i]);
+        v = Wrap::Add(v, runeRow[i]);
+        v = Wrap::Add(v, exclusiveRow[i]);
+        fixedAttr[i] = v;
+        attributes[i] = v;
+    }
+    IntArray groupIds;
+    for (const SkillGroup& g : skills) groupIds.push_back(g->Id);
+    Combat = Wrap::Add(AttrUtil::FormatAttrCombat(attributes), AttrUtil::FormatSkillCombat(this, groupIds));
+    RefreshAttr();
+}
+
+void HeroPlayer::RefreshAttr() {
+    RequireRows("RefreshAttr");
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        switch (RoleAttrType(i)) {
+            case RoleAttrType::CurrentHP:
+            case RoleAttrType::CurrentRage:
+            case RoleAttrType::CurrentShield:
+            case RoleAttrType::MaxShield:
+                break;
+            default:
+                attributes[i] = fixedAttr[i];
+        }
+    }
+    for (const auto& entry : buffAttrs) {
+        for (std::size_t i = 0; i < attributes.size(); ++i)
+            attributes[i] = Wrap::Add(attributes[i], entry.value[i]);
+    }
+    for (int32_t i = ConstDefine::AttrCount - 1; i >= 0; --i) UpdateAttr(i, attributes[std::size_t(i)]);
+}
+
+void HeroPlayer::AddBuffAttr(int32_t id, const AttrRow& attrs, bool once) {
+    buffAttrs.Set(id, attrs);
+    RefreshAttr();
+    if (once) buffAttrs.Remove(id);
+}
+
+void HeroPlayer::RemoveBuffAttr(int32_t id) {
+    if (buffAttrs.Remove(id)) RefreshAttr();
+}
+
+void HeroPlayer::UpdateAttr(int32_t type, int32_t value) { UpdateAttr(RoleAttrType(type), value); }
+
+void HeroPlayer::UpdateAttr(RoleAttrType type, int32_t value) {
+    const std::size_t i = AttrIndex(int32_t(type), "UpdateAttr");
+    RequireRows("UpdateAttr");
+    const auto& limit = BattleMgr::AttrLimit[i];
+    value = LMath::Clamp(value, limit[0], limit[1]);
+    switch (type) {
+        case RoleAttrType::CurrentHP:
+            value = LMath::Clamp(value, 0, GetAttr(RoleAttrType::MaxHP));
+            break;
+        case RoleAttrType::Quickness:
+            SetQuicken(LFloat(value) / 1000 + 1);
+            break;
+        case RoleAttrType::CurrentRage:
+            value = LMath::Clamp(value, 0, GetAttr(RoleAttrType::MaxRage));
+            break;
+        case RoleAttrType::CurrentShield:
+            value = LMath::Clamp(value, 0, INT32_MAX);
+            break;
+        case RoleAttrType::MoveSpeed:
+            moveSpeed = LFloat(true, Wrap::Div(value, 10));
+            break;
+        default:
+            break;
+    }
+    attributes[i] = value;
+    DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, std::any(AttrChange{Id, int64_t(i), value}));
+    switch (type) {
+        case RoleAttrType::CurrentShield:
+            DispatchEvent(B_EventType::BATTLE_ONSHIELDCHANGED);
+            break;
+        case RoleAttrType::CurrentRage:
+            DispatchEvent(B_EventType::BATTLE_ONRAGECHANGED);
+            break;
+        case RoleAttrType::CurrentHP:
+            DispatchEvent(B_EventType::BATTLE_ONHPCHANGED);
+            break;
+        default:
+            break;
+    }
+}
+
+void HeroPlayer::SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skillIds) {
+    int32_t hp = 0, rage = 0;
+    if (isInitHp) {
+        hp = GetAttr(RoleAttrType::CurrentHP);
+        rage = GetAttr(RoleAttrType::CurrentRage);
+    }
+    if (attrs) addAttrs = *attrs;
+    addSkills.clear();
+    if (skillIds) addSkills.insert(addSkills.end(), skillIds->begin(), skillIds->end());
+    InitPassive();
+    if (isInitHp) {
+        UpdateAttr(RoleAttrType::CurrentHP, hp);
+        UpdateAttr(RoleAttrType::CurrentRage, rage);
+        return;
+    }
+    isInitHp = true;
+    if (!Ctrl) return;
+
+    const IRoleBattleInfo* info = BattleInfo();
+    const int32_t battleType = Ctrl->BattleCtrl ? Ctrl->BattleCtrl->GetBattleType() : 0;
+    if (info && info->InDungeon() && battleType != int32_t(BattleType::TryPlay)) {
+        int32_t startRage;
+        if (battleType == int32_t(BattleType::Chapter)) {
+            const auto level = ConfigTables().levelConfigMap.GetLevelConfig(info->ChapterId());
+            if (!level) throw BattleError("SetTemp: no level row " + std::to_string(info->ChapterId()));
+            startRage = camp == CampType::Atk ? level->level_energy : level->level_energy2;
+        } else {
+            startRage = PerTenThousand(attributes[std::size_t(RoleAttrType::MaxRage)], percentageRage);
+        }
+        UpdateAttr(RoleAttrType::CurrentRage, startRage);
+        UpdateAttr(RoleAttrType::CurrentHP,
+                   PerTenThousand(attributes[std::size_t(RoleAttrType::MaxHP)], percentageHp));
+    } else {
+        UpdateAttr(RoleAttrType::CurrentHP, INT32_MAX);
+    }
+}
+
+void HeroPlayer::InitPassive() {
+    RemovePassiveAttr();
+    passiveMap.Clear();
+    for (const SkillGroup& g : passiveSkills) SetPassiveMap(passiveMap, g);
+    addPassiveSkills.clear();
+    for (const IAttribute* gear : {static_cast<const IAttribute*>(Equipments.get()),
+                                   static_cast<const IAttribute*>(EquipRunes.get())}) {
+        if (gear) addSkills.insert(addSkills.end(), gear->Skills().begin(), gear->Skills().end());
+    }
+    for (std::size_t i = 0; i < addSkills.size(); ++i) {
+        const int32_t id = addSkills[i];
+        SkillGroup g = GetSkill(id, true);
+        g->ResetByRoleLv(GetAttr(RoleAttrType::Lv));
+        if (g->SkillType != 1) {
+            SetPassiveMap(passiveMap, g);
+            addPassiveSkills.push_back(g);
+        }
+    }
+    ExcutePassiveTrig(kTrigDirectlyEffective);
+    InitAttr();
+}
+
+void HeroPlayer::UpdateData(const RoleBaseData& data) {
+    RequireRows("UpdateData");
+    if (!Equipments || !ExclusiveEquip)
+        throw BattleError("UpdateData: role " + std::to_string(Id) + " has no gear");
+    bool qualityChanged = false;
+    if (Quality != data.HGradeClass) {
+        Quality = data.HGradeClass;
+        qualityChanged = true;
+    }
+    if (GetAttr(RoleAttrType::Lv) != data.HGradeInt) {
+        for (const SkillGroup& g : skills) g->ResetByRoleLv(data.HGradeInt);
+        InitBaseAttr(data.RoleAttrType, data.otherAttr, 10000);
+    } else if (qualityChanged) {
+        InitBaseAttr(data.RoleAttrType, data.otherAttr, 10000);
+    }
+    if (ExclusiveEquip->Lv != data.heroExclusiveLv) ExclusiveEquip->UpdateLv(data.heroExclusiveLv);
+    for (const WearInfo& w : data.equips) UpdateEquip(w);
+    InitAttr();
+}
+
+void HeroPlayer::UpdateEquip(const WearInfo& data) {
+    if (!Equipments) throw BattleError("UpdateEquip: role " + std::to_string(Id) + " has no equipment set");
+    const int32_t index = data.posInt;
+    if (data.isOpen) Equipments->OpenSort(index);  // a slot outside 0..6 raises there
+    if (index > 5) return;
+    if (index < 0) throw BattleError("UpdateEquip: equipment slot " + std::to_string(index) + " below 0");
+    const std::shared_ptr<EquipItem>& old = Equipments->Equips[std::size_t(index)];
+    if (data.item && old && old->Sid == data.item->goodsId && old->Quality() == data.item->GGradeClass &&
+        old->Star() == data.item->starClassInt) {
+        return;
+    }
+    std::shared_ptr<EquipItem> piece;
+    if (data.item) {
+        const std::shared_ptr<BaseItem> made = BaseItem::CreateItemByData(data.item);
+        piece = std::dynamic_pointer_cast<EquipItem>(made);
+        if (made && !piece) {
+            throw BattleError("UpdateEquip: item " + std::to_string(data.item->goodsUnid) +
+                              " is not an equipment piece");
+        }
+    }
+    Equipments->Replace(index, std::move(piece));
+}
+
+void HeroPlayer::SetGuildBossAddBuff(int32_t count) {
+    RequireRows("SetGuildBossAddBuff");
+    AttrRow row{};
+    for (int32_t k : ConstDefine::MonsterOffsetAttrList) {
+        const std::size_t i = std::size_t(k);
+        row[i] = PerTenThousand(Wrap::Mul64(count, 1000), baseAttr[i]);
+    }
+    AddBuffAttr(kGuildBossRowId, row, false);
+}
+
+// ---- state marks and immunities ----
+
+void HeroPlayer::AddState(int32_t type, int32_t id) {
+    IdList& ids = stateList.GetOrAdd(type);
+    if (!Contains(ids, id)) ids.push_back(id);
+}
+
+void HeroPlayer::RemoveState(int32_t type, int32_t id) {
+    IdList* ids = stateList.Find(type);
+    if (!ids) return;
+    auto it = std::find(ids->begin(), ids->end(), id);
+    if (it != ids->end()) ids->erase(it);
+    if (ids->empty()) stateList.Remove(type);
+}
+
+bool HeroPlayer::CheckImmune(int32_t type) const { return Contains(immuneList, type); }
+
+void HeroPlayer::RemoveImmune(int32_t type) {
+    auto it = std::find(immuneList.begin(), immuneList.end(), type);
+    if (it != immuneList.end()) immuneList.erase(it);
+}
+
+// ---- skills ----
+
+void HeroPlayer::InitSkill(const std::vector<int32_t>& otherSkill) {
+    const IntArray repl = ExclusiveEquip ? ExclusiveEquip->Skills() : IntArray{};
+    const IntArray rem = ExclusiveEquip ? ExclusiveEquip->RemoveSkills() : IntArray{};
+    const std::size_t r = repl.size();
+
+    std::vector<int32_t> ids = conf->skillArray;
+    ids.push_back(conf->ord_skill);
+    ids.insert(ids.end(), otherSkill.begin(), otherSkill.end());
+
+    std::vector<std::size_t> used;
+    for (int32_t id : ids) {
+        const auto found = std::find(rem.begin(), rem.end(), id);
+        if (found == rem.end()) {
+            AddSkill(id);
+            continue;
+        }
+        const std::size_t k = std::size_t(found - rem.begin());
+        if (k < r) {
+            AddSkill(repl[k]);
+            used.push_back(k);
+        }
+    }
+    for (std::size_t k = 0; k < r; ++k) {
+        if (std::find(used.begin(), used.end(), k) == used.end()) AddSkill(repl[k]);
+    }
+    for (int32_t id : BattleMgr::CommonSkill) AddSkill(id);
+    if (camp == CampType::Atk && Type == RoleType::HERO) {
+        for (int32_t id : BattleMgr::AtkHeroSkill) AddSkill(id);
+    }
+    if (const auto row = ConfigTables().campConfigMap.GetConfig(conf->camp)) AddSkill(row->buff);
+}
+
+void HeroPlayer::AddSkill(int32_t id) {
+    std::vector<int32_t> chain;
+    AddSkill(id, chain);
+}
+
+void HeroPlayer::AddSkill(int32_t id, std::vector<int32_t>& chain) {
+    if (id < 1) return;
+    SkillGroup g = GetSkill(id, true);
+    g->ResetByRoleLv(GetAttr(RoleAttrType::Lv));
+    skills.push_back(g);
+    if (g->SkillType != 1) {
+        passiveSkills.push_back(g);
+        return;
+    }
+    switch (g->SubType) {
+        case 1:
+            SetBigSkill(g);
+            activeSkills.push_back(g);
+            break;
+        case 0:
+            SetNormalSkill(g);
+            break;
+        default:
+            activeSkills.push_back(g);
+    }
+    chain.push_back(id);
+    const IntArray runes = g->Runes ? *g->Runes : IntArray{};
+    for (int32_t id2 : runes) {
+        if (id2 == id) continue;
+        if (Contains(chain, id2)) {
+            throw BattleError("skill group " + std::to_string(id2) +
+                              ": its runes lead back to it (rune cycle)");
+        }
+        AddSkill(id2, chain);
+    }
+    chain.pop_back();
+}
+
+HeroPlayer::SkillGroup HeroPlayer::GetSkill(int32_t id, bool isInit) {
+    if (!isInit) {
+        for (const SkillGroup& g : skills)
+            if (g->Id == id) return g;
+    }
+    const int32_t* level = skillLvList.Find(id);
+    // A group without a row in the skill-group table raises its error there.
+    return std::make_shared<SkillGroupInfo>(ConfigTables().skillGroupConfigMap.GetConfig(id),
+                                            level ? *level : 1);
+}
+
+void HeroPlayer::SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillGroup& group) {
+    map.GetOrAdd(group->SubType).push_back(group);
+}
+
+HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
+    if (CheckState(RoleStateType::Silence)) return nullptr;
+    const IRoleBattleInfo* info = BattleInfo();
+    for (std::size_t i = 0; i < activeSkills.size(); ++i) {
+        SkillGroup g = activeSkills[i];
+        if (g->SubType == 1) {
+            const bool inDungeon = info && info->InDungeon();
+            if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
+        }
+        if (!g->CanExe()) continue;
+        if (!ExcutePassiveCondition(*g)) continue;
+        return g;
+    }
+    SkillGroup normal = normalSkill();
+    if (normal && normal->CanExe()) return normal;
+    return nullptr;
+}
+
+void HeroPlayer::SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group) {
+    static const IntArray kNoCon;
+    static const IntArray2 kNoValues;
+    const IntArray& con = group->TypeCon ? *group->TypeCon : kNoCon;
+    const IntArray2& values = group->TypeValue ? *group->TypeValue : kNoValues;
+    for (std::size_t i = 0; i < con.size(); ++i) {
+        if (con[i] != kFormSlotCondition) continue;
+        if (i >= values.size() || values[i].empty() || values[i][0] < 0 || values[i][0] > 1) {
+            throw BattleError("skill group " + std::to_string(group->Id) + ": form slot of condition " +
+                              std::to_string(i) + " is not 0 or 1");
+        }
+        slots[std::size_t(values[i][0])] = group;
+    }
+}
+
+// ---- properties ----
+
+int32_t HeroPlayer::Cid() const { return conf ? conf->id : 0; }
+
+int32_t HeroPlayer::Camp() const { return conf ? conf->camp : 0; }
+
+HeroPlayer::SkillGroup HeroPlayer::bigSkill() const {
+    return _bigSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
+}
+
+void HeroPlayer::SetBigSkill(const SkillGroup& group) { SetFormSlot(_bigSkill, group); }
+
+HeroPlayer::SkillGroup HeroPlayer::normalSkill() const {
+    return _normalSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
+}
+
+void HeroPlayer::SetNormalSkill(const SkillGroup& group) { SetFormSlot(_normalSkill, group); }
+
+void HeroPlayer::SetIsDie(bool value) {
+    isDie = value;
+    if (value) ClearBullet();
+}
+
+void HeroPlayer::SetIsToDest(bool value) {
+    _isToDest = value;
+    if (value) ExcutePassiveTrig(kTrigReadyBattle);
+}
+
+bool HeroPlayer::CanSelect() const {
+    return isToDest() && !CheckState(RoleStateType::Exile) && !CheckState(RoleStateType::Transform) &&
+           State && State->Name() != ActionType::Fail;
+}
+
+bool HeroPlayer::CanAttack() const {
+    for (RoleStateType t : {RoleStateType::Silence, RoleStateType::Stun, RoleStateType::Exile,
+                            RoleStateType::Falldown, RoleStateType::Flying}) {
+        if (CheckState(t)) return false;
+    }
+    const IRoleBattleInfo* info = BattleInfo();
+    return info && info->AutoFight() && !isShift;
+}
+
+void HeroPlayer::SetQuicken(LFloat value) {
+    if (value == _quicken) return;
+    _quicken = value;
+    DispatchEvent(B_EventType::BATTLE_ONQUICKNESSCHANGED);
+}
+
+void HeroPlayer::SetSpeedScale(LFloat value) {
+    if (value == speedScale) return;
+    speedScale = value;
+    DispatchEvent(B_EventType::BATTLE_ONQUICKNESSCHANGED);
+}
+
+void HeroPlayer::SetPlayBigSkillCount(int32_t value) {
+    playBigSkillCount = value;
+    SetSpeedScale(value < 1 ? LFloat(true, 1000) : BattleMgr::SlowRatio);
+}
+
+void HeroPlayer::SetUseBigskill(bool value) {
+    useBigskill = value;
+    if (value) SetPlayBigSkillCount(0);
+}
+
+const IRoleBattleInfo* HeroPlayer::BattleInfo() const {
+    if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
+    return dynamic_cast<const IRoleBattleInfo*>(Ctrl->BattleCtrl.get());
+}
+
+// ---- action state, position, lifecycle ----
+
+void HeroPlayer::SetPlayerState(ActionType type, bool isInit) {
+    const std::shared_ptr<PlayerAction>* found = allStateMap.Find(type);
+    if (!found || !*found) {
+        BattleLog::Error("hero id:" + std::to_string(Cid()) + " no state:" + ActionTypeName(type));
+        return;
+    }
+    const std::shared_ptr<PlayerAction> next = *found;
+    if (State) {
+        if (State->Name() == next->Name()) return;
+        if (!isInit && State->Name() == ActionType::Fail) return;
+        const std::shared_ptr<PlayerAction> old = State;
+        old->Exit(type);
+        old->DisableThis();
+        State = nullptr;
+    }
+    State = next;
+    next->EnableThis();
+    next->Enter(*this);
+}
+
+void HeroPlayer::SetDest(const LVector3& position) {
+    // The pets set off with their owner, in its battle (their shots are the owner's).
+    for (const auto& pet : pets) {
+        pet->Ctrl = Ctrl;
+        pet->SetStartState();
+    }
+    if (conf && conf->admission_type == 1) {
+        SetPlayerState(ActionType::Idle, true);
+        set_position(position);
+        timer.DelayCall(LFloat(true, conf->admission_time), [this] {
+            SetIsToDest(true);
+            DispatchEvent(B_EventType::MOVE_DEST);
+        });
+        return;
+    }
+    destPoint = position;
+    if (get_position() == position) {
+        SetIsToDest(true);
+        if (Type == RoleType::HERO || (Type == RoleType::SUMMON && Parent()))
+            SetPlayerState(ActionType::Idle, true);
+        return;
+    }
+    shiftDir = (destPoint - get_position()).normalized();
+    MoveToBattle = true;
+    SetPlayerState(ActionType::Shift, true);
+}
+
+void HeroPlayer::Transform(const LVector3& position, const LVector3& forward) {
+    set_forward(forward);
+    tween.DOMove(position, LFloat(), nullptr);
+}
+
+void HeroPlayer::StopAttack() {
+    endActionSkillGroupId = -1;
+    SubSkillOver();
+    if (currUseSkill) {
+        const SkillGroup g = currUseSkill;
+        g->Complete();
+        DispatchEvent(B_EventType::SKILL_COMPLETE, std::any(g));
+        currUseSkill = nullptr;
+    }
+    if (skillTimer != 0) {
+        timer.Remove(skillTimer);
+        skillTimer = 0;
+    }
+    if (skillTimer2 != 0) {
+        timer.Remove(skillTimer2);
+        skillTimer2 = 0;
+    }
+    if (useBigskill) {
+        useBigskill = false;
+        DispatchEvent(B_EventType::USED_BIGSKILL, std::any(Id));
+    }
+}
+
+void HeroPlayer::ClearBullet() {
+    const IRoleRules& rules = IRoleRules::Get();
+    for (std::size_t i = bullets.size(); i-- > 0;) {
+        if (i >= bullets.size()) continue;  // a destroy may shorten the list
+        const std::shared_ptr<Bullet> bullet = bullets[i];
+        if (bullet) rules.DestroyBullet(*bullet);
+    }
+    bullets.clear();
+}
+
+void HeroPlayer::InitState() {
+    timer.RemoveAll();
+    StopAttack();
+    State = nullptr;
+    useBigskill = MoveToBattle = _isToDest = isShift = isDie = isInitHp = false;
+    frameCount = LFloat();
+    TimeCount = LFloat();
+    KillCount = 0;
+    speedScale = LFloat(true, 1000);
+    DelayActiveTime = LFloat();
+    skillEffects.clear();
+    buffAttrs.Clear();
+    stateList.Clear();
+    immuneList.clear();
+    effectCount = 0;
+    buffTypeMap.Clear();
+    buffSubTypeMap.Clear();
+    buffIdMap.Clear();
+    effectMap.Clear();
+    shieldEffectList.clear();
+    currUseSkill = nullptr;
+    lockTarget = nullptr;
+    forceTarget = nullptr;
+    tween.Reset();
+    addAttrs = AttrRow{};
+    addSkills.clear();
+    for (const SkillGroup& g : skills) g->InitState();
+    ClearBullet();
+    OnDestroy();
+}
+
+void HeroPlayer::Dispose() {
+    if (disposeValue) return;
+    DispatchEvent(B_EventType::DESTROY);
+    InitState();
+    conf = nullptr;
+    allStateMap.Clear();
+    timer.RemoveAll();
+    Equipments = nullptr;
+    EquipRunes = nullptr;
+    ExclusiveEquip = nullptr;
+    parent.reset();
+    pets.clear();
+    skills.clear();
+    activeSkills.clear();
+    passiveSkills.clear();
+    passiveMap.Clear();
+    _bigSkill = {};
+    _normalSkill = {};
+    disposeValue = true;
+}
+
+void HeroPlayer::Update(LFloat dt) {
+    if (disposeValue) return;
+    timer.Update(dt);
+}
+
+void HeroPlayer::LateUpdate() {
+    if (disposeValue) return;
+    timer.LateUpdate();
+}
+
+// ---- steps of other parts ----
+
+bool HeroPlayer::Attack() { return IRoleRules::Get().Attack(*this); }
+void HeroPlayer::SubSkillOver() { IRoleRules::Get().SubSkillOver(*this); }
+void HeroPlayer::Run(LFloat dt) { IRoleRules::Get().Run(*this, dt); }
+void HeroPlayer::Shift(LFloat dt) { IRoleRules::Get().Shift(*this, dt); }
+void HeroPlayer::ExcutePassiveTrig(int32_t trig) { IRoleRules::Get().ExcutePassiveTrig(*this, trig); }
+bool HeroPlayer::ExcutePassiveCondition(SkillGroupInfo& group) {
+    return IRoleRules::Get().ExcutePassiveCondition(*this, group);
+}
+
+// ---- notifications ----
+
+void HeroPlayer::OnIdle() { DispatchEvent(B_EventType::BATTLE_ONIDLE); }
+void HeroPlayer::OnMove() { DispatchEvent(B_EventType::BATTLE_ONMOVE); }
+void HeroPlayer::OnDie() { DispatchEvent(B_EventType::BATTLE_ONDIED, std::any(weak_from_this().lock())); }
+void HeroPlayer::OnFalldown() { DispatchEvent(B_EventType::BATTLE_ONFALLDOWN); }
+
+}  // namespace Corvane

@@ -1,0 +1,266 @@
+#pragma once
+// A battle role: a fixed-point actor with 32 integer attributes, skill groups, carried effects,
+// action states and passives. The kinds (HeroRole, PetRole, SummonRole, GhostRole) build it in two
+// phases through their Create functions: the C++ constructor makes the containers and defaults,
+// then Construct runs the steps that call the kind's overridable operations, in the original
+// order. Roles are shared: whoever still holds a removed or disposed role holds a safe, inert
+// object. The battle's thread only (roster roles: the main thread).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "battle/CampType.h"
+#include "battle/LTimer.h"
+#include "battle/OrderedMap.h"
+#include "battle/RoleBaseData.h"
+#include "battle/items/EquipRunes.h"
+#include "battle/items/Equipments.h"
+#include "battle/items/ExclusiveEquip.h"
+#include "battle/items/IEquipWearer.h"
+#include "battle/roles/ActionType.h"
+#include "battle/roles/ActorObject.h"
+#include "battle/roles/RoleStateType.h"
+#include "battle/skills/SkillGroupInfo.h"
+#include "framework/config/ConstDefine.h"
+#include "framework/config/HeroConfigMap.h"
+#include "math/LFloat.h"
+#include "math/LVector3.h"
+
+namespace Corvane {
+
+class Bullet;
+class PlayerAction;
+class SkillEffect;
+class IRoleBattleInfo;
+
+// The payload of BATTLE_ONATTRCHANGED: {role id, attribute, new value}.
+using AttrChange = std::array<int64_t, 3>;
+
+class HeroPlayer : public ActorObject, public IEquipWearer, public std::enable_shared_from_this<HeroPlayer> {
+public:
+    using SkillGroup = std::shared_ptr<SkillGroupInfo>;
+    using SkillList = std::vector<SkillGroup>;
+    using IdList = std::vector<int32_t>;
+    using StateMap = OrderedMap<ActionType, std::shared_ptr<PlayerAction>>;
+
+    ~HeroPlayer() override;
+
+    // ---- data model ----
+    RoleType Type = RoleType::UNKNOWN;
+    std::shared_ptr<Corvane::Equipments> Equipments;          // null for pets and id-only roles
+    std::shared_ptr<Corvane::EquipRunes> EquipRunes;          // likewise
+    std::shared_ptr<Corvane::ExclusiveEquip> ExclusiveEquip;  // likewise
+    std::weak_ptr<HeroPlayer> parent;                         // a pet's owner or a summon's summoner
+    std::vector<std::shared_ptr<HeroPlayer>> pets;            // a hero role's pets, owned by it
+    int32_t Quality = 0;
+    std::shared_ptr<const HeroConfig> conf;  // the role's config row; null when none was found
+    int64_t Id = 0;
+    CampType camp = CampType::Atk;
+    StateMap allStateMap;                       // the action states of this kind
+    std::shared_ptr<PlayerAction> State;        // current action state; switch with SetPlayerState
+    SkillList skills;                           // every group, in adding order
+    SkillList activeSkills;                     // active groups except normal attacks
+    SkillList passiveSkills;                    // passive groups of the role's own skills
+    OrderedMap<int32_t, SkillList> passiveMap;  // passive groups by trigger kind
+    std::array<SkillGroup, 2> _bigSkill;        // big-skill group per form (0 normal, 1 transformed)
+    std::array<SkillGroup, 2> _normalSkill;     // normal-attack group per form
+    std::shared_ptr<HeroPlayer> lockTarget;     // current attack target
+    int32_t Combat = 0;
+    int32_t Index = 0;  // formation slot 0..5; a summon: its summoner's + 6
+    bool isDie = false;
+    SkillGroup currUseSkill;  // the group being cast
+    std::vector<std::shared_ptr<SkillEffect>> skillEffects;
+    int32_t effectCount = 0;
+    OrderedMap<int32_t, IdList> buffTypeMap;
+    OrderedMap<int32_t, IdList> buffSubTypeMap;
+    OrderedMap<int32_t, IdList> buffIdMap;
+    OrderedMap<int32_t, std::shared_ptr<SkillEffect>> effectMap;
+    std::vector<std::shared_ptr<SkillEffect>> shieldEffectList;
+    LFloat frameCount;
+    int32_t skillTimer = 0;
+    int32_t skillTimer2 = 0;
+    bool _isToDest = false;
+    LFloat TimeCount;
+    LFloat moveSpeed;  // from the MoveSpeed attribute
+    int32_t KillCount = 0;
+    OrderedMap<int32_t, IdList> stateList;  // held state marks: kind to the effect ids holding it
+    IdList immuneList;                      // immune kinds, duplicates allowed
+    AttrRow attributes{};                   // current
+    AttrRow fixedAttr{};                    // sum of the sources
+    AttrRow baseAttr{};
+    AttrRow passiveAttr{};
+    AttrRow otherAddAttr{};                   // the record's extra attributes
+    OrderedMap<int32_t, AttrRow> buffAttrs;   // buff rows by effect row id
+    AttrRow addAttrs{};                       // the battle's extra row
+    IdList addSkills;                         // battle's extra skill ids, then gear's
+    SkillList addPassiveSkills;               // passive groups made from addSkills
+    LTimer timer;                             // the role's own delayed calls
+    std::shared_ptr<HeroPlayer> forceTarget;  // the role taunting this one
+    std::vector<std::shared_ptr<SkillEffect>> tempSkillEffects;
+    LVector3 destPoint;
+    LVector3 shiftDir;
+    bool MoveToBattle = false;
+    int64_t percentageHp = 0;
+    int64_t percentageRage = 0;
+    bool isHero = false;
+    LFloat _quicken{true, 1000};
+    LFloat speedScale{true, 1000};
+    int32_t playBigSkillCount = 0;
+    bool useBigskill = false;
+    LFloat DelayActiveTime;
+    int32_t endActionSkillGroupId = -1;
+    std::vector<std::shared_ptr<Bullet>> bullets;
+    OrderedMap<int32_t, int32_t> skillLvList;  // skill level by group id
+    bool isDevice = false;
+    bool isInitHp = false;
+    bool activeBigSkill = false;
+    LFloat frameTime;
+    bool disposeValue = false;
+
+    // ---- kind operations (overridden by the kinds) ----
+    virtual void Dispose();
+    virtual LFloat MoveSpeed() const { return moveSpeed; }
+    virtual void CreateData();
+    virtual void Awake() {}
+    virtual StateMap CreateStateAction() { return {}; }
+    virtual void InitSkill(const std::vector<int32_t>& otherSkill);
+    // The role's step and late step: the role's timer passes. Nothing once disposed.
+    virtual void Update(LFloat dt);
+    virtual void LateUpdate();
+    virtual int32_t GetAttr(int32_t type) const;
+    int32_t GetAttr(RoleAttrType type) const { return GetAttr(int32_t(type)); }
+    // The first action state of a role the battle places without a walk (pets: Follow, neutral
+    // roles: Idle); nothing for the other kinds. Set by the simulation at placement, so a shown
+    // battle and a headless one start alike: views do not set it.
+    virtual void SetStartState() {}
+
+    // ---- attributes ----
+    void InitBaseAttr(const std::vector<int32_t>& attrs, const std::vector<AttrEntry>& otherAttr,
+                      int64_t ratio);
+    int32_t GetBaseAttr(int32_t type) const;
+    int32_t GetBaseAttr(RoleAttrType type) const override { return GetBaseAttr(int32_t(type)); }
+    int32_t GetFixedAttr(int32_t type) const;
+    int32_t GetFixedAttr(RoleAttrType type) const { return GetFixedAttr(int32_t(type)); }
+    void AddPassiveAttr(int32_t type, int32_t value);
+    void RemovePassiveAttr() { passiveAttr = AttrRow{}; }
+    void InitAttr();
+    void RefreshAttr();
+    void AddBuffAttr(int32_t id, const AttrRow& attrs, bool once);
+    void RemoveBuffAttr(int32_t id);
+    void UpdateAttr(RoleAttrType type, int32_t value);
+    void UpdateAttr(int32_t type, int32_t value);
+    // attrs: the battle's 32 extra values, or null to keep the current row; skills: extra skill ids.
+    void SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skills);
+    void InitPassive();
+    void SetGuildBossAddBuff(int32_t count);
+    // Refreshes a roster role from a newer record: quality, level (skills and base), exclusive
+    // gear, each equipment slot, then the fixed and current attributes.
+    void UpdateData(const RoleBaseData& data);
+    // Refreshes one equipment slot from its record; an unchanged piece is kept. Slot 6 only takes
+    // the open mark.
+    void UpdateEquip(const WearInfo& data);
+    // Whether the role has attribute rows (false: its config row was missing, or an id-only role).
+    bool HasAttrRows() const { return hasAttrRows_; }
+
+    // ---- state marks and immunities ----
+    bool CheckState(RoleStateType type) const { return CheckState(int32_t(type)); }
+    bool CheckState(int32_t type) const { return stateList.ContainsKey(type); }
+    void AddState(RoleStateType type, int32_t id) { AddState(int32_t(type), id); }
+    void AddState(int32_t type, int32_t id);
+    void RemoveState(int32_t type, int32_t id);
+    bool CheckImmune(RoleStateType type) const { return CheckImmune(int32_t(type)); }
+    bool CheckImmune(int32_t type) const;
+    void AddImmune(int32_t type) { immuneList.push_back(type); }
+    void RemoveImmune(int32_t type);
+
+    // ---- skills ----
+    void AddSkill(int32_t id);
+    SkillGroup GetSkill(int32_t id, bool isInit);
+    static void SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillGroup& group);
+    SkillGroup GetCurrSkill();
+
+    // ---- properties ----
+    int32_t Cid() const;
+    int32_t Camp() const override;  // the config row's faction number, not the battle side
+    std::shared_ptr<const HeroConfig> Config() const override { return conf; }
+    SkillGroup bigSkill() const;
+    void SetBigSkill(const SkillGroup& group);
+    SkillGroup normalSkill() const;
+    void SetNormalSkill(const SkillGroup& group);
+    bool IsDie() const { return isDie; }
+    void SetIsDie(bool value);
+    bool isToDest() const { return _isToDest; }
+    void SetIsToDest(bool value);
+    bool CanSelect() const;
+    bool CanAttack() const;
+    LFloat Quicken() const { return _quicken; }
+    void SetQuicken(LFloat value);
+    LFloat SpeedScale() const { return speedScale; }
+    void SetSpeedScale(LFloat value);
+    LFloat Speed() const { return speedScale * _quicken; }
+    int32_t PlayBigSkillCount() const { return playBigSkillCount; }
+    void SetPlayBigSkillCount(int32_t value);
+    bool UseBigskill() const { return useBigskill; }
+    void SetUseBigskill(bool value);
+    bool NoLockTarget() const { return !lockTarget || !lockTarget->CanSelect(); }
+    std::shared_ptr<HeroPlayer> Parent() const { return parent.lock(); }
+
+    // ---- action state, position, lifecycle ----
+    void SetPlayerState(ActionType type, bool isInit);
+    void SetDest(const LVector3& position);
+    void Transform(const LVector3& position, const LVector3& forward);
+    void StopAttack();
+    void ClearBullet();
+    void InitState();
+
+    // ---- steps other parts of the battle provide (through IRoleRules) ----
+    bool Attack();
+    void SubSkillOver();
+    void Run(LFloat dt);
+    void Shift(LFloat dt);
+    void ExcutePassiveTrig(int32_t trig);
+    bool ExcutePassiveCondition(SkillGroupInfo& group);
+
+    // ---- notifications the action states raise ----
+    void OnIdle();
+    void OnMove();
+    void OnDie();
+    void OnFalldown();
+
+    // The rule settings of the role's battle, or null (no battle, or its rules do not answer).
+    const IRoleBattleInfo* BattleInfo() const;
+    uint64_t LifeToken() const { return lifeToken_; }
+
+protected:
+    // Construction phase one: the containers and defaults, the actor, side and kind.
+    HeroPlayer(CampType camp, RoleType roleType);
+    // An id-only role: a key for look-ups by id; it never takes part in a battle.
+    explicit HeroPlayer(int64_t uid);
+    // Construction phase two, steps that call overridable operations, in the original order.
+    void Construct(const RoleBaseData& data);
+
+private:
+    static std::size_t AttrIndex(int32_t type, const char* where);
+    void RequireRows(const char* where) const;
+    void AddSkill(int32_t id, std::vector<int32_t>& chain);
+    void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
+
+    bool hasAttrRows_ = false;
+    uint64_t lifeToken_;  // tells handlers bound to this role whether it still exists
+};
+
+// Handlers bound to a role (a summon listening to its summoner, say) are skipped once the role is
+// destroyed, so a listener map never calls into a freed role.
+bool IsRoleAlive(uint64_t token);
+
+template <class T>
+struct DelegateTargetLiveness<T, std::enable_if_t<std::is_base_of_v<HeroPlayer, T>>> {
+    static constexpr bool kTracked = true;
+    static uint64_t Token(const T* role) { return role->LifeToken(); }
+    static bool Alive(uint64_t token) { return IsRoleAlive(token); }
+};
+
+}  // namespace Corvane

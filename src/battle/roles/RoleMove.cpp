@@ -1,0 +1,20 @@
+#include "battle/roles/RoleMove.h"
+
+#include "battle/roles/HeroPlayer.h"
+
+namespace Corvane {
+
+void RoleMove::OnEnter() { player->OnMove(); }
+
+void RoleMove::Step(LFloat frameTime) {
+    HeroPlayer& role = *player;
+    const std::shared_ptr<HeroPlayer> target = role.lockTarget;
+    if (!target || !target->CanSelect()) {
+        role.SetPlayerState(ActionType::Idle, false);
+        return;
+    }
+    role.Run(frameTime);
+    AfterWalk(*target, ActionType::Idle);
+}
+
+}  // namespace Corvane
