@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 constexpr int kAssets = 1000;
 constexpr uint32_t kPrefix = 32;
 
+std::string AssetName(int i) {
+    std::string name = "a";
+    name += std::to_string(i);
+    return name;
+}
+
 struct Content {
     fs::path root;
     Content() {
@@ -27,8 +33,8 @@ struct Content {
         for (int i = 0; i < kAssets; ++i) {
             const std::string text =
                 "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) + "\"}";
-            std::ofstream(root / "content" / "small" / ("a" + std::to_string(i) + ".conf")) << text;
-            std::ofstream(root / "plain" / ("a" + std::to_string(i) + ".conf")) << text;
+            std::ofstream(root / "content" / "small" / (AssetName(i) + ".conf")) << text;
+            std::ofstream(root / "plain" / (AssetName(i) + ".conf")) << text;
         }
         std::string error;
         if (!Engine::BundlePacker::PackAll(root / "content", root / "out", kPrefix, error)) std::abort();
@@ -49,7 +55,7 @@ void BM_PlainFiles(benchmark::State& state) {
     for (auto _ : state) {
         size_t bytes = 0;
         for (int i = 0; i < kAssets; ++i) {
-            std::ifstream in(dir / ("a" + std::to_string(i) + ".conf"), std::ios::binary);
+            std::ifstream in(dir / (AssetName(i) + ".conf"), std::ios::binary);
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             bytes += text.size();
         }
@@ -64,7 +70,7 @@ void BM_BundleOpenAndLoad(benchmark::State& state) {
         auto bundle = Engine::AssetBundle::LoadFromFile(file, kPrefix);
         size_t bytes = 0;
         for (int i = 0; i < kAssets; ++i)
-            bytes += bundle->LoadAsset<Engine::TextAsset>("a" + std::to_string(i))->bytes().size();
+            bytes += bundle->LoadAsset<Engine::TextAsset>(AssetName(i))->bytes().size();
         bundle->Unload(true);
         benchmark::DoNotOptimize(bytes);
     }

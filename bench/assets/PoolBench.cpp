@@ -17,7 +17,7 @@ constexpr int kNames = 1000;
 
 std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int i = 0; i < kNames; ++i) names.push_back("item_" + std::to_string(i));
+    for (int i = 0; i < kNames; ++i) names.push_back(std::string("item_").append(std::to_string(i)));
     return names;
 }
 

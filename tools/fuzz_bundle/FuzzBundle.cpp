@@ -4,6 +4,12 @@
 #include <cstdint>
 
 #include "engine/assets/BundleFuzzBody.h"
+#include "engine/core/Log.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Engine::Log::SetEnabled(false);  // bad entries are logged; the fuzzer only looks for faults
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TestBundles::ProbeBundle({data, size});

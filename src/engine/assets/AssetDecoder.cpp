@@ -187,4 +187,25 @@ std::optional<ManifestData> AssetDecoder::Manifest(std::span<const uint8_t> byte
     });
 }
 
+bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::string& error) {
+    switch (kind) {
+        case AssetKind::Prefab:
+            return Prefab(data, error).has_value();
+        case AssetKind::Sprite:
+            return Sprite(data, error).has_value();
+        case AssetKind::Texture:
+            return Texture(data, error).has_value();
+        case AssetKind::SpriteAtlas:
+            return SpriteAtlas(data, error).has_value();
+        case AssetKind::AudioClip:
+            return AudioClip(data, error).has_value();
+        case AssetKind::Manifest:
+            return Manifest(data, error).has_value();
+        case AssetKind::Text:
+        case AssetKind::Bytes:
+            return true;
+    }
+    return false;
+}
+
 }  // namespace Engine

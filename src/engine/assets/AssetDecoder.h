@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/BundleFormat.h"
+
 namespace Engine {
 
 struct TextureData {
@@ -63,6 +65,8 @@ public:
     static std::optional<AudioClipData> AudioClip(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
+    // Whether the bytes decode as an entry of that kind (text and bytes always do).
+    static bool Validate(AssetKind kind, std::span<const uint8_t> bytes, std::string& error);
 };
 
 }  // namespace Engine

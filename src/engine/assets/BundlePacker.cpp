@@ -26,28 +26,6 @@ std::optional<std::vector<uint8_t>> ReadBytes(const fs::path& file) {
     return data;
 }
 
-// Checks a structured entry as its loader will read it.
-bool Validate(AssetKind kind, const std::vector<uint8_t>& data, std::string& error) {
-    switch (kind) {
-        case AssetKind::Prefab:
-            return AssetDecoder::Prefab(data, error).has_value();
-        case AssetKind::Sprite:
-            return AssetDecoder::Sprite(data, error).has_value();
-        case AssetKind::Texture:
-            return AssetDecoder::Texture(data, error).has_value();
-        case AssetKind::SpriteAtlas:
-            return AssetDecoder::SpriteAtlas(data, error).has_value();
-        case AssetKind::AudioClip:
-            return AssetDecoder::AudioClip(data, error).has_value();
-        case AssetKind::Manifest:
-            return AssetDecoder::Manifest(data, error).has_value();
-        case AssetKind::Text:
-        case AssetKind::Bytes:
-            return true;
-    }
-    return false;
-}
-
 bool IsBareName(const std::string& name) {
     return !name.empty() && name.find_first_of("./\\") == std::string::npos;
 }
@@ -116,7 +94,7 @@ std::optional<std::vector<BundleInput>> BundlePacker::ReadFolder(const fs::path&
         }
         in.data = std::move(*data);
         std::string why;
-        if (!Validate(in.kind, in.data, why)) {
+        if (!AssetDecoder::Validate(in.kind, in.data, why)) {
             error = file.string() + ": " + why;
             return std::nullopt;
         }

@@ -97,7 +97,11 @@ bool AssetManager::OpenSync(const std::string& name, bool isAtlasRequest) {
     // A bundle that does not open takes no references on its dependencies.
     if (!bundle) return false;
     _assets[name] = std::make_unique<AssetWrap>(std::move(bundle), name, isAtlasRequest ? 0 : 1, deps);
-    for (const std::string& d : deps) LoadAssetBundle<Engine::Asset>(d);
+    // Each dependency is loaded with its own name as the key, which also asks it for an asset
+    // of that name (usually none: not worth a log line).
+    for (const std::string& d : deps)
+        if (OpenSync(d, false))
+            if (AssetWrap* dep = _GetBundle(d)) dep->LoadAsset(d);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/BundleFuzzBody.h"
+#include "engine/core/LogCapture.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(BundleCorpus, SeedsDecodeWhole) {
 }
 
 TEST(BundleCorpus, DamagedSeedsNeverCrash) {
+    Engine::LogCapture quiet;    // damaged entries are logged; nothing here asserts the lines
     std::mt19937 random(12345);  // fixed: the same corpus every run
     for (const auto& seed : Seeds()) {
         for (size_t n = 0; n < seed.size(); ++n) TestBundles::ProbeBundle(std::span(seed).first(n));

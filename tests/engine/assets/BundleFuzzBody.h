@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleFormat.h"
 
@@ -20,31 +21,14 @@ inline int ProbeBundle(std::span<const uint8_t> bytes) {
         const auto data = bytes.subspan(p.layout.dataStart + e.offset, e.size);
         // Decoded even when the checksum is wrong: the decoders must hold on any bytes.
         std::string error;
-        bool ok = Engine::BundleFormat::Crc32(data) == e.crc;
-        switch (e.kind) {
-            case Engine::AssetKind::Prefab:
-                ok = Engine::AssetDecoder::Prefab(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::Sprite:
-                ok = Engine::AssetDecoder::Sprite(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::Texture:
-                ok = Engine::AssetDecoder::Texture(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::SpriteAtlas:
-                ok = Engine::AssetDecoder::SpriteAtlas(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::AudioClip:
-                ok = Engine::AssetDecoder::AudioClip(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::Manifest:
-                ok = Engine::AssetDecoder::Manifest(data, error).has_value() && ok;
-                break;
-            case Engine::AssetKind::Text:
-            case Engine::AssetKind::Bytes:
-                break;
-        }
+        const bool ok =
+            Engine::AssetDecoder::Validate(e.kind, data, error) && Engine::BundleFormat::Crc32(data) == e.crc;
         decoded += ok ? 1 : 0;
+    }
+    // The same bytes through the engine's open and loads, which check each entry's checksum.
+    if (auto bundle = Engine::AssetBundle::LoadFromMemory({bytes.begin(), bytes.end()}, "probe")) {
+        for (const std::string& name : bundle->GetAllAssetNames()) bundle->LoadAsset(name);
+        bundle->Unload(true);
     }
     return decoded;
 }

@@ -100,6 +100,24 @@ TEST_F(AssetManagerAsyncTest, ARequestForABundleOpeningAsADependencyIsServedWhen
     EXPECT_EQ(Of({"deep", "mid", "top"}), (Counts{{"deep", -1}, {"mid", -1}, {"top", -1}}));
 }
 
+TEST_F(AssetManagerAsyncTest, ARequestJoiningADependencyOpenIsCalledBackWhenItEnds) {
+    Request("top.asset/top.conf");  // opens deep, then mid, as top's dependencies
+    world.Tick();                   // deep open; mid's open runs for top
+    ASSERT_TRUE(store().IsLoading("mid"));
+    Request("mid.asset/mid.conf");
+    EXPECT_TRUE(got.empty());
+    world.Tick();  // mid open: its request is served; top's own open starts
+    EXPECT_EQ(got, std::vector<std::string>{"mid"});
+    EXPECT_EQ(Count("mid"), 2);  // top's dependency reference and the request's
+    EXPECT_EQ(Count("top"), -1);
+    world.Tick();
+    EXPECT_EQ(got, (std::vector<std::string>{"mid", "top"}));
+    store().UnLoadBundle("top");
+    EXPECT_EQ(Of({"deep", "mid", "top"}), (Counts{{"deep", 1}, {"mid", 1}, {"top", -1}}));
+    store().UnLoadBundle("mid");
+    EXPECT_EQ(Of({"deep", "mid"}), (Counts{{"deep", -1}, {"mid", -1}}));
+}
+
 TEST_F(AssetManagerAsyncTest, ASynchronousLoadFinishesAPendingOpenInsteadOfOpeningTwice) {
     Request("fx.asset/fx.conf");
     const int opens = Engine::AssetBundle::FileOpenCount();

@@ -62,6 +62,7 @@ TEST_F(AssetManagerTest, SynchronousLoadsCountReleasesCascadeAndDisposeRebuilds)
     EXPECT_EQ(Of({"login", "sa_icons", "fx", "icons"}),
               (Counts{{"login", 1}, {"sa_icons", 1}, {"fx", 1}, {"icons", 1}}));  // sa_icons keeps icons
     EXPECT_EQ(store()._GetBundle("login")->Dependencies, (std::vector<std::string>{"sa_icons", "fx"}));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);  // dependencies without an asset of their name are normal
     EXPECT_TRUE(store().Instantiate("login.ui"));
     EXPECT_EQ(Of({"login", "sa_icons", "fx"}), (Counts{{"login", 2}, {"sa_icons", 1}, {"fx", 1}}));
 
