@@ -161,6 +161,9 @@ TEST_F(RoleKinds, ASummonDiesOnceWithItsSummonerOrAtTheEndOfItsTime) {
     hero3->SetPlayerState(ActionType::Idle, true);
     hero3->SetPlayerState(ActionType::Fail, false);  // reaches no freed summon (ASan would tell)
 
+    // A summon needs its row for its lifetime.
+    EXPECT_THROW(SummonRole::Create(hero3, Record(99999, 14)), BattleError);
+
     // The summon made without summoner has no lifetime and no link.
     auto lone = SummonRole::Create(CampType::Def, 4, Record(kSummon, 13));
     EXPECT_EQ(lone->Index, 4);
