@@ -1,0 +1,280 @@
+#include "battle/combat/TargetPools.h"
+
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "battle/BattleLog.h"
+#include "battle/combat/ICombatBattle.h"
+#include "battle/skills/BattleEffectInfo.h"
+#include "math/LMath.h"
+
+namespace Corvane {
+
+namespace {
+
+enum class Devices { LeftOut, Kept, Only };
+
+const CombatRoleMap* OwnSide(const CombatRoleMaps& maps, CampType camp) {
+    if (camp == CampType::Atk) return maps.CurrTeamIndex;
+    if (camp == CampType::Def) return maps.CurrHostileTeamIndex;
+    return nullptr;
+}
+
+const CombatRoleMap* EnemySide(const CombatRoleMaps& maps, CampType camp) {
+    if (camp == CampType::Atk) return maps.CurrHostileTeamIndex;
+    if (camp == CampType::Def) return maps.CurrTeamIndex;
+    return nullptr;
+}
+
+// Appends the roles of map in its order; skipId (non-zero) leaves that role out.
+void Collect(CombatRoleList& out, const CombatRoleMap* map, Devices devices, int64_t skipId = 0,
+             bool skipSelf = false) {
+    if (!map) return;
+    for (const auto& entry : *map) {
+        const CombatRolePtr& r = entry.value;
+        if (!r) continue;
+        if (skipSelf && r->Id() == skipId) continue;
+        if (devices == Devices::LeftOut && r->IsDevice()) continue;
+        if (devices == Devices::Only && !r->IsDevice()) continue;
+        out.push_back(r);
+    }
+}
+
+// The value kinds 6 and 7 rank by: the attribute of the role's own row; both attacks summed
+// for either attack attribute. An id outside the row ranks as nothing (no candidate).
+bool RankAttr(const ICombatRole& r, int32_t param, int32_t& value) {
+    if (param < 0 || param >= kRoleAttrTypeCount) return false;
+    if (param == int32_t(RoleAttrType::PAtk) || param == int32_t(RoleAttrType::MAtk)) {
+        value = Wrap::Add(r.OwnAttr(RoleAttrType::PAtk), r.OwnAttr(RoleAttrType::MAtk));
+    } else {
+        value = r.OwnAttr(RoleAttrType(param));
+    }
+    return true;
+}
+
+int64_t HpRatio(const ICombatRole& r) {
+    const int64_t maxHp = r.GetAttr(RoleAttrType::MaxHP);
+    if (maxHp == 0) return 0;
+    return int64_t(r.GetAttr(RoleAttrType::CurrentHP)) * 10000 / maxHp;
+}
+
+// The single best candidate by key, replaced only on a strictly better value.
+template <class Key, class Better>
+CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better,
+                        const std::function<bool(const ICombatRole&, Key&)>& keyOf) {
+    CombatRolePtr best;
+    Key bestKey = start;
+    for (const auto& p : pool) {
+        if (checkState && !p->CanSelect()) continue;
+        Key k{};
+        if (!keyOf(*p, k)) continue;
+        if (better(k, bestKey)) {
+            bestKey = k;
+            best = p;
+        }
+    }
+    if (!best) return {};
+    return {best};
+}
+
+}  // namespace
+
+CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t type, bool isAtk) {
+    CombatRoleList pool;
+    if (!role) return pool;
+    const CombatRoleMaps empty;
+    const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
+    const CampType camp = role->Camp();
+    const int64_t self = role->Id();
+
+    if (isAtk && role->CheckState(CombatState::Confuse)) {
+        const CombatRoleMap* own =
+            camp == CampType::Neutral ? maps.CurrNeutralTeamIndex : OwnSide(maps, camp);
+        CombatRoleList all;
+        Collect(all, own, Devices::Kept, self, true);
+        for (auto& r : all)
+            if (r->HeroType() == role->HeroType()) pool.push_back(r);
+        return pool;
+    }
+
+    switch (type) {
+        case 1:
+            pool.push_back(role);
+            break;
+        case 2:
+            Collect(pool, OwnSide(maps, camp), Devices::LeftOut, self, true);
+            break;
+        case 3:
+            Collect(pool, OwnSide(maps, camp), Devices::LeftOut);
+            break;
+        case 4:
+            Collect(pool, EnemySide(maps, camp), Devices::LeftOut);
+            break;
+        case 5:
+            Collect(pool, maps.CurrTeamIndex, Devices::LeftOut);
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut);
+            break;
+        case 6:
+            if (auto lock = role->LockTarget()) pool.push_back(lock);
+            break;
+        case 7:
+            Collect(pool, maps.CurrTeamIndex, Devices::LeftOut);
+            break;
+        case 8:
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut);
+            break;
+        case 9:
+            Collect(pool, maps.CurrNeutralTeamIndex, Devices::Kept);
+            break;
+        case 10:
+            Collect(pool, OwnSide(maps, camp), Devices::Kept, self, true);
+            break;
+        case 11:
+            Collect(pool, OwnSide(maps, camp), Devices::Kept);
+            break;
+        case 12:
+            Collect(pool, EnemySide(maps, camp), Devices::Kept);
+            break;
+        case 13:
+            Collect(pool, maps.CurrTeamIndex, Devices::Kept);
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::Kept);
+            break;
+        case 14:
+            Collect(pool, maps.CurrTeamIndex, Devices::Kept);
+            break;
+        case 15:
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::Kept);
+            break;
+        case 16:
+            Collect(pool, OwnSide(maps, camp), Devices::Only);
+            break;
+        case 17:
+            Collect(pool, EnemySide(maps, camp), Devices::Only);
+            break;
+        default:
+            break;
+    }
+    return pool;
+}
+
+CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
+                                         int32_t tar_param, bool checkState, const BattleEffectInfo* data,
+                                         bool isAtk) {
+    if (!role) return {};
+    if (tar_subtype == 18 || tar_subtype == 19) {
+        if (!data) return {};
+        auto who = std::dynamic_pointer_cast<ICombatRole>(tar_subtype == 18 ? data->activeTarget
+                                                                            : data->passiveTarget);
+        if (who && (!checkState || who->CanSelect())) return {who};
+        return {};
+    }
+
+    const CombatRoleList pool = GetRolesByType(role, tar_type, isAtk);
+    auto eligible = [checkState](const ICombatRole& p) { return !checkState || p.CanSelect(); };
+    auto every = [&](auto&& match) {
+        CombatRoleList out;
+        for (const auto& p : pool)
+            if (eligible(*p) && match(*p)) out.push_back(p);
+        return out;
+    };
+    const LVector3 at = role->Position();
+    auto more64 = [](int64_t a, int64_t b) { return a > b; };
+    auto less64 = [](int64_t a, int64_t b) { return a < b; };
+    using Key64 = std::function<bool(const ICombatRole&, int64_t&)>;
+    const Key64 sqrDistance = [at](const ICombatRole& p, int64_t& k) {
+        k = LVector3::SqrMagnitude(p.Position() - at)._val;
+        return true;
+    };
+    const Key64 combat = [](const ICombatRole& p, int64_t& k) {
+        k = p.Combat();
+        return true;
+    };
+    const Key64 attr = [tar_param](const ICombatRole& p, int64_t& k) {
+        int32_t v = 0;
+        if (!RankAttr(p, tar_param, v)) return false;
+        k = v;
+        return true;
+    };
+    const Key64 hp = [](const ICombatRole& p, int64_t& k) {
+        k = HpRatio(p);
+        return true;
+    };
+    const Key64 angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
+        k = LVector3::Angle(forward, p.Position() - at)._val;
+        return true;
+    };
+    constexpr int64_t kLFloatMax = std::numeric_limits<int32_t>::max();
+
+    switch (tar_subtype) {
+        case 0:
+            return every([](const ICombatRole&) { return true; });
+        case 1:
+            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, sqrDistance);
+        case 2:
+            return PickBest<int64_t>(pool, checkState, 0, more64, sqrDistance);
+        case 3:
+            return every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
+        case 4:
+            return PickBest<int64_t>(pool, checkState, 0, more64, combat);
+        case 5:
+            return PickBest<int64_t>(pool, checkState, 2147483647, less64, combat);
+        case 6:
+            return PickBest<int64_t>(pool, checkState, 0, more64, attr);
+        case 7:
+            return PickBest<int64_t>(pool, checkState, 2147483647, less64, attr);
+        case 8:
+            return every([&](const ICombatRole& p) { return p.HasBuffType(tar_param); });
+        case 9:
+            return every([&](const ICombatRole& p) { return p.HasBuffId(tar_param); });
+        case 10:
+            return every([](const ICombatRole& p) { return p.Index() % 6 <= 1; });
+        case 11:
+            return every([](const ICombatRole& p) { return p.Index() % 6 > 1; });
+        case 12:
+            return every([&](const ICombatRole& p) { return p.Cid() == tar_param; });
+        case 13: {
+            const int32_t n = int32_t(pool.size());
+            std::vector<bool> listed(pool.size(), false);
+            int32_t unlisted = n;
+            if (checkState) {
+                for (int32_t i = 0; i < n; ++i) {
+                    if (!pool[i]->CanSelect()) {
+                        listed[i] = true;
+                        --unlisted;
+                    }
+                }
+            }
+            if (unlisted < 1) return {};
+            int32_t a = BattleRandom(role->Battle(), "FilterTarget") % n;
+            if (a < 0) a += n;  // a generator result is never negative; kept in range all the same
+            while (listed[a]) a = a == n - 1 ? 0 : a + 1;
+            return {pool[a]};
+        }
+        case 14:
+            return every([&](const ICombatRole& p) { return p.HasBuffSubType(tar_param); });
+        case 15:
+            return PickBest<int64_t>(pool, checkState, 0, more64, hp);
+        case 16:
+            return PickBest<int64_t>(pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
+        case 17:
+            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, angle);
+        case 20:
+        case 21: {
+            const int32_t slot = tar_subtype == 20 ? role->Index() : tar_param;
+            CombatRolePtr last;
+            for (const auto& p : pool) {
+                if (!eligible(*p)) continue;
+                if (p->Index() == slot) return {p};
+                last = p;
+            }
+            if (last) return {last};
+            return {};
+        }
+        default:
+            BattleLog::Error("FilterTarget undefine:" + std::to_string(tar_subtype));
+            return {};
+    }
+}
+
+}  // namespace Corvane
