@@ -12,6 +12,8 @@ std::shared_ptr<GhostRole> GhostRole::Create(const RoleBaseData& data) {
     return role;
 }
 
+void GhostRole::SetStartState() { SetPlayerState(ActionType::Idle, true); }
+
 HeroPlayer::StateMap GhostRole::CreateStateAction() {
     StateMap map;
     map.Add(ActionType::Idle, std::make_shared<RoleIdle>());

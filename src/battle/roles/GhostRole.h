@@ -12,6 +12,8 @@ public:
     static std::shared_ptr<GhostRole> Create(const RoleBaseData& data);
 
     StateMap CreateStateAction() override;
+    // Idle, as an initialisation.
+    void SetStartState() override;
 
 protected:
     GhostRole() : HeroPlayer(CampType::Neutral, RoleType::Ghost) {}

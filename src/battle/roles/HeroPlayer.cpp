@@ -402,10 +402,9 @@ void HeroPlayer::UpdateData(const RoleBaseData& data) {
 void HeroPlayer::UpdateEquip(const WearInfo& data) {
     if (!Equipments) throw BattleError("UpdateEquip: role " + std::to_string(Id) + " has no equipment set");
     const int32_t index = data.posInt;
-    if (index < 0 || index >= Corvane::Equipments::SlotCount)
-        throw BattleError("UpdateEquip: equipment slot " + std::to_string(index) + " outside 0..6");
-    if (data.isOpen) Equipments->OpenSort(index);
+    if (data.isOpen) Equipments->OpenSort(index);  // a slot outside 0..6 raises there
     if (index > 5) return;
+    if (index < 0) throw BattleError("UpdateEquip: equipment slot " + std::to_string(index) + " below 0");
     const std::shared_ptr<EquipItem>& old = Equipments->Equips[std::size_t(index)];
     if (data.item && old && old->Sid == data.item->goodsId && old->Quality() == data.item->GGradeClass &&
         old->Star() == data.item->starClassInt) {
@@ -667,6 +666,11 @@ void HeroPlayer::SetPlayerState(ActionType type, bool isInit) {
 }
 
 void HeroPlayer::SetDest(const LVector3& position) {
+    // The pets set off with their owner, in its battle (their shots are the owner's).
+    for (const auto& pet : pets) {
+        pet->Ctrl = Ctrl;
+        pet->SetStartState();
+    }
     if (conf && conf->admission_type == 1) {
         SetPlayerState(ActionType::Idle, true);
         set_position(position);

@@ -132,6 +132,10 @@ public:
     virtual void LateUpdate();
     virtual int32_t GetAttr(int32_t type) const;
     int32_t GetAttr(RoleAttrType type) const { return GetAttr(int32_t(type)); }
+    // The first action state of a role the battle places without a walk (pets: Follow, neutral
+    // roles: Idle); nothing for the other kinds. Set by the simulation at placement, so a shown
+    // battle and a headless one start alike: views do not set it.
+    virtual void SetStartState() {}
 
     // ---- attributes ----
     void InitBaseAttr(const std::vector<int32_t>& attrs, const std::vector<AttrEntry>& otherAttr,

@@ -19,6 +19,8 @@ std::shared_ptr<PetRole> PetRole::Create(int32_t id, const std::shared_ptr<HeroP
     return pet;
 }
 
+void PetRole::SetStartState() { SetPlayerState(ActionType::Follow, true); }
+
 HeroPlayer::StateMap PetRole::CreateStateAction() {
     StateMap map;
     map.Add(ActionType::Move, std::make_shared<PetMove>());

@@ -13,6 +13,8 @@ public:
     static std::shared_ptr<PetRole> Create(int32_t id, const std::shared_ptr<HeroPlayer>& owner);
 
     StateMap CreateStateAction() override;
+    // Follow, as an initialisation.
+    void SetStartState() override;
     LFloat MoveSpeed() const override;
     int32_t GetAttr(int32_t type) const override;
     using HeroPlayer::GetAttr;

@@ -1,5 +1,6 @@
 #include "battle/roles/SummonRole.h"
 
+#include "battle/BattleError.h"
 #include "battle/roles/HeroRole.h"
 
 namespace Corvane {
@@ -10,9 +11,11 @@ std::shared_ptr<SummonRole> SummonRole::Create(const std::shared_ptr<HeroPlayer>
     role->Construct(data);
     role->parent = summoner;
     role->Index = summoner->Index + 6;
+    if (!role->conf)
+        throw BattleError("summon " + std::to_string(data.heroUnid) + ": no config row for its lifetime");
     SummonRole* self = role.get();
     // The timer belongs to the summon, so its call cannot outlive it.
-    role->timer.DelayCall(LFloat(true, role->conf ? role->conf->time_dur : 0),
+    role->timer.DelayCall(LFloat(true, role->conf->time_dur),
                           [self] { self->SetPlayerState(ActionType::Fail, false); });
     summoner->AddEventListener(B_EventType::BATTLE_ONDIED, CallbackT::Bind<&SummonRole::OnParentDied>(self));
     return role;

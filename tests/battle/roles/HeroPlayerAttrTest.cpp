@@ -377,6 +377,7 @@ TEST_F(RoleAttr, UpdateDataRebuildsBaseExtrasAndGearFromANewerRecord) {
     EXPECT_EQ(role->GetBaseAttr(RoleAttrType::PAtk), 2000);
 
     EXPECT_THROW(role->UpdateEquip(WearInfo{7, true, nullptr}), BattleError);
+    role->UpdateEquip(WearInfo{7, false, nullptr});  // past the piece slots: nothing to do
     EXPECT_THROW(role->UpdateEquip(WearInfo{-1, false, nullptr}), BattleError);
 }
 

@@ -109,6 +109,10 @@ TEST_F(RoleStates, GroupsSortIntoListsAndFormSlotsAndRunesAreFollowedDepthFirst)
     EXPECT_EQ(role->bigSkill(), nullptr);
     EXPECT_EQ(role->normalSkill()->Id, 4);
 
+    // A big skill without a form condition alone leaves the slot empty.
+    HeroRow("\"skillArray\":[3]");
+    EXPECT_EQ(Hero()->bigSkill(), nullptr);
+
     // GetSkill without isInit finds a group of the role; with it, always a new one.
     EXPECT_EQ(role->GetSkill(2, false), role->skills[3]);
     EXPECT_NE(role->GetSkill(2, true), role->skills[3]);

@@ -69,8 +69,9 @@ TEST_F(RoleKinds, EachKindBuildsItsOwnStateMap) {
     EXPECT_EQ(ghost->camp, CampType::Neutral);
     EXPECT_FALSE(ghost->isHero);
 
-    // A neutral role told to walk logs the missing state and stays where it is.
-    ghost->SetPlayerState(A::Idle, true);
+    // A neutral role starts idle; told to walk, it logs the missing state and stays.
+    ghost->SetStartState();
+    EXPECT_EQ(ghost->State->Name(), A::Idle);
     for (A missing : {A::Move, A::Shift}) {
         ghost->SetPlayerState(missing, false);
         EXPECT_EQ(ghost->State->Name(), A::Idle);
@@ -104,6 +105,15 @@ TEST_F(RoleKinds, PetsComeInConfigOrderAndBorrowTheirOwnersValues) {
     hero->UpdateAttr(RoleAttrType::MoveSpeed, 300);
     EXPECT_EQ(pet.GetAttr(RoleAttrType::MaxHP), 2000);
     EXPECT_EQ(pet.MoveSpeed()._val, 30);
+
+    // Placing the owner starts its pets following, in the owner's battle.
+    auto game = Battle();
+    hero->Ctrl = game.get();
+    hero->SetDest(LVector3(2, 0, 0));
+    for (const auto& p : hero->pets) {
+        EXPECT_EQ(p->State->Name(), ActionType::Follow);
+        EXPECT_EQ(p->Ctrl, game.get());
+    }
 
     // A pet whose owner is gone refuses with an error instead of reading a freed role.
     std::shared_ptr<HeroPlayer> orphan = hero->pets[1];
@@ -150,6 +160,9 @@ TEST_F(RoleKinds, ASummonDiesOnceWithItsSummonerOrAtTheEndOfItsTime) {
     freed.reset();
     hero3->SetPlayerState(ActionType::Idle, true);
     hero3->SetPlayerState(ActionType::Fail, false);  // reaches no freed summon (ASan would tell)
+
+    // A summon needs its row for its lifetime.
+    EXPECT_THROW(SummonRole::Create(hero3, Record(99999, 14)), BattleError);
 
     // The summon made without summoner has no lifetime and no link.
     auto lone = SummonRole::Create(CampType::Def, 4, Record(kSummon, 13));
