@@ -32,6 +32,7 @@ public:
     int32_t shakes = 0;
     BattleType type = BattleType::Escape;
     int32_t chapterStay = 0;
+    Trace* trace = nullptr;  // draws noted between the roles' lines
 
     void Seed(int64_t seed) { real = std::make_unique<MyRandom>(seed, 0, 10000); }
     int32_t Random() override {
@@ -45,10 +46,17 @@ public:
             draws.pop_front();
         }
         taken.push_back(v);
+        if (trace) trace->push_back("draw " + std::to_string(v));
         return v;
     }
-    void OnBattle(const std::shared_ptr<HitRecord>& data) override { tally.push_back(data); }
-    void ShakeScene() override { ++shakes; }
+    void OnBattle(const std::shared_ptr<HitRecord>& data) override {
+        tally.push_back(data);
+        if (trace) trace->push_back("tally " + std::to_string(data->damage));
+    }
+    void ShakeScene() override {
+        ++shakes;
+        if (trace) trace->push_back("shake");
+    }
     BattleType Type() const override { return type; }
     int32_t ChapterStay() const override { return chapterStay; }
 };
