@@ -11,8 +11,6 @@
 namespace Corvane {
 
 namespace {
-constexpr int32_t kTrigBuffChanged = 7;
-constexpr int32_t kTrigBuffRemove = 15;
 constexpr int32_t kKindAttribute = 5;
 constexpr int32_t kKindImmune = 15;
 constexpr int32_t kKindTransform = 16;
@@ -83,7 +81,7 @@ void BuffBook::OnNew(IEffectRole& role, const EffectPtr& effect) {
     }
     if (effect->config->eff_type == kKindShield) files.shieldEffectList.push_back(effect);
     role.RaiseEvent(B_EventType::BATTLE_EFFECT_NEW, effect->Data);
-    role.Passive(kTrigBuffChanged, effect->Data);
+    role.Passive(PassiveTrigType::BuffChanged, effect->Data);
 }
 
 void BuffBook::Unfile(OrderedMap<int32_t, EffectIdList>& map, int32_t key, int32_t id) {
@@ -96,7 +94,7 @@ void BuffBook::Unfile(OrderedMap<int32_t, EffectIdList>& map, int32_t key, int32
 
 void BuffBook::OnDel(IEffectRole& role, const EffectPtr& effect) {
     const std::shared_ptr<BattleEffectInfo> data = effect->Data;
-    role.Passive(kTrigBuffRemove, data);
+    role.Passive(PassiveTrigType::BuffRemove, data);
     BuffFiles files = role.Files();
     Unfile(files.buffTypeMap, effect->BuffType, effect->Id);
     Unfile(files.buffSubTypeMap, effect->BuffSubType, effect->Id);

@@ -12,8 +12,6 @@ namespace Corvane {
 
 namespace {
 
-constexpr int32_t kTrigOnHeal = 5;
-constexpr int32_t kTrigDoHeal = 6;
 constexpr int64_t kRatio = 10000;
 
 int32_t At(const IntArray& row, std::size_t i, const SkillEffectConfig& config) {
@@ -59,8 +57,8 @@ void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect, const std::
     const SkillEffectConfig& config = *effect->config;
     switch (config.eff_type) {
         case 2: {
-            if (IEffectRole* a = RoleOf(data->activeTarget)) a->Passive(kTrigOnHeal, data);
-            if (IEffectRole* t = RoleOf(data->passiveTarget)) t->Passive(kTrigDoHeal, data);
+            if (IEffectRole* a = RoleOf(data->activeTarget)) a->Passive(PassiveTrigType::OnHeal, data);
+            if (IEffectRole* t = RoleOf(data->passiveTarget)) t->Passive(PassiveTrigType::DoHeal, data);
             const int64_t amount = HealAmount(carrier, *effect, *data);
             if (amount >= 1) {
                 carrier.UpdateAttr(RoleAttrType::CurrentHP,

@@ -14,6 +14,7 @@
 #include "battle/moves/TweenType.h"
 #include "battle/roles/ActionType.h"
 #include "battle/skills/IEffectCarrier.h"
+#include "battle/skills/PassiveTrigType.h"
 #include "framework/config/RoleAttrType.h"
 #include "framework/core/B_EventType.h"
 #include "math/LVector3.h"
@@ -51,7 +52,7 @@ public:
     virtual std::shared_ptr<IEffectCarrier> Carrier() = 0;
     virtual ActorObject& Actor() = 0;
 
-    virtual void Passive(int32_t trigger, const std::shared_ptr<BattleEffectInfo>& data) = 0;
+    virtual void Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void RaiseEvent(B_EventType type) = 0;
 

@@ -82,21 +82,21 @@ int32_t ConfInt(const IPassiveRole* role, int32_t HeroConfig::*field) {
 
 }  // namespace
 
-void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, int32_t trigType,
+void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigType,
                                       const std::shared_ptr<HitRecord>& data) {
     if (data && data->skillEffect && data->skillEffect->last_times == 1) {
         const IPassiveRole* active = RoleOf(data->activeTarget);
         if (active && active->RoleId() == role.RoleId()) return;
     }
-    const PassiveGroupList* list = role.PassiveMap().Find(trigType);
+    const PassiveGroupList* list = role.PassiveMap().Find(int32_t(trigType));
     if (!list) return;
-    ChainGuard guard("passive trigger " + std::to_string(trigType) + " of role " +
+    ChainGuard guard("passive trigger " + std::to_string(int32_t(trigType)) + " of role " +
                      std::to_string(role.RoleId()));
     if (!guard.Allowed()) return;
     const std::size_t n = list->size();
     for (std::size_t i = 0; i < n; ++i) {
         // Re-read: an action may change the role's lists; a list that shrank ends the walk.
-        list = role.PassiveMap().Find(trigType);
+        list = role.PassiveMap().Find(int32_t(trigType));
         if (!list || i >= list->size()) break;
         const std::shared_ptr<SkillGroupInfo> group = (*list)[i];
         std::shared_ptr<HitRecord> record = data;
@@ -264,7 +264,7 @@ bool PassiveSkills::Condition(IPassiveRole& r, SkillGroupInfo& g, int32_t type, 
     }
 }
 
-void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, int32_t trigType, const PassiveSkillInfo& s,
+void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigType, const PassiveSkillInfo& s,
                                         const std::shared_ptr<HitRecord>& data) {
     const PassiveActionConfig& c = s.Config();
     const IntArray& v = c.value;
@@ -272,8 +272,8 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, int32_t trigType, const
     auto scale = [f](int64_t x) { return f != kRatio ? x * f / kRatio : x; };
     const std::string where = "passive action " + std::to_string(c.id);
 
-    const PassiveRoleList targets =
-        r.FilterTarget(c.tar_type, c.tar_subtype, c.tar_param, trigType != kDirectlyEffective, data, false);
+    const PassiveRoleList targets = r.FilterTarget(
+        c.tar_type, c.tar_subtype, c.tar_param, trigType != PassiveTrigType::DirectlyEffective, data, false);
     const std::size_t n = targets.size();
     for (std::size_t i = 0; i < n; ++i) {
         const PassiveRolePtr& t = targets[i];

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "battle/skills/IPassiveRole.h"
+#include "battle/skills/PassiveTrigType.h"
 
 namespace Corvane {
 
@@ -14,19 +15,17 @@ class PassiveSkillInfo;
 class PassiveSkills {
 public:
     // Runs the role's passives of the trigger; data: the record of the moment, or null.
-    static void ExcutePassiveTrig(IPassiveRole& role, int32_t trigType,
+    static void ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigType,
                                   const std::shared_ptr<HitRecord>& data);
     // All conditions of the group hold. data may be null (the skill choice) for conditions that do
     // not read the record; one that does raises a BattleError, as do parameter lists too short.
     static bool ExcutePassiveCondition(IPassiveRole& role, SkillGroupInfo& skill,
                                        const std::shared_ptr<HitRecord>& data);
-    static void ExcutePassiveAction(IPassiveRole& role, int32_t trigType,
+    static void ExcutePassiveAction(IPassiveRole& role, PassiveTrigType trigType,
                                     const PassiveSkillInfo& passiveSkill,
                                     const std::shared_ptr<HitRecord>& data);
     // The first role of the pool whose hero config id is heroId, or null.
     static PassiveRolePtr HeroInTeam(IPassiveRole& role, int32_t heroId, int32_t type);
-
-    static constexpr int32_t kDirectlyEffective = 14;
 
 private:
     static bool Condition(IPassiveRole& role, SkillGroupInfo& skill, int32_t type, const IntArray& p,

@@ -81,8 +81,8 @@ public:
     }
     std::shared_ptr<IEffectCarrier> Carrier() override { return shared_from_this(); }
     ActorObject& Actor() override { return *this; }
-    void Passive(int32_t trigger, const std::shared_ptr<BattleEffectInfo>&) override {
-        Log("passive " + std::to_string(trigger));
+    void Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEffectInfo>&) override {
+        Log("passive " + std::to_string(int32_t(trigger)));
     }
     void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) override {
         Log("event " + std::to_string(int32_t(type)));

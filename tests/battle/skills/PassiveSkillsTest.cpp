@@ -313,7 +313,7 @@ TEST_F(PassiveFixture, TheNineActions) {
         battle.trace.clear();
         auto d = Record();
         d->damage = 1000;
-        PassiveSkills::ExcutePassiveAction(*r, 3, *c.action, d);
+        PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::OnAttack, *c.action, d);
         EXPECT_EQ(t->attrs[std::size_t(RoleAttrType::CurrentHP)], c.wantHp);
         EXPECT_EQ(d->damage, c.wantDamage);
         EXPECT_EQ(t->hurts, c.wantHurts);
@@ -323,19 +323,22 @@ TEST_F(PassiveFixture, TheNineActions) {
 
     // 3: a passive attribute of the ratio of R's base; 5: the running hit's modifier, once per target.
     battle.filtered = {t, a};
-    PassiveSkills::ExcutePassiveAction(*r, 3, *Action(3, {3, 2, 5000}, 20000), Record());
+    PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::OnAttack, *Action(3, {3, 2, 5000}, 20000),
+                                       Record());
     EXPECT_EQ(t->passiveAttr[3], 2000);
     EXPECT_EQ(a->passiveAttr[3], 2000);
     auto d = Record();
-    PassiveSkills::ExcutePassiveAction(*r, 3, *Action(5, {1, 2, 500}), d);
+    PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::OnAttack, *Action(5, {1, 2, 500}), d);
     ASSERT_TRUE(d->modify.ContainsKey(1));
     EXPECT_EQ((*d->modify.Find(1))[2], 1000);  // two targets: added twice
-    EXPECT_THROW(PassiveSkills::ExcutePassiveAction(*r, 3, *Action(5, {1, 3, 500}), d), BattleError);
+    EXPECT_THROW(
+        PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::OnAttack, *Action(5, {1, 3, 500}), d),
+        BattleError);
 
     // Built on DirectlyEffective, the pools are taken without the state check.
     battle.trace.clear();
     battle.filtered = {};
-    PassiveSkills::ExcutePassiveAction(*r, PassiveSkills::kDirectlyEffective, *Action(7, {3, 1, 1}), d);
+    PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::DirectlyEffective, *Action(7, {3, 1, 1}), d);
     EXPECT_EQ(battle.trace, Trace{"R filter 0"});
 }
 
@@ -343,7 +346,7 @@ TEST_F(PassiveFixture, HpSetToZeroByAnActionLeavesTheRoleToItsNextHurt) {
     t->attrs[std::size_t(RoleAttrType::MaxHP)] = 10000;
     t->attrs[std::size_t(RoleAttrType::CurrentHP)] = 200;
     battle.filtered = {t};
-    PassiveSkills::ExcutePassiveAction(*r, 3, *Action(4, {1, 1, -500}), Record());
+    PassiveSkills::ExcutePassiveAction(*r, PassiveTrigType::OnAttack, *Action(4, {1, 1, -500}), Record());
     EXPECT_EQ(t->attrs[std::size_t(RoleAttrType::CurrentHP)], 0);
     EXPECT_EQ(t->hurts.size(), 0u);  // only the attribute write: nothing decides a death here
 }
@@ -358,11 +361,11 @@ TEST_F(PassiveFixture, TriggersGiveFreshOrSharedRecordsAndRestartCooldowns) {
     r->passiveMap.GetOrAdd(2) = {g1, g2};
     r->onCast = [&](const std::shared_ptr<HitRecord>& d, int32_t) { seen.push_back(d); };
     battle.filtered = {t};
-    PassiveSkills::ExcutePassiveTrig(*r, 2, nullptr);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2), nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(g1->attackTime._val, 1000);  // cooldown restarted
     // Off cooldown now: nothing runs.
-    PassiveSkills::ExcutePassiveTrig(*r, 2, nullptr);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2), nullptr);
     EXPECT_EQ(seen.size(), 2u);
 
     // A cooldown restarts even when the action finds no target.
@@ -373,7 +376,7 @@ TEST_F(PassiveFixture, TriggersGiveFreshOrSharedRecordsAndRestartCooldowns) {
     battle.filtered = {};
     auto hit = Record();
     hit->damage = 1000;
-    PassiveSkills::ExcutePassiveTrig(*r, 19, hit);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(19), hit);
     EXPECT_EQ(g3->attackTime._val, 500);
     EXPECT_EQ(hit->damage, 1000);
 
@@ -382,7 +385,7 @@ TEST_F(PassiveFixture, TriggersGiveFreshOrSharedRecordsAndRestartCooldowns) {
     battle.filtered = {t};
     t->attrs[std::size_t(RoleAttrType::MaxHP)] = 10000;
     t->attrs[std::size_t(RoleAttrType::CurrentHP)] = 5000;
-    PassiveSkills::ExcutePassiveTrig(*r, 19, hit);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(19), hit);
     EXPECT_EQ(hit->damage, 700);
 }
 
@@ -395,10 +398,10 @@ TEST_F(PassiveFixture, AOneShotEffectNeverTriggersItsOwnCastersPassives) {
     d->activeTarget = r;
     d->passiveTarget = r;
     d->skillEffect = row;
-    PassiveSkills::ExcutePassiveTrig(*r, 7, d);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(7), d);
     EXPECT_TRUE(battle.trace.empty());
     row->last_times = 0;
-    PassiveSkills::ExcutePassiveTrig(*r, 7, d);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(7), d);
     EXPECT_EQ(battle.trace, Trace{});  // runs, but has no actions
     EXPECT_EQ(g->attackTime._val, 0);
 }
@@ -408,7 +411,7 @@ TEST_F(PassiveFixture, ConditionNineResetsItsCounterEvenWhenThePassiveDoesNotFir
     a->groups[44]->UseCount = 2;
     auto g = Group(1, {9, 22}, {{44, 2}, {}}, 19);  // the hit must also be a miss
     r->passiveMap.GetOrAdd(19) = {g};
-    PassiveSkills::ExcutePassiveTrig(*r, 19, Record());
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(19), Record());
     EXPECT_EQ(a->groups[44]->UseCount, 0);
     EXPECT_TRUE(battle.trace.empty());
 }
@@ -423,9 +426,10 @@ TEST_F(PassiveFixture, PassivesSettingEachOtherOffStopAtTheChainDepth) {
     int casts = 0;
     r->onCast = [&](const std::shared_ptr<HitRecord>&, int32_t) {
         ++casts;
-        PassiveSkills::ExcutePassiveTrig(*r, 2, nullptr);  // zero cooldown: it fires again at once
+        PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2),
+                                         nullptr);  // zero cooldown: it fires again at once
     };
-    PassiveSkills::ExcutePassiveTrig(*r, 2, nullptr);
+    PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2), nullptr);
     Engine::Log::SetSink(nullptr);
     EXPECT_EQ(casts, ChainGuard::kMaxDepth);
     ASSERT_FALSE(logs.empty());
