@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "battle/combat/HitRecord.h"
 #include "battle/combat/TargetPools.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "math/LMath.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 // Inside the sector opening around dir from centre c (a whole circle when the angle is 0 or less,
 // or 360 or more; a role on the centre is always inside).
-bool InSector(const SkillInfo& skill, LFloat half, const LVector3& dir, const LVector3& c, const LVector3& p) {
+bool InSector(const SkillInfo& skill, LFloat half, const LVector3& dir, const LVector3& c,
+              const LVector3& p) {
     if (skill.aoeAngle > 0 && skill.aoeAngle < 360 && LVector3::SqrMagnitude(c - p) > 0)
         return LVector3::Angle(dir, LVector3::Normalize(p - c)) < half;
     return true;
@@ -21,7 +22,8 @@ bool InSector(const SkillInfo& skill, LFloat half, const LVector3& dir, const LV
 
 }  // namespace
 
-void AreaShapes::RangeTargets(const CombatRolePtr& caster, const HitRecord& data, CombatRoleList& targets) {
+void AreaShapes::RangeTargets(const CombatRolePtr& caster, const BattleEffectInfo& data,
+                              CombatRoleList& targets) {
     if (!caster || !data.skill || !data.skill->SkillConfig) {
         targets.clear();
         return;
@@ -65,8 +67,8 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const HitRecord& data
         const LFloat half = skill.aoeAngle / 2;
         const LFloat hw = skill.horizontal / 2;
         const LFloat hl = skill.vertical / 2;
-        const LVector3 dir = LVector3::Normalize(row.directivity != 0 ? caster->Forward()
-                                                                       : data.hitPos - caster->Position());
+        const LVector3 dir =
+            LVector3::Normalize(row.directivity != 0 ? caster->Forward() : data.hitPos - caster->Position());
         walk([&](const ICombatRole& p) {
             const LVector3 at = p.Position();
             const LVector3 rel = at - o;
@@ -86,12 +88,19 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const HitRecord& data
     };
 
     switch (row.range_type) {
-        case 1: break;
+        case 1:
+            break;
         case 2:
-        case 3: circle(data.hitPos); break;
+        case 3:
+            circle(data.hitPos);
+            break;
         case 4:
-        case 5: rectangle(data.hitPos); break;
-        case 6: walk([](const ICombatRole&) { return true; }); break;
+        case 5:
+            rectangle(data.hitPos);
+            break;
+        case 6:
+            walk([](const ICombatRole&) { return true; });
+            break;
         case 8:
             targets.clear();
             skip = 0;
@@ -102,11 +111,13 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const HitRecord& data
             skip = 0;
             rectangle(caster->Position());
             break;
-        default: targets.clear(); break;
+        default:
+            targets.clear();
+            break;
     }
 }
 
-CombatRoleList AreaShapes::GetSkillTargets(const CombatRolePtr& caster, const HitRecord& data) {
+CombatRoleList AreaShapes::GetSkillTargets(const CombatRolePtr& caster, const BattleEffectInfo& data) {
     CombatRoleList targets;
     RangeTargets(caster, data, targets);
     return targets;

@@ -6,15 +6,16 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 
 class AreaShapes {
 public:
     // Appends to targets (or empties it) by the area of data's sub-skill, cast by caster. A
     // record without a skill leaves targets empty.
-    static void RangeTargets(const CombatRolePtr& caster, const HitRecord& data, CombatRoleList& targets);
+    static void RangeTargets(const CombatRolePtr& caster, const BattleEffectInfo& data,
+                             CombatRoleList& targets);
     // A new list filled by RangeTargets.
-    static CombatRoleList GetSkillTargets(const CombatRolePtr& caster, const HitRecord& data);
+    static CombatRoleList GetSkillTargets(const CombatRolePtr& caster, const BattleEffectInfo& data);
     // Always the zero vector; kept for callers that expect it.
     static LVector3 ChangeAbsolute2Relative(const LVector3& originPoint, const LVector3& directionPoint,
                                             const LVector3& changePoint);

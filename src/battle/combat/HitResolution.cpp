@@ -37,8 +37,8 @@ int32_t Attr(const ICombatRole& role, int32_t id, const SkillEffectConfig& row) 
 
 int32_t Param(const IntArray& p, std::size_t k, const SkillEffectConfig& row) {
     if (k >= p.size())
-        throw BattleError("effect " + std::to_string(row.id) + ": eff_param needs entry " + std::to_string(k) +
-                          ", the row has " + std::to_string(p.size()));
+        throw BattleError("effect " + std::to_string(row.id) + ": eff_param needs entry " +
+                          std::to_string(k) + ", the row has " + std::to_string(p.size()));
     return p[k];
 }
 
@@ -48,8 +48,8 @@ int32_t Constant(const std::vector<int32_t>& list, std::size_t k, const char* na
 }
 
 // The copy a strike makes for each target and each effect.
-std::shared_ptr<HitRecord> CopyStrike(const HitRecord& data) {
-    auto rec = std::make_shared<HitRecord>();
+std::shared_ptr<BattleEffectInfo> CopyStrike(const BattleEffectInfo& data) {
+    auto rec = std::make_shared<BattleEffectInfo>();
     rec->id = data.id;
     rec->skillGroupId = data.skillGroupId;
     rec->skillGroupSubType = data.skillGroupSubType;
@@ -65,7 +65,7 @@ CombatRolePtr RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
 
 }  // namespace
 
-void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_ptr<HitRecord>& data) {
+void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) {
     if (!caster || !data || !data->skill || !data->skill->SkillConfig) {
         BattleLog::Error("HitTargets: strike without caster, record or skill");
         return;
@@ -95,7 +95,7 @@ void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_pt
     }
 }
 
-void HitResolution::BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<HitRecord>& data) {
+void HitResolution::BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data) {
     if (!role || !data || !data->skill || !data->skill->SkillConfig) {
         BattleLog::Error("BeingSkilled: no role, record or skill");
         return;
@@ -126,14 +126,14 @@ void HitResolution::BeingSkilled(const CombatRolePtr& role, const std::shared_pt
     }
 }
 
-void HitResolution::Effective(const CombatRolePtr& carrier, const std::shared_ptr<SkillEffect>& effect,
-                              const std::shared_ptr<HitRecord>& data) {
-    if (!carrier || !effect || !data || effect->Data.get() != data.get() || !data->skillEffect) {
+void HitResolution::Effective(const CombatRolePtr& carrier, const std::shared_ptr<SkillEffect>& effect) {
+    const std::shared_ptr<BattleEffectInfo> data = effect ? effect->Data : nullptr;
+    if (!carrier || !data || !data->skillEffect) {
         BattleLog::Error("Effective: effect without its record or row");
         return;
     }
     ICombatRole& c = *carrier;
-    HitRecord& d = *data;
+    BattleEffectInfo& d = *data;
     const SkillEffectConfig& row = *d.skillEffect;
     d.miss = false;
     d.crit = false;
@@ -164,13 +164,14 @@ void HitResolution::Effective(const CombatRolePtr& carrier, const std::shared_pt
 }
 
 void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, SkillEffect& effect,
-                           const std::shared_ptr<HitRecord>& data) {
-    HitRecord& d = *data;
+                           const std::shared_ptr<BattleEffectInfo>& data) {
+    BattleEffectInfo& d = *data;
     const SkillEffectConfig& row = *d.skillEffect;
-    ICombatRole* a = d.Active();
-    ICombatRole* t = d.Target();
+    ICombatRole* a = ActiveRole(d);
+    ICombatRole* t = PassiveRole(d);
     if (!a || !t) {
-        BattleLog::Error("Effective: damage record without attacker or target, effect " + std::to_string(row.id));
+        BattleLog::Error("Effective: damage record without attacker or target, effect " +
+                         std::to_string(row.id));
         return;
     }
     if (row.eff_param.empty()) throw BattleError("effect " + std::to_string(row.id) + ": eff_param is empty");
@@ -195,7 +196,7 @@ void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, Skil
         // Critical: capped at 60 % unless a modifier lifts the rate to 10000 or more.
         if (row.eff_critical == 1) {
             d.crit = true;
-        } else if (const HitRecord::Modifier* m = d.modify.Find(2)) {
+        } else if (const BattleEffectInfo::Modifier* m = d.modify.Find(2)) {
             int32_t rate = Wrap::Add(a->GetAttr(A::Cri), (*m)[1]);
             rate = Wrap::Add(rate, Wrap::Low32(Scale(rate, (*m)[2], 10000)));
             if (rate > 9999) {
@@ -256,7 +257,7 @@ void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, Skil
 
         if (d.damage >= 1) {
             if (d.crit) d.damage = Scale(d.damage, Wrap::Add(a->GetAttr(A::CriDam), 15000), 10000);
-            if (const HitRecord::Modifier* m = d.modify.Find(1)) {
+            if (const BattleEffectInfo::Modifier* m = d.modify.Find(1)) {
                 d.damage = Wrap::Add64(d.damage, (*m)[1]);
                 d.damage = Enhance(d.damage, (*m)[2]);
             }
@@ -264,15 +265,16 @@ void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, Skil
             const int32_t lvA = a->GetAttr(A::Lv), lvT = t->GetAttr(A::Lv);
             if (lvA > lvT) {
                 const int32_t g = Wrap::Sub(lvA, lvT);
-                const int32_t f =
-                    std::min(Wrap::Add(Wrap::Mul(Wrap::Mul(Constant(BattleMgr::LvRatio, 0, "LvRatio"), g), g), 10000),
-                             Wrap::Mul(Constant(BattleMgr::LvRatio, 1, "LvRatio"), 10000));
+                const int32_t f = std::min(
+                    Wrap::Add(Wrap::Mul(Wrap::Mul(Constant(BattleMgr::LvRatio, 0, "LvRatio"), g), g), 10000),
+                    Wrap::Mul(Constant(BattleMgr::LvRatio, 1, "LvRatio"), 10000));
                 d.damage = Scale(d.damage, f, 10000);
             }
             if (battle && battle->Type() == BattleType::Chapter && a->Camp() == CampType::Atk) {
                 int32_t s = Wrap::Div(Wrap::Mul(battle->ChapterStay(), 10000),
                                       Constant(BattleMgr::StayRatio, 0, "StayRatio"));
-                s = std::clamp(s, 0, std::max(0, Wrap::Mul(Constant(BattleMgr::StayRatio, 1, "StayRatio"), 10000)));
+                s = std::clamp(s, 0,
+                               std::max(0, Wrap::Mul(Constant(BattleMgr::StayRatio, 1, "StayRatio"), 10000)));
                 d.damage = Enhance(d.damage, s);
             }
             const int32_t r = BattleRandom(battle, "Effective spread");
@@ -282,12 +284,12 @@ void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, Skil
     if (d.damage >= 0) OnHurt(carrierPtr, data);
 }
 
-void HitResolution::DoThorns(const CombatRolePtr& struck, const std::shared_ptr<HitRecord>& data) {
+void HitResolution::DoThorns(const CombatRolePtr& struck, const std::shared_ptr<BattleEffectInfo>& data) {
     if (!struck || !data) return;
     if (struck->IsImmune(CombatState::Damage) || struck->GetAttr(A::Thorns) <= 0) return;
     CombatRolePtr attacker = RoleOf(data->activeTarget);
     if (!attacker) return;
-    auto rec = std::make_shared<HitRecord>();
+    auto rec = std::make_shared<BattleEffectInfo>();
     rec->activeTarget = struck;
     rec->passiveTarget = attacker;
     rec->damage = Wrap::Low32(Scale(struck->GetAttr(A::Thorns), data->damage, 10000));
@@ -297,10 +299,10 @@ void HitResolution::DoThorns(const CombatRolePtr& struck, const std::shared_ptr<
     OnHurt(attacker, rec);
 }
 
-void HitResolution::OnHurt(const CombatRolePtr& role, const std::shared_ptr<HitRecord>& data) {
+void HitResolution::OnHurt(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data) {
     if (!role || !data || role->IsDie()) return;
-    ICombatRole* active = data->Active();
-    ICombatRole* passive = data->Target();
+    ICombatRole* active = ActiveRole(data);
+    ICombatRole* passive = PassiveRole(data);
     if (data->miss) {
         if (active) active->Passive(PassiveTrigger::DoMiss, data);
         if (passive) passive->Passive(PassiveTrigger::OnMiss, data);

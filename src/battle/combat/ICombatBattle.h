@@ -10,7 +10,7 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 
 class ICombatBattle {
 public:
@@ -19,10 +19,16 @@ public:
     // call order.
     virtual int32_t Random() = 0;
     // The battle's damage tally of one applied effect.
-    virtual void OnBattle(const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void ShakeScene() = 0;
     virtual BattleType Type() const = 0;
     virtual int32_t ChapterStay() const = 0;
+    // The battle is shown (views follow its events).
+    virtual bool IsPlay() const = 0;
+    // Big-skill requests from outside are refused (a replay plays its recorded casts).
+    virtual bool PlayOnly() const = 0;
+    // Defenders' big skills are announced and shown too.
+    virtual bool DefSkillCast() const = 0;
 };
 
 // One draw for a step of role's battle. A role that draws outside a battle is a broken

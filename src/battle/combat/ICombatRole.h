@@ -7,6 +7,7 @@
 
 #include "battle/CampType.h"
 #include "battle/OrderedMap.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/IEffectCarrier.h"
 #include "framework/config/RoleAttrType.h"
 #include "framework/core/B_EventType.h"
@@ -14,7 +15,6 @@
 
 namespace Corvane {
 
-class HitRecord;
 class ICombatBattle;
 class SkillEffect;
 class ICombatRole;
@@ -96,8 +96,8 @@ public:
 
     // Hit resolution's calls into the role's other parts.
     virtual std::vector<std::shared_ptr<SkillEffect>>& ShieldEffects() = 0;  // shieldEffectList
-    virtual void Passive(PassiveTrigger trigger, const std::shared_ptr<HitRecord>& data) = 0;
-    virtual void RaiseEvent(B_EventType type, const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) = 0;
+    virtual void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void BackOff(LFloat distance, LFloat time) = 0;
     virtual void TryAddState(const std::shared_ptr<SkillEffect>& effect) = 0;
     // Runs an effect kind other than damage.
@@ -110,5 +110,19 @@ public:
     // Ends the running sub-skill of the caster.
     virtual void SubSkillOver() = 0;
 };
+
+// The acting and receiving roles of a record as combat roles; null when absent or not one.
+inline ICombatRole* ActiveRole(const BattleEffectInfo& d) {
+    return dynamic_cast<ICombatRole*>(d.activeTarget.get());
+}
+inline ICombatRole* PassiveRole(const BattleEffectInfo& d) {
+    return dynamic_cast<ICombatRole*>(d.passiveTarget.get());
+}
+inline ICombatRole* ActiveRole(const std::shared_ptr<BattleEffectInfo>& d) {
+    return d ? ActiveRole(*d) : nullptr;
+}
+inline ICombatRole* PassiveRole(const std::shared_ptr<BattleEffectInfo>& d) {
+    return d ? PassiveRole(*d) : nullptr;
+}
 
 }  // namespace Corvane

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "battle/BattleLog.h"
-#include "battle/combat/HitRecord.h"
 #include "battle/combat/ICombatBattle.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "math/LMath.h"
 
 namespace Corvane {
@@ -89,7 +89,8 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
     const int64_t self = role->Id();
 
     if (isAtk && role->CheckState(CombatState::Confuse)) {
-        const CombatRoleMap* own = camp == CampType::Neutral ? maps.CurrNeutralTeamIndex : OwnSide(maps, camp);
+        const CombatRoleMap* own =
+            camp == CampType::Neutral ? maps.CurrNeutralTeamIndex : OwnSide(maps, camp);
         CombatRoleList all;
         Collect(all, own, Devices::Kept, self, true);
         for (auto& r : all)
@@ -98,10 +99,18 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
     }
 
     switch (type) {
-        case 1: pool.push_back(role); break;
-        case 2: Collect(pool, OwnSide(maps, camp), Devices::LeftOut, self, true); break;
-        case 3: Collect(pool, OwnSide(maps, camp), Devices::LeftOut); break;
-        case 4: Collect(pool, EnemySide(maps, camp), Devices::LeftOut); break;
+        case 1:
+            pool.push_back(role);
+            break;
+        case 2:
+            Collect(pool, OwnSide(maps, camp), Devices::LeftOut, self, true);
+            break;
+        case 3:
+            Collect(pool, OwnSide(maps, camp), Devices::LeftOut);
+            break;
+        case 4:
+            Collect(pool, EnemySide(maps, camp), Devices::LeftOut);
+            break;
         case 5:
             Collect(pool, maps.CurrTeamIndex, Devices::LeftOut);
             Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut);
@@ -109,33 +118,54 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
         case 6:
             if (auto lock = role->LockTarget()) pool.push_back(lock);
             break;
-        case 7: Collect(pool, maps.CurrTeamIndex, Devices::LeftOut); break;
-        case 8: Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut); break;
-        case 9: Collect(pool, maps.CurrNeutralTeamIndex, Devices::Kept); break;
-        case 10: Collect(pool, OwnSide(maps, camp), Devices::Kept, self, true); break;
-        case 11: Collect(pool, OwnSide(maps, camp), Devices::Kept); break;
-        case 12: Collect(pool, EnemySide(maps, camp), Devices::Kept); break;
+        case 7:
+            Collect(pool, maps.CurrTeamIndex, Devices::LeftOut);
+            break;
+        case 8:
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut);
+            break;
+        case 9:
+            Collect(pool, maps.CurrNeutralTeamIndex, Devices::Kept);
+            break;
+        case 10:
+            Collect(pool, OwnSide(maps, camp), Devices::Kept, self, true);
+            break;
+        case 11:
+            Collect(pool, OwnSide(maps, camp), Devices::Kept);
+            break;
+        case 12:
+            Collect(pool, EnemySide(maps, camp), Devices::Kept);
+            break;
         case 13:
             Collect(pool, maps.CurrTeamIndex, Devices::Kept);
             Collect(pool, maps.CurrHostileTeamIndex, Devices::Kept);
             break;
-        case 14: Collect(pool, maps.CurrTeamIndex, Devices::Kept); break;
-        case 15: Collect(pool, maps.CurrHostileTeamIndex, Devices::Kept); break;
-        case 16: Collect(pool, OwnSide(maps, camp), Devices::Only); break;
-        case 17: Collect(pool, EnemySide(maps, camp), Devices::Only); break;
-        default: break;
+        case 14:
+            Collect(pool, maps.CurrTeamIndex, Devices::Kept);
+            break;
+        case 15:
+            Collect(pool, maps.CurrHostileTeamIndex, Devices::Kept);
+            break;
+        case 16:
+            Collect(pool, OwnSide(maps, camp), Devices::Only);
+            break;
+        case 17:
+            Collect(pool, EnemySide(maps, camp), Devices::Only);
+            break;
+        default:
+            break;
     }
     return pool;
 }
 
 CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
-                                         int32_t tar_param, bool checkState, const HitRecord* data,
+                                         int32_t tar_param, bool checkState, const BattleEffectInfo* data,
                                          bool isAtk) {
     if (!role) return {};
     if (tar_subtype == 18 || tar_subtype == 19) {
         if (!data) return {};
         auto who = std::dynamic_pointer_cast<ICombatRole>(tar_subtype == 18 ? data->activeTarget
-                                                                             : data->passiveTarget);
+                                                                            : data->passiveTarget);
         if (who && (!checkState || who->CanSelect())) return {who};
         return {};
     }
@@ -177,19 +207,32 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     constexpr int64_t kLFloatMax = std::numeric_limits<int32_t>::max();
 
     switch (tar_subtype) {
-        case 0: return every([](const ICombatRole&) { return true; });
-        case 1: return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, sqrDistance);
-        case 2: return PickBest<int64_t>(pool, checkState, 0, more64, sqrDistance);
-        case 3: return every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
-        case 4: return PickBest<int64_t>(pool, checkState, 0, more64, combat);
-        case 5: return PickBest<int64_t>(pool, checkState, 2147483647, less64, combat);
-        case 6: return PickBest<int64_t>(pool, checkState, 0, more64, attr);
-        case 7: return PickBest<int64_t>(pool, checkState, 2147483647, less64, attr);
-        case 8: return every([&](const ICombatRole& p) { return p.HasBuffType(tar_param); });
-        case 9: return every([&](const ICombatRole& p) { return p.HasBuffId(tar_param); });
-        case 10: return every([](const ICombatRole& p) { return p.Index() % 6 <= 1; });
-        case 11: return every([](const ICombatRole& p) { return p.Index() % 6 > 1; });
-        case 12: return every([&](const ICombatRole& p) { return p.Cid() == tar_param; });
+        case 0:
+            return every([](const ICombatRole&) { return true; });
+        case 1:
+            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, sqrDistance);
+        case 2:
+            return PickBest<int64_t>(pool, checkState, 0, more64, sqrDistance);
+        case 3:
+            return every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
+        case 4:
+            return PickBest<int64_t>(pool, checkState, 0, more64, combat);
+        case 5:
+            return PickBest<int64_t>(pool, checkState, 2147483647, less64, combat);
+        case 6:
+            return PickBest<int64_t>(pool, checkState, 0, more64, attr);
+        case 7:
+            return PickBest<int64_t>(pool, checkState, 2147483647, less64, attr);
+        case 8:
+            return every([&](const ICombatRole& p) { return p.HasBuffType(tar_param); });
+        case 9:
+            return every([&](const ICombatRole& p) { return p.HasBuffId(tar_param); });
+        case 10:
+            return every([](const ICombatRole& p) { return p.Index() % 6 <= 1; });
+        case 11:
+            return every([](const ICombatRole& p) { return p.Index() % 6 > 1; });
+        case 12:
+            return every([&](const ICombatRole& p) { return p.Cid() == tar_param; });
         case 13: {
             const int32_t n = int32_t(pool.size());
             std::vector<bool> listed(pool.size(), false);
@@ -208,10 +251,14 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
             while (listed[a]) a = a == n - 1 ? 0 : a + 1;
             return {pool[a]};
         }
-        case 14: return every([&](const ICombatRole& p) { return p.HasBuffSubType(tar_param); });
-        case 15: return PickBest<int64_t>(pool, checkState, 0, more64, hp);
-        case 16: return PickBest<int64_t>(pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
-        case 17: return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, angle);
+        case 14:
+            return every([&](const ICombatRole& p) { return p.HasBuffSubType(tar_param); });
+        case 15:
+            return PickBest<int64_t>(pool, checkState, 0, more64, hp);
+        case 16:
+            return PickBest<int64_t>(pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
+        case 17:
+            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, angle);
         case 20:
         case 21: {
             const int32_t slot = tar_subtype == 20 ? role->Index() : tar_param;

@@ -8,7 +8,7 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 
 class TargetPools {
 public:
@@ -20,7 +20,7 @@ public:
     // can be selected count. data: the hit record in progress, or null (read by kinds 18, 19).
     // Kind 13 draws once from the battle's generator unless no candidate is eligible.
     static CombatRoleList FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
-                                       int32_t tar_param, bool checkState, const HitRecord* data,
+                                       int32_t tar_param, bool checkState, const BattleEffectInfo* data,
                                        bool isAtk);
 };
 

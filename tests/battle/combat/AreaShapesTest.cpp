@@ -1,10 +1,9 @@
-#include "battle/combat/AreaShapes.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "battle/combat/AreaShapes.h"
 #include "battle/combat/CombatDoubles.h"
 #include "battle/combat/SkillRows.h"
 
@@ -55,7 +54,7 @@ protected:
     TestRolePtr caster;
     std::vector<TestRolePtr> enemies;
     TestSkill s;
-    HitRecord record;
+    BattleEffectInfo record;
 };
 
 TEST_F(AreaFixture, AimedRoleAndTheKindsWithoutArea) {

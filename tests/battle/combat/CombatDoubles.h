@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/combat/HitRecord.h"
 #include "battle/combat/ICombatBattle.h"
 #include "battle/combat/ICombatRole.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillEffect.h"
 #include "math/MyRandom.h"
 
@@ -28,7 +28,7 @@ public:
     int32_t drawn = 0;
     std::unique_ptr<MyRandom> real;  // when set, draws come from the real generator
     std::vector<int32_t> taken;      // every value handed out
-    std::vector<std::shared_ptr<HitRecord>> tally;
+    std::vector<std::shared_ptr<BattleEffectInfo>> tally;
     int32_t shakes = 0;
     BattleType type = BattleType::Escape;
     int32_t chapterStay = 0;
@@ -49,7 +49,7 @@ public:
         if (trace) trace->push_back("draw " + std::to_string(v));
         return v;
     }
-    void OnBattle(const std::shared_ptr<HitRecord>& data) override {
+    void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) override {
         tally.push_back(data);
         if (trace) trace->push_back("tally " + std::to_string(data->damage));
     }
@@ -59,11 +59,17 @@ public:
     }
     BattleType Type() const override { return type; }
     int32_t ChapterStay() const override { return chapterStay; }
+    bool isPlay = false, playOnly = false, defSkillCast = false;
+    bool IsPlay() const override { return isPlay; }
+    bool PlayOnly() const override { return playOnly; }
+    bool DefSkillCast() const override { return defSkillCast; }
 };
 
-class TestRole : public ICombatRole, public std::enable_shared_from_this<TestRole> {
+// Base is the role interface the double answers: ICombatRole, or ITurnRole for the turn's double.
+template <class Base>
+class TestRoleT : public Base {
 public:
-    TestRole(std::string name, int64_t id, CampType camp) : name(std::move(name)), id(id), camp(camp) {}
+    TestRoleT(std::string name, int64_t id, CampType camp) : name(std::move(name)), id(id), camp(camp) {}
 
     std::string name;
     int64_t id;
@@ -84,7 +90,7 @@ public:
     std::vector<std::shared_ptr<SkillEffect>> shields;
     int32_t kills = 0;
     Trace* trace = nullptr;  // shared by the roles of a test
-    std::function<void(PassiveTrigger, const std::shared_ptr<HitRecord>&)> onPassive;
+    std::function<void(PassiveTrigger, const std::shared_ptr<BattleEffectInfo>&)> onPassive;
     std::function<std::shared_ptr<SkillEffect>(const std::shared_ptr<BattleEffectInfo>&)> onAdd;
 
     void Log(const std::string& what) {
@@ -118,11 +124,11 @@ public:
     const CombatRoleMaps* Maps() const override { return maps; }
     ICombatBattle* Battle() const override { return battle; }
     std::vector<std::shared_ptr<SkillEffect>>& ShieldEffects() override { return shields; }
-    void Passive(PassiveTrigger t, const std::shared_ptr<HitRecord>& d) override {
+    void Passive(PassiveTrigger t, const std::shared_ptr<BattleEffectInfo>& d) override {
         Log("passive " + std::to_string(int32_t(t)));
         if (onPassive) onPassive(t, d);
     }
-    void RaiseEvent(B_EventType t, const std::shared_ptr<HitRecord>&) override {
+    void RaiseEvent(B_EventType t, const std::shared_ptr<BattleEffectInfo>&) override {
         Log("event " + std::to_string(int32_t(t)));
     }
     void BackOff(LFloat, LFloat) override { Log("backoff"); }
@@ -137,7 +143,9 @@ public:
     void SubSkillOver() override { Log("subskillover"); }
 
     bool IsImmune(int32_t effType) const override { return immune.count(effType) > 0; }
-    void BuffState(SkillEffectState, const std::shared_ptr<SkillEffect>&) override {}
+    void BuffState(SkillEffectState state, const std::shared_ptr<SkillEffect>& e) override {
+        if (state == SkillEffectState::SKILL_EVENT_EFFECT_DEL) Log("del " + std::to_string(e->BuffId));
+    }
     std::shared_ptr<SkillEffect> AddSkillEffect(const std::shared_ptr<BattleEffectInfo>& data) override {
         Log("add " + std::to_string(data->skillEffect ? data->skillEffect->id : 0));
         return onAdd ? onAdd(data) : nullptr;
@@ -145,9 +153,11 @@ public:
     int32_t DelayCall(LFloat, std::function<void()>) override { return 0; }
 };
 
+using TestRole = TestRoleT<ICombatRole>;
 using TestRolePtr = std::shared_ptr<TestRole>;
 
-inline TestRolePtr MakeRole(const std::string& name, int64_t id, CampType camp, int32_t x = 0, int32_t z = 0) {
+inline TestRolePtr MakeRole(const std::string& name, int64_t id, CampType camp, int32_t x = 0,
+                            int32_t z = 0) {
     auto r = std::make_shared<TestRole>(name, id, camp);
     r->position = LVector3(true, x, 0, z);
     return r;
@@ -157,7 +167,8 @@ inline TestRolePtr MakeRole(const std::string& name, int64_t id, CampType camp, 
 struct TestMaps {
     CombatRoleMap atk, def, neutral;
     CombatRoleMaps maps{&atk, &def, &neutral};
-    void Place(const TestRolePtr& r, ICombatBattle* battle = nullptr) {
+    template <class Role>
+    void Place(const std::shared_ptr<Role>& r, ICombatBattle* battle = nullptr) {
         r->maps = &maps;
         r->battle = battle;
         CombatRoleMap& side = r->camp == CampType::Atk ? atk : r->camp == CampType::Def ? def : neutral;

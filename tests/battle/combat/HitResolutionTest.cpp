@@ -1,5 +1,3 @@
-#include "battle/combat/HitResolution.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
 #include "battle/combat/CombatDoubles.h"
+#include "battle/combat/HitResolution.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/skills/ConfigRows.h"
 #include "battle/skills/SkillEffect.h"
@@ -22,7 +21,8 @@ using A = RoleAttrType;
 // Battle constants the damage steps read, restored after each test.
 class ConstantsScope {
 public:
-    ConstantsScope() : effectLevel_(BattleMgr::EffectLevel), lv_(BattleMgr::LvRatio), stay_(BattleMgr::StayRatio) {
+    ConstantsScope()
+        : effectLevel_(BattleMgr::EffectLevel), lv_(BattleMgr::LvRatio), stay_(BattleMgr::StayRatio) {
         BattleMgr::EffectLevel.assign(30, {});
         BattleMgr::LvRatio = {100, 2};
         BattleMgr::StayRatio = {1000, 1};
@@ -59,26 +59,27 @@ protected:
     void Set(const TestRolePtr& r, A attr, int32_t v) { r->attrs[std::size_t(attr)] = v; }
 
     // One damage effect of row p carried by the target, run once.
-    std::shared_ptr<HitRecord> Run(const IntArray& p, const std::function<void(SkillEffectConfig&)>& edit = {},
-                                   const std::function<void(HitRecord&)>& editRecord = {}) {
+    std::shared_ptr<BattleEffectInfo> Run(const IntArray& p,
+                                          const std::function<void(SkillEffectConfig&)>& edit = {},
+                                          const std::function<void(BattleEffectInfo&)>& editRecord = {}) {
         auto row = std::make_shared<SkillEffectConfig>();
         row->id = 900;
         row->eff_type = 1;
         row->eff_param = {p};
         if (edit) edit(*row);
-        record = std::make_shared<HitRecord>();
+        record = std::make_shared<BattleEffectInfo>();
         record->activeTarget = atk;
         record->passiveTarget = tgt;
         record->skillEffect = row;
         if (editRecord) editRecord(*record);
         effect = std::make_shared<SkillEffect>(SkillEffect::Token{}, tgt, 1, record);
-        HitResolution::Effective(tgt, effect, record);
+        HitResolution::Effective(tgt, effect);
         return record;
     }
     std::shared_ptr<SkillEffect> Shield(int32_t value) {
         auto row = std::make_shared<SkillEffectConfig>();
         row->id = 800;
-        auto rec = std::make_shared<HitRecord>();
+        auto rec = std::make_shared<BattleEffectInfo>();
         rec->skillEffect = row;
         auto s = std::make_shared<SkillEffect>(SkillEffect::Token{}, nullptr, 2, rec);
         s->Value = value;
@@ -91,7 +92,7 @@ protected:
     ScriptedBattle battle;
     TestRolePtr atk, tgt;
     Trace trace;
-    std::shared_ptr<HitRecord> record;
+    std::shared_ptr<BattleEffectInfo> record;
     std::shared_ptr<SkillEffect> effect;
     std::vector<std::string> lines;
     BattleLog::Sink sink;
@@ -114,92 +115,230 @@ TEST_F(DamageFixture, TableOfTheDamagePipeline) {
         int32_t useShield;
     };
     const Case cases[] = {
-        {"miss 150 vs hit 50, draw 6250 misses", kFlatNormal, {6250}, [&] {
+        {"miss 150 vs hit 50, draw 6250 misses",
+         kFlatNormal,
+         {6250},
+         [&] {
              Set(tgt, A::Miss, 150);
              Set(atk, A::Hti, 50);
-         }, 0, true, false, 0},
-        {"draw 6249 hits", kFlatNormal, {6249, 9999, 5000}, [&] {
+         },
+         0,
+         true,
+         false,
+         0},
+        {"draw 6249 hits",
+         kFlatNormal,
+         {6249, 9999, 5000},
+         [&] {
              Set(tgt, A::Miss, 150);
              Set(atk, A::Hti, 50);
-         }, 1000, false, false, 0},
-        {"equal miss and hit: no miss draw", kFlatNormal, {9999, 5000}, [&] {
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"equal miss and hit: no miss draw",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Set(tgt, A::Miss, 70);
              Set(atk, A::Hti, 70);
-         }, 1000, false, false, 0},
-        {"a magic attacker never draws for a miss", kFlatNormal, {9999, 5000}, [&] {
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"a magic attacker never draws for a miss",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Set(tgt, A::Miss, 5000);
              atk->configType = 3;
-         }, 1000, false, false, 0},
-        {"rate 9000 capped at 6000: 5999 crits", kFlatNormal, {5999, 5000}, [&] { Set(atk, A::Cri, 9000); },
-         1500, false, true, 0},
-        {"rate 9000 capped at 6000: 6000 does not", kFlatNormal, {6000, 5000}, [&] { Set(atk, A::Cri, 9000); },
-         1000, false, false, 0},
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"rate 9000 capped at 6000: 5999 crits",
+         kFlatNormal,
+         {5999, 5000},
+         [&] { Set(atk, A::Cri, 9000); },
+         1500,
+         false,
+         true,
+         0},
+        {"rate 9000 capped at 6000: 6000 does not",
+         kFlatNormal,
+         {6000, 5000},
+         [&] { Set(atk, A::Cri, 9000); },
+         1000,
+         false,
+         false,
+         0},
         {"a forced critical takes no draw", kFlatNormal, {5000}, [] {}, 1500, false, true, 0},
-        {"flat other kind: no defence, no reduction", kFlatOther, {9999, 5000}, [&] {
+        {"flat other kind: no defence, no reduction",
+         kFlatOther,
+         {9999, 5000},
+         [&] {
              Set(tgt, A::PDef, 5000);
              Set(tgt, A::DamReduce, 5000);
              Shield(300);
-         }, 1000, false, false, 0},
-        {"shields 300 and 500 both drained", kFlatNormal, {9999, 5000}, [&] {
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"shields 300 and 500 both drained",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Shield(300);
              Shield(500);
-         }, 200, false, false, 800},
-        {"shields 300 and 900: the second keeps 200", kFlatNormal, {9999}, [&] {
+         },
+         200,
+         false,
+         false,
+         800},
+        {"shields 300 and 900: the second keeps 200",
+         kFlatNormal,
+         {9999},
+         [&] {
              Shield(300);
              Shield(900);
-         }, 0, false, false, 1000},
-        {"defence 1000 against 1000", kScaledNormal, {9999, 5000}, [&] {
+         },
+         0,
+         false,
+         false,
+         1000},
+        {"defence 1000 against 1000",
+         kScaledNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::PAtk, 1000);
              Set(tgt, A::PDef, 1000);
-         }, 166, false, false, 0},
-        {"defence reduced by half", kScaledNormal, {9999, 5000}, [&] {
+         },
+         166,
+         false,
+         false,
+         0},
+        {"defence reduced by half",
+         kScaledNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::PAtk, 1000);
              Set(tgt, A::PDef, 1000);
              Set(atk, A::DefReduce, 5000);
-         }, 285, false, false, 0},
-        {"defence reduced to nothing", kScaledNormal, {9999, 5000}, [&] {
+         },
+         285,
+         false,
+         false,
+         0},
+        {"defence reduced to nothing",
+         kScaledNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::PAtk, 1000);
              Set(tgt, A::PDef, 1000);
              Set(atk, A::DefReduce, 10000);
-         }, 1000, false, false, 0},
-        {"magic attacker: MAtk against MDef", kScaledNormal, {9999, 5000}, [&] {
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"magic attacker: MAtk against MDef",
+         kScaledNormal,
+         {9999, 5000},
+         [&] {
              atk->configType = 3;
              Set(atk, A::PAtk, 1000);
              Set(atk, A::MAtk, 1000);
              Set(tgt, A::PDef, 99999);
              Set(tgt, A::MDef, 1000);
-         }, 166, false, false, 0},
-        {"damage reduction and enhancements", kFlatNormal, {9999, 5000}, [&] {
+         },
+         166,
+         false,
+         false,
+         0},
+        {"damage reduction and enhancements",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::AtkEnh, 5000);
              Set(tgt, A::BeAtkEnh, 5000);
              Set(tgt, A::DamReduce, 2000);
-         }, 1800, false, false, 0},
-        {"enhancements skipped for kind 3", {0, 1, 1000, 3, 0}, {9999, 5000}, [&] {
+         },
+         1800,
+         false,
+         false,
+         0},
+        {"enhancements skipped for kind 3",
+         {0, 1, 1000, 3, 0},
+         {9999, 5000},
+         [&] {
              Set(atk, A::AtkEnh, 5000);
              Set(tgt, A::BeAtkEnh, 5000);
-         }, 1000, false, false, 0},
-        {"critical damage bonus", kFlatNormal, {0, 5000}, [&] {
+         },
+         1000,
+         false,
+         false,
+         0},
+        {"critical damage bonus",
+         kFlatNormal,
+         {0, 5000},
+         [&] {
              Set(atk, A::Cri, 1);
              Set(atk, A::CriDam, 5000);
-         }, 2000, false, true, 0},
-        {"level gap 3 with ratio [100, 2]", kFlatNormal, {9999, 5000}, [&] {
+         },
+         2000,
+         false,
+         true,
+         0},
+        {"level gap 3 with ratio [100, 2]",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::Lv, 5);
              Set(tgt, A::Lv, 2);
-         }, 1090, false, false, 0},
-        {"level gap capped", kFlatNormal, {9999, 5000}, [&] {
+         },
+         1090,
+         false,
+         false,
+         0},
+        {"level gap capped",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              Set(atk, A::Lv, 50);
              Set(tgt, A::Lv, 1);
-         }, 2000, false, false, 0},
+         },
+         2000,
+         false,
+         false,
+         0},
         {"spread draw 0: 105 %", kFlatNormal, {9999, 0}, [] {}, 1050, false, false, 0},
         {"spread draw 9999: 95.001 %", kFlatNormal, {9999, 9999}, [] {}, 950, false, false, 0},
-        {"chapter stay", kFlatNormal, {9999, 5000}, [&] {
+        {"chapter stay",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              battle.type = BattleType::Chapter;
              battle.chapterStay = 500;  // 500 x 10000 / 1000 = 5000, capped at 10000
-         }, 1500, false, false, 0},
-        {"chapter stay capped", kFlatNormal, {9999, 5000}, [&] {
+         },
+         1500,
+         false,
+         false,
+         0},
+        {"chapter stay capped",
+         kFlatNormal,
+         {9999, 5000},
+         [&] {
              battle.type = BattleType::Chapter;
              battle.chapterStay = 5000;
-         }, 2000, false, false, 0},
+         },
+         2000,
+         false,
+         false,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,22 +362,22 @@ TEST_F(DamageFixture, TableOfTheDamagePipeline) {
 TEST_F(DamageFixture, CriticalModifierLiftsTheCapAndStillDraws) {
     Set(atk, A::Cri, 9000);
     battle.draws = {9990, 5000};
-    auto d = Run(kFlatNormal, {}, [](HitRecord& r) { r.modify.Set(2, {0, 1000, 0}); });
+    auto d = Run(kFlatNormal, {}, [](BattleEffectInfo& r) { r.modify.Set(2, {0, 1000, 0}); });
     EXPECT_TRUE(d->crit);
     EXPECT_EQ(battle.drawn, 2);
     // A percentage on top: 5000 + 5000 x 2000 / 10000 = 6000, then capped by min(6000, 6000).
     Set(atk, A::Cri, 5000);
     battle.draws = {5999, 5000};
-    d = Run(kFlatNormal, {}, [](HitRecord& r) { r.modify.Set(2, {0, 0, 2000}); });
+    d = Run(kFlatNormal, {}, [](BattleEffectInfo& r) { r.modify.Set(2, {0, 0, 2000}); });
     EXPECT_TRUE(d->crit);
     // The damage modifier: +100 flat, then +50 %.
     battle.draws = {9999, 5000};
-    d = Run(kFlatNormal, {}, [](HitRecord& r) { r.modify.Set(1, {0, 100, 5000}); });
+    d = Run(kFlatNormal, {}, [](BattleEffectInfo& r) { r.modify.Set(1, {0, 100, 5000}); });
     EXPECT_EQ(d->damage, 1650);
     // A big-skill record adds the skill bonus.
     Set(atk, A::SkillBuff, 1000);
     battle.draws = {9999, 5000};
-    d = Run(kFlatNormal, {}, [](HitRecord& r) { r.skillGroupSubType = 1; });
+    d = Run(kFlatNormal, {}, [](BattleEffectInfo& r) { r.skillGroupSubType = 1; });
     EXPECT_EQ(d->damage, 1100);
 }
 
@@ -254,9 +393,9 @@ TEST_F(DamageFixture, ShieldsAbsorbEverything) {
     EXPECT_EQ(second->Value, 200);
     EXPECT_EQ(tgt->attrs[std::size_t(A::CurrentShield)], 200);
     EXPECT_EQ(tgt->attrs[std::size_t(A::CurrentRage)], 0);  // no rage for a hit that did nothing
-    const Trace want = {"A passive 3", "T passive 4", "draw 9999", "A passive 16", "T passive 17",
-                        "T event 42", "A passive 18", "T passive 19", "T event 35", "T event 43",
-                        "T tryaddstate", "tally 0"};
+    const Trace want = {"A passive 3",  "T passive 4", "draw 9999",     "A passive 16",
+                        "T passive 17", "T event 42",  "A passive 18",  "T passive 19",
+                        "T event 35",   "T event 43",  "T tryaddstate", "tally 0"};
     EXPECT_EQ(trace, want);
     ASSERT_EQ(battle.tally.size(), 1u);
 }
@@ -273,7 +412,7 @@ TEST_F(DamageFixture, ThornsReflectBeforeReduction) {
     battle.draws = {9999, 5000};
     Run(kFlatOther);
     EXPECT_EQ(atk->attrs[std::size_t(A::CurrentHP)], 100000 - 200);
-    auto rec = std::make_shared<HitRecord>();
+    auto rec = std::make_shared<BattleEffectInfo>();
     rec->activeTarget = atk;
     rec->damage = 1000;
     tgt->immune = {1};
@@ -322,9 +461,9 @@ TEST_F(DamageFixture, DeathAndAHealingPassive) {
     EXPECT_TRUE(tgt->die);
     EXPECT_EQ(atk->kills, 1);
     EXPECT_EQ(tgt->attrs[std::size_t(A::CurrentHP)], 0);
-    const Trace tail = {"T event 35", "A passive 11", "T passive 12", "T event 6", "T clearbullet",
-                        "A passive 8", "T passive 9", "A event 7", "T fail", "T stopattack", "T event 43",
-                        "T tryaddstate", "tally 1000"};
+    const Trace tail = {"T event 35",  "A passive 11",  "T passive 12", "T event 6", "T clearbullet",
+                        "A passive 8", "T passive 9",   "A event 7",    "T fail",    "T stopattack",
+                        "T event 43",  "T tryaddstate", "tally 1000"};
     ASSERT_GE(trace.size(), tail.size());
     EXPECT_EQ(Trace(trace.end() - tail.size(), trace.end()), tail);
     // A dead role takes nothing at all.
@@ -336,7 +475,7 @@ TEST_F(DamageFixture, DeathAndAHealingPassive) {
     // A passive on DoKill that heals keeps the role alive.
     tgt->die = false;
     Set(tgt, A::CurrentHP, 500);
-    tgt->onPassive = [&](PassiveTrigger t, const std::shared_ptr<HitRecord>&) {
+    tgt->onPassive = [&](PassiveTrigger t, const std::shared_ptr<BattleEffectInfo>&) {
         if (t == PassiveTrigger::DoKill) Set(tgt, A::CurrentHP, 300);
     };
     trace.clear();
@@ -351,9 +490,10 @@ TEST_F(DamageFixture, DeathAndAHealingPassive) {
 TEST_F(DamageFixture, DamageNarrowedTo32BitsWraps) {
     // 4294967296 + 1000 taken as 32 bits is 1000.
     battle.draws = {9999, 5000};
-    Run({0, 1, 1000, 2, 0}, [](SkillEffectConfig&) {}, [](HitRecord&) {});
+    Run(
+        {0, 1, 1000, 2, 0}, [](SkillEffectConfig&) {}, [](BattleEffectInfo&) {});
     Set(tgt, A::CurrentHP, 100000);
-    auto big = std::make_shared<HitRecord>();
+    auto big = std::make_shared<BattleEffectInfo>();
     big->activeTarget = atk;
     big->passiveTarget = tgt;
     big->damage = (int64_t(1) << 32) + 1000;
@@ -361,16 +501,16 @@ TEST_F(DamageFixture, DamageNarrowedTo32BitsWraps) {
     EXPECT_EQ(tgt->attrs[std::size_t(A::CurrentHP)], 99000);
 }
 
-TEST(HitRecordClock, IdsComeFromTheInjectedClock) {
+TEST(BattleEffectInfoClock, IdsComeFromTheInjectedClock) {
     int64_t now = 1700000000000;
-    auto previous = HitRecord::SetClock([&] { return now++; });
-    HitRecord a;
-    HitRecord b(true);
+    auto previous = BattleEffectInfo::SetClock([&] { return now++; });
+    BattleEffectInfo a;
+    BattleEffectInfo b(true);
     EXPECT_EQ(a.id, 1700000000000);
     EXPECT_EQ(b.id, 1700000000001);
     EXPECT_EQ(a.skillFactor, 10000);
     EXPECT_TRUE(a.modify.Empty());
-    HitRecord::SetClock(previous);
+    BattleEffectInfo::SetClock(previous);
 }
 
 }  // namespace

@@ -23,13 +23,15 @@ using A = RoleAttrType;
 class StrikeFixture : public testing::Test {
 protected:
     void SetUp() override {
-        TestRows::Load(TestRows::Tables().skillEffectConfigMap,
-                       {{900, R"({"id":900,"eff_type":1,"eff_target":1,"eff_param":[[0,1,1000,1,0]],"add_power":50})"},
-                        {901, R"({"id":901,"eff_type":2,"eff_target":0,"eff_param":[[0]]})"}});
+        TestRows::Load(
+            TestRows::Tables().skillEffectConfigMap,
+            {{900, R"({"id":900,"eff_type":1,"eff_target":1,"eff_param":[[0,1,1000,1,0]],"add_power":50})"},
+             {901, R"({"id":901,"eff_type":2,"eff_target":0,"eff_param":[[0]]})"}});
         levels = BattleMgr::EffectLevel;
         BattleMgr::EffectLevel.assign(30, {});
         caster = Role("A", 1, CampType::Atk, 0);
-        for (int i = 0; i < 3; ++i) targets.push_back(Role("T" + std::to_string(i + 1), 11 + i, CampType::Def, 500 * (i + 1)));
+        for (int i = 0; i < 3; ++i)
+            targets.push_back(Role("T" + std::to_string(i + 1), 11 + i, CampType::Def, 500 * (i + 1)));
         s = MakeSkill();
         s.row->tar_type = 4;
         s.row->tar_num = 5;
@@ -52,17 +54,16 @@ protected:
         std::weak_ptr<TestRole> weak = r;
         r->onAdd = [this, weak](const std::shared_ptr<BattleEffectInfo>& data) {
             auto self = weak.lock();
-            auto rec = std::static_pointer_cast<HitRecord>(data);
-            added.push_back(rec);
+            added.push_back(data);
             auto e = std::make_shared<SkillEffect>(SkillEffect::Token{}, self, 1, data);
-            HitResolution::Effective(self, e, rec);
+            HitResolution::Effective(self, e);
             return e;
         };
         maps.Place(r, &battle);
         return r;
     }
-    std::shared_ptr<HitRecord> Strike(const CombatRolePtr& aimed) {
-        auto data = std::make_shared<HitRecord>();
+    std::shared_ptr<BattleEffectInfo> Strike(const CombatRolePtr& aimed) {
+        auto data = std::make_shared<BattleEffectInfo>();
         data->activeTarget = caster;
         data->passiveTarget = aimed;
         data->skill = s.skill;
@@ -80,7 +81,7 @@ protected:
     std::vector<TestRolePtr> targets;
     TestSkill s;
     Trace trace;
-    std::vector<std::shared_ptr<HitRecord>> added;
+    std::vector<std::shared_ptr<BattleEffectInfo>> added;
     std::vector<std::string> lines;
     BattleLog::Sink sink;
 };
@@ -89,16 +90,16 @@ TEST_F(StrikeFixture, AreaStrikeCopiesTheRecordWithoutTheSkillFactor) {
     battle.draws = {9999, 5000, 9999, 9999, 5000, 9999, 9999, 5000, 0};
     auto data = Strike(targets[1]);
     EXPECT_EQ(data->hurtTargetIds, (std::vector<int64_t>{12, 11, 13}));  // the aimed role first
-    ASSERT_EQ(added.size(), 4u);                                        // three damages, one heal
+    ASSERT_EQ(added.size(), 4u);                                         // three damages, one heal
     for (auto& rec : added) {
         EXPECT_EQ(rec->id, data->id);
         EXPECT_EQ(rec->skillGroupId, 77);
         EXPECT_EQ(rec->skillFactor, 10000);  // the area path does not carry the factor
-        EXPECT_EQ(rec->Active(), caster.get());
+        EXPECT_EQ(ActiveRole(rec), caster.get());
     }
-    EXPECT_EQ(added[0]->Target(), targets[1].get());
+    EXPECT_EQ(PassiveRole(added[0]), targets[1].get());
     EXPECT_EQ(added[3]->skillEffect->id, 901);
-    EXPECT_EQ(added[3]->Target(), targets[2].get());  // the heal's record names the struck role
+    EXPECT_EQ(PassiveRole(added[3]), targets[2].get());  // the heal's record names the struck role
     EXPECT_EQ(battle.drawn, 9);
     EXPECT_EQ(targets[0]->attrs[std::size_t(A::CurrentHP)], 100000 - 1000);
     EXPECT_EQ(targets[1]->attrs[std::size_t(A::CurrentRage)], 50);

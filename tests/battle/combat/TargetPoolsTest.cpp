@@ -1,5 +1,3 @@
-#include "battle/combat/TargetPools.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "battle/BattleLog.h"
 #include "battle/combat/CombatDoubles.h"
+#include "battle/combat/TargetPools.h"
 
 namespace Corvane {
 namespace {
@@ -127,7 +126,7 @@ TEST_F(PoolFixture, LockTargetNeutralsAndConfusion) {
 }
 
 TEST_F(PoolFixture, EveryFilterKindOverTheEnemySide) {
-    HitRecord record;
+    BattleEffectInfo record;
     record.activeTarget = d1;
     record.passiveTarget = d2;
     struct Case {
@@ -168,8 +167,10 @@ TEST_F(PoolFixture, EveryFilterKindOverTheEnemySide) {
         {22, 0, true, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " param " << c.param << " check " << c.checkState);
-        EXPECT_EQ(Names(TargetPools::FilterTarget(a1, 12, c.kind, c.param, c.checkState, &record, true)), c.want);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << c.kind << " param " << c.param << " check " << c.checkState);
+        EXPECT_EQ(Names(TargetPools::FilterTarget(a1, 12, c.kind, c.param, c.checkState, &record, true)),
+                  c.want);
     }
     EXPECT_EQ(lines, std::vector<std::string>{"FilterTarget undefine:22"});
     EXPECT_TRUE(TargetPools::FilterTarget(a1, 12, 18, 0, true, nullptr, true).empty());
