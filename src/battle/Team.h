@@ -1,6 +1,6 @@
 #pragma once
 // The player's team holder kept by the start-up manager: it owns the roster.
-#include "battle/UserSystem.h"
+#include "battle/roster/UserSystem.h"
 
 namespace Corvane {
 

@@ -1,0 +1,297 @@
+#include "engine/lua/LuaState.h"
+
+#include <optional>
+#include <utility>
+
+#include "engine/lua/LuaFileUtils.h"
+#include "engine/lua/LuaLog.h"
+
+namespace Engine {
+
+namespace {
+
+// Standard libraries and LuaJIT's "bit" and "jit"; "ffi" stays closed, so scripts cannot reach raw
+// memory.
+const luaL_Reg kLibraries[] = {
+    {"", luaopen_base},
+    {LUA_LOADLIBNAME, luaopen_package},
+    {LUA_TABLIBNAME, luaopen_table},
+    {LUA_IOLIBNAME, luaopen_io},
+    {LUA_OSLIBNAME, luaopen_os},
+    {LUA_STRLIBNAME, luaopen_string},
+    {LUA_MATHLIBNAME, luaopen_math},
+    {LUA_DBLIBNAME, luaopen_debug},
+    {LUA_BITLIBNAME, luaopen_bit},
+    {LUA_JITLIBNAME, luaopen_jit},
+};
+
+const std::pair<const char*, const char*> kRemoved[] = {
+    {LUA_LOADLIBNAME, "loadlib"}, {LUA_OSLIBNAME, "execute"}, {LUA_IOLIBNAME, "popen"}};
+
+// Loads the script `name` through the current file utility: 0 with the chunk pushed, else 1 with a
+// message pushed. Raises no Lua error.
+int LoadScript(lua_State* L, const char* name) {
+    std::optional<std::string> bytes;
+    std::optional<std::string> normalized;
+    if (const LuaFileUtils* files = LuaFileUtils::Instance()) {
+        normalized = LuaFileUtils::NormalizeName(name);
+        if (normalized) bytes = files->ReadFile(*normalized);
+    }
+    if (!bytes) {
+        lua_pushfstring(L, "\n\tno script '%s' in the search paths or bundles", name);
+        return 1;
+    }
+    std::string chunkName = "@" + *normalized;
+    return luaL_loadbuffer(L, bytes->data(), bytes->size(), chunkName.c_str()) == 0 ? 0 : 1;
+}
+
+// package.loaders entry: returns the chunk, or the reason it was not found.
+int ScriptSearcher(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    int status = GuardCall(L, [&] { return LoadScript(L, name); });
+    if (status != 0 && lua_type(L, -1) == LUA_TSTRING && lua_tostring(L, -1)[0] != '\n') {
+        return luaL_error(L, "error loading module '%s':\n\t%s", name, lua_tostring(L, -1));
+    }
+    return 1;
+}
+
+int LoadFileReplacement(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    if (GuardCall(L, [&] { return LoadScript(L, name); }) != 0) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    return 1;
+}
+
+int DoFileReplacement(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    if (GuardCall(L, [&] { return LoadScript(L, name); }) != 0) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+int ProtectedGet(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+}  // namespace
+
+LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToken>()) {
+    if (L_ == nullptr) {
+        LuaLog::Error("Lua state could not be created");
+        token_->alive = false;
+        return;
+    }
+    token_->L = L_;
+    LuaStateToken::Attach(L_, token_);
+    lua_pushcfunction(L_, Detail::Traceback);
+    token_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    for (const auto& lib : kLibraries) {
+        lua_pushcfunction(L_, lib.func);
+        lua_pushstring(L_, lib.name);
+        lua_call(L_, 1, 0);
+    }
+    // No native library from disk and no shell for the scripts.
+    for (auto [table, field] : kRemoved) {
+        lua_getglobal(L_, table);
+        if (lua_istable(L_, -1)) {
+            lua_pushnil(L_);
+            lua_setfield(L_, -2, field);
+        }
+        lua_pop(L_, 1);
+    }
+    lua_settop(L_, 0);
+}
+
+LuaState::~LuaState() { Close(); }
+
+void LuaState::OpenLibs(lua_CFunction open) {
+    if (L_ == nullptr) return;
+    int top = lua_gettop(L_);
+    lua_pushcfunction(L_, open);
+    lua_call(L_, 0, LUA_MULTRET);
+    lua_settop(L_, top);
+}
+
+void LuaState::OpenLoaded(lua_CFunction open, const char* name) {
+    if (L_ == nullptr) return;
+    int top = lua_gettop(L_);
+    lua_getfield(L_, LUA_REGISTRYINDEX, "_LOADED");
+    lua_pushcfunction(L_, open);
+    lua_call(L_, 0, 1);
+    lua_setfield(L_, -2, name);
+    lua_settop(L_, top);
+}
+
+void LuaState::Start() {
+    if (L_ == nullptr) return;
+    int top = lua_gettop(L_);
+    lua_getglobal(L_, LUA_LOADLIBNAME);
+    lua_getfield(L_, -1, "loaders");
+    if (lua_istable(L_, -1)) {
+        lua_rawgeti(L_, -1, 1);  // the preload searcher
+        lua_createtable(L_, 2, 0);
+        lua_insert(L_, -2);
+        lua_rawseti(L_, -2, 1);
+        lua_pushcfunction(L_, ScriptSearcher);
+        lua_rawseti(L_, -2, 2);
+        lua_setfield(L_, -3, "loaders");
+    }
+    lua_settop(L_, top);
+    lua_register(L_, "dofile", DoFileReplacement);
+    lua_register(L_, "loadfile", LoadFileReplacement);
+}
+
+LuaCallResult LuaState::DoFile(std::string_view fileName) {
+    if (L_ == nullptr || !token_->alive)
+        return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
+    int base = lua_gettop(L_);
+    Detail::PushTraceback(L_, *token_);
+    std::string name(fileName);
+    if (LoadScript(L_, name.c_str()) != 0) {
+        LuaCallResult result{LuaCallStatus::Missing, {}, lua_tostring(L_, -1) ? lua_tostring(L_, -1) : ""};
+        lua_settop(L_, base);
+        LuaLog::Error("Lua file '" + name + "' could not be loaded: " + result.error);
+        return result;
+    }
+    return Detail::ProtectedCall(*token_, base, 0, name);
+}
+
+LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkName) {
+    if (L_ == nullptr || !token_->alive)
+        return LuaCallResult{LuaCallStatus::Refused, {}, "Lua state is closed"};
+    int base = lua_gettop(L_);
+    Detail::PushTraceback(L_, *token_);
+    std::string name(chunkName);
+    if (luaL_loadbuffer(L_, chunk.data(), chunk.size(), name.c_str()) != 0) {
+        LuaCallResult result{LuaCallStatus::Error, {}, lua_tostring(L_, -1) ? lua_tostring(L_, -1) : ""};
+        lua_settop(L_, base);
+        LuaLog::Error("Lua chunk " + name + " does not compile: " + result.error);
+        return result;
+    }
+    return Detail::ProtectedCall(*token_, base, 0, name);
+}
+
+bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
+    if (path.empty()) return false;
+    size_t start = 0;
+    bool first = true;
+    while (true) {
+        size_t dot = start;
+        while (dot < path.size() && path[dot] != '.') ++dot;
+        const char* segment = path.data() + start;
+        size_t length = dot - start;
+        // The table to look in: the globals, then the value found by the previous segment. A raw
+        // miss in a table with a metatable asks its __index, under protection.
+        int table = first ? LUA_GLOBALSINDEX : lua_gettop(L);
+        lua_pushlstring(L, segment, length);
+        lua_rawget(L, table);
+        int type = lua_type(L, -1);
+        if (type == LUA_TNIL && lua_getmetatable(L, table)) {
+            lua_pop(L, 2);
+            lua_pushcfunction(L, ProtectedGet);
+            lua_pushvalue(L, table);
+            lua_pushlstring(L, segment, length);
+            if (lua_pcall(L, 2, 1, 0) != 0) {
+                lua_pop(L, first ? 1 : 2);
+                return false;
+            }
+            type = lua_type(L, -1);
+        }
+        if (!first) lua_remove(L, -2);
+        first = false;
+        if (dot == path.size()) {
+            if (type != LUA_TNIL) {
+                if (foundType != nullptr) *foundType = type;
+                return true;
+            }
+            lua_pop(L, 1);
+            return false;
+        }
+        if (type != LUA_TTABLE) {
+            lua_pop(L, 1);
+            return false;
+        }
+        start = dot + 1;
+    }
+}
+
+LuaFunction LuaState::GetFunction(std::string_view path, bool logMiss) {
+    if (L_ == nullptr) return {};
+    if (PushPath(L_, path)) {
+        LuaFunction f(L_, -1);
+        lua_pop(L_, 1);
+        if (!f.Empty()) return f;
+    }
+    if (logMiss) LuaLog::Error("Lua function '" + std::string(path) + "' not found");
+    return {};
+}
+
+LuaTable LuaState::GetTable(std::string_view path) {
+    if (L_ == nullptr || !PushPath(L_, path)) return {};
+    LuaTable t = lua_istable(L_, -1) ? LuaTable(L_, -1) : LuaTable();
+    lua_pop(L_, 1);
+    return t;
+}
+
+bool LuaState::BeginPathCall(std::string_view path, int& base) {
+    if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK)) return false;
+    base = lua_gettop(L_);
+    Detail::PushTraceback(L_, *token_);
+    int type = LUA_TNIL;
+    if (!PushPath(L_, path, &type) || type != LUA_TFUNCTION) {
+        lua_settop(L_, base);
+        return false;
+    }
+    return true;
+}
+
+LuaCallResult LuaState::MissingResult(std::string_view path, bool logMiss) const {
+    LuaCallResult result;
+    if (L_ == nullptr || !token_->alive) {
+        result.status = LuaCallStatus::Refused;
+        result.error = "Lua state is closed";
+        LuaLog::Error("Lua call '" + std::string(path) + "' refused: the Lua state is closed");
+        return result;
+    }
+    result.status = LuaCallStatus::Missing;
+    result.error = "Lua function '" + std::string(path) + "' not found";
+    if (logMiss) LuaLog::Error(result.error);
+    return result;
+}
+
+LuaCallResult LuaState::CallArgs(std::string_view path, std::span<const LuaValue> args) {
+    return CallWith(path, [&](lua_State* L) {
+        int pushed = 0;
+        for (const auto& a : args) {
+            if (!lua_checkstack(L, 2)) break;
+            a.Push(L);
+            ++pushed;
+        }
+        return pushed;
+    });
+}
+
+void LuaState::Collect() {
+    if (L_ != nullptr) lua_gc(L_, LUA_GCCOLLECT, 0);
+}
+
+void LuaState::Close() {
+    if (L_ == nullptr) return;
+    token_->alive = false;
+    lua_State* L = L_;
+    L_ = nullptr;
+    if (token_->depth > 0) {
+        token_->closePending = true;
+        LuaLog::Warning("Lua state close deferred until the running Lua call returns");
+        return;
+    }
+    token_->L = nullptr;
+    lua_close(L);
+}
+
+}  // namespace Engine

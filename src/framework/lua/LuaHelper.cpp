@@ -1,0 +1,37 @@
+#include "framework/lua/LuaHelper.h"
+
+#include "engine/core/Log.h"
+#include "framework/facade/AppFacade.h"
+
+namespace Corvane {
+
+NetworkManager* LuaHelper::GetNetManager() {
+    return AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
+}
+
+SoundManager* LuaHelper::GetSoundManager() {
+    return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
+}
+
+DownloadManager* LuaHelper::GetDownloadManager() {
+    return AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
+}
+
+void LuaHelper::Dispose() {
+    for (const auto* hook : {&disposeBattleManager, &disposeDropManager, &disposeRoleManager}) {
+        if (*hook) (*hook)();
+    }
+}
+
+void LuaHelper::OnCallLuaFunc(std::string_view buffer, const Engine::LuaFunction& func) {
+    func.Call(buffer);
+    Engine::Log::Warning("OnCallLuaFunc length:>>" + std::to_string(buffer.size()));
+}
+
+void LuaHelper::OnJsonCallFunc(std::string_view data, const Engine::LuaFunction& func) {
+    Engine::Log::Warning("OnJsonCallback data:>>" + std::string(data) + " lenght:>>" +
+                         std::to_string(data.size()));
+    func.Call(data);
+}
+
+}  // namespace Corvane

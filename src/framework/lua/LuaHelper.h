@@ -1,0 +1,33 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/lua/LuaFunction.h"
+#include "framework/facade/FrameworkManagers.h"
+
+namespace Corvane {
+
+// Access to some managers for Lua and the system's code.
+class LuaHelper {
+public:
+    // The managers registered under "NetworkManager", "SoundManager" and "DownloadManager", or null.
+    static NetworkManager* GetNetManager();
+    static SoundManager* GetSoundManager();
+    static DownloadManager* GetDownloadManager();
+
+    // Disposes the battle singletons in this order: BattleManager, DropManager, RoleManager. Each is
+    // reached through the hook its library binds at start-up; an unbound one is skipped.
+    static void Dispose();
+    static inline std::function<void()> disposeBattleManager;
+    static inline std::function<void()> disposeDropManager;
+    static inline std::function<void()> disposeRoleManager;
+
+    // Calls `func` with the bytes, then logs "OnCallLuaFunc length:>>" and their length (warning).
+    static void OnCallLuaFunc(std::string_view buffer, const Engine::LuaFunction& func);
+    // Logs "OnJsonCallback data:>>", the data, " lenght:>>" and its length (warning), then calls
+    // `func` with the data.
+    static void OnJsonCallFunc(std::string_view data, const Engine::LuaFunction& func);
+};
+
+}  // namespace Corvane

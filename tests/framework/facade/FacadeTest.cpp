@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+#include "framework/core/SingletonState.h"
+#include "framework/core/TimerManager.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/FrameworkManagers.h"
+#include "framework/facade/Message.h"
+#include "framework/facade/SocketCommand.h"
+#include "framework/facade/StartUpCommand.h"
+
+using namespace Corvane;
+
+namespace {
+
+// Stands for the managers bound from later libraries; records the order in which managers wake.
+std::vector<std::string> wakeOrder;
+struct ProbeLuaManager : Manager {
+    void Awake() override { wakeOrder.push_back("lua"); }
+};
+
+class FacadeTest : public ::testing::Test {
+protected:
+    FacadeTest() {
+        Facade::ResetRegistry();
+        SingletonState::ResetAll();
+        wakeOrder.clear();
+        StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
+    }
+    Engine::TestWorld world;
+    Engine::LogCapture log;
+    AppFacade& facade = AppFacade::Instance();
+};
+
+TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
+    facade.StartUp();
+    Engine::GameObject* host = Engine::GameObject::Find("GameManager");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host, Facade::AppGameManager());
+    // The transform comes first, then the managers in the order they were added.
+    ASSERT_EQ(host->componentCount(), 8u);
+    EXPECT_NE(dynamic_cast<ProbeLuaManager*>(host->GetComponentAt(1)), nullptr);
+    EXPECT_NE(dynamic_cast<SoundManager*>(host->GetComponentAt(2)), nullptr);
+    EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
+    EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
+    EXPECT_NE(dynamic_cast<ThreadManager*>(host->GetComponentAt(5)), nullptr);
+    EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
+    EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
+    EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
+    // The timer component added under "TimeManager" is the global timer itself.
+    EXPECT_EQ(facade.GetManager<TimerManager>(ManagerName::Timer), host->GetComponentAt(3));
+    EXPECT_EQ(TimerManager::Instance(), host->GetComponentAt(3));
+    EXPECT_EQ(Engine::GameObject::Find("Singleton"), nullptr);
+    EXPECT_TRUE(facade.HasCommand("DispatchMessage"));
+    EXPECT_TRUE(host->isPersistent());
+
+    // A second start-up finds every name registered and adds nothing.
+    facade.StartUp();
+    EXPECT_EQ(host->componentCount(), 8u);
+    EXPECT_EQ(wakeOrder.size(), 1u);
+}
+
+TEST_F(FacadeTest, ANameWithoutAnAdderIsLoggedAndSkipped) {
+    StartUpCommand::BindManager(ManagerName::Lua, nullptr);
+    facade.StartUp();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no manager is bound under \"LuaManager\""));
+    EXPECT_NE(facade.GetManager<GameManager>(ManagerName::Game), nullptr);
+}
+
+TEST_F(FacadeTest, ReplacingAManagerRegistersTheNewOneAtOnce) {
+    facade.StartUp();
+    auto* first = facade.GetManager<ProbeLuaManager>(ManagerName::Lua);
+    auto* user = Facade::AppGameManager()->AddComponent<View>();
+    EXPECT_EQ(user->LuaManager<ProbeLuaManager>(), first);
+
+    facade.RemoveManager("LuaManager");
+    EXPECT_EQ(facade.GetManager<ProbeLuaManager>(ManagerName::Lua), nullptr);
+    EXPECT_EQ(facade.AddManager<ProbeLuaManager>(ManagerName::Lua), nullptr);  // added, not found
+    auto* second = facade.GetManager<ProbeLuaManager>(ManagerName::Lua);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(user->LuaManager<ProbeLuaManager>(), second);
+    world.Tick();  // the old host goes at the end of the frame; the new one stays
+    EXPECT_EQ(facade.GetManager<ProbeLuaManager>(ManagerName::Lua), second);
+    facade.RemoveManager("NoSuchManager");  // nothing happens
+}
+
+TEST_F(FacadeTest, AManagerAskedForUnderAnotherTypeIsAnError) {
+    facade.StartUp();
+    EXPECT_THROW(facade.GetManager<SoundManager>(ManagerName::Game), std::logic_error);
+    EXPECT_THROW(facade.AddManager<SoundManager>(ManagerName::Game), std::logic_error);
+    EXPECT_EQ(facade.GetManager<SoundManager>("Unregistered"), nullptr);
+    // Cached lookups of Base follow the registry as well.
+    auto* user = Facade::AppGameManager()->AddComponent<View>();
+    EXPECT_EQ(user->SoundManager(), facade.GetManager<SoundManager>(ManagerName::Sound));
+    EXPECT_EQ(user->DownloadManager(), facade.GetManager<DownloadManager>(ManagerName::Download));
+}
+
+TEST_F(FacadeTest, AppGameManagerAdoptsAnExistingRootObject) {
+    Engine::GameObject* existing = Engine::GameObject::Create("GameManager");
+    EXPECT_EQ(Facade::AppGameManager(), existing);
+    Engine::Object::DestroyImmediate(existing);
+    Engine::GameObject* fresh = Facade::AppGameManager();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, existing);
+    EXPECT_EQ(fresh->name(), "GameManager");
+}
+
+// Records each command object that handles a message.
+struct ProbeCommand : ControllerCommand {
+    static inline std::vector<const void*> handledBy;
+    static inline int alive = 0;
+    ProbeCommand() { ++alive; }
+    ~ProbeCommand() override { --alive; }
+    void Execute(IMessage& message) override {
+        handledBy.push_back(this);
+        EXPECT_EQ(alive, 1);  // none retained from an earlier message
+        if (message.Body().has_value() && std::any_cast<bool>(message.Body()))
+            throw std::runtime_error("command failed");
+    }
+};
+
+struct CountingEvent : ISocketEvent {
+    int* count;
+    explicit CountingEvent(int* c) : count(c) {}
+    void Dispatch() override { ++*count; }
+};
+
+TEST_F(FacadeTest, EachMessageGetsItsOwnCommandObject) {
+    facade.RegisterCommand<ProbeCommand>("Probe");
+    ProbeCommand::handledBy.clear();
+    facade.SendMessageCommand("Probe", false);
+    facade.SendMessageCommand("Probe", false);
+    ASSERT_EQ(ProbeCommand::handledBy.size(), 2u);
+    EXPECT_EQ(ProbeCommand::alive, 0);
+
+    // A failure raised by the command reaches the sender, and the controller stays usable.
+    EXPECT_THROW(facade.SendMessageCommand("Probe", true), std::runtime_error);
+    facade.SendMessageCommand("Probe", false);
+    EXPECT_EQ(ProbeCommand::handledBy.size(), 4u);
+    EXPECT_EQ(ProbeCommand::alive, 0);
+}
+
+TEST_F(FacadeTest, DispatchMessageHandsEachSocketEventOver) {
+    facade.StartUp();
+    int dispatched = 0;
+    facade.SendMessageCommand("DispatchMessage",
+                              std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
+    facade.SendMessageCommand("DispatchMessage",
+                              std::shared_ptr<ISocketEvent>(std::make_shared<CountingEvent>(&dispatched)));
+    EXPECT_EQ(dispatched, 2);
+    facade.SendMessageCommand("DispatchMessage", std::string("not an event"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "DispatchMessage without a socket event"));
+}
+
+struct ProbeView : IView {
+    std::vector<std::string> got;
+    void OnMessage(IMessage& message) override { got.push_back(message.Name()); }
+};
+
+TEST_F(FacadeTest, ViewsHearTheirNamesWhenNoCommandTakesThem) {
+    ProbeView a, b;
+    Controller& controller = Controller::Instance();
+    controller.RegisterViewCommand(&a, {"Ping", "Pong"});
+    controller.RegisterViewCommand(&b, {"Ping"});
+    controller.RegisterViewCommand(&b, {"Ping", "Pang"});  // a known view gains only new names
+    facade.SendMessageCommand("Ping");
+    facade.SendMessageCommand("Pang");
+    facade.SendMessageCommand("Nobody");  // neither command nor view: dropped
+    EXPECT_EQ(a.got, (std::vector<std::string>{"Ping"}));
+    EXPECT_EQ(b.got, (std::vector<std::string>{"Ping", "Pang"}));
+    controller.RemoveViewCommand(&a, {"Ping", "Pong"});
+    controller.RemoveViewCommand(&b, {"Ping", "Pang"});
+    facade.SendMessageCommand("Ping");
+    EXPECT_EQ(a.got.size() + b.got.size(), 3u);
+}
+
+struct ListeningView : View {
+    static inline int heard = 0;
+    void OnMessage(IMessage&) override { ++heard; }
+};
+
+TEST_F(FacadeTest, ADestroyedViewHearsNothingMore) {
+    auto* view = Engine::GameObject::Create("view")->AddComponent<ListeningView>();
+    view->RegisterMessage(view, {"Hello"});
+    ListeningView::heard = 0;
+    facade.SendMessageCommand("Hello");
+    EXPECT_EQ(ListeningView::heard, 1);
+    Engine::Object::DestroyImmediate(view->gameObject());
+    facade.SendMessageCommand("Hello");  // would reach freed memory if the view were still listed
+    EXPECT_EQ(ListeningView::heard, 1);
+}
+
+TEST(MessageTest, TextShowsNameBodyAndType) {
+    EXPECT_EQ(Message("A").ToString(), "Notification Name: A\nBody:null\nType:null");
+    EXPECT_EQ(Message("B", std::string("hello"), "t").ToString(), "Notification Name: B\nBody:hello\nType:t");
+    EXPECT_EQ(Message("C", 42).ToString(), "Notification Name: C\nBody:42\nType:null");
+}
+
+}  // namespace
+
+namespace {
+
+// A command that sends another message from inside its Execute: commands run outside the lock.
+struct ForwardingCommand : ControllerCommand {
+    static inline std::atomic<int> forwarded{0};
+    void Execute(IMessage&) override {
+        AppFacade::Instance().SendMessageCommand("Counted");
+        ++forwarded;
+    }
+};
+struct CountedCommand : ControllerCommand {
+    static inline std::atomic<int> count{0};
+    void Execute(IMessage&) override { ++count; }
+};
+
+TEST(ControllerThreads, SendersOnTwoThreadsAndReentrantCommands) {
+    AppFacade& facade = AppFacade::Instance();
+    facade.RegisterCommand<ForwardingCommand>("Forward");
+    facade.RegisterCommand<CountedCommand>("Counted");
+    ForwardingCommand::forwarded = 0;
+    CountedCommand::count = 0;
+    constexpr int kEach = 2000;
+    auto send = [&] {
+        for (int i = 0; i < kEach; ++i) facade.SendMessageCommand("Forward");
+    };
+    std::thread other(send);
+    send();
+    other.join();
+    EXPECT_EQ(ForwardingCommand::forwarded, 2 * kEach);
+    EXPECT_EQ(CountedCommand::count, 2 * kEach);
+}
+
+}  // namespace
