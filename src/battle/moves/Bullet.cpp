@@ -22,7 +22,7 @@ CombatRolePtr Bullet::Caster() const {
 
 const SkillConfig& Bullet::Config() const { return *data->skill->SkillConfig; }
 
-void Bullet::SetCtrl(const std::shared_ptr<HitRecord>& record, Callback onComplete) {
+void Bullet::SetCtrl(const std::shared_ptr<BattleEffectInfo>& record, Callback onComplete) {
     if (!record || !record->skill || !record->skill->SkillConfig)
         throw BattleError("Bullet.SetCtrl: a record without a skill");
     toDest = false;
@@ -133,7 +133,7 @@ void Bullet::Remove(bool mayBounce) {
         return;
     }
     if (mayBounce && config.bullet_mode == 1 && std::ssize(data->hurtTargetIds) < config.tar_num) {
-        std::shared_ptr<HitRecord> next;
+        std::shared_ptr<BattleEffectInfo> next;
         try {
             next = NextBounce();
         } catch (const std::exception& e) {
@@ -149,14 +149,14 @@ void Bullet::Remove(bool mayBounce) {
     Destroy();
 }
 
-std::shared_ptr<HitRecord> Bullet::NextBounce() {
+std::shared_ptr<BattleEffectInfo> Bullet::NextBounce() {
     const CombatRolePtr caster = Caster();
     if (!caster) return nullptr;
     for (const CombatRolePtr& role : world_->GetSkillTargets(caster, data->skill)) {
         if (!role || !role->CanSelect()) continue;
         const auto& hurt = data->hurtTargetIds;
         if (std::find(hurt.begin(), hurt.end(), role->Id()) != hurt.end()) continue;
-        auto next = std::make_shared<HitRecord>();
+        auto next = std::make_shared<BattleEffectInfo>();
         next->skillGroupId = data->skillGroupId;
         next->skillGroupSubType = data->skillGroupSubType;
         next->activeTarget = data->activeTarget;

@@ -7,18 +7,18 @@
 #include <functional>
 #include <memory>
 
-#include "battle/combat/HitRecord.h"
 #include "battle/moves/BattleTween.h"
 #include "battle/moves/IBulletWorld.h"
 #include "battle/moves/LCollision.h"
 #include "battle/roles/ActorObject.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "framework/config/SkillConfigMap.h"
 
 namespace Corvane {
 
 class Bullet : public ActorObject {
 public:
-    using Callback = std::function<void(const std::shared_ptr<HitRecord>&)>;
+    using Callback = std::function<void(const std::shared_ptr<BattleEffectInfo>&)>;
 
     // Flight kinds (the sub-skill's bullet_type).
     static constexpr int32_t HitAndEnd = 1;
@@ -30,7 +30,7 @@ public:
 
     // Aims and arms the projectile for the record from where it stands. onComplete may be empty.
     // Raises a BattleError when the sub-skill has no delay entry to time a speedless flight by.
-    void SetCtrl(const std::shared_ptr<HitRecord>& record, Callback onComplete);
+    void SetCtrl(const std::shared_ptr<BattleEffectInfo>& record, Callback onComplete);
     void Update(LFloat dt);
     // The flight is over: bounce on, or end.
     void Remove();
@@ -48,7 +48,7 @@ public:
     LFloat Speed;
     bool IsDestroy = false;
 
-    const std::shared_ptr<HitRecord>& Data() const { return data; }
+    const std::shared_ptr<BattleEffectInfo>& Data() const { return data; }
     LFloat AddTime() const { return addTime; }
     bool HasCollision() const { return collect != nullptr; }
 
@@ -56,7 +56,7 @@ private:
     // Remove, but a bounce only while the flight may still go on: a bouncing projectile past the
     // time limit or off the field would be re-armed at every frame without ever arriving.
     void Remove(bool mayBounce);
-    std::shared_ptr<HitRecord> NextBounce();
+    std::shared_ptr<BattleEffectInfo> NextBounce();
     CombatRolePtr Caster() const;
     const SkillConfig& Config() const;
 
@@ -70,7 +70,7 @@ private:
     bool useTween = false;
     std::unique_ptr<LCollision> collect;
     LFloat maxTime{true, 5000};
-    std::shared_ptr<HitRecord> data;
+    std::shared_ptr<BattleEffectInfo> data;
     bool roleBullet = false;
     std::unique_ptr<Moves::BattleTween> moveTween;
     // The driver a re-arm replaced; kept until the next step because the re-arm may run inside

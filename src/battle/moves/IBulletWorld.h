@@ -11,7 +11,7 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 class SkillInfo;
 
 class IBulletWorld {
@@ -27,8 +27,8 @@ public:
     // The caster's targets for the sub-skill, in the pools' order. May raise on bad config.
     virtual CombatRoleList GetSkillTargets(const CombatRolePtr& caster,
                                            const std::shared_ptr<SkillInfo>& skill) = 0;
-    virtual void HitTargets(const CombatRolePtr& caster, const std::shared_ptr<HitRecord>& data) = 0;
-    virtual void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) = 0;
+    virtual void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data) = 0;
 };
 
 }  // namespace Corvane

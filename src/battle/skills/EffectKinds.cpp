@@ -1,8 +1,8 @@
 #include "battle/skills/EffectKinds.h"
 
 #include "battle/BattleError.h"
-#include "battle/combat/HitRecord.h"
 #include "battle/roles/ActorObject.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/ChainGuard.h"
 #include "battle/skills/SkillEffect.h"
 #include "battle/skills/SkillInfo.h"
@@ -51,7 +51,8 @@ int64_t Scaled(int64_t amount, int64_t factor) {
 
 }  // namespace
 
-void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect, const std::shared_ptr<HitRecord>& data) {
+void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect) {
+    const std::shared_ptr<BattleEffectInfo> data = effect ? effect->Data : nullptr;
     if (!effect || !data || !effect->config)
         throw BattleError("effect kind: an effect without its row or record");
     const SkillEffectConfig& config = *effect->config;
@@ -123,7 +124,8 @@ void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect, const std::
     }
 }
 
-int64_t EffectKinds::HealAmount(IEffectRole& carrier, const SkillEffect& effect, const HitRecord& data) {
+int64_t EffectKinds::HealAmount(IEffectRole& carrier, const SkillEffect& effect,
+                                const BattleEffectInfo& data) {
     const SkillEffectConfig& config = *effect.config;
     int64_t amount = 0;
     for (const IntArray& r : config.eff_param) {
@@ -160,7 +162,7 @@ void EffectKinds::Dispel(IEffectRole& carrier, const SkillEffect& effect) {
 }
 
 void EffectKinds::Attribute(IEffectRole& carrier, const SkillEffect& effect,
-                            const std::shared_ptr<HitRecord>& data) {
+                            const std::shared_ptr<BattleEffectInfo>& data) {
     const SkillEffectConfig& config = *effect.config;
     BuffAttrRow row{};
     std::vector<RoleAttrType> touched;
@@ -181,7 +183,7 @@ void EffectKinds::Attribute(IEffectRole& carrier, const SkillEffect& effect,
         value = Scaled(value, data->skillFactor);
         row[std::size_t(type)] = Wrap::Low32(value);
         if (type == RoleAttrType::CurrentRage && row[std::size_t(type)] > 0) {
-            auto rage = std::make_shared<HitRecord>();
+            auto rage = std::make_shared<BattleEffectInfo>();
             rage->damageType = 4;
             rage->damage = row[std::size_t(type)];
             carrier.RaiseEvent(B_EventType::BATTLE_ONROLEHURT, rage);
@@ -191,7 +193,7 @@ void EffectKinds::Attribute(IEffectRole& carrier, const SkillEffect& effect,
     for (RoleAttrType t : touched) carrier.UpdateAttr(t, carrier.GetAttr(t));
 }
 
-std::optional<LVector3> EffectKinds::SummonPoint(IEffectRole& carrier, const HitRecord& data,
+std::optional<LVector3> EffectKinds::SummonPoint(IEffectRole& carrier, const BattleEffectInfo& data,
                                                  const IntArray& p0) {
     const ActorObject& self = carrier.Actor();
     const int32_t where = p0.size() > 2 ? p0[2] : 0;
@@ -207,7 +209,7 @@ std::optional<LVector3> EffectKinds::SummonPoint(IEffectRole& carrier, const Hit
 }
 
 void EffectKinds::Summon(IEffectRole& carrier, const SkillEffect& effect,
-                         const std::shared_ptr<HitRecord>& data) {
+                         const std::shared_ptr<BattleEffectInfo>& data) {
     const SkillEffectConfig& config = *effect.config;
     const IntArray& p0 = Row(config, 0);
     const int32_t mode = At(p0, 0, config);
@@ -238,7 +240,7 @@ void EffectKinds::KnockUp(IEffectRole& carrier, const SkillEffect& effect) {
     carrier.SetPlayerState(ActionType::Idle);
 }
 
-int32_t EffectKinds::ShieldValue(const SkillEffect& effect, const HitRecord& data) {
+int32_t EffectKinds::ShieldValue(const SkillEffect& effect, const BattleEffectInfo& data) {
     const SkillEffectConfig& config = *effect.config;
     int64_t h = 0;
     for (const IntArray& r : config.eff_param) {
@@ -252,7 +254,7 @@ int32_t EffectKinds::ShieldValue(const SkillEffect& effect, const HitRecord& dat
     }
     h = Scaled(h, data.skillFactor);
     int32_t value = Wrap::Add(effect.Value, Wrap::Low32(h));
-    if (const HitRecord::Modifier* m = data.modify.Find(3)) {
+    if (const BattleEffectInfo::Modifier* m = data.modify.Find(3)) {
         value = Wrap::Add(value, (*m)[1]);
         value = Wrap::Add(value, Wrap::Low32(int64_t(value) * (*m)[2] / kRatio));
     }
@@ -261,7 +263,7 @@ int32_t EffectKinds::ShieldValue(const SkillEffect& effect, const HitRecord& dat
     return value;
 }
 
-void EffectKinds::Shield(IEffectRole& carrier, SkillEffect& effect, const HitRecord& data) {
+void EffectKinds::Shield(IEffectRole& carrier, SkillEffect& effect, const BattleEffectInfo& data) {
     effect.Value = ShieldValue(effect, data);
     const int32_t s = Wrap::Add(carrier.GetAttr(RoleAttrType::CurrentShield), effect.Value);
     carrier.UpdateAttr(RoleAttrType::MaxShield, s);

@@ -23,7 +23,6 @@ namespace Corvane {
 
 class ActorObject;
 class BattleEffectInfo;
-class HitRecord;
 class SkillEffect;
 
 using EffectPtr = std::shared_ptr<SkillEffect>;
@@ -80,15 +79,15 @@ public:
     // Moves: the role's timed move driver, the battle's field clamp, a forced displacement.
     virtual void DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) = 0;
     virtual LVector3 CheckRolePoint(const LVector3& point) = 0;
-    virtual void OnRun(const std::shared_ptr<HitRecord>& data) = 0;
+    virtual void OnRun(const std::shared_ptr<BattleEffectInfo>& data) = 0;
 
     // Hit resolution's common steps around a kind, and the steps a summon and a cast hand over.
     virtual void Effective(const EffectPtr& effect) = 0;
     // A summon (p0[0] 1) or a copy in the role's place (p0[0] 2) of config id p0[1] with the
     // attribute list; position: where a summon stands, or none to keep the new role's own.
-    virtual void Summon(const std::shared_ptr<HitRecord>& data, const std::vector<int32_t>& p0,
+    virtual void Summon(const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
                         const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) = 0;
-    virtual void Cast(const std::shared_ptr<HitRecord>& data, int32_t skillId) = 0;
+    virtual void Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) = 0;
 };
 
 }  // namespace Corvane

@@ -17,7 +17,7 @@
 
 namespace Corvane {
 
-class HitRecord;
+class BattleEffectInfo;
 class IEffectCarrier;
 class IPassiveRole;
 class SkillGroupInfo;
@@ -49,12 +49,12 @@ public:
     virtual std::shared_ptr<SkillGroupInfo> GetSkill(int32_t id) = 0;
     // Whether key is filed in the buff type (1), row id (2) or sub type (3) map.
     virtual bool HasBuff(int32_t map, int32_t key) const = 0;
-    virtual void RaiseHurt(const std::shared_ptr<HitRecord>& data) = 0;  // BATTLE_ONROLEHURT
+    virtual void RaiseHurt(const std::shared_ptr<BattleEffectInfo>& data) = 0;  // BATTLE_ONROLEHURT
 
     // The battle around the role.
     virtual PassiveRoleList GetRolesByType(int32_t type) = 0;
     virtual PassiveRoleList FilterTarget(int32_t tarType, int32_t tarSubtype, int32_t tarParam,
-                                         bool checkState, const std::shared_ptr<HitRecord>& data,
+                                         bool checkState, const std::shared_ptr<BattleEffectInfo>& data,
                                          bool isAtk) = 0;
     virtual int32_t DungeonId() const = 0;
     virtual LFloat SceneCenterX() const = 0;  // x of the scene point row's center
@@ -62,7 +62,7 @@ public:
 
     // Casts skill skillId at level 1 with the record (caster, target, factor and point set): the
     // rage gain of the cast, then the hit.
-    virtual void CastSkill(const std::shared_ptr<HitRecord>& data, int32_t skillId) = 0;
+    virtual void CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) = 0;
     // The effect row of that id, or null.
     virtual std::shared_ptr<const SkillEffectConfig> EffectRow(int32_t id) = 0;
 };

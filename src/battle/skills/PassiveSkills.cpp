@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/BattleError.h"
-#include "battle/combat/HitRecord.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/ChainGuard.h"
 #include "battle/skills/IEffectCarrier.h"
 #include "battle/skills/PassiveSkillInfo.h"
@@ -43,7 +43,7 @@ RoleAttrType AttrId(int32_t id, const std::string& where) {
     return RoleAttrType(id);
 }
 
-const HitRecord& Need(const std::shared_ptr<HitRecord>& data, int32_t type) {
+const BattleEffectInfo& Need(const std::shared_ptr<BattleEffectInfo>& data, int32_t type) {
     if (!data) throw BattleError("passive condition " + std::to_string(type) + " needs a hit record");
     return *data;
 }
@@ -83,7 +83,7 @@ int32_t ConfInt(const IPassiveRole* role, int32_t HeroConfig::*field) {
 }  // namespace
 
 void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigType,
-                                      const std::shared_ptr<HitRecord>& data) {
+                                      const std::shared_ptr<BattleEffectInfo>& data) {
     if (data && data->skillEffect && data->skillEffect->last_times == 1) {
         const IPassiveRole* active = RoleOf(data->activeTarget);
         if (active && active->RoleId() == role.RoleId()) return;
@@ -99,9 +99,9 @@ void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigTy
         list = role.PassiveMap().Find(int32_t(trigType));
         if (!list || i >= list->size()) break;
         const std::shared_ptr<SkillGroupInfo> group = (*list)[i];
-        std::shared_ptr<HitRecord> record = data;
+        std::shared_ptr<BattleEffectInfo> record = data;
         if (!record) {
-            record = std::make_shared<HitRecord>();
+            record = std::make_shared<BattleEffectInfo>();
             record->activeTarget = role.Carrier();
             record->passiveTarget = role.Carrier();
         }
@@ -114,7 +114,7 @@ void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigTy
 }
 
 bool PassiveSkills::ExcutePassiveCondition(IPassiveRole& role, SkillGroupInfo& skill,
-                                           const std::shared_ptr<HitRecord>& data) {
+                                           const std::shared_ptr<BattleEffectInfo>& data) {
     if (!skill.TypeCon) return true;
     const IntArray& types = *skill.TypeCon;
     const std::size_t count = types.size();
@@ -127,7 +127,7 @@ bool PassiveSkills::ExcutePassiveCondition(IPassiveRole& role, SkillGroupInfo& s
 }
 
 bool PassiveSkills::Condition(IPassiveRole& r, SkillGroupInfo& g, int32_t type, const IntArray& p,
-                              const std::shared_ptr<HitRecord>& data) {
+                              const std::shared_ptr<BattleEffectInfo>& data) {
     IPassiveRole* a = data ? RoleOf(data->activeTarget) : nullptr;
     IPassiveRole* t = data ? RoleOf(data->passiveTarget) : nullptr;
     switch (type) {
@@ -172,7 +172,7 @@ bool PassiveSkills::Condition(IPassiveRole& r, SkillGroupInfo& g, int32_t type, 
             }
         }
         case 7: {
-            const HitRecord& d = Need(data, type);
+            const BattleEffectInfo& d = Need(data, type);
             const int64_t need = P(p, 0, type) == 1
                                      ? int64_t(P(p, 1, type))
                                      : int64_t(P(p, 1, type)) *
@@ -249,7 +249,7 @@ bool PassiveSkills::Condition(IPassiveRole& r, SkillGroupInfo& g, int32_t type, 
             return P(p, 1, type) == 1 ? self : !self;
         }
         case 28: {
-            const HitRecord& d = Need(data, type);
+            const BattleEffectInfo& d = Need(data, type);
             if (!d.skillEffect) return false;
             for (int32_t v : p)
                 if (Contains(d.skillEffect->special_buff, v)) return true;
@@ -265,7 +265,7 @@ bool PassiveSkills::Condition(IPassiveRole& r, SkillGroupInfo& g, int32_t type, 
 }
 
 void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigType, const PassiveSkillInfo& s,
-                                        const std::shared_ptr<HitRecord>& data) {
+                                        const std::shared_ptr<BattleEffectInfo>& data) {
     const PassiveActionConfig& c = s.Config();
     const IntArray& v = c.value;
     const int64_t f = s.skillFactor;
@@ -282,7 +282,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
         switch (c.type) {
             case 1:
                 for (int32_t skillId : v) {
-                    auto record = std::make_shared<HitRecord>();
+                    auto record = std::make_shared<BattleEffectInfo>();
                     record->activeTarget = r.Carrier();
                     record->passiveTarget = t->Carrier();
                     record->skillFactor = f;
@@ -297,7 +297,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                         Engine::Log::Error(where + ": no effect row " + std::to_string(effectId));
                         continue;
                     }
-                    auto record = std::make_shared<HitRecord>();
+                    auto record = std::make_shared<BattleEffectInfo>();
                     record->activeTarget = r.Carrier();
                     record->passiveTarget = t->Carrier();
                     record->skillEffect = row;
@@ -331,10 +331,10 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                 if (index < 0 || index > 2)
                     throw BattleError(where + ": modifier index " + std::to_string(index));
                 const int32_t amount = Wrap::Low32(scale(V(v, 2, c)));
-                if (HitRecord::Modifier* m = data->modify.Find(key)) {
+                if (BattleEffectInfo::Modifier* m = data->modify.Find(key)) {
                     (*m)[std::size_t(index)] = Wrap::Add((*m)[std::size_t(index)], amount);
                 } else {
-                    HitRecord::Modifier fresh{};
+                    BattleEffectInfo::Modifier fresh{};
                     fresh[std::size_t(index)] = amount;
                     data->modify.Add(key, fresh);
                 }
@@ -383,7 +383,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
         change = scale(change);
         t->UpdateAttr(RoleAttrType::CurrentHP,
                       Wrap::Add(t->GetAttr(RoleAttrType::CurrentHP), Wrap::Low32(change)));
-        auto shown = std::make_shared<HitRecord>();
+        auto shown = std::make_shared<BattleEffectInfo>();
         shown->damage = Wrap::Low32(change);
         t->RaiseHurt(shown);
     }

@@ -35,12 +35,12 @@ public:
     CombatRoleList GetSkillTargets(const CombatRolePtr&, const std::shared_ptr<SkillInfo>&) override {
         return bounceTargets;
     }
-    void HitTargets(const CombatRolePtr&, const std::shared_ptr<HitRecord>& data) override {
-        auto* target = data->Target();
+    void HitTargets(const CombatRolePtr&, const std::shared_ptr<BattleEffectInfo>& data) override {
+        auto* target = dynamic_cast<ICombatRole*>(data->passiveTarget.get());
         hits.push_back(target ? target->Id() : 0);
         if (target) data->hurtTargetIds.push_back(target->Id());
     }
-    void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<HitRecord>&) override {
+    void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>&) override {
         touches.push_back(role->Id());
     }
 };
@@ -61,8 +61,8 @@ struct BulletFixture : testing::Test {
         skill.row->delay = {500};
         skill.skill->skillType = 1;
     }
-    std::shared_ptr<HitRecord> Record(const TestRolePtr& target) {
-        auto data = std::make_shared<HitRecord>();
+    std::shared_ptr<BattleEffectInfo> Record(const TestRolePtr& target) {
+        auto data = std::make_shared<BattleEffectInfo>();
         data->activeTarget = caster;
         data->passiveTarget = target;
         data->skill = skill.skill;
@@ -71,7 +71,7 @@ struct BulletFixture : testing::Test {
     }
     void Fire(const TestRolePtr& target, LVector3 from = LVector3::zero) {
         bullet.set_position(from);
-        bullet.SetCtrl(Record(target), [this](const std::shared_ptr<HitRecord>&) { ++completions; });
+        bullet.SetCtrl(Record(target), [this](const std::shared_ptr<BattleEffectInfo>&) { ++completions; });
     }
     // Steps until the projectile ends; the number of frames taken.
     int Run(int limit = 100) {
@@ -148,7 +148,7 @@ TEST_F(BulletFixture, ArcBackEndsWhenTheArcCompletesOrAtTheTimeLimit) {
     Bullet slow(&world);
     int slowEnds = 0;
     skill.skill->bulletSpeed = LFloat(true, 1500);
-    slow.SetCtrl(Record(foe), [&](const std::shared_ptr<HitRecord>&) { ++slowEnds; });
+    slow.SetCtrl(Record(foe), [&](const std::shared_ptr<BattleEffectInfo>&) { ++slowEnds; });
     int frames = 0;
     while (!slow.IsDestroy && frames < 100) {
         slow.Update(kFrame);
@@ -178,7 +178,7 @@ TEST_F(BulletFixture, BouncesToUnhitTargetsAndDropsTheFirstFlightsCompletion) {
     int loneEnds = 0;
     world.hits.clear();
     world.bounceTargets = {foe, dead};
-    lone.SetCtrl(Record(foe), [&](const std::shared_ptr<HitRecord>&) { ++loneEnds; });
+    lone.SetCtrl(Record(foe), [&](const std::shared_ptr<BattleEffectInfo>&) { ++loneEnds; });
     for (int i = 0; i < 10 && !lone.IsDestroy; ++i) lone.Update(kFrame);
     EXPECT_TRUE(lone.IsDestroy);
     EXPECT_EQ(world.hits, (std::vector<int64_t>{2}));

@@ -39,14 +39,15 @@ struct EffectKindsFixture : testing::Test {
         row->superposition = 5;
         return row;
     }
-    std::shared_ptr<HitRecord> Record(std::shared_ptr<const SkillEffectConfig> row) {
-        auto data = std::make_shared<HitRecord>();
+    std::shared_ptr<BattleEffectInfo> Record(std::shared_ptr<const SkillEffectConfig> row) {
+        auto data = std::make_shared<BattleEffectInfo>();
         data->activeTarget = caster;
         data->passiveTarget = carrier;
         data->skillEffect = std::move(row);
         return data;
     }
-    EffectPtr Put(std::shared_ptr<const SkillEffectConfig> row, std::shared_ptr<HitRecord> data = nullptr) {
+    EffectPtr Put(std::shared_ptr<const SkillEffectConfig> row,
+                  std::shared_ptr<BattleEffectInfo> data = nullptr) {
         return carrier->AddSkillEffect(data ? data : Record(std::move(row)));
     }
     int32_t Attr(EffectRole& r, RoleAttrType t) { return r.attrs[std::size_t(t)]; }
@@ -265,10 +266,10 @@ TEST_F(EffectKindsFixture, ACastEffectCastingItselfStopsAtTheChainDepth) {
     Engine::Log::SetSink([&](Engine::LogLevel, std::string_view m) { logs.emplace_back(m); });
     auto row = Row(140, 18, {{5001}});
     int casts = 0;
-    carrier->onCast = [&](const std::shared_ptr<HitRecord>& data, int32_t) {
+    carrier->onCast = [&](const std::shared_ptr<BattleEffectInfo>& data, int32_t) {
         ++casts;
         // The cast skill puts the same instant cast effect on the carrier again.
-        SkillEffectExtend::NewSkillEffect(carrier, 0, std::make_shared<HitRecord>(*data));
+        SkillEffectExtend::NewSkillEffect(carrier, 0, std::make_shared<BattleEffectInfo>(*data));
     };
     Put(row);
     Engine::Log::SetSink(nullptr);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "battle/LTimer.h"
-#include "battle/combat/HitRecord.h"
 #include "battle/roles/ActorObject.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/BuffBook.h"
 #include "battle/skills/EffectKinds.h"
 #include "battle/skills/IEffectRole.h"
@@ -41,7 +41,7 @@ public:
     ActionType state = ActionType::Idle;
     std::shared_ptr<IEffectCarrier> forceTarget;
     LTimer timer;
-    std::vector<std::shared_ptr<HitRecord>> hurtEvents;  // payloads of BATTLE_ONROLEHURT
+    std::vector<std::shared_ptr<BattleEffectInfo>> hurtEvents;  // payloads of BATTLE_ONROLEHURT
 
     void Log(const std::string& line) {
         if (trace) trace->push_back(name + " " + line);
@@ -86,8 +86,7 @@ public:
     }
     void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) override {
         Log("event " + std::to_string(int32_t(type)));
-        if (type == B_EventType::BATTLE_ONROLEHURT)
-            hurtEvents.push_back(std::static_pointer_cast<HitRecord>(data));
+        if (type == B_EventType::BATTLE_ONROLEHURT) hurtEvents.push_back(data);
     }
     void RaiseEvent(B_EventType type) override { Log("event " + std::to_string(int32_t(type))); }
     int32_t GetBaseAttr(RoleAttrType t) const override { return base[std::size_t(t)]; }
@@ -133,9 +132,9 @@ public:
         moves.push_back({type, end, duration, arch});
     }
     LVector3 CheckRolePoint(const LVector3& p) override { return p; }
-    void OnRun(const std::shared_ptr<HitRecord>&) override { Log("onrun"); }
+    void OnRun(const std::shared_ptr<BattleEffectInfo>&) override { Log("onrun"); }
     void Effective(const EffectPtr& effect) override {
-        EffectKinds::Run(*this, effect, std::static_pointer_cast<HitRecord>(effect->Data));
+        EffectKinds::Run(*this, effect);
         BuffBook::TryAddState(*this, effect);  // the closing step of hit resolution
     }
     struct SummonCall {
@@ -143,12 +142,12 @@ public:
         std::optional<LVector3> position;
     };
     std::vector<SummonCall> summons;
-    void Summon(const std::shared_ptr<HitRecord>&, const std::vector<int32_t>& p0,
+    void Summon(const std::shared_ptr<BattleEffectInfo>&, const std::vector<int32_t>& p0,
                 const std::vector<int32_t>& a, const std::optional<LVector3>& position) override {
         summons.push_back({p0, a, position});
     }
-    std::function<void(const std::shared_ptr<HitRecord>&, int32_t)> onCast;
-    void Cast(const std::shared_ptr<HitRecord>& data, int32_t skillId) override {
+    std::function<void(const std::shared_ptr<BattleEffectInfo>&, int32_t)> onCast;
+    void Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override {
         Log("cast " + std::to_string(skillId));
         if (onCast) onCast(data, skillId);
     }

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "battle/BattleError.h"
-#include "battle/combat/HitRecord.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/ChainGuard.h"
 #include "battle/skills/IEffectCarrier.h"
 #include "battle/skills/PassiveSkillInfo.h"
@@ -49,7 +49,7 @@ public:
     std::map<int32_t, std::shared_ptr<SkillGroupInfo>> groups;
     std::set<std::pair<int32_t, int32_t>> buffs;
     std::vector<int64_t> hurts;
-    std::function<void(const std::shared_ptr<HitRecord>&, int32_t)> onCast;
+    std::function<void(const std::shared_ptr<BattleEffectInfo>&, int32_t)> onCast;
 
     void Log(const std::string& s) { battle.trace.push_back(name + " " + s); }
 
@@ -73,10 +73,10 @@ public:
         return it == groups.end() ? nullptr : it->second;
     }
     bool HasBuff(int32_t map, int32_t key) const override { return buffs.count({map, key}) > 0; }
-    void RaiseHurt(const std::shared_ptr<HitRecord>& d) override { hurts.push_back(d->damage); }
+    void RaiseHurt(const std::shared_ptr<BattleEffectInfo>& d) override { hurts.push_back(d->damage); }
     PassiveRoleList GetRolesByType(int32_t type) override { return battle.pools[type]; }
     PassiveRoleList FilterTarget(int32_t tarType, int32_t, int32_t, bool checkState,
-                                 const std::shared_ptr<HitRecord>&, bool) override {
+                                 const std::shared_ptr<BattleEffectInfo>&, bool) override {
         Log("filter " + std::to_string(tarType) + (checkState ? " checked" : ""));
         return battle.filtered;
     }
@@ -89,7 +89,7 @@ public:
         battle.draws.pop_front();
         return v;
     }
-    void CastSkill(const std::shared_ptr<HitRecord>& d, int32_t skillId) override {
+    void CastSkill(const std::shared_ptr<BattleEffectInfo>& d, int32_t skillId) override {
         Log("cast " + std::to_string(skillId) + " factor " + std::to_string(d->skillFactor));
         if (onCast) onCast(d, skillId);
     }
@@ -124,8 +124,8 @@ struct PassiveFixture : testing::Test {
         battle.pools.clear();
         battle.filtered.clear();
     }
-    std::shared_ptr<HitRecord> Record() {
-        auto d = std::make_shared<HitRecord>();
+    std::shared_ptr<BattleEffectInfo> Record() {
+        auto d = std::make_shared<BattleEffectInfo>();
         d->activeTarget = a;
         d->passiveTarget = t;
         return d;
@@ -352,14 +352,14 @@ TEST_F(PassiveFixture, HpSetToZeroByAnActionLeavesTheRoleToItsNextHurt) {
 }
 
 TEST_F(PassiveFixture, TriggersGiveFreshOrSharedRecordsAndRestartCooldowns) {
-    std::vector<std::shared_ptr<HitRecord>> seen;
+    std::vector<std::shared_ptr<BattleEffectInfo>> seen;
     auto g1 = Group(1, {}, {});
     auto g2 = Group(2, {}, {});
     g1->cd = g2->cd = LFloat(true, 1000);
     g1->PassiveActions = {Action(1, {5001})};
     g2->PassiveActions = {Action(1, {5002})};
     r->passiveMap.GetOrAdd(2) = {g1, g2};
-    r->onCast = [&](const std::shared_ptr<HitRecord>& d, int32_t) { seen.push_back(d); };
+    r->onCast = [&](const std::shared_ptr<BattleEffectInfo>& d, int32_t) { seen.push_back(d); };
     battle.filtered = {t};
     PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2), nullptr);
     ASSERT_EQ(seen.size(), 2u);
@@ -394,7 +394,7 @@ TEST_F(PassiveFixture, AOneShotEffectNeverTriggersItsOwnCastersPassives) {
     r->passiveMap.GetOrAdd(7) = {g};
     auto row = std::make_shared<SkillEffectConfig>();
     row->last_times = 1;
-    auto d = std::make_shared<HitRecord>();
+    auto d = std::make_shared<BattleEffectInfo>();
     d->activeTarget = r;
     d->passiveTarget = r;
     d->skillEffect = row;
@@ -424,7 +424,7 @@ TEST_F(PassiveFixture, PassivesSettingEachOtherOffStopAtTheChainDepth) {
     r->passiveMap.GetOrAdd(2) = {g};
     battle.filtered = {t};
     int casts = 0;
-    r->onCast = [&](const std::shared_ptr<HitRecord>&, int32_t) {
+    r->onCast = [&](const std::shared_ptr<BattleEffectInfo>&, int32_t) {
         ++casts;
         PassiveSkills::ExcutePassiveTrig(*r, PassiveTrigType(2),
                                          nullptr);  // zero cooldown: it fires again at once
