@@ -135,6 +135,37 @@ TEST_F(BulletFixture, HitAndReturnEndsBackPastItsLaunchPoint) {
     EXPECT_LT(bullet.get_position().x()._val, 1200);
 }
 
+TEST_F(BulletFixture, ReturnAndArcBackTraces) {
+    struct Case {
+        int32_t type;
+        std::vector<LVector3> want;  // positions after each frame
+    };
+    const Case cases[] = {
+        // Out at 12 per second, past 6.0 to 7.2, then straight back past the launch point.
+        {Bullet::HitAndReturn,
+         {Raw(1200, 0, 0), Raw(2400, 0, 0), Raw(3600, 0, 0), Raw(4800, 0, 0), Raw(6000, 0, 0),
+          Raw(7200, 0, 0), Raw(6000, 0, 0), Raw(4800, 0, 0), Raw(3600, 0, 0), Raw(2400, 0, 0),
+          Raw(1200, 0, 0), Raw(0, 0, 0), Raw(-1200, 0, 0)}},
+        // Out to 7.2, then 1 s back on the left parabola: height 3.6 at the middle, toward -z
+        // (the cross product of the way back with up).
+        {Bullet::HitAndArcBack,
+         {Raw(1200, 0, 0), Raw(2400, 0, 0), Raw(3600, 0, 0), Raw(4800, 0, 0), Raw(6000, 0, 0),
+          Raw(7200, 0, 0), Raw(6480, 0, -1305), Raw(5760, 0, -2309), Raw(5040, 0, -3027), Raw(4320, 0, -3457),
+          Raw(3600, 0, -3600)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        skill.row->bullet_type = c.type;
+        Bullet b(&world);
+        b.SetCtrl(Record(foe), nullptr);
+        for (std::size_t i = 0; i < c.want.size(); ++i) {
+            b.Update(kFrame);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(b.get_position(), c.want[i]);
+        }
+    }
+}
+
 TEST_F(BulletFixture, ArcBackEndsWhenTheArcCompletesOrAtTheTimeLimit) {
     skill.row->bullet_type = Bullet::HitAndArcBack;
     Fire(foe);

@@ -221,6 +221,7 @@ TEST_F(EffectKindsFixture, SummonPlacementAndAttributeShares) {
     };
     const Case cases[] = {
         {{1, 2001, 1, 20000}, Raw(3000, 0, 0)},
+        {{1, 2001, 2, 20000}, Raw(-1000, 0, 0)},  // behind the record's target (here C) along C's facing
         {{1, 2001, 3, 20000}, LVector3::zero},
         {{1, 2001, 9, 20000}, std::nullopt},
         {{2, 2001}, std::nullopt},  // a copy stands in the caster's place
