@@ -127,6 +127,10 @@ void Bullet::Update(LFloat dt) {
 void Bullet::Remove() { Remove(true); }
 
 void Bullet::Remove(bool mayBounce) {
+    if (!data || !data->skill || !data->skill->SkillConfig) {  // never armed
+        Destroy();
+        return;
+    }
     const SkillConfig& config = Config();
     if (config.bullet != 1) {
         Destroy();

@@ -227,6 +227,11 @@ TEST_F(BulletFixture, ABouncingProjectilePastTheTimeLimitEndsInsteadOfReArming) 
     EXPECT_TRUE(world.hits.empty());
     EXPECT_EQ(completions, 1);
 
+    // Never armed: it ends at its first step.
+    Bullet unarmed(&world);
+    unarmed.Update(kFrame);
+    EXPECT_TRUE(unarmed.IsDestroy);
+
     // Off the field likewise.
     Bullet stray(&world);
     stray.set_position(Raw(26000, 0, 0));
