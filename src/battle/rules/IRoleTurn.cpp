@@ -5,6 +5,8 @@
 #include "battle/combat/CombatTurn.h"
 #include "battle/combat/ITurnRole.h"
 #include "battle/roles/HeroPlayer.h"
+#include "battle/skills/IPassiveRole.h"
+#include "battle/skills/PassiveSkills.h"
 
 namespace Corvane {
 
@@ -42,8 +44,14 @@ bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
 void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const {
     if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::UseSkill(*turn, nullptr, manual);
 }
-void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any&) const {
-    role.ExcutePassiveTrig(trig);
+void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
+    auto* passive = dynamic_cast<IPassiveRole*>(&role);
+    if (!passive) {
+        role.ExcutePassiveTrig(trig);
+        return;
+    }
+    const auto* record = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&hit);
+    PassiveSkills::ExcutePassiveTrig(*passive, PassiveTrigType(trig), record ? *record : nullptr);
 }
 
 const IRoleTurn& IRoleTurn::Get() {

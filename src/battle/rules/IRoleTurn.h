@@ -1,9 +1,9 @@
 #pragma once
 // The steps of a role's combat turn that the registry and the battle rules call: big-skill
 // notices, the automatic big-skill check and cast, passive triggers carrying a hit record. The
-// defaults run the combat turn for roles that take part in it (and do nothing for others); a
-// passive trigger runs through the role's own trigger, without the record. Bound once at start-up
-// (or by a test), read by every battle.
+// defaults run the combat turn and the passives for roles that take part in them; for other roles
+// they do nothing (a passive trigger runs through the role's own trigger, without the record).
+// Bound once at start-up (or by a test), read by every battle.
 #include <any>
 #include <cstdint>
 #include <memory>
