@@ -3,6 +3,7 @@
 #include "battle/rules/BattleMode.h"
 #include "battle/rules/BattleState.h"
 #include "battle/rules/RulesFixture.h"
+#include "battle/rules/Util.h"
 #include "math/MyRandom.h"
 
 namespace Corvane {
@@ -179,6 +180,22 @@ TEST_F(BattleEntryTest, FieldBoundsAndTemporaryIds) {
     }
     EXPECT_EQ(battle->GetTempHeroId(), 1700000000001);
     EXPECT_EQ(battle->GetTempHeroId(), 1700000000002);
+}
+
+TEST_F(BattleEntryTest, RandomSortListOrdersByOneDrawPerElement) {
+    Start();
+    const std::vector<int32_t> list = {1, 2, 3, 4, 5, 6, 7, 8};
+    MyRandom same(7845, 0, 10000);
+    std::vector<std::pair<int32_t, int32_t>> draws;
+    for (int32_t v : list) draws.emplace_back(same.NextInt(), v);
+    std::stable_sort(draws.begin(), draws.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int32_t> expected;
+    for (const auto& d : draws) expected.push_back(d.second);
+    EXPECT_EQ(Util::RandomSortList(list, game.get()), expected);
+    EXPECT_EQ(battle->DrawCount(), 8);
+    EXPECT_EQ(Util::RandomSortList(std::vector<int32_t>{9}, game.get()), std::vector<int32_t>{9});
+    EXPECT_EQ(Util::RandomSortList(list, nullptr), list);
+    EXPECT_EQ(battle->DrawCount(), 8);
 }
 
 TEST_F(BattleEntryTest, MissingModeOrSceneRowStopsTheEntry) {
