@@ -41,7 +41,7 @@ bool Selectable(const CombatRolePtr& r) { return r && r->CanSelect(); }
 // Defenders announce their big skills only where the battle shows them.
 bool Announces(ITurnRole& role) {
     ICombatBattle* battle = role.Battle();
-    return role.Camp() != CampType::Def || (battle && battle->DefSkillCast());
+    return role.Side() != CampType::Def || (battle && battle->DefSkillCast());
 }
 
 }  // namespace
@@ -108,7 +108,7 @@ void CombatTurn::UseSkill(ITurnRole& role, const SkillGroupPtr& /*skillGroup*/, 
 bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
     ITurnRole& role = *rolePtr;
     CombatTurnFields& f = role.Turn();
-    if (f.isShift) return false;
+    if (role.IsShift()) return false;
     if (!role.CanAttack()) {
         ToIdle(role);
         return false;
@@ -224,7 +224,7 @@ void CombatTurn::SearchEnemy(const TurnRolePtr& rolePtr) {
 void CombatTurn::ReleaseSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<SkillInfo>& skill) {
     ITurnRole& role = *rolePtr;
     CombatTurnFields& f = role.Turn();
-    if (!skill || f.isShift) return;
+    if (!skill || role.IsShift()) return;
     f.lockTarget = CheckSkill(rolePtr, f.currUseSkill, skill);
     if (!Selectable(f.lockTarget)) {
         SubSkillOver(role);

@@ -270,7 +270,7 @@ void HitResolution::Damage(ICombatRole& c, const CombatRolePtr& carrierPtr, Skil
                     Wrap::Mul(Constant(BattleMgr::LvRatio, 1, "LvRatio"), 10000));
                 d.damage = Scale(d.damage, f, 10000);
             }
-            if (battle && battle->Type() == BattleType::Chapter && a->Camp() == CampType::Atk) {
+            if (battle && battle->Type() == BattleType::Chapter && a->Side() == CampType::Atk) {
                 int32_t s = Wrap::Div(Wrap::Mul(battle->ChapterStay(), 10000),
                                       Constant(BattleMgr::StayRatio, 0, "StayRatio"));
                 s = std::clamp(s, 0,

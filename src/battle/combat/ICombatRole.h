@@ -62,7 +62,8 @@ class ICombatRole : public IEffectCarrier {
 public:
     // Identity and place.
     virtual int64_t Id() const = 0;
-    virtual CampType Camp() const = 0;
+    // The battle side (Atk, Def, Neutral).
+    virtual CampType Side() const = 0;
     virtual int32_t Index() const = 0;  // formation slot
     virtual LVector3 Position() const = 0;
     virtual LVector3 Forward() const = 0;

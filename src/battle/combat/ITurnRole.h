@@ -36,7 +36,6 @@ struct CombatTurnFields {
     bool useBigskill = false;       // the role's own big-skill cast animation is playing
     bool activeBigSkill = false;    // a big skill is requested for the next attack step
     int32_t endActionSkillGroupId = -1;
-    bool isShift = false;
     bool _isToDest = false;
     bool disposeValue = false;
     // The shown big-skill record the simulation has played already; a view's later answer
@@ -50,6 +49,8 @@ public:
     virtual LTimer& Timer() = 0;
     virtual RoleType Kind() const = 0;
     virtual void SetForward(const LVector3& forward) = 0;
+    // A forced displacement or a flight is moving the role.
+    virtual bool IsShift() const = 0;
 
     // Action state: whether the role has one, its step, its kind, the time spent in it, and
     // a switch.

@@ -85,7 +85,7 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
     if (!role) return pool;
     const CombatRoleMaps empty;
     const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
-    const CampType camp = role->Camp();
+    const CampType camp = role->Side();
     const int64_t self = role->Id();
 
     if (isAtk && role->CheckState(CombatState::Confuse)) {

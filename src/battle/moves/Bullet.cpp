@@ -182,7 +182,7 @@ void Bullet::Destroy() {
 void Bullet::OnCollisionReturn(const CombatRolePtr& role) {
     const CombatRolePtr caster = Caster();
     if (!role || !caster) return;
-    if (role->Camp() == caster->Camp() || role->Camp() == CampType::Neutral || !role->CanSelect()) return;
+    if (role->Side() == caster->Side() || role->Side() == CampType::Neutral || !role->CanSelect()) return;
     data->passiveTarget = role;
     world_->BeingSkilled(role, data);
 }

@@ -9,6 +9,11 @@
 #include "battle/BattleMgr.h"
 #include "battle/BattleType.h"
 #include "battle/GameCtrl.h"
+#include "battle/TimerCtrl.h"
+#include "battle/combat/CombatTurn.h"
+#include "battle/combat/HitResolution.h"
+#include "battle/combat/ICombatBattle.h"
+#include "battle/combat/ICombatRegistry.h"
 #include "battle/items/AttrUtil.h"
 #include "battle/roles/IRoleBattleInfo.h"
 #include "battle/roles/IRoleRules.h"
@@ -629,8 +634,9 @@ void HeroPlayer::SetSpeedScale(LFloat value) {
 }
 
 void HeroPlayer::SetPlayBigSkillCount(int32_t value) {
-    playBigSkillCount = value;
-    SetSpeedScale(value < 1 ? LFloat(true, 1000) : BattleMgr::SlowRatio);
+    const LFloat old = speedScale;
+    CombatTurn::SetPlayBigSkillCount(*this, value);
+    if (speedScale != old) DispatchEvent(B_EventType::BATTLE_ONQUICKNESSCHANGED);
 }
 
 void HeroPlayer::SetUseBigskill(bool value) {
@@ -782,14 +788,11 @@ void HeroPlayer::Dispose() {
     disposeValue = true;
 }
 
-void HeroPlayer::Update(LFloat dt) {
-    if (disposeValue) return;
-    timer.Update(dt);
-}
+void HeroPlayer::Update(LFloat dt) { CombatTurn::Update(*this, dt); }
 
 void HeroPlayer::LateUpdate() {
     if (disposeValue) return;
-    timer.LateUpdate();
+    CombatTurn::LateUpdate(*this);
 }
 
 // ---- steps of other parts ----
@@ -802,6 +805,78 @@ void HeroPlayer::ExcutePassiveTrig(int32_t trig) { IRoleRules::Get().ExcutePassi
 bool HeroPlayer::ExcutePassiveCondition(SkillGroupInfo& group) {
     return IRoleRules::Get().ExcutePassiveCondition(*this, group);
 }
+
+// ---- the combat turn and hit resolution ----
+
+namespace {
+std::shared_ptr<HeroPlayer> Self(HeroPlayer& role) { return role.shared_from_this(); }
+}  // namespace
+
+bool HeroPlayer::CheckBigSkill(SkillGroup& skillGroupInfo) { return CombatTurn::CheckBigSkill(*this, skillGroupInfo); }
+void HeroPlayer::UseSkill(const SkillGroup& skillGroup, bool check) { CombatTurn::UseSkill(*this, skillGroup, check); }
+std::shared_ptr<ICombatRole> HeroPlayer::CheckSkill(const SkillGroup& group, std::shared_ptr<SkillInfo> skill) {
+    return CombatTurn::CheckSkill(Self(*this), group, std::move(skill));
+}
+void HeroPlayer::SearchEnemy() { CombatTurn::SearchEnemy(Self(*this)); }
+void HeroPlayer::ReleaseSkill(const std::shared_ptr<SkillInfo>& skill) { CombatTurn::ReleaseSkill(Self(*this), skill); }
+void HeroPlayer::SpellSkill(const std::shared_ptr<BattleEffectInfo>& data, bool playAnim) {
+    CombatTurn::SpellSkill(Self(*this), data, playAnim);
+}
+void HeroPlayer::PlaySkill(const std::shared_ptr<BattleEffectInfo>& data, bool playAnim) {
+    CombatTurn::PlaySkill(Self(*this), data, playAnim);
+}
+void HeroPlayer::OneUseBigskill(int64_t id) { CombatTurn::OneUseBigskill(*this, id); }
+void HeroPlayer::OneUsedBigskill(int64_t id) { CombatTurn::OneUsedBigskill(*this, id); }
+void HeroPlayer::HitTargets(const std::shared_ptr<BattleEffectInfo>& data) { HitResolution::HitTargets(Self(*this), data); }
+void HeroPlayer::BeingSkilled(const std::shared_ptr<BattleEffectInfo>& data) {
+    HitResolution::BeingSkilled(Self(*this), data);
+}
+void HeroPlayer::Effective(const std::shared_ptr<SkillEffect>& effect) { HitResolution::Effective(Self(*this), effect); }
+void HeroPlayer::DoThorns(const std::shared_ptr<BattleEffectInfo>& data) { HitResolution::DoThorns(Self(*this), data); }
+void HeroPlayer::OnHurt(const std::shared_ptr<BattleEffectInfo>& data) { HitResolution::OnHurt(Self(*this), data); }
+
+// ---- the seams of effects, gear and combat ----
+
+void HeroPlayer::BuffState(SkillEffectState state, const std::shared_ptr<SkillEffect>& effect) {
+    IRoleRules::Get().BuffState(*this, state, effect);
+}
+std::shared_ptr<SkillEffect> HeroPlayer::AddSkillEffect(const std::shared_ptr<BattleEffectInfo>& data) {
+    return IRoleRules::Get().AddSkillEffect(*this, data);
+}
+int32_t HeroPlayer::DelayCall(LFloat delay, std::function<void()> call) {
+    if (!Ctrl || !Ctrl->Timer)
+        throw BattleError("role " + std::to_string(Id) + ": delayed call outside a battle");
+    return Ctrl->Timer->DelayCall(delay, std::move(call));
+}
+const CombatRoleMaps* HeroPlayer::Maps() const {
+    if (!Ctrl || !Ctrl->RoleCtrl) return nullptr;
+    const auto* registry = dynamic_cast<const ICombatRegistry*>(Ctrl->RoleCtrl.get());
+    return registry ? registry->CombatMaps() : nullptr;
+}
+ICombatBattle* HeroPlayer::Battle() const {
+    if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
+    return dynamic_cast<ICombatBattle*>(Ctrl->BattleCtrl.get());
+}
+void HeroPlayer::Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) {
+    IRoleRules::Get().Passive(*this, trigger, data);
+}
+void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
+    DispatchEvent(type, std::any(data));
+}
+void HeroPlayer::BackOff(LFloat distance, LFloat time) { IRoleRules::Get().BackOff(*this, distance, time); }
+void HeroPlayer::TryAddState(const std::shared_ptr<SkillEffect>& effect) { IRoleRules::Get().TryAddState(*this, effect); }
+void HeroPlayer::EffectKind(const std::shared_ptr<SkillEffect>& effect) { IRoleRules::Get().EffectKind(*this, effect); }
+void HeroPlayer::UpdateState(LFloat frameTime) {
+    if (State) State->Update(frameTime);
+}
+ActionType HeroPlayer::StateType() const { return State ? State->Name() : ActionType::None; }
+LFloat HeroPlayer::StateTimeCount() const { return State ? State->TimeCount : LFloat(); }
+void HeroPlayer::UpdateBullets(LFloat frameTime) { IRoleRules::Get().UpdateBullets(*this, frameTime); }
+void HeroPlayer::UpdateEffects(LFloat frameTime) { IRoleRules::Get().UpdateEffects(*this, frameTime); }
+void HeroPlayer::UpdateTween(LFloat frameTime) { IRoleRules::Get().UpdateTween(*this, frameTime); }
+void HeroPlayer::Shoot(const std::shared_ptr<BattleEffectInfo>& data) { IRoleRules::Get().Shoot(*this, data); }
+void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) { DispatchEvent(type, std::any(id)); }
+void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) { DispatchEvent(type, std::any(group)); }
 
 // ---- notifications ----
 

@@ -22,6 +22,7 @@
 #include "battle/items/IEquipWearer.h"
 #include "battle/roles/ActionType.h"
 #include "battle/roles/ActorObject.h"
+#include "battle/roles/CombatFace.h"
 #include "battle/roles/RoleStateType.h"
 #include "battle/skills/SkillGroupInfo.h"
 #include "framework/config/ConstDefine.h"
@@ -39,7 +40,14 @@ class IRoleBattleInfo;
 // The payload of BATTLE_ONATTRCHANGED: {role id, attribute, new value}.
 using AttrChange = std::array<int64_t, 3>;
 
-class HeroPlayer : public ActorObject, public IEquipWearer, public std::enable_shared_from_this<HeroPlayer> {
+// The role is the carrier of its effects, the wearer of its gear and the combat turn's role; the
+// turn's fields (target, running group, timers, speeds) are the role's own, through
+// CombatTurnFields.
+class HeroPlayer : public ActorObject,
+                   public CombatFace,
+                   public IEquipWearer,
+                   public CombatTurnFields,
+                   public std::enable_shared_from_this<HeroPlayer> {
 public:
     using SkillGroup = std::shared_ptr<SkillGroupInfo>;
     using SkillList = std::vector<SkillGroup>;
@@ -67,11 +75,9 @@ public:
     OrderedMap<int32_t, SkillList> passiveMap;  // passive groups by trigger kind
     std::array<SkillGroup, 2> _bigSkill;        // big-skill group per form (0 normal, 1 transformed)
     std::array<SkillGroup, 2> _normalSkill;     // normal-attack group per form
-    std::shared_ptr<HeroPlayer> lockTarget;     // current attack target
     int32_t Combat = 0;
     int32_t Index = 0;  // formation slot 0..5; a summon: its summoner's + 6
     bool isDie = false;
-    SkillGroup currUseSkill;  // the group being cast
     std::vector<std::shared_ptr<SkillEffect>> skillEffects;
     int32_t effectCount = 0;
     OrderedMap<int32_t, IdList> buffTypeMap;
@@ -79,11 +85,6 @@ public:
     OrderedMap<int32_t, IdList> buffIdMap;
     OrderedMap<int32_t, std::shared_ptr<SkillEffect>> effectMap;
     std::vector<std::shared_ptr<SkillEffect>> shieldEffectList;
-    LFloat frameCount;
-    int32_t skillTimer = 0;
-    int32_t skillTimer2 = 0;
-    bool _isToDest = false;
-    LFloat TimeCount;
     LFloat moveSpeed;  // from the MoveSpeed attribute
     int32_t KillCount = 0;
     OrderedMap<int32_t, IdList> stateList;  // held state marks: kind to the effect ids holding it
@@ -98,7 +99,6 @@ public:
     IdList addSkills;                         // battle's extra skill ids, then gear's
     SkillList addPassiveSkills;               // passive groups made from addSkills
     LTimer timer;                             // the role's own delayed calls
-    std::shared_ptr<HeroPlayer> forceTarget;  // the role taunting this one
     std::vector<std::shared_ptr<SkillEffect>> tempSkillEffects;
     LVector3 destPoint;
     LVector3 shiftDir;
@@ -106,23 +106,14 @@ public:
     int64_t percentageHp = 0;
     int64_t percentageRage = 0;
     bool isHero = false;
-    LFloat _quicken{true, 1000};
-    LFloat speedScale{true, 1000};
-    int32_t playBigSkillCount = 0;
-    bool useBigskill = false;
-    LFloat DelayActiveTime;
-    int32_t endActionSkillGroupId = -1;
     std::vector<std::shared_ptr<Bullet>> bullets;
     OrderedMap<int32_t, int32_t> skillLvList;  // skill level by group id
     bool isDevice = false;
     bool isInitHp = false;
-    bool activeBigSkill = false;
-    LFloat frameTime;
-    bool disposeValue = false;
 
     // ---- kind operations (overridden by the kinds) ----
     virtual void Dispose();
-    virtual LFloat MoveSpeed() const { return moveSpeed; }
+    LFloat MoveSpeed() const override { return moveSpeed; }
     virtual void CreateData();
     virtual void Awake() {}
     virtual StateMap CreateStateAction() { return {}; }
@@ -131,7 +122,7 @@ public:
     virtual void Update(LFloat dt);
     virtual void LateUpdate();
     virtual int32_t GetAttr(int32_t type) const;
-    int32_t GetAttr(RoleAttrType type) const { return GetAttr(int32_t(type)); }
+    int32_t GetAttr(RoleAttrType type) const override { return GetAttr(int32_t(type)); }
     // The first action state of a role the battle places without a walk (pets: Follow, neutral
     // roles: Idle); nothing for the other kinds. Set by the simulation at placement, so a shown
     // battle and a headless one start alike: views do not set it.
@@ -150,7 +141,7 @@ public:
     void RefreshAttr();
     void AddBuffAttr(int32_t id, const AttrRow& attrs, bool once);
     void RemoveBuffAttr(int32_t id);
-    void UpdateAttr(RoleAttrType type, int32_t value);
+    void UpdateAttr(RoleAttrType type, int32_t value) override;
     void UpdateAttr(int32_t type, int32_t value);
     // attrs: the battle's 32 extra values, or null to keep the current row; skills: extra skill ids.
     void SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skills);
@@ -167,7 +158,7 @@ public:
 
     // ---- state marks and immunities ----
     bool CheckState(RoleStateType type) const { return CheckState(int32_t(type)); }
-    bool CheckState(int32_t type) const { return stateList.ContainsKey(type); }
+    bool CheckState(int32_t type) const override { return stateList.ContainsKey(type); }
     void AddState(RoleStateType type, int32_t id) { AddState(int32_t(type), id); }
     void AddState(int32_t type, int32_t id);
     void RemoveState(int32_t type, int32_t id);
@@ -180,22 +171,22 @@ public:
     void AddSkill(int32_t id);
     SkillGroup GetSkill(int32_t id, bool isInit);
     static void SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillGroup& group);
-    SkillGroup GetCurrSkill();
+    SkillGroup GetCurrSkill() override;
 
     // ---- properties ----
-    int32_t Cid() const;
+    int32_t Cid() const override;
     int32_t Camp() const override;  // the config row's faction number, not the battle side
     std::shared_ptr<const HeroConfig> Config() const override { return conf; }
     SkillGroup bigSkill() const;
     void SetBigSkill(const SkillGroup& group);
     SkillGroup normalSkill() const;
     void SetNormalSkill(const SkillGroup& group);
-    bool IsDie() const { return isDie; }
+    bool IsDie() const override { return isDie; }
     void SetIsDie(bool value);
     bool isToDest() const { return _isToDest; }
     void SetIsToDest(bool value);
-    bool CanSelect() const;
-    bool CanAttack() const;
+    bool CanSelect() const override;
+    bool CanAttack() const override;
     LFloat Quicken() const { return _quicken; }
     void SetQuicken(LFloat value);
     LFloat SpeedScale() const { return speedScale; }
@@ -212,17 +203,82 @@ public:
     void SetPlayerState(ActionType type, bool isInit);
     void SetDest(const LVector3& position);
     void Transform(const LVector3& position, const LVector3& forward);
-    void StopAttack();
-    void ClearBullet();
+    void StopAttack() override;
+    void ClearBullet() override;
     void InitState();
 
     // ---- steps other parts of the battle provide (through IRoleRules) ----
     bool Attack();
-    void SubSkillOver();
+    void SubSkillOver() override;
     void Run(LFloat dt);
     void Shift(LFloat dt);
     void ExcutePassiveTrig(int32_t trig);
     bool ExcutePassiveCondition(SkillGroupInfo& group);
+
+    // ---- the combat turn (the combat code's steps, on this role) ----
+    bool CheckBigSkill(SkillGroup& skillGroupInfo);
+    void UseSkill(const SkillGroup& skillGroup, bool check);
+    std::shared_ptr<ICombatRole> CheckSkill(const SkillGroup& group, std::shared_ptr<SkillInfo> skill);
+    void SearchEnemy();
+    void ReleaseSkill(const std::shared_ptr<SkillInfo>& skill);
+    void SpellSkill(const std::shared_ptr<BattleEffectInfo>& data, bool playAnim);
+    void PlaySkill(const std::shared_ptr<BattleEffectInfo>& data, bool playAnim);
+    void OneUseBigskill(int64_t id);
+    void OneUsedBigskill(int64_t id);
+    // Hit resolution on this role.
+    void HitTargets(const std::shared_ptr<BattleEffectInfo>& data);
+    void BeingSkilled(const std::shared_ptr<BattleEffectInfo>& data);
+    void Effective(const std::shared_ptr<SkillEffect>& effect);
+    void DoThorns(const std::shared_ptr<BattleEffectInfo>& data);
+    void OnHurt(const std::shared_ptr<BattleEffectInfo>& data);
+
+    // ---- the seams of effects, gear and combat ----
+    bool IsImmune(int32_t effType) const override { return CheckImmune(effType); }
+    void BuffState(SkillEffectState state, const std::shared_ptr<SkillEffect>& effect) override;
+    std::shared_ptr<SkillEffect> AddSkillEffect(const std::shared_ptr<BattleEffectInfo>& data) override;
+    int32_t DelayCall(LFloat delay, std::function<void()> call) override;
+    CampType Side() const override { return camp; }
+    LVector3 Position() const override { return get_position(); }
+    LVector3 Forward() const override { return get_forward(); }
+    int32_t ConfigType() const override { return conf ? conf->type : 0; }
+    int32_t HeroType() const override { return conf ? conf->hero_type : 0; }
+    void SetDie(bool die) override { SetIsDie(die); }
+    int32_t OwnAttr(RoleAttrType type) const override { return HeroPlayer::GetAttr(int32_t(type)); }
+    bool HasBuffType(int32_t buffType) const override { return buffTypeMap.ContainsKey(buffType); }
+    bool HasBuffId(int32_t buffId) const override { return buffIdMap.ContainsKey(buffId); }
+    bool HasBuffSubType(int32_t buffSubType) const override { return buffSubTypeMap.ContainsKey(buffSubType); }
+    CombatRolePtr LockTarget() const override { return lockTarget; }
+    const CombatRoleMaps* Maps() const override;
+    ICombatBattle* Battle() const override;
+    std::vector<std::shared_ptr<SkillEffect>>& ShieldEffects() override { return shieldEffectList; }
+    void Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) override;
+    void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) override;
+    void BackOff(LFloat distance, LFloat time) override;
+    void TryAddState(const std::shared_ptr<SkillEffect>& effect) override;
+    void EffectKind(const std::shared_ptr<SkillEffect>& effect) override;
+    void AddKillCount() override { ++KillCount; }
+    void SwitchToFail() override { SetPlayerState(ActionType::Fail, false); }
+    CombatTurnFields& Turn() override { return *this; }
+    LTimer& Timer() override { return timer; }
+    RoleType Kind() const override { return Type; }
+    void SetForward(const LVector3& forward) override { set_forward(forward); }
+    bool IsShift() const override { return isShift; }
+    bool HasState() const override { return State != nullptr; }
+    void UpdateState(LFloat frameTime) override;
+    ActionType StateType() const override;
+    LFloat StateTimeCount() const override;
+    void SwitchState(ActionType type) override { SetPlayerState(type, false); }
+    std::vector<SkillGroupPtr>& Skills() override { return skills; }
+    std::vector<SkillGroupPtr>& AddPassiveSkills() override { return addPassiveSkills; }
+    SkillGroupPtr BigSkill() const override { return bigSkill(); }
+    SkillGroupPtr NormalSkill() const override { return normalSkill(); }
+    std::vector<std::shared_ptr<SkillEffect>>& TempSkillEffects() override { return tempSkillEffects; }
+    void UpdateBullets(LFloat frameTime) override;
+    void UpdateEffects(LFloat frameTime) override;
+    void UpdateTween(LFloat frameTime) override;
+    void Shoot(const std::shared_ptr<BattleEffectInfo>& data) override;
+    void RaiseIdEvent(B_EventType type, int64_t id) override;
+    void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
 
     // ---- notifications the action states raise ----
     void OnIdle();
@@ -241,6 +297,10 @@ protected:
     explicit HeroPlayer(int64_t uid);
     // Construction phase two, steps that call overridable operations, in the original order.
     void Construct(const RoleBaseData& data);
+
+    int64_t RoleId() const override { return Id; }
+    int32_t SlotIndex() const override { return Index; }
+    int32_t CombatPower() const override { return Combat; }
 
 private:
     static std::size_t AttrIndex(int32_t type, const char* where);

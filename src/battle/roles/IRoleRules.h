@@ -1,10 +1,13 @@
 #pragma once
 // The steps of a role that belong to other parts of the battle: the combat turn, marching,
-// passives and projectiles. A role calls them through the rules bound here; until the real ones
-// are bound a default answers with nothing done. Bound once at start-up (or by a test), before
+// passives, projectiles and the carrier's side of effects. A role calls them through the rules
+// bound here. The combat turn's defaults are the combat code's steps; the other parts' defaults
+// answer with nothing done until their real ones are bound. Bound once at start-up (or by a test), before
 // any battle runs; read by every role.
 #include <cstdint>
 #include <memory>
+
+#include "battle/combat/ICombatRole.h"
 
 #include "math/LFloat.h"
 
@@ -27,8 +30,23 @@ public:
     // Passives: runs a trigger without hit record; tests a group's passive conditions.
     virtual void ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const;
     virtual bool ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group) const;
-    // Projectiles.
+    // Passives fired with a hit record (null: none).
+    virtual void Passive(HeroPlayer& role, PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) const;
+    // Projectiles: one's end, the step of the role's flying ones, and a new one for the record.
     virtual void DestroyBullet(Bullet& bullet) const;
+    virtual void UpdateBullets(HeroPlayer& role, LFloat frameTime) const;
+    virtual void Shoot(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const;
+    // The carrier's side of effects: add, reports, the step of carried effects, the kinds other
+    // than damage, the control states an effect brings.
+    virtual std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
+                                                        const std::shared_ptr<BattleEffectInfo>& data) const;
+    virtual void BuffState(HeroPlayer& role, SkillEffectState state, const std::shared_ptr<SkillEffect>& effect) const;
+    virtual void UpdateEffects(HeroPlayer& role, LFloat frameTime) const;
+    virtual void EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const;
+    virtual void TryAddState(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const;
+    // Moves: the knock-back of a hit and the step of the role's move driver.
+    virtual void BackOff(HeroPlayer& role, LFloat distance, LFloat time) const;
+    virtual void UpdateTween(HeroPlayer& role, LFloat frameTime) const;
 
     // The rules roles use now, and their replacement (null restores the defaults).
     static const IRoleRules& Get();

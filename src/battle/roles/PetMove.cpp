@@ -8,7 +8,7 @@ void PetMove::OnEnter() { player->OnMove(); }
 
 void PetMove::Step(LFloat frameTime) {
     HeroPlayer& pet = *player;
-    const std::shared_ptr<HeroPlayer> target = pet.lockTarget;
+    const CombatRolePtr target = pet.lockTarget;
     if (!target) {
         pet.SetPlayerState(ActionType::Follow, false);
         return;

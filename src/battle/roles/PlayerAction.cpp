@@ -15,10 +15,10 @@ void PlayerAction::Update(LFloat frameTime) {
     if (player) Step(frameTime);
 }
 
-void PlayerAction::AfterWalk(const HeroPlayer& target, ActionType home) {
+void PlayerAction::AfterWalk(const ICombatRole& target, ActionType home) {
     HeroPlayer& role = *player;
     if (role.currUseSkill) {
-        if (LVector3::SqrMagnitude(target.get_position() - role.get_position()) <=
+        if (LVector3::SqrMagnitude(target.Position() - role.get_position()) <=
             role.currUseSkill->Distance)
             role.SetPlayerState(ActionType::Atk, false);
         return;

@@ -11,6 +11,7 @@
 namespace Corvane {
 
 class HeroPlayer;
+class ICombatRole;
 class SkillEffect;
 
 class PlayerAction {
@@ -34,7 +35,7 @@ protected:
     virtual void Step(LFloat) {}
     // The end of a walk step toward target: with a current skill group, Atk once the target is in
     // its reach (else stay); without one, stay while more than 1.0 from the owner, else `home`.
-    void AfterWalk(const HeroPlayer& target, ActionType home);
+    void AfterWalk(const ICombatRole& target, ActionType home);
 
     HeroPlayer* player = nullptr;  // the role owning this state (set by Enter)
 };

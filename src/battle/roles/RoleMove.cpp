@@ -8,7 +8,7 @@ void RoleMove::OnEnter() { player->OnMove(); }
 
 void RoleMove::Step(LFloat frameTime) {
     HeroPlayer& role = *player;
-    const std::shared_ptr<HeroPlayer> target = role.lockTarget;
+    const CombatRolePtr target = role.lockTarget;
     if (!target || !target->CanSelect()) {
         role.SetPlayerState(ActionType::Idle, false);
         return;

@@ -7,6 +7,7 @@
 #include "battle/skills/SkillEffect.h"
 #include "battle/skills/SkillInfo.h"
 #include "math/LMath.h"
+#include "math/Wrap.h"
 
 namespace Corvane {
 
@@ -45,8 +46,11 @@ IEffectRole* RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
     return dynamic_cast<IEffectRole*>(carrier.get());
 }
 
+// a x b / d on 64 bits, wrapping like the original's unchecked longs (never undefined).
+int64_t MulDiv(int64_t a, int64_t b, int64_t d) { return Wrap::Div64(Wrap::Mul64(a, b), d); }
+
 int64_t Scaled(int64_t amount, int64_t factor) {
-    return factor != kRatio ? amount * factor / kRatio : amount;
+    return factor != kRatio ? MulDiv(amount, factor, kRatio) : amount;
 }
 
 }  // namespace
@@ -131,15 +135,16 @@ int64_t EffectKinds::HealAmount(IEffectRole& carrier, const SkillEffect& effect,
     for (const IntArray& r : config.eff_param) {
         const int32_t kind = At(r, 1, config);
         if (kind == 2) {
-            amount += int64_t(effect.CurrStack) * AttrOf(data.activeTarget, Attr(At(r, 0, config), config)) *
-                      At(r, 2, config) / kRatio;
+            const int64_t stacked =
+                Wrap::Mul64(effect.CurrStack, AttrOf(data.activeTarget, Attr(At(r, 0, config), config)));
+            amount = Wrap::Add64(amount, MulDiv(stacked, At(r, 2, config), kRatio));
         } else if (kind == 1) {
-            amount += Wrap::Mul(At(r, 2, config), effect.CurrStack);
+            amount = Wrap::Add64(amount, Wrap::Mul(At(r, 2, config), effect.CurrStack));
         }
     }
     amount = Scaled(amount, data.skillFactor);
-    amount = amount * (AttrOf(data.activeTarget, RoleAttrType::HealEnh) + kRatio) / kRatio;
-    amount = amount * (carrier.GetAttr(RoleAttrType::BeHealEnh) + kRatio) / kRatio;
+    amount = MulDiv(amount, AttrOf(data.activeTarget, RoleAttrType::HealEnh) + kRatio, kRatio);
+    amount = MulDiv(amount, carrier.GetAttr(RoleAttrType::BeHealEnh) + kRatio, kRatio);
     return amount;
 }
 
@@ -176,9 +181,9 @@ void EffectKinds::Attribute(IEffectRole& carrier, const SkillEffect& effect,
         if (kind == 1) {
             value = Wrap::Mul(int32_t(amount), effect.CurrStack);
         } else if (kind == 2) {
-            value = effect.CurrStack * (amount * carrier.GetBaseAttr(type) / kRatio);
+            value = Wrap::Mul64(effect.CurrStack, amount * carrier.GetBaseAttr(type) / kRatio);
         } else if (kind == 3) {
-            value = effect.CurrStack * (amount * (caster ? caster->GetBaseAttr(type) : 0) / kRatio);
+            value = Wrap::Mul64(effect.CurrStack, amount * (caster ? caster->GetBaseAttr(type) : 0) / kRatio);
         }
         value = Scaled(value, data->skillFactor);
         row[std::size_t(type)] = Wrap::Low32(value);
@@ -242,7 +247,7 @@ void EffectKinds::KnockUp(IEffectRole& carrier, const SkillEffect& effect) {
 
 int32_t EffectKinds::ShieldValue(const SkillEffect& effect, const BattleEffectInfo& data) {
     const SkillEffectConfig& config = *effect.config;
-    int64_t h = 0;
+    int64_t h = 0;  // a sum of 32-bit amounts: no wrap before the scaling
     for (const IntArray& r : config.eff_param) {
         const int32_t kind = At(r, 1, config);
         if (kind == 1) {

@@ -11,6 +11,7 @@
 #include "battle/skills/SkillGroupInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "engine/core/Log.h"
+#include "math/Wrap.h"
 
 namespace Corvane {
 
@@ -53,6 +54,9 @@ IPassiveRole& NeedRole(IPassiveRole* role, int32_t type, const char* which) {
         throw BattleError("passive condition " + std::to_string(type) + ": the record has no " + which);
     return *role;
 }
+
+// a x b / d on 64 bits, wrapping like the original's unchecked longs (never undefined).
+int64_t MulDiv(int64_t a, int64_t b, int64_t d) { return Wrap::Div64(Wrap::Mul64(a, b), d); }
 
 bool Contains(const IntArray& p, int32_t value) { return std::find(p.begin(), p.end(), value) != p.end(); }
 
@@ -269,7 +273,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
     const PassiveActionConfig& c = s.Config();
     const IntArray& v = c.value;
     const int64_t f = s.skillFactor;
-    auto scale = [f](int64_t x) { return f != kRatio ? x * f / kRatio : x; };
+    auto scale = [f](int64_t x) { return f != kRatio ? MulDiv(x, f, kRatio) : x; };
     const std::string where = "passive action " + std::to_string(c.id);
 
     const PassiveRoleList targets = r.FilterTarget(
@@ -345,7 +349,9 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                 const int32_t kind = V(v, 1, c);
                 const int64_t amount = V(v, 2, c);
                 const int64_t damage = data ? data->damage : 0;
-                change = kind == 2 ? damage * r.GetAttr(attr) * amount / kRatio : kind == 1 ? amount : 0;
+                change = kind == 2   ? MulDiv(Wrap::Mul64(damage, r.GetAttr(attr)), amount, kRatio)
+                         : kind == 1 ? amount
+                                     : 0;
                 break;
             }
             case 7: {
@@ -360,11 +366,11 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                 const int32_t kind = V(v, 1, c);
                 if (!data) break;
                 if (kind == 2) {
-                    change = -(data->damage * ratio / kRatio);
+                    change = Wrap::Neg64(MulDiv(data->damage, ratio, kRatio));
                 } else if (kind == 1) {
                     const int64_t before = data->damage;
-                    data->damage = (kRatio - ratio) * before / kRatio;
-                    change = data->damage - before;
+                    data->damage = MulDiv(kRatio - ratio, before, kRatio);
+                    change = Wrap::Sub64(data->damage, before);
                 }
                 break;
             }
@@ -372,14 +378,14 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                 const int32_t kind = V(v, 1, c);
                 const int64_t amount = V(v, 2, c);
                 const int64_t damage = data ? data->damage : 0;
-                change = kind == 2 ? damage * amount / kRatio : kind == 1 ? amount : 0;
+                change = kind == 2 ? MulDiv(damage, amount, kRatio) : kind == 1 ? amount : 0;
                 break;
             }
             default:
                 continue;
         }
         if ((c.type == 6 || c.type == 7 || c.type == 9) && change >= 1)
-            change = change * (r.GetAttr(RoleAttrType::BeHealEnh) + kRatio) / kRatio;
+            change = MulDiv(change, r.GetAttr(RoleAttrType::BeHealEnh) + kRatio, kRatio);
         change = scale(change);
         t->UpdateAttr(RoleAttrType::CurrentHP,
                       Wrap::Add(t->GetAttr(RoleAttrType::CurrentHP), Wrap::Low32(change)));

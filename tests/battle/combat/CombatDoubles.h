@@ -98,7 +98,7 @@ public:
     }
 
     int64_t Id() const override { return id; }
-    CampType Camp() const override { return camp; }
+    CampType Side() const override { return camp; }
     int32_t Index() const override { return index; }
     LVector3 Position() const override { return position; }
     LVector3 Forward() const override { return forward; }

@@ -38,6 +38,8 @@ public:
     LTimer& Timer() override { return timer; }
     RoleType Kind() const override { return kind; }
     void SetForward(const LVector3& f) override { forward = f; }
+    bool isShift = false;
+    bool IsShift() const override { return isShift; }
     CombatRolePtr LockTarget() const override { return fields.lockTarget; }
 
     bool HasState() const override { return hasState; }
