@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/TimerCtrl.h"
+#include "battle/combat/CombatDoubles.h"
+#include "battle/combat/HitResolution.h"
+#include "battle/combat/ICombatRegistry.h"
+#include "battle/combat/SkillRows.h"
+#include "battle/combat/TurnDoubles.h"
+#include "battle/roles/HeroRole.h"
+#include "battle/roles/RoleTestSupport.h"
+#include "battle/skills/SkillEffect.h"
+#include "battle/skills/SkillEffectExtend.h"
+
+namespace Corvane {
+namespace {
+
+using namespace RoleTest;  // NOLINT: the test support's rows and stand-ins
+using A = RoleAttrType;
+
+// The carrier's side of effects as the effects code will answer it: an added row becomes an
+// effect on the role, and an effect that takes effect runs once through hit resolution. Every
+// report is noted as "<state> <row> on <role id>". The combat turn keeps its real steps.
+class CarrierRules : public IRoleRules {
+public:
+    mutable std::vector<std::string> reports;
+    mutable int32_t nextId = 0;
+
+    std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
+                                                const std::shared_ptr<BattleEffectInfo>& data) const override {
+        return SkillEffectExtend::NewSkillEffect(role.shared_from_this(), ++nextId, data);
+    }
+    void BuffState(HeroPlayer& role, SkillEffectState state,
+                   const std::shared_ptr<SkillEffect>& effect) const override {
+        reports.push_back(std::to_string(int32_t(state)) + " " + std::to_string(effect->BuffId) + " on " +
+                          std::to_string(role.Id));
+        if (state == SkillEffectState::SKILL_EVENT_EFFECT_EFFECTIVE) role.Effective(effect);
+    }
+};
+
+// Rules that answer the combat code too: a scripted draw source over the role-facing settings.
+class CombatBattleCtrl : public FakeBattleCtrl, public Doubles::ScriptedBattle {};
+
+// The registry of the test battle: the three id maps.
+class TestRegistry : public IRoleCtrl, public ICombatRegistry {
+public:
+    CombatRoleMap atk, def, neutral;
+    CombatRoleMaps maps{&atk, &def, &neutral};
+    const CombatRoleMaps* CombatMaps() const override { return &maps; }
+    void Update(LFloat) override {}
+    void LateUpdate() override {}
+    void Dispose() override {}
+};
+
+// Two heroes built from config rows in one battle: the attacker at the origin, the defender 0.5
+// in front of it. Every attribute is 0 but 100000 hit points, so a flat hit of 1000 draws once
+// for the critical strike and once for the spread. Effect row 900 is that hit on the struck role.
+class RoleCombat : public RoleFixture {
+protected:
+    void SetUp() override {
+        RoleFixture::SetUp();
+        carrier = std::make_shared<CarrierRules>();
+        IRoleRules::Bind(carrier);
+        levels = BattleMgr::EffectLevel;
+        BattleMgr::EffectLevel.assign(30, {});
+        Load(Tables().heroConfigMap, {Row(kHero, "\"attrs\":" + Ints(Values(10000)))});
+        LoadLevelRows();
+        Load(Tables().heroQualityUpMap, {Row(21700000, "\"Growth\":[],\"addGrowth\":[]")});
+        Load(Tables().skillEffectConfigMap,
+             {Row(900, "\"eff_type\":1,\"eff_target\":1,\"eff_param\":[[0,1,1000,1,0]]")});
+        game = Battle();
+        battle = std::make_shared<CombatBattleCtrl>();
+        registry = std::make_shared<TestRegistry>();
+        game->BattleCtrl = battle;
+        game->RoleCtrl = registry;
+        game->Timer = std::make_shared<TimerCtrl>(TimerCtrl::Token{});
+        hero = Place(CampType::Atk, 1, 0, registry->atk);
+        enemy = Place(CampType::Def, 2, 500, registry->def);
+    }
+    void TearDown() override {
+        for (const auto& role : {hero, enemy}) role->Dispose();
+        game->Timer->timer.RemoveAll();
+        BattleMgr::EffectLevel = levels;
+        (void)Tables().skillEffectConfigMap.Initialize("{\n}\n");
+        RoleFixture::TearDown();
+    }
+    std::shared_ptr<HeroPlayer> Place(CampType side, int64_t id, int32_t x, CombatRoleMap& map) {
+        RoleBaseData data;
+        data.heroId = id;
+        data.heroUnid = kHero;
+        data.RoleAttrType = {1};
+        std::shared_ptr<HeroPlayer> role = HeroRole::Create(side, data);
+        role->Ctrl = game.get();
+        role->attributes = AttrRow{};
+        role->attributes[std::size_t(A::MaxHP)] = 100000;
+        role->attributes[std::size_t(A::CurrentHP)] = 100000;
+        role->set_position(LVector3(true, x, 0, 0));
+        role->SetDest(role->get_position());  // already in place: ready and idle
+        map.Set(id, role);
+        return role;
+    }
+    // The hero's normal attack: reach 1.0, one sub-skill striking its target 120 ms after it
+    // starts, with row 900 always landing.
+    void GiveNormalAttack() {
+        normal = Doubles::MakeSkill(600);
+        normal.row->tar_type = 4;
+        normal.row->tar_subtype = 1;
+        normal.row->range_type = 1;
+        normal.row->end_efforact = 1;
+        normal.row->delay = {100, 50};
+        normal.row->eff_group = {900};
+        normal.skill->odds = {10000};
+        normal.skill->cast_leadtime = LFloat(true, 120);
+        auto group = Doubles::MakeGroup(60, 0, {normal.skill}, 10000, 500, 1000);
+        hero->skills = {group};
+        hero->_normalSkill[0] = group;
+    }
+    void Frame() {
+        for (const auto& role : {hero, enemy}) role->Update(LFloat(true, 50));
+        for (const auto& role : {hero, enemy}) role->LateUpdate();
+        game->Timer->timer.Update(LFloat(true, 50));
+        game->Timer->timer.LateUpdate();
+    }
+    int32_t Hp(const HeroPlayer& role) const { return role.GetAttr(A::CurrentHP); }
+
+    std::vector<std::vector<int32_t>> levels;
+    std::shared_ptr<CarrierRules> carrier;
+    std::shared_ptr<GameCtrl> game;
+    std::shared_ptr<CombatBattleCtrl> battle;
+    std::shared_ptr<TestRegistry> registry;
+    std::shared_ptr<HeroPlayer> hero, enemy;
+    Doubles::TestSkill normal;
+};
+
+TEST_F(RoleCombat, AHeroAttacksAnotherThroughItsOwnTurn) {
+    GiveNormalAttack();
+    battle->draws = {9999, 5000};  // no critical strike; the spread's middle
+    for (int i = 0; i < 10 && Hp(*enemy) == 100000; ++i) Frame();
+
+    EXPECT_EQ(hero->LockTarget(), enemy);
+    EXPECT_EQ(hero->StateType(), ActionType::Atk);
+    EXPECT_EQ(Hp(*enemy), 100000 - 1000);
+    ASSERT_EQ(battle->tally.size(), 1u);
+    EXPECT_EQ(battle->tally[0]->damage, 1000);
+    EXPECT_EQ(battle->tally[0]->activeTarget, hero);
+    EXPECT_EQ(battle->drawn, 2);
+    EXPECT_EQ(carrier->reports, (std::vector<std::string>{"1 900 on 2"}));
+    EXPECT_EQ(Hp(*hero), 100000);
+}
+
+TEST_F(RoleCombat, ALethalHitKillsTheRealRoleAndCountsForItsKiller) {
+    EventTrace events;
+    events.Listen(*enemy, {B_EventType::BATTLE_ONDIED});
+    enemy->attributes[std::size_t(A::CurrentHP)] = 600;
+    battle->draws = {9999, 5000};
+    auto record = std::make_shared<BattleEffectInfo>();
+    record->activeTarget = hero;
+    record->passiveTarget = enemy;
+    record->skillEffect = Tables().skillEffectConfigMap.GetConfig(900);
+    ASSERT_NE(record->skillEffect, nullptr);
+    enemy->Effective(std::make_shared<SkillEffect>(SkillEffect::Token{}, enemy, 1, record));
+
+    EXPECT_EQ(Hp(*enemy), 0);
+    EXPECT_TRUE(enemy->IsDie());
+    EXPECT_EQ(enemy->StateType(), ActionType::Fail);
+    EXPECT_FALSE(enemy->CanSelect());
+    EXPECT_EQ(hero->KillCount, 1);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"2:role 2"}));
+}
+
+TEST_F(RoleCombat, EffectsReportToTheRealRoleAndSeeItsImmunities) {
+    Load(Tables().skillEffectConfigMap, {Row(901, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3")});
+    auto record = std::make_shared<BattleEffectInfo>();
+    record->activeTarget = hero;
+    record->passiveTarget = enemy;
+    record->skillEffect = Tables().skillEffectConfigMap.GetConfig(901);
+    ASSERT_NE(record->skillEffect, nullptr);
+
+    enemy->AddImmune(5);
+    auto ignored = enemy->AddSkillEffect(record);
+    ASSERT_NE(ignored, nullptr);
+    EXPECT_FALSE(ignored->IsActive);
+    EXPECT_TRUE(carrier->reports.empty());
+
+    enemy->RemoveImmune(5);
+    auto held = enemy->AddSkillEffect(record);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->IsActive);
+    EXPECT_EQ(carrier->reports, (std::vector<std::string>{"0 901 on 2", "1 901 on 2"}));
+
+    // An ending effect is destroyed in the battle timer's firing pass, not before.
+    carrier->reports.clear();
+    held->DelayDestroy(true);
+    EXPECT_TRUE(carrier->reports.empty());
+    game->Timer->timer.Update(LFloat(true, 50));
+    game->Timer->timer.LateUpdate();
+    EXPECT_EQ(carrier->reports, (std::vector<std::string>{"3 901 on 2"}));
+}
+
+TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
+    enemy->Ctrl = nullptr;
+    EXPECT_EQ(enemy->Battle(), nullptr);
+    EXPECT_EQ(enemy->Maps(), nullptr);
+    EXPECT_THROW(enemy->DelayCall(LFloat(), [] {}), BattleError);
+    EXPECT_EQ(hero->Battle(), battle.get());
+    EXPECT_EQ(hero->Maps(), &registry->maps);
+}
+
+}  // namespace
+}  // namespace Corvane
