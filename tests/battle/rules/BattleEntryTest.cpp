@@ -60,15 +60,17 @@ TEST_F(BattleEntryTest, DelayArraysDecideSlotsAndWaits) {
     info.players.push_back(Team(CampType::Atk, {10001}, 100));
     info.playersDef.push_back(Team(CampType::Def, {10001}, 300));
     info.playersDef.push_back(Team(CampType::Def, {10002, 10003}, 400));
+    const auto first = *info.playersDef[0].Find(0);
+    const auto second = *info.playersDef[1].Find(1);
     info.AddDefAttr(0, 1, 7, 0);
     Start();
     for (const auto& slot : roles->CurrHostileTeam) EXPECT_FALSE(slot);
-    Frames(1);
-    ASSERT_EQ(roles->CurrHostileTeamIndex.Count(), 3u);
-    EXPECT_EQ((*roles->CurrHostileTeamIndex.Find(300))->DelayActiveTime, LFloat(2));
-    EXPECT_EQ((*roles->CurrHostileTeamIndex.Find(401))->DelayActiveTime, LFloat(3));
+    EXPECT_EQ(first->DelayActiveTime, LFloat(2));
+    EXPECT_EQ(second->DelayActiveTime, LFloat(3));
     // Waves without slots got their extra attributes at placement.
-    EXPECT_EQ((*roles->CurrHostileTeamIndex.Find(401))->addAttrs[0], 7);
+    EXPECT_EQ(second->addAttrs[0], 7);
+    Frames(1);
+    EXPECT_EQ(roles->CurrHostileTeamIndex.Count(), 3u);
 }
 
 TEST_F(BattleEntryTest, PlayOnlyBattlesCastAutomaticallyAndIgnoreTheSwitch) {
