@@ -95,7 +95,7 @@ void RoleCtrl::AddBattleRole(const Role& role) {
                 RemoveRoleEvent(*old);
                 retired_.push_back(old);
             }
-            map->Set(role->Id, role);
+            MapSet(role);
         } else {
             addTempList.push_back(role);
         }
@@ -135,6 +135,38 @@ void RoleCtrl::RemoveRoleEvent(HeroPlayer& role) {
                              HeroPlayer::CallbackT::Bind<&RoleCtrl::OnBattleAttrChanged>(this));
 }
 
+CombatRoleMap* RoleCtrl::CombatMapOf(CampType camp) {
+    switch (camp) {
+        case CampType::Atk: return &combatAtk_;
+        case CampType::Def: return &combatDef_;
+        case CampType::Neutral: return &combatNeutral_;
+    }
+    return nullptr;
+}
+
+void RoleCtrl::MapAdd(const Role& role) {
+    RoleMap* map = MapOf(role->camp);
+    if (!map) return;
+    map->Add(role->Id, role);
+    if (CombatRoleMap* combat = CombatMapOf(role->camp)) combat->Add(role->Id, std::dynamic_pointer_cast<ICombatRole>(role));
+}
+
+void RoleCtrl::MapSet(const Role& role) {
+    RoleMap* map = MapOf(role->camp);
+    if (!map) return;
+    map->Set(role->Id, role);
+    if (CombatRoleMap* combat = CombatMapOf(role->camp)) combat->Set(role->Id, std::dynamic_pointer_cast<ICombatRole>(role));
+}
+
+void RoleCtrl::MapRemove(const Role& role) {
+    RoleMap* map = MapOf(role->camp);
+    if (!map) return;
+    const Role* found = map->Find(role->Id);
+    if (!found || *found != role) return;
+    map->Remove(role->Id);
+    if (CombatRoleMap* combat = CombatMapOf(role->camp)) combat->Remove(role->Id);
+}
+
 void RoleCtrl::Reposition() {
     BattleCtrl* rules = Rules();
     if (!rules || !rules->sceneConfig) return;
@@ -165,16 +197,13 @@ void RoleCtrl::Update(LFloat dt) {
     addTempList.clear();
     for (const Role& role : adds) {
         tempRole = role;
-        if (RoleMap* map = MapOf(role->camp)) map->Add(role->Id, role);
+        MapAdd(role);
     }
     std::vector<Role> removes = std::move(removeTempList);
     removeTempList.clear();
     for (const Role& role : removes) {
         tempRole = role;
-        if (RoleMap* map = MapOf(role->camp)) {
-            const Role* found = map->Find(role->Id);
-            if (found && *found == role) map->Remove(role->Id);
-        }
+        MapRemove(role);
         retired_.push_back(role);
         if (Ctrl && Ctrl->IsPlay) EventManager::Notify(B_EventType::BATTLE_ONDIED, std::any(role));
         if (!IsIdle() && Ctrl && Ctrl->BattleCtrl) Ctrl->BattleCtrl->CheckComplete(role.get());
@@ -262,6 +291,7 @@ void RoleCtrl::Dispose() {
             if (e.value) roles.push_back(e.value);
         map->Clear();
     }
+    for (CombatRoleMap* map : {&combatAtk_, &combatDef_, &combatNeutral_}) map->Clear();
     for (Slots* slots : {&CurrTeam, &CurrHostileTeam, &CurrNeutralTeam}) slots->fill(nullptr);
     tempRole = nullptr;
     std::vector<Role> adds = std::move(addTempList);

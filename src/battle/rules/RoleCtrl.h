@@ -15,13 +15,14 @@
 #include "battle/BattleControllers.h"
 #include "battle/CampType.h"
 #include "battle/OrderedMap.h"
+#include "battle/combat/ICombatRegistry.h"
 
 namespace Corvane {
 
 class BattleCtrl;
 class HeroPlayer;
 
-class RoleCtrl : public IRoleCtrl {
+class RoleCtrl : public IRoleCtrl, public ICombatRegistry {
 public:
     using Role = std::shared_ptr<HeroPlayer>;
     using Slots = std::array<Role, 6>;
@@ -62,6 +63,8 @@ public:
     RoleMap* MapOf(CampType camp);
     const RoleMap* MapOf(CampType camp) const;
     std::size_t QueuedAdditions() const { return addTempList.size(); }
+    // The id maps as the combat code walks them: the same roles in the same places.
+    const CombatRoleMaps* CombatMaps() const override { return &combatMaps_; }
 
     // Listeners on each role.
     void OnRoleDead(const std::any& role);
@@ -81,12 +84,21 @@ private:
     template <class F>
     void EachRole(F&& f);
     void Broadcast(int32_t trig, const std::any& hit);
+    // Every change of an id map goes through these, so the combat maps change in step.
+    void MapAdd(const Role& role);
+    void MapSet(const Role& role);
+    void MapRemove(const Role& role);
+    CombatRoleMap* CombatMapOf(CampType camp);
 
     std::recursive_mutex m_lockObject;
     Role tempRole;
     std::vector<Role> addTempList;
     std::vector<Role> removeTempList;
     std::vector<Role> retired_;  // removed or replaced roles, disposed with the registry
+    CombatRoleMap combatAtk_;
+    CombatRoleMap combatDef_;
+    CombatRoleMap combatNeutral_;
+    CombatRoleMaps combatMaps_{&combatAtk_, &combatDef_, &combatNeutral_};
 };
 
 }  // namespace Corvane

@@ -98,6 +98,18 @@ TEST_F(RoleCtrlTest, QueuedRolesJoinAtTheNextStepAndAreSteppedSideBySideInMapOrd
     Take();
     roles->Update(LFloat(true, 50));
     EXPECT_EQ(Take(), (Trace{"1.step", "7.step", "3.step", "6.step", "4.step", "5.step"}));
+
+    // The combat code walks the same roles in the same places.
+    std::vector<int64_t> ids, combatIds;
+    for (const auto& e : roles->CurrTeamIndex) ids.push_back(e.key);
+    for (const auto& e : *roles->CombatMaps()->CurrTeamIndex) {
+        combatIds.push_back(e.key);
+        EXPECT_EQ(dynamic_cast<HeroPlayer*>(e.value.get()), roles->CurrTeamIndex.Find(e.key)->get());
+    }
+    EXPECT_EQ(combatIds, ids);
+    EXPECT_EQ(roles->CombatMaps()->CurrHostileTeamIndex->Count(), 1u);
+    roles->Dispose();
+    EXPECT_TRUE(roles->CombatMaps()->CurrTeamIndex->Empty());
 }
 
 TEST_F(RoleCtrlTest, SameIdReplacesAtOnceAndTheOldRoleLosesTheListeners) {
