@@ -28,8 +28,8 @@ public:
     mutable std::vector<std::string> reports;
     mutable int32_t nextId = 0;
 
-    std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
-                                                const std::shared_ptr<BattleEffectInfo>& data) const override {
+    std::shared_ptr<SkillEffect> AddSkillEffect(
+        HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const override {
         return SkillEffectExtend::NewSkillEffect(role.shared_from_this(), ++nextId, data);
     }
     void BuffState(HeroPlayer& role, SkillEffectState state,
@@ -148,6 +148,20 @@ TEST_F(RoleCombat, AHeroAttacksAnotherThroughItsOwnTurn) {
     EXPECT_EQ(battle->drawn, 2);
     EXPECT_EQ(carrier->reports, (std::vector<std::string>{"1 900 on 2"}));
     EXPECT_EQ(Hp(*hero), 100000);
+}
+
+// With the battle's real generator every point of hit points the defender loses is in the
+// tally, and each strike took its two draws.
+TEST_F(RoleCombat, WithTheRealGeneratorTheLostHitPointsAreTheTalliedDamage) {
+    GiveNormalAttack();
+    battle->Seed(7845);
+    for (int i = 0; i < 60; ++i) Frame();
+
+    ASSERT_GE(battle->tally.size(), 2u);
+    int64_t total = 0;
+    for (const auto& record : battle->tally) total += record->damage;
+    EXPECT_EQ(100000 - Hp(*enemy), total);
+    EXPECT_EQ(battle->drawn, int32_t(2 * battle->tally.size()));
 }
 
 TEST_F(RoleCombat, ALethalHitKillsTheRealRoleAndCountsForItsKiller) {
