@@ -49,7 +49,7 @@ bool Announces(ITurnRole& role) {
 void CombatTurn::SetPlayBigSkillCount(ITurnRole& role, int32_t count) {
     CombatTurnFields& f = role.Turn();
     f.playBigSkillCount = count;
-    f.speedScale = count < 1 ? LFloat::one : BattleMgr::SlowRatio;
+    role.SetSpeedScale(count < 1 ? LFloat::one : BattleMgr::SlowRatio);
 }
 
 void CombatTurn::SetUseBigskill(ITurnRole& role, bool value) {

@@ -51,6 +51,8 @@ public:
     virtual void SetForward(const LVector3& forward) = 0;
     // A forced displacement or a flight is moving the role.
     virtual bool IsShift() const = 0;
+    // Stores the speed scale of the role's frame time (a change is announced to views).
+    virtual void SetSpeedScale(LFloat value) = 0;
 
     // Action state: whether the role has one, its step, its kind, the time spent in it, and
     // a switch.

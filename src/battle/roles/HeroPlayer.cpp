@@ -633,16 +633,9 @@ void HeroPlayer::SetSpeedScale(LFloat value) {
     DispatchEvent(B_EventType::BATTLE_ONQUICKNESSCHANGED);
 }
 
-void HeroPlayer::SetPlayBigSkillCount(int32_t value) {
-    const LFloat old = speedScale;
-    CombatTurn::SetPlayBigSkillCount(*this, value);
-    if (speedScale != old) DispatchEvent(B_EventType::BATTLE_ONQUICKNESSCHANGED);
-}
+void HeroPlayer::SetPlayBigSkillCount(int32_t value) { CombatTurn::SetPlayBigSkillCount(*this, value); }
 
-void HeroPlayer::SetUseBigskill(bool value) {
-    useBigskill = value;
-    if (value) SetPlayBigSkillCount(0);
-}
+void HeroPlayer::SetUseBigskill(bool value) { CombatTurn::SetUseBigskill(*this, value); }
 
 const IRoleBattleInfo* HeroPlayer::BattleInfo() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;

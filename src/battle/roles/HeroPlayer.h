@@ -190,7 +190,7 @@ public:
     LFloat Quicken() const { return _quicken; }
     void SetQuicken(LFloat value);
     LFloat SpeedScale() const { return speedScale; }
-    void SetSpeedScale(LFloat value);
+    void SetSpeedScale(LFloat value) override;
     LFloat Speed() const { return speedScale * _quicken; }
     int32_t PlayBigSkillCount() const { return playBigSkillCount; }
     void SetPlayBigSkillCount(int32_t value);

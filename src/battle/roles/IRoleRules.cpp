@@ -36,7 +36,8 @@ void IRoleRules::Passive(HeroPlayer&, PassiveTrigger, const std::shared_ptr<Batt
 void IRoleRules::DestroyBullet(Bullet&) const {}
 void IRoleRules::UpdateBullets(HeroPlayer&, LFloat) const {}
 void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
-std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {
+std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer&,
+                                                        const std::shared_ptr<BattleEffectInfo>&) const {
     return nullptr;
 }
 void IRoleRules::BuffState(HeroPlayer&, SkillEffectState, const std::shared_ptr<SkillEffect>&) const {}

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "battle/combat/ICombatRole.h"
-
 #include "math/LFloat.h"
 
 namespace Corvane {
@@ -31,7 +30,8 @@ public:
     virtual void ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const;
     virtual bool ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group) const;
     // Passives fired with a hit record (null: none).
-    virtual void Passive(HeroPlayer& role, PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) const;
+    virtual void Passive(HeroPlayer& role, PassiveTrigger trigger,
+                         const std::shared_ptr<BattleEffectInfo>& data) const;
     // Projectiles: one's end, the step of the role's flying ones, and a new one for the record.
     virtual void DestroyBullet(Bullet& bullet) const;
     virtual void UpdateBullets(HeroPlayer& role, LFloat frameTime) const;
@@ -40,7 +40,8 @@ public:
     // than damage, the control states an effect brings.
     virtual std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
                                                         const std::shared_ptr<BattleEffectInfo>& data) const;
-    virtual void BuffState(HeroPlayer& role, SkillEffectState state, const std::shared_ptr<SkillEffect>& effect) const;
+    virtual void BuffState(HeroPlayer& role, SkillEffectState state,
+                           const std::shared_ptr<SkillEffect>& effect) const;
     virtual void UpdateEffects(HeroPlayer& role, LFloat frameTime) const;
     virtual void EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const;
     virtual void TryAddState(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const;

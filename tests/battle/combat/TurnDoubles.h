@@ -40,6 +40,7 @@ public:
     void SetForward(const LVector3& f) override { forward = f; }
     bool isShift = false;
     bool IsShift() const override { return isShift; }
+    void SetSpeedScale(LFloat v) override { fields.speedScale = v; }
     CombatRolePtr LockTarget() const override { return fields.lockTarget; }
 
     bool HasState() const override { return hasState; }

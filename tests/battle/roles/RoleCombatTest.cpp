@@ -28,8 +28,8 @@ public:
     mutable std::vector<std::string> reports;
     mutable int32_t nextId = 0;
 
-    std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
-                                                const std::shared_ptr<BattleEffectInfo>& data) const override {
+    std::shared_ptr<SkillEffect> AddSkillEffect(
+        HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const override {
         return SkillEffectExtend::NewSkillEffect(role.shared_from_this(), ++nextId, data);
     }
     void BuffState(HeroPlayer& role, SkillEffectState state,
@@ -150,6 +150,20 @@ TEST_F(RoleCombat, AHeroAttacksAnotherThroughItsOwnTurn) {
     EXPECT_EQ(Hp(*hero), 100000);
 }
 
+// With the battle's real generator every point of hit points the defender loses is in the
+// tally, and each strike took its two draws.
+TEST_F(RoleCombat, WithTheRealGeneratorTheLostHitPointsAreTheTalliedDamage) {
+    GiveNormalAttack();
+    battle->Seed(7845);
+    for (int i = 0; i < 60; ++i) Frame();
+
+    ASSERT_GE(battle->tally.size(), 2u);
+    int64_t total = 0;
+    for (const auto& record : battle->tally) total += record->damage;
+    EXPECT_EQ(100000 - Hp(*enemy), total);
+    EXPECT_EQ(battle->drawn, int32_t(2 * battle->tally.size()));
+}
+
 TEST_F(RoleCombat, ALethalHitKillsTheRealRoleAndCountsForItsKiller) {
     EventTrace events;
     events.Listen(*enemy, {B_EventType::BATTLE_ONDIED});
@@ -197,6 +211,50 @@ TEST_F(RoleCombat, EffectsReportToTheRealRoleAndSeeItsImmunities) {
     game->Timer->timer.Update(LFloat(true, 50));
     game->Timer->timer.LateUpdate();
     EXPECT_EQ(carrier->reports, (std::vector<std::string>{"3 901 on 2"}));
+}
+
+// The gear of a real role reads the role's own base attributes and faction: a share row of half
+// the base physical attack, and 20 % more of it for a piece of the role's faction.
+TEST_F(RoleCombat, GearReadsTheRealRolesBaseAttributesAndFaction) {
+    Load(Tables().heroConfigMap, {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"camp\":2"),
+                                  Row(10002, "\"attrs\":" + Ints(Values(10000)) + ",\"camp\":1")});
+    Load(Tables().itemConfigMap, {Row(201, "\"type\":2")});
+    Load(Tables().equipConfigMap, {Row(201, "\"attribute\":[[3,2,5000]],\"camp_other_value\":2000")});
+    auto item = std::make_shared<ItemData>();
+    item->goodsUnid = 201;
+    item->goodsId = 1;
+    item->otherUnionId = 2;
+    for (const auto& [unid, share] : {std::pair{kHero, 6000}, std::pair{10002, 5000}}) {
+        RoleBaseData data;
+        data.heroId = 9;
+        data.heroUnid = unid;
+        data.RoleAttrType = {1};
+        data.equips = {WearInfo{0, false, item}};
+        auto role = HeroRole::Create(CampType::Atk, data);
+        role->InitAttr();
+        const int32_t base = role->GetBaseAttr(A::PAtk);
+        EXPECT_EQ(role->Camp(), unid == kHero ? 2 : 1);
+        EXPECT_GT(base, 0);
+        EXPECT_EQ(role->GetFixedAttr(A::PAtk), base + base * share / 10000) << unid;
+    }
+}
+
+// Another role's big skill slows the real role through the combat turn, and each change of its
+// speed is announced; its own big skill does not.
+TEST_F(RoleCombat, ABigSkillElsewhereSlowsTheRealRoleAndTellsItsViews) {
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::BATTLE_ONQUICKNESSCHANGED});
+    const std::string changed = std::to_string(int32_t(B_EventType::BATTLE_ONQUICKNESSCHANGED));
+    hero->OneUseBigskill(hero->Id);
+    EXPECT_EQ(hero->PlayBigSkillCount(), 0);
+    hero->OneUseBigskill(enemy->Id);
+    hero->OneUseBigskill(enemy->Id);
+    EXPECT_EQ(hero->PlayBigSkillCount(), 2);
+    EXPECT_EQ(hero->SpeedScale(), BattleMgr::SlowRatio);
+    hero->OneUsedBigskill(enemy->Id);
+    hero->OneUsedBigskill(enemy->Id);
+    EXPECT_EQ(hero->SpeedScale(), LFloat(true, 1000));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{changed, changed}));
 }
 
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
