@@ -851,7 +851,33 @@ ICombatBattle* HeroPlayer::Battle() const {
     return dynamic_cast<ICombatBattle*>(Ctrl->BattleCtrl.get());
 }
 void HeroPlayer::Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) {
+    Passive(PassiveTrigType(int32_t(trigger)), data);
+}
+void HeroPlayer::Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEffectInfo>& data) {
     IRoleRules::Get().Passive(*this, trigger, data);
+}
+BuffFiles HeroPlayer::Files() {
+    return BuffFiles{skillEffects, effectCount,    effectMap,        buffIdMap,
+                     buffTypeMap,  buffSubTypeMap, shieldEffectList, tempSkillEffects,
+                     endActionSkillGroupId};
+}
+void HeroPlayer::SetStateEffect(const std::shared_ptr<SkillEffect>& effect) {
+    if (State) State->SetEffect(effect);
+}
+void HeroPlayer::SetForceTarget(const std::shared_ptr<IEffectCarrier>& role) {
+    forceTarget = std::dynamic_pointer_cast<ICombatRole>(role);
+}
+void HeroPlayer::DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) {
+    IRoleRules::Get().DOMove(*this, type, end, duration, arch);
+}
+LVector3 HeroPlayer::CheckRolePoint(const LVector3& point) { return IRoleRules::Get().CheckRolePoint(*this, point); }
+void HeroPlayer::OnRun(const std::shared_ptr<BattleEffectInfo>& data) { IRoleRules::Get().OnRun(*this, data); }
+void HeroPlayer::Summon(const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
+                        const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) {
+    IRoleRules::Get().Summon(*this, data, p0, attrs, position);
+}
+void HeroPlayer::Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) {
+    IRoleRules::Get().Cast(*this, data, skillId);
 }
 void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
     DispatchEvent(type, std::any(data));

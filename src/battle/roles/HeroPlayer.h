@@ -23,6 +23,7 @@
 #include "battle/roles/ActionType.h"
 #include "battle/roles/ActorObject.h"
 #include "battle/roles/CombatFace.h"
+#include "battle/skills/IEffectRole.h"
 #include "battle/roles/RoleStateType.h"
 #include "battle/skills/SkillGroupInfo.h"
 #include "framework/config/ConstDefine.h"
@@ -45,6 +46,7 @@ using AttrChange = std::array<int64_t, 3>;
 // CombatTurnFields.
 class HeroPlayer : public ActorObject,
                    public CombatFace,
+                   public IEffectRole,
                    public IEquipWearer,
                    public CombatTurnFields,
                    public std::enable_shared_from_this<HeroPlayer> {
@@ -139,8 +141,8 @@ public:
     void RemovePassiveAttr() { passiveAttr = AttrRow{}; }
     void InitAttr();
     void RefreshAttr();
-    void AddBuffAttr(int32_t id, const AttrRow& attrs, bool once);
-    void RemoveBuffAttr(int32_t id);
+    void AddBuffAttr(int32_t id, const AttrRow& attrs, bool once) override;
+    void RemoveBuffAttr(int32_t id) override;
     void UpdateAttr(RoleAttrType type, int32_t value) override;
     void UpdateAttr(int32_t type, int32_t value);
     // attrs: the battle's 32 extra values, or null to keep the current row; skills: extra skill ids.
@@ -160,12 +162,12 @@ public:
     bool CheckState(RoleStateType type) const { return CheckState(int32_t(type)); }
     bool CheckState(int32_t type) const override { return stateList.ContainsKey(type); }
     void AddState(RoleStateType type, int32_t id) { AddState(int32_t(type), id); }
-    void AddState(int32_t type, int32_t id);
-    void RemoveState(int32_t type, int32_t id);
+    void AddState(int32_t type, int32_t id) override;
+    void RemoveState(int32_t type, int32_t id) override;
     bool CheckImmune(RoleStateType type) const { return CheckImmune(int32_t(type)); }
     bool CheckImmune(int32_t type) const;
-    void AddImmune(int32_t type) { immuneList.push_back(type); }
-    void RemoveImmune(int32_t type);
+    void AddImmune(int32_t type) override { immuneList.push_back(type); }
+    void RemoveImmune(int32_t type) override;
 
     // ---- skills ----
     void AddSkill(int32_t id);
@@ -228,7 +230,7 @@ public:
     // Hit resolution on this role.
     void HitTargets(const std::shared_ptr<BattleEffectInfo>& data);
     void BeingSkilled(const std::shared_ptr<BattleEffectInfo>& data);
-    void Effective(const std::shared_ptr<SkillEffect>& effect);
+    void Effective(const std::shared_ptr<SkillEffect>& effect) override;
     void DoThorns(const std::shared_ptr<BattleEffectInfo>& data);
     void OnHurt(const std::shared_ptr<BattleEffectInfo>& data);
 
@@ -252,7 +254,9 @@ public:
     ICombatBattle* Battle() const override;
     std::vector<std::shared_ptr<SkillEffect>>& ShieldEffects() override { return shieldEffectList; }
     void Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) override;
+    void Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEffectInfo>& data) override;
     void RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) override;
+    void RaiseEvent(B_EventType type) override { DispatchEvent(type); }
     void BackOff(LFloat distance, LFloat time) override;
     void TryAddState(const std::shared_ptr<SkillEffect>& effect) override;
     void EffectKind(const std::shared_ptr<SkillEffect>& effect) override;
@@ -279,6 +283,20 @@ public:
     void Shoot(const std::shared_ptr<BattleEffectInfo>& data) override;
     void RaiseIdEvent(B_EventType type, int64_t id) override;
     void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
+    BuffFiles Files() override;
+    std::shared_ptr<IEffectCarrier> Carrier() override { return shared_from_this(); }
+    ActorObject& Actor() override { return *this; }
+    void SetPlayerState(ActionType type) override { SetPlayerState(type, false); }
+    void SetStateEffect(const std::shared_ptr<SkillEffect>& effect) override;
+    int32_t CurrentSkillGroupId() const override { return currUseSkill ? currUseSkill->Id : -1; }
+    void SetForceTarget(const std::shared_ptr<IEffectCarrier>& role) override;
+    void RoleDelayCall(LFloat delay, std::function<void()> call) override { timer.DelayCall(delay, std::move(call)); }
+    void DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) override;
+    LVector3 CheckRolePoint(const LVector3& point) override;
+    void OnRun(const std::shared_ptr<BattleEffectInfo>& data) override;
+    void Summon(const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
+                const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) override;
+    void Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override;
 
     // ---- notifications the action states raise ----
     void OnIdle();

@@ -4,6 +4,8 @@
 
 #include "battle/combat/CombatTurn.h"
 #include "battle/roles/HeroPlayer.h"
+#include "battle/skills/BuffBook.h"
+#include "battle/skills/EffectKinds.h"
 
 namespace Corvane {
 
@@ -32,20 +34,33 @@ void IRoleRules::Run(HeroPlayer&, LFloat) const {}
 void IRoleRules::Shift(HeroPlayer&, LFloat) const {}
 void IRoleRules::ExcutePassiveTrig(HeroPlayer&, int32_t) const {}
 bool IRoleRules::ExcutePassiveCondition(HeroPlayer&, SkillGroupInfo&) const { return true; }
-void IRoleRules::Passive(HeroPlayer&, PassiveTrigger, const std::shared_ptr<BattleEffectInfo>&) const {}
+void IRoleRules::Passive(HeroPlayer&, PassiveTrigType, const std::shared_ptr<BattleEffectInfo>&) const {}
 void IRoleRules::DestroyBullet(Bullet&) const {}
 void IRoleRules::UpdateBullets(HeroPlayer&, LFloat) const {}
 void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
-std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer&,
-                                                        const std::shared_ptr<BattleEffectInfo>&) const {
-    return nullptr;
+std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer& role,
+                                                        const std::shared_ptr<BattleEffectInfo>& data) const {
+    return BuffBook::AddSkillEffect(role, data);
 }
-void IRoleRules::BuffState(HeroPlayer&, SkillEffectState, const std::shared_ptr<SkillEffect>&) const {}
+void IRoleRules::BuffState(HeroPlayer& role, SkillEffectState state,
+                           const std::shared_ptr<SkillEffect>& effect) const {
+    BuffBook::BuffState(role, state, effect);
+}
 void IRoleRules::UpdateEffects(HeroPlayer&, LFloat) const {}
-void IRoleRules::EffectKind(HeroPlayer&, const std::shared_ptr<SkillEffect>&) const {}
-void IRoleRules::TryAddState(HeroPlayer&, const std::shared_ptr<SkillEffect>&) const {}
+void IRoleRules::EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {
+    EffectKinds::Run(role, effect);
+}
+void IRoleRules::TryAddState(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {
+    BuffBook::TryAddState(role, effect);
+}
 void IRoleRules::BackOff(HeroPlayer&, LFloat, LFloat) const {}
 void IRoleRules::UpdateTween(HeroPlayer&, LFloat) const {}
+void IRoleRules::DOMove(HeroPlayer&, TweenType, const LVector3&, LFloat, LFloat) const {}
+LVector3 IRoleRules::CheckRolePoint(HeroPlayer&, const LVector3& point) const { return point; }
+void IRoleRules::OnRun(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
+void IRoleRules::Summon(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, const std::vector<int32_t>&,
+                        const std::vector<int32_t>&, const std::optional<LVector3>&) const {}
+void IRoleRules::Cast(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, int32_t) const {}
 
 const IRoleRules& IRoleRules::Get() {
     std::lock_guard guard(Bound().lock);

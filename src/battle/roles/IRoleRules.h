@@ -6,8 +6,12 @@
 // any battle runs; read by every role.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "battle/combat/ICombatRole.h"
+#include "battle/moves/TweenType.h"
+#include "battle/skills/PassiveTrigType.h"
 #include "math/LFloat.h"
 
 namespace Corvane {
@@ -30,14 +34,15 @@ public:
     virtual void ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const;
     virtual bool ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group) const;
     // Passives fired with a hit record (null: none).
-    virtual void Passive(HeroPlayer& role, PassiveTrigger trigger,
+    virtual void Passive(HeroPlayer& role, PassiveTrigType trigger,
                          const std::shared_ptr<BattleEffectInfo>& data) const;
     // Projectiles: one's end, the step of the role's flying ones, and a new one for the record.
     virtual void DestroyBullet(Bullet& bullet) const;
     virtual void UpdateBullets(HeroPlayer& role, LFloat frameTime) const;
     virtual void Shoot(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const;
     // The carrier's side of effects: add, reports, the step of carried effects, the kinds other
-    // than damage, the control states an effect brings.
+    // than damage, the control states an effect brings. Add, reports, kinds and states default
+    // to the effects code on the role.
     virtual std::shared_ptr<SkillEffect> AddSkillEffect(HeroPlayer& role,
                                                         const std::shared_ptr<BattleEffectInfo>& data) const;
     virtual void BuffState(HeroPlayer& role, SkillEffectState state,
@@ -48,6 +53,16 @@ public:
     // Moves: the knock-back of a hit and the step of the role's move driver.
     virtual void BackOff(HeroPlayer& role, LFloat distance, LFloat time) const;
     virtual void UpdateTween(HeroPlayer& role, LFloat frameTime) const;
+    // Steps an effect kind hands over: a timed move of the role, the battle's field clamp, a
+    // forced displacement, a summon and a cast.
+    virtual void DOMove(HeroPlayer& role, TweenType type, const LVector3& end, LFloat duration,
+                        LFloat arch) const;
+    virtual LVector3 CheckRolePoint(HeroPlayer& role, const LVector3& point) const;
+    virtual void OnRun(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const;
+    virtual void Summon(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data,
+                        const std::vector<int32_t>& p0, const std::vector<int32_t>& attrs,
+                        const std::optional<LVector3>& position) const;
+    virtual void Cast(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) const;
 
     // The rules roles use now, and their replacement (null restores the defaults).
     static const IRoleRules& Get();

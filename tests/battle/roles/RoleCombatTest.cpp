@@ -257,6 +257,33 @@ TEST_F(RoleCombat, ABigSkillElsewhereSlowsTheRealRoleAndTellsItsViews) {
     EXPECT_EQ(events.lines, (std::vector<std::string>{changed, changed}));
 }
 
+// With the default rules the effects code files an attribute buff on the real role, changes its
+// real attribute row, and undoes both when the effect ends.
+TEST_F(RoleCombat, TheEffectsCodeFilesABuffOnTheRealRoleAndUndoesItAtItsEnd) {
+    IRoleRules::Bind(nullptr);
+    Load(Tables().skillEffectConfigMap,
+         {Row(902, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
+    auto record = std::make_shared<BattleEffectInfo>();
+    record->activeTarget = hero;
+    record->passiveTarget = enemy;
+    record->skillFactor = 10000;
+    record->skillEffect = Tables().skillEffectConfigMap.GetConfig(902);
+    ASSERT_NE(record->skillEffect, nullptr);
+    enemy->RefreshAttr();
+    const int32_t before = enemy->GetAttr(A::PAtk);
+
+    auto effect = enemy->AddSkillEffect(record);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(enemy->HasBuffId(902));
+    EXPECT_TRUE(enemy->HasBuffType(3));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before + 250);
+
+    effect->Destroy();
+    EXPECT_FALSE(enemy->HasBuffId(902));
+    EXPECT_FALSE(enemy->HasBuffType(3));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before);
+}
+
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
     enemy->Ctrl = nullptr;
     EXPECT_EQ(enemy->Battle(), nullptr);
