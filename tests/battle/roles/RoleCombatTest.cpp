@@ -348,6 +348,31 @@ TEST_F(RoleCombat, ThePassivesCodeRunsOnTheRealRoleAndReadsItsFieldTime) {
     role->Dispose();
 }
 
+// With the default rules a knock-back is the moves code's on the real role: it is pushed 1.0 back
+// along its facing over 0.2 s by its own driver, stepped in its frame, shifted (a second move is
+// ignored) until the move completes exactly on the end point.
+TEST_F(RoleCombat, AKnockBackMovesTheRealRoleThroughItsOwnDriver) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::TWEEN_COMPLETE});
+    hero->set_forward(LVector3::right);
+    hero->BackOff(LFloat(1), LFloat(true, 200));
+    EXPECT_TRUE(hero->isShift);
+    EXPECT_TRUE(hero->tween.IsMoving());
+    hero->DOMove(TweenType::Straight, LVector3(5, 0, 0), LFloat(true, 100), LFloat());  // ignored
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, -500, 0, 0));
+    EXPECT_TRUE(events.lines.empty());
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(-1, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+    EXPECT_FALSE(hero->tween.IsMoving());
+    EXPECT_EQ(events.lines.size(), 1u);
+}
+
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
     enemy->Ctrl = nullptr;
     EXPECT_EQ(enemy->Battle(), nullptr);
