@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "battle/combat/CombatTurn.h"
+#include "battle/moves/Bullet.h"
 #include "battle/moves/ForcedMove.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/roles/RoleMover.h"
@@ -47,8 +48,19 @@ void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
                          const std::shared_ptr<BattleEffectInfo>& data) const {
     PassiveSkills::ExcutePassiveTrig(role, trigger, data);
 }
-void IRoleRules::DestroyBullet(Bullet&) const {}
-void IRoleRules::UpdateBullets(HeroPlayer&, LFloat) const {}
+void IRoleRules::DestroyBullet(Bullet& bullet) const { bullet.Destroy(); }
+void IRoleRules::UpdateBullets(HeroPlayer& role, LFloat frameTime) const {
+    std::vector<std::shared_ptr<Bullet>>& bullets = role.bullets;
+    for (std::size_t i = bullets.size(); i-- > 0;) {
+        if (i >= bullets.size()) continue;  // a hit may end the shooter, which lets go of its list
+        const std::shared_ptr<Bullet> bullet = bullets[i];
+        if (!bullet || bullet->IsDestroy) {
+            bullets.erase(bullets.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        bullet->Update(frameTime);
+    }
+}
 void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
 std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer& role,
                                                         const std::shared_ptr<BattleEffectInfo>& data) const {

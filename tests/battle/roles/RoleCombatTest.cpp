@@ -9,6 +9,7 @@
 #include "battle/combat/ICombatRegistry.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/combat/TurnDoubles.h"
+#include "battle/moves/Bullet.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roles/RoleTestSupport.h"
 #include "battle/skills/SkillEffect.h"
@@ -371,6 +372,22 @@ TEST_F(RoleCombat, AKnockBackMovesTheRealRoleThroughItsOwnDriver) {
     EXPECT_FALSE(hero->isShift);
     EXPECT_FALSE(hero->tween.IsMoving());
     EXPECT_EQ(events.lines.size(), 1u);
+}
+
+// With the default rules the role's frame steps its projectiles from the last to the first: an
+// ended one leaves the list, and one never armed ends at its first step and leaves at the next.
+TEST_F(RoleCombat, TheRolesFrameStepsItsProjectilesAndDropsEndedOnes) {
+    IRoleRules::Bind(nullptr);
+    auto ended = std::make_shared<Bullet>(nullptr);
+    ended->IsDestroy = true;
+    auto unarmed = std::make_shared<Bullet>(nullptr);
+    hero->bullets = {unarmed, ended};
+
+    Frame();
+    EXPECT_EQ(hero->bullets, (std::vector<std::shared_ptr<Bullet>>{unarmed}));
+    EXPECT_TRUE(unarmed->IsDestroy);
+    Frame();
+    EXPECT_TRUE(hero->bullets.empty());
 }
 
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
