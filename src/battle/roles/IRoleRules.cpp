@@ -36,8 +36,14 @@ const IRoleRules& Defaults() {
 
 bool IRoleRules::Attack(HeroPlayer& role) const { return CombatTurn::Attack(role.shared_from_this()); }
 void IRoleRules::SubSkillOver(HeroPlayer& role) const { CombatTurn::SubSkillOver(role); }
-void IRoleRules::Run(HeroPlayer&, LFloat) const {}
-void IRoleRules::Shift(HeroPlayer&, LFloat) const {}
+void IRoleRules::Run(HeroPlayer& role, LFloat frameTime) const {
+    RoleMover mover(role);
+    ForcedMove::Run(mover, frameTime);
+}
+void IRoleRules::Shift(HeroPlayer& role, LFloat frameTime) const {
+    RoleMover mover(role);
+    ForcedMove::Shift(mover, frameTime);
+}
 void IRoleRules::ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const {
     PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), nullptr);
 }

@@ -390,6 +390,30 @@ TEST_F(RoleCombat, TheRolesFrameStepsItsProjectilesAndDropsEndedOnes) {
     EXPECT_TRUE(hero->bullets.empty());
 }
 
+// With the default rules the march in is the moves code's on the real role: 0.5 a frame toward
+// its place, ending at the step that passes it (where that step put it), idle and at its place.
+TEST_F(RoleCombat, TheRealRoleMarchesToItsPlaceThroughTheMovesCode) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::MOVE_DEST});
+    hero->set_position(LVector3(-1, 0, 0));
+    hero->SetIsToDest(false);
+    hero->SetDest(LVector3(0, 0, 0));
+    hero->moveSpeed = LFloat(10);
+    ASSERT_TRUE(hero->MoveToBattle);
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(0, 0, 0));
+    EXPECT_TRUE(hero->MoveToBattle);
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, 500, 0, 0));
+    EXPECT_FALSE(hero->MoveToBattle);
+    EXPECT_TRUE(hero->isToDest());
+    EXPECT_EQ(hero->StateType(), ActionType::Idle);
+    EXPECT_EQ(events.lines.size(), 1u);
+}
+
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
     enemy->Ctrl = nullptr;
     EXPECT_EQ(enemy->Battle(), nullptr);
