@@ -9,6 +9,7 @@
 #include "battle/combat/ICombatRegistry.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/combat/TurnDoubles.h"
+#include "battle/moves/Bullet.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roles/RoleTestSupport.h"
 #include "battle/skills/SkillEffect.h"
@@ -124,6 +125,17 @@ protected:
         game->Timer->timer.LateUpdate();
     }
     int32_t Hp(const HeroPlayer& role) const { return role.GetAttr(A::CurrentHP); }
+    // Effect row 902, a one-second buff of 250 physical attack, from the hero on the enemy.
+    std::shared_ptr<BattleEffectInfo> BuffRecord() {
+        Load(Tables().skillEffectConfigMap,
+             {Row(902, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
+        auto record = std::make_shared<BattleEffectInfo>();
+        record->activeTarget = hero;
+        record->passiveTarget = enemy;
+        record->skillFactor = 10000;
+        record->skillEffect = Tables().skillEffectConfigMap.GetConfig(902);
+        return record;
+    }
 
     std::vector<std::vector<int32_t>> levels;
     std::shared_ptr<CarrierRules> carrier;
@@ -261,13 +273,7 @@ TEST_F(RoleCombat, ABigSkillElsewhereSlowsTheRealRoleAndTellsItsViews) {
 // real attribute row, and undoes both when the effect ends.
 TEST_F(RoleCombat, TheEffectsCodeFilesABuffOnTheRealRoleAndUndoesItAtItsEnd) {
     IRoleRules::Bind(nullptr);
-    Load(Tables().skillEffectConfigMap,
-         {Row(902, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
-    auto record = std::make_shared<BattleEffectInfo>();
-    record->activeTarget = hero;
-    record->passiveTarget = enemy;
-    record->skillFactor = 10000;
-    record->skillEffect = Tables().skillEffectConfigMap.GetConfig(902);
+    auto record = BuffRecord();
     ASSERT_NE(record->skillEffect, nullptr);
     enemy->RefreshAttr();
     const int32_t before = enemy->GetAttr(A::PAtk);
@@ -282,6 +288,130 @@ TEST_F(RoleCombat, TheEffectsCodeFilesABuffOnTheRealRoleAndUndoesItAtItsEnd) {
     EXPECT_FALSE(enemy->HasBuffId(902));
     EXPECT_FALSE(enemy->HasBuffType(3));
     EXPECT_EQ(enemy->GetAttr(A::PAtk), before);
+}
+
+// With the default rules the role's own frame steps its carried effects: a one-second buff holds
+// for 19 frames of 50 ms, ends at the 20th and is undone in that frame's timer pass.
+TEST_F(RoleCombat, TheRolesFrameStepsItsEffectsToTheirEnd) {
+    IRoleRules::Bind(nullptr);
+    auto record = BuffRecord();
+    ASSERT_NE(record->skillEffect, nullptr);
+    enemy->RefreshAttr();
+    const int32_t before = enemy->GetAttr(A::PAtk);
+    auto effect = enemy->AddSkillEffect(record);
+    ASSERT_NE(effect, nullptr);
+
+    for (int i = 0; i < 19; ++i) Frame();
+    EXPECT_TRUE(enemy->HasBuffId(902));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before + 250);
+    Frame();
+    EXPECT_FALSE(effect->IsActive);
+    EXPECT_FALSE(enemy->HasBuffId(902));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before);
+    EXPECT_EQ(enemy->Files().skillEffects.size(), 1u);  // ended effects stay listed
+}
+
+// With the default rules a real role's passives run through the passives code: a group on the
+// once-a-second trigger that needs 1.5 s on the field puts buff 902 on its own role. The trigger
+// at 1 s of role time finds 0.9 s on the field (the field time advances after it), the one at
+// 2 s fires.
+TEST_F(RoleCombat, ThePassivesCodeRunsOnTheRealRoleAndReadsItsFieldTime) {
+    IRoleRules::Bind(nullptr);
+    Load(Tables().skillEffectConfigMap,
+         {Row(902, "\"eff_type\":5,\"duration\":5000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
+    Load(Tables().passiveActionConfigMap,
+         {Row(800, "\"type\":2,\"tar_type\":1,\"value\":[902],\"damage_value\":[10000,10000]")});
+    Load(Tables().skillGroupConfigMap,
+         {SkillRow(70, 2, 2, "\"type_con\":[3],\"value\":[[1500]],\"passive_action\":[[800]]")});
+    Load(Tables().heroConfigMap, {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"skillArray\":[70]")});
+    CombatRoleMap others;
+    auto role = Place(CampType::Atk, 3, -500, others);
+    role->InitPassive();
+    ASSERT_EQ(role->passiveMap.Find(2) ? role->passiveMap.Find(2)->size() : 0u, 1u);
+    role->RefreshAttr();
+    const int32_t before = role->GetAttr(A::PAtk);
+
+    const auto step = [&] {
+        role->Update(LFloat(true, 50));
+        role->LateUpdate();
+        game->Timer->timer.Update(LFloat(true, 50));
+        game->Timer->timer.LateUpdate();
+    };
+    ASSERT_EQ(role->Speed(), LFloat(2));  // the row's quickness: 0.1 s of role time a frame
+    for (int i = 0; i < 19; ++i) step();
+    EXPECT_FALSE(role->HasBuffId(902));
+    EXPECT_EQ(role->GetAttr(A::PAtk), before);
+    step();
+    EXPECT_TRUE(role->HasBuffId(902));
+    EXPECT_EQ(role->GetAttr(A::PAtk), before + 250);
+    const IPassiveRole& passive = *role;
+    EXPECT_EQ(passive.TimeCount(), role->TimeCount);
+    role->Dispose();
+}
+
+// With the default rules a knock-back is the moves code's on the real role: it is pushed 1.0 back
+// along its facing over 0.2 s by its own driver, stepped in its frame, shifted (a second move is
+// ignored) until the move completes exactly on the end point.
+TEST_F(RoleCombat, AKnockBackMovesTheRealRoleThroughItsOwnDriver) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::TWEEN_COMPLETE});
+    hero->set_forward(LVector3::right);
+    hero->BackOff(LFloat(1), LFloat(true, 200));
+    EXPECT_TRUE(hero->isShift);
+    EXPECT_TRUE(hero->tween.IsMoving());
+    hero->DOMove(TweenType::Straight, LVector3(5, 0, 0), LFloat(true, 100), LFloat());  // ignored
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, -500, 0, 0));
+    EXPECT_TRUE(events.lines.empty());
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(-1, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+    EXPECT_FALSE(hero->tween.IsMoving());
+    EXPECT_EQ(events.lines.size(), 1u);
+}
+
+// With the default rules the role's frame steps its projectiles from the last to the first: an
+// ended one leaves the list, and one never armed ends at its first step and leaves at the next.
+TEST_F(RoleCombat, TheRolesFrameStepsItsProjectilesAndDropsEndedOnes) {
+    IRoleRules::Bind(nullptr);
+    auto ended = std::make_shared<Bullet>(nullptr);
+    ended->IsDestroy = true;
+    auto unarmed = std::make_shared<Bullet>(nullptr);
+    hero->bullets = {unarmed, ended};
+
+    Frame();
+    EXPECT_EQ(hero->bullets, (std::vector<std::shared_ptr<Bullet>>{unarmed}));
+    EXPECT_TRUE(unarmed->IsDestroy);
+    Frame();
+    EXPECT_TRUE(hero->bullets.empty());
+}
+
+// With the default rules the march in is the moves code's on the real role: 0.5 a frame toward
+// its place, ending at the step that passes it (where that step put it), idle and at its place.
+TEST_F(RoleCombat, TheRealRoleMarchesToItsPlaceThroughTheMovesCode) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::MOVE_DEST});
+    hero->set_position(LVector3(-1, 0, 0));
+    hero->SetIsToDest(false);
+    hero->SetDest(LVector3(0, 0, 0));
+    hero->moveSpeed = LFloat(10);
+    ASSERT_TRUE(hero->MoveToBattle);
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(0, 0, 0));
+    EXPECT_TRUE(hero->MoveToBattle);
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, 500, 0, 0));
+    EXPECT_FALSE(hero->MoveToBattle);
+    EXPECT_TRUE(hero->isToDest());
+    EXPECT_EQ(hero->StateType(), ActionType::Idle);
+    EXPECT_EQ(events.lines.size(), 1u);
 }
 
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
