@@ -14,11 +14,13 @@
 #include "battle/combat/HitResolution.h"
 #include "battle/combat/ICombatBattle.h"
 #include "battle/combat/ICombatRegistry.h"
+#include "battle/combat/TargetPools.h"
 #include "battle/items/AttrUtil.h"
 #include "battle/roles/IRoleBattleInfo.h"
 #include "battle/roles/IRoleRules.h"
 #include "battle/roles/PlayerAction.h"
 #include "battle/skills/ConfigTables.h"
+#include "battle/skills/IPassiveBattle.h"
 #include "math/LMath.h"
 #include "math/Wrap.h"
 
@@ -850,6 +852,57 @@ ICombatBattle* HeroPlayer::Battle() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
     return dynamic_cast<ICombatBattle*>(Ctrl->BattleCtrl.get());
 }
+
+// ---- the passives' seam ----
+
+namespace {
+PassiveRoleList AsPassive(const CombatRoleList& roles) {
+    PassiveRoleList list;
+    list.reserve(roles.size());
+    for (const CombatRolePtr& role : roles) list.push_back(std::dynamic_pointer_cast<IPassiveRole>(role));
+    return list;
+}
+const IPassiveBattle* PassiveBattle(const GameCtrl* game) {
+    return game && game->BattleCtrl ? dynamic_cast<const IPassiveBattle*>(game->BattleCtrl.get()) : nullptr;
+}
+}  // namespace
+
+bool HeroPlayer::HasBuff(int32_t map, int32_t key) const {
+    switch (map) {
+        case 1:
+            return HasBuffType(key);
+        case 2:
+            return HasBuffId(key);
+        case 3:
+            return HasBuffSubType(key);
+        default:
+            return false;
+    }
+}
+void HeroPlayer::RaiseHurt(const std::shared_ptr<BattleEffectInfo>& data) {
+    DispatchEvent(B_EventType::BATTLE_ONROLEHURT, std::any(data));
+}
+PassiveRoleList HeroPlayer::GetRolesByType(int32_t type) {
+    return AsPassive(TargetPools::GetRolesByType(shared_from_this(), type, false));
+}
+PassiveRoleList HeroPlayer::FilterTarget(int32_t tarType, int32_t tarSubtype, int32_t tarParam, bool checkState,
+                                         const std::shared_ptr<BattleEffectInfo>& data, bool isAtk) {
+    return AsPassive(TargetPools::FilterTarget(shared_from_this(), tarType, tarSubtype, tarParam, checkState,
+                                               data.get(), isAtk));
+}
+int32_t HeroPlayer::DungeonId() const {
+    const IPassiveBattle* info = PassiveBattle(Ctrl);
+    return info ? info->DungeonId() : 0;
+}
+LFloat HeroPlayer::SceneCenterX() const {
+    const IPassiveBattle* info = PassiveBattle(Ctrl);
+    return info ? info->SceneCenterX() : LFloat();
+}
+int32_t HeroPlayer::Random() { return BattleRandom(Battle(), "Passive"); }
+std::shared_ptr<const SkillEffectConfig> HeroPlayer::EffectRow(int32_t id) {
+    return ConfigTables().skillEffectConfigMap.GetConfig(id);
+}
+
 void HeroPlayer::Passive(PassiveTrigger trigger, const std::shared_ptr<BattleEffectInfo>& data) {
     Passive(PassiveTrigType(int32_t(trigger)), data);
 }

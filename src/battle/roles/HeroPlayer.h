@@ -23,6 +23,7 @@
 #include "battle/roles/ActionType.h"
 #include "battle/roles/ActorObject.h"
 #include "battle/roles/CombatFace.h"
+#include "battle/roles/PassiveFace.h"
 #include "battle/skills/IEffectRole.h"
 #include "battle/roles/RoleStateType.h"
 #include "battle/skills/SkillGroupInfo.h"
@@ -47,6 +48,7 @@ using AttrChange = std::array<int64_t, 3>;
 class HeroPlayer : public ActorObject,
                    public CombatFace,
                    public IEffectRole,
+                   public PassiveFace,
                    public IEquipWearer,
                    public CombatTurnFields,
                    public std::enable_shared_from_this<HeroPlayer> {
@@ -57,6 +59,9 @@ public:
     using StateMap = OrderedMap<ActionType, std::shared_ptr<PlayerAction>>;
 
     ~HeroPlayer() override;
+
+    // The turn's field; the passives read it through PassiveFace.
+    using CombatTurnFields::TimeCount;
 
     // ---- data model ----
     RoleType Type = RoleType::UNKNOWN;
@@ -137,7 +142,7 @@ public:
     int32_t GetBaseAttr(RoleAttrType type) const override { return GetBaseAttr(int32_t(type)); }
     int32_t GetFixedAttr(int32_t type) const;
     int32_t GetFixedAttr(RoleAttrType type) const { return GetFixedAttr(int32_t(type)); }
-    void AddPassiveAttr(int32_t type, int32_t value);
+    void AddPassiveAttr(int32_t type, int32_t value) override;
     void RemovePassiveAttr() { passiveAttr = AttrRow{}; }
     void InitAttr();
     void RefreshAttr();
@@ -297,6 +302,21 @@ public:
     void Summon(const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
                 const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) override;
     void Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override;
+    std::shared_ptr<const HeroConfig> HeroConf() const override { return conf; }
+    OrderedMap<int32_t, PassiveGroupList>& PassiveMap() override { return passiveMap; }
+    SkillGroup GetSkill(int32_t id) override { return GetSkill(id, false); }
+    bool HasBuff(int32_t map, int32_t key) const override;
+    void RaiseHurt(const std::shared_ptr<BattleEffectInfo>& data) override;
+    PassiveRoleList GetRolesByType(int32_t type) override;
+    PassiveRoleList FilterTarget(int32_t tarType, int32_t tarSubtype, int32_t tarParam, bool checkState,
+                                 const std::shared_ptr<BattleEffectInfo>& data, bool isAtk) override;
+    int32_t DungeonId() const override;
+    LFloat SceneCenterX() const override;
+    int32_t Random() override;
+    void CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override {
+        Cast(data, skillId);
+    }
+    std::shared_ptr<const SkillEffectConfig> EffectRow(int32_t id) override;
 
     // ---- notifications the action states raise ----
     void OnIdle();
@@ -319,6 +339,7 @@ protected:
     int64_t RoleId() const override { return Id; }
     int32_t SlotIndex() const override { return Index; }
     int32_t CombatPower() const override { return Combat; }
+    LFloat FieldTime() const override { return TimeCount; }
 
 private:
     static std::size_t AttrIndex(int32_t type, const char* where);

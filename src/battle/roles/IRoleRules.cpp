@@ -6,6 +6,7 @@
 #include "battle/roles/HeroPlayer.h"
 #include "battle/skills/BuffBook.h"
 #include "battle/skills/EffectKinds.h"
+#include "battle/skills/PassiveSkills.h"
 
 namespace Corvane {
 
@@ -32,9 +33,16 @@ bool IRoleRules::Attack(HeroPlayer& role) const { return CombatTurn::Attack(role
 void IRoleRules::SubSkillOver(HeroPlayer& role) const { CombatTurn::SubSkillOver(role); }
 void IRoleRules::Run(HeroPlayer&, LFloat) const {}
 void IRoleRules::Shift(HeroPlayer&, LFloat) const {}
-void IRoleRules::ExcutePassiveTrig(HeroPlayer&, int32_t) const {}
-bool IRoleRules::ExcutePassiveCondition(HeroPlayer&, SkillGroupInfo&) const { return true; }
-void IRoleRules::Passive(HeroPlayer&, PassiveTrigType, const std::shared_ptr<BattleEffectInfo>&) const {}
+void IRoleRules::ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const {
+    PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), nullptr);
+}
+bool IRoleRules::ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group) const {
+    return PassiveSkills::ExcutePassiveCondition(role, group, nullptr);
+}
+void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
+                         const std::shared_ptr<BattleEffectInfo>& data) const {
+    PassiveSkills::ExcutePassiveTrig(role, trigger, data);
+}
 void IRoleRules::DestroyBullet(Bullet&) const {}
 void IRoleRules::UpdateBullets(HeroPlayer&, LFloat) const {}
 void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
@@ -46,7 +54,9 @@ void IRoleRules::BuffState(HeroPlayer& role, SkillEffectState state,
                            const std::shared_ptr<SkillEffect>& effect) const {
     BuffBook::BuffState(role, state, effect);
 }
-void IRoleRules::UpdateEffects(HeroPlayer&, LFloat) const {}
+void IRoleRules::UpdateEffects(HeroPlayer& role, LFloat frameTime) const {
+    BuffBook::UpdateEffects(role, frameTime);
+}
 void IRoleRules::EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {
     EffectKinds::Run(role, effect);
 }

@@ -47,6 +47,15 @@ EffectPtr BuffBook::AddSkillEffect(IEffectRole& role, const std::shared_ptr<Batt
     return result;
 }
 
+void BuffBook::UpdateEffects(IEffectRole& role, LFloat frameTime) {
+    std::vector<EffectPtr>& effects = role.Files().skillEffects;
+    for (std::size_t i = effects.size(); i-- > 0;) {
+        if (i >= effects.size()) break;
+        const EffectPtr effect = effects[i];  // held while it steps: its end may drop the list
+        if (effect) effect->Update(frameTime);
+    }
+}
+
 void BuffBook::TryAddState(IEffectRole& role, const EffectPtr& effect) {
     if (effect->config->duration != 0) role.AddState(effect->config->eff_type, effect->Id);
 }

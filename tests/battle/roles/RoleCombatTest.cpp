@@ -124,6 +124,17 @@ protected:
         game->Timer->timer.LateUpdate();
     }
     int32_t Hp(const HeroPlayer& role) const { return role.GetAttr(A::CurrentHP); }
+    // Effect row 902, a one-second buff of 250 physical attack, from the hero on the enemy.
+    std::shared_ptr<BattleEffectInfo> BuffRecord() {
+        Load(Tables().skillEffectConfigMap,
+             {Row(902, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
+        auto record = std::make_shared<BattleEffectInfo>();
+        record->activeTarget = hero;
+        record->passiveTarget = enemy;
+        record->skillFactor = 10000;
+        record->skillEffect = Tables().skillEffectConfigMap.GetConfig(902);
+        return record;
+    }
 
     std::vector<std::vector<int32_t>> levels;
     std::shared_ptr<CarrierRules> carrier;
@@ -261,13 +272,7 @@ TEST_F(RoleCombat, ABigSkillElsewhereSlowsTheRealRoleAndTellsItsViews) {
 // real attribute row, and undoes both when the effect ends.
 TEST_F(RoleCombat, TheEffectsCodeFilesABuffOnTheRealRoleAndUndoesItAtItsEnd) {
     IRoleRules::Bind(nullptr);
-    Load(Tables().skillEffectConfigMap,
-         {Row(902, "\"eff_type\":5,\"duration\":1000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
-    auto record = std::make_shared<BattleEffectInfo>();
-    record->activeTarget = hero;
-    record->passiveTarget = enemy;
-    record->skillFactor = 10000;
-    record->skillEffect = Tables().skillEffectConfigMap.GetConfig(902);
+    auto record = BuffRecord();
     ASSERT_NE(record->skillEffect, nullptr);
     enemy->RefreshAttr();
     const int32_t before = enemy->GetAttr(A::PAtk);
@@ -282,6 +287,65 @@ TEST_F(RoleCombat, TheEffectsCodeFilesABuffOnTheRealRoleAndUndoesItAtItsEnd) {
     EXPECT_FALSE(enemy->HasBuffId(902));
     EXPECT_FALSE(enemy->HasBuffType(3));
     EXPECT_EQ(enemy->GetAttr(A::PAtk), before);
+}
+
+// With the default rules the role's own frame steps its carried effects: a one-second buff holds
+// for 19 frames of 50 ms, ends at the 20th and is undone in that frame's timer pass.
+TEST_F(RoleCombat, TheRolesFrameStepsItsEffectsToTheirEnd) {
+    IRoleRules::Bind(nullptr);
+    auto record = BuffRecord();
+    ASSERT_NE(record->skillEffect, nullptr);
+    enemy->RefreshAttr();
+    const int32_t before = enemy->GetAttr(A::PAtk);
+    auto effect = enemy->AddSkillEffect(record);
+    ASSERT_NE(effect, nullptr);
+
+    for (int i = 0; i < 19; ++i) Frame();
+    EXPECT_TRUE(enemy->HasBuffId(902));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before + 250);
+    Frame();
+    EXPECT_FALSE(effect->IsActive);
+    EXPECT_FALSE(enemy->HasBuffId(902));
+    EXPECT_EQ(enemy->GetAttr(A::PAtk), before);
+    EXPECT_EQ(enemy->Files().skillEffects.size(), 1u);  // ended effects stay listed
+}
+
+// With the default rules a real role's passives run through the passives code: a group on the
+// once-a-second trigger that needs 1.5 s on the field puts buff 902 on its own role. The trigger
+// at 1 s of role time finds 0.9 s on the field (the field time advances after it), the one at
+// 2 s fires.
+TEST_F(RoleCombat, ThePassivesCodeRunsOnTheRealRoleAndReadsItsFieldTime) {
+    IRoleRules::Bind(nullptr);
+    Load(Tables().skillEffectConfigMap,
+         {Row(902, "\"eff_type\":5,\"duration\":5000,\"buff_type\":3,\"eff_param\":[[3,1,250]]")});
+    Load(Tables().passiveActionConfigMap,
+         {Row(800, "\"type\":2,\"tar_type\":1,\"value\":[902],\"damage_value\":[10000,10000]")});
+    Load(Tables().skillGroupConfigMap,
+         {SkillRow(70, 2, 2, "\"type_con\":[3],\"value\":[[1500]],\"passive_action\":[[800]]")});
+    Load(Tables().heroConfigMap, {Row(kHero, "\"attrs\":" + Ints(Values(10000)) + ",\"skillArray\":[70]")});
+    CombatRoleMap others;
+    auto role = Place(CampType::Atk, 3, -500, others);
+    role->InitPassive();
+    ASSERT_EQ(role->passiveMap.Find(2) ? role->passiveMap.Find(2)->size() : 0u, 1u);
+    role->RefreshAttr();
+    const int32_t before = role->GetAttr(A::PAtk);
+
+    const auto step = [&] {
+        role->Update(LFloat(true, 50));
+        role->LateUpdate();
+        game->Timer->timer.Update(LFloat(true, 50));
+        game->Timer->timer.LateUpdate();
+    };
+    ASSERT_EQ(role->Speed(), LFloat(2));  // the row's quickness: 0.1 s of role time a frame
+    for (int i = 0; i < 19; ++i) step();
+    EXPECT_FALSE(role->HasBuffId(902));
+    EXPECT_EQ(role->GetAttr(A::PAtk), before);
+    step();
+    EXPECT_TRUE(role->HasBuffId(902));
+    EXPECT_EQ(role->GetAttr(A::PAtk), before + 250);
+    const IPassiveRole& passive = *role;
+    EXPECT_EQ(passive.TimeCount(), role->TimeCount);
+    role->Dispose();
 }
 
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
