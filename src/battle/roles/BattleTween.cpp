@@ -6,21 +6,19 @@ namespace Corvane {
 
 void BattleTween::DOMove(const LVector3& position, LFloat duration, std::function<void()> onComplete) {
     if (duration._val <= 0) {
-        moving_ = false;
-        onComplete_ = nullptr;
+        move_.Reset();
         owner_->set_position(position);
         if (onComplete) onComplete();
         return;
     }
-    moving_ = true;
-    target_ = position;
-    duration_ = duration;
-    onComplete_ = std::move(onComplete);
+    move_.OnComplete(std::move(onComplete));
+    move_.DOMove(TweenType::Straight, position, duration, LFloat());
 }
 
-void BattleTween::Reset() {
-    moving_ = false;
-    onComplete_ = nullptr;
+void BattleTween::DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) {
+    move_.DOMove(type, end, duration, arch);
 }
+
+void BattleTween::Reset() { move_.Reset(); }
 
 }  // namespace Corvane

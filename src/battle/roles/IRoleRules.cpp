@@ -3,10 +3,15 @@
 #include <mutex>
 
 #include "battle/combat/CombatTurn.h"
+#include "battle/moves/Bullet.h"
+#include "battle/moves/ForcedMove.h"
 #include "battle/roles/HeroPlayer.h"
+#include "battle/roles/RoleMover.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/BuffBook.h"
 #include "battle/skills/EffectKinds.h"
 #include "battle/skills/PassiveSkills.h"
+#include "engine/core/Log.h"
 
 namespace Corvane {
 
@@ -31,8 +36,14 @@ const IRoleRules& Defaults() {
 
 bool IRoleRules::Attack(HeroPlayer& role) const { return CombatTurn::Attack(role.shared_from_this()); }
 void IRoleRules::SubSkillOver(HeroPlayer& role) const { CombatTurn::SubSkillOver(role); }
-void IRoleRules::Run(HeroPlayer&, LFloat) const {}
-void IRoleRules::Shift(HeroPlayer&, LFloat) const {}
+void IRoleRules::Run(HeroPlayer& role, LFloat frameTime) const {
+    RoleMover mover(role);
+    ForcedMove::Run(mover, frameTime);
+}
+void IRoleRules::Shift(HeroPlayer& role, LFloat frameTime) const {
+    RoleMover mover(role);
+    ForcedMove::Shift(mover, frameTime);
+}
 void IRoleRules::ExcutePassiveTrig(HeroPlayer& role, int32_t trig) const {
     PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), nullptr);
 }
@@ -43,8 +54,19 @@ void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
                          const std::shared_ptr<BattleEffectInfo>& data) const {
     PassiveSkills::ExcutePassiveTrig(role, trigger, data);
 }
-void IRoleRules::DestroyBullet(Bullet&) const {}
-void IRoleRules::UpdateBullets(HeroPlayer&, LFloat) const {}
+void IRoleRules::DestroyBullet(Bullet& bullet) const { bullet.Destroy(); }
+void IRoleRules::UpdateBullets(HeroPlayer& role, LFloat frameTime) const {
+    std::vector<std::shared_ptr<Bullet>>& bullets = role.bullets;
+    for (std::size_t i = bullets.size(); i-- > 0;) {
+        if (i >= bullets.size()) continue;  // a hit may end the shooter, which lets go of its list
+        const std::shared_ptr<Bullet> bullet = bullets[i];
+        if (!bullet || bullet->IsDestroy) {
+            bullets.erase(bullets.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        bullet->Update(frameTime);
+    }
+}
 void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
 std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer& role,
                                                         const std::shared_ptr<BattleEffectInfo>& data) const {
@@ -63,11 +85,26 @@ void IRoleRules::EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>
 void IRoleRules::TryAddState(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {
     BuffBook::TryAddState(role, effect);
 }
-void IRoleRules::BackOff(HeroPlayer&, LFloat, LFloat) const {}
-void IRoleRules::UpdateTween(HeroPlayer&, LFloat) const {}
-void IRoleRules::DOMove(HeroPlayer&, TweenType, const LVector3&, LFloat, LFloat) const {}
+void IRoleRules::BackOff(HeroPlayer& role, LFloat distance, LFloat time) const {
+    RoleMover mover(role);
+    ForcedMove::BackOff(mover, distance, time);
+}
+void IRoleRules::UpdateTween(HeroPlayer& role, LFloat frameTime) const { role.tween.Update(frameTime); }
+void IRoleRules::DOMove(HeroPlayer& role, TweenType type, const LVector3& end, LFloat duration,
+                        LFloat arch) const {
+    role.tween.DOMove(type, end, duration, arch);
+}
 LVector3 IRoleRules::CheckRolePoint(HeroPlayer&, const LVector3& point) const { return point; }
-void IRoleRules::OnRun(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
+void IRoleRules::OnRun(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const {
+    const auto* caster = data ? dynamic_cast<const ActorObject*>(data->activeTarget.get()) : nullptr;
+    const auto* target = data ? dynamic_cast<const ActorObject*>(data->passiveTarget.get()) : nullptr;
+    if (!caster || !target || !data->skillEffect) {
+        Engine::Log::Error("OnRun: a record without its roles or effect row");
+        return;
+    }
+    RoleMover mover(role);
+    ForcedMove::OnRun(mover, *caster, *target, data->hitPos, *data->skillEffect);
+}
 void IRoleRules::Summon(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, const std::vector<int32_t>&,
                         const std::vector<int32_t>&, const std::optional<LVector3>&) const {}
 void IRoleRules::Cast(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, int32_t) const {}

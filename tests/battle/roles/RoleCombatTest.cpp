@@ -9,6 +9,7 @@
 #include "battle/combat/ICombatRegistry.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/combat/TurnDoubles.h"
+#include "battle/moves/Bullet.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roles/RoleTestSupport.h"
 #include "battle/skills/SkillEffect.h"
@@ -346,6 +347,71 @@ TEST_F(RoleCombat, ThePassivesCodeRunsOnTheRealRoleAndReadsItsFieldTime) {
     const IPassiveRole& passive = *role;
     EXPECT_EQ(passive.TimeCount(), role->TimeCount);
     role->Dispose();
+}
+
+// With the default rules a knock-back is the moves code's on the real role: it is pushed 1.0 back
+// along its facing over 0.2 s by its own driver, stepped in its frame, shifted (a second move is
+// ignored) until the move completes exactly on the end point.
+TEST_F(RoleCombat, AKnockBackMovesTheRealRoleThroughItsOwnDriver) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::TWEEN_COMPLETE});
+    hero->set_forward(LVector3::right);
+    hero->BackOff(LFloat(1), LFloat(true, 200));
+    EXPECT_TRUE(hero->isShift);
+    EXPECT_TRUE(hero->tween.IsMoving());
+    hero->DOMove(TweenType::Straight, LVector3(5, 0, 0), LFloat(true, 100), LFloat());  // ignored
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, -500, 0, 0));
+    EXPECT_TRUE(events.lines.empty());
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(-1, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+    EXPECT_FALSE(hero->tween.IsMoving());
+    EXPECT_EQ(events.lines.size(), 1u);
+}
+
+// With the default rules the role's frame steps its projectiles from the last to the first: an
+// ended one leaves the list, and one never armed ends at its first step and leaves at the next.
+TEST_F(RoleCombat, TheRolesFrameStepsItsProjectilesAndDropsEndedOnes) {
+    IRoleRules::Bind(nullptr);
+    auto ended = std::make_shared<Bullet>(nullptr);
+    ended->IsDestroy = true;
+    auto unarmed = std::make_shared<Bullet>(nullptr);
+    hero->bullets = {unarmed, ended};
+
+    Frame();
+    EXPECT_EQ(hero->bullets, (std::vector<std::shared_ptr<Bullet>>{unarmed}));
+    EXPECT_TRUE(unarmed->IsDestroy);
+    Frame();
+    EXPECT_TRUE(hero->bullets.empty());
+}
+
+// With the default rules the march in is the moves code's on the real role: 0.5 a frame toward
+// its place, ending at the step that passes it (where that step put it), idle and at its place.
+TEST_F(RoleCombat, TheRealRoleMarchesToItsPlaceThroughTheMovesCode) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::MOVE_DEST});
+    hero->set_position(LVector3(-1, 0, 0));
+    hero->SetIsToDest(false);
+    hero->SetDest(LVector3(0, 0, 0));
+    hero->moveSpeed = LFloat(10);
+    ASSERT_TRUE(hero->MoveToBattle);
+
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(0, 0, 0));
+    EXPECT_TRUE(hero->MoveToBattle);
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(true, 500, 0, 0));
+    EXPECT_FALSE(hero->MoveToBattle);
+    EXPECT_TRUE(hero->isToDest());
+    EXPECT_EQ(hero->StateType(), ActionType::Idle);
+    EXPECT_EQ(events.lines.size(), 1u);
 }
 
 TEST_F(RoleCombat, OutsideABattleTheRoleHasNoBattleRegistryOrTimer) {
