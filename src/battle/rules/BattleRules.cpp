@@ -3,7 +3,6 @@
 #include "battle/GameCtrl.h"
 #include "battle/rules/BattleCtrl.h"
 #include "battle/rules/RoleCtrl.h"
-#include "battle/rules/RoleMoveRules.h"
 #include "battle/rules/SimulateCtrl.h"
 
 namespace Corvane {
@@ -12,18 +11,14 @@ std::shared_ptr<const IControllerFactory> BattleRules::Make() { return std::make
 
 void BattleRules::Bind() { GameCtrl::BindControllers(Make()); }
 
-std::shared_ptr<IRoleCtrl> BattleRules::CreateRoleCtrl(GameCtrl& ctrl) const {
-    // The roles of a battle run on these rules walk and march in.
-    RoleMoveRules::Bind();
-    return std::make_shared<RoleCtrl>(ctrl);
-}
+std::shared_ptr<IRoleCtrl> BattleRules::CreateRoleCtrl(GameCtrl& ctrl) const { return std::make_shared<RoleCtrl>(ctrl); }
 
 std::shared_ptr<IBattleCtrl> BattleRules::CreateBattleCtrl(GameCtrl& ctrl) const {
     return std::make_shared<BattleCtrl>(ctrl);
 }
 
-std::shared_ptr<ISimulateCtrl> BattleRules::CreateSimulateCtrl(
-    GameCtrl& ctrl, const std::vector<OperationInfo>& operations) const {
+std::shared_ptr<ISimulateCtrl> BattleRules::CreateSimulateCtrl(GameCtrl& ctrl,
+                                                               const std::vector<OperationInfo>& operations) const {
     return std::make_shared<SimulateCtrl>(ctrl, operations);
 }
 
