@@ -4,10 +4,15 @@
 // own timer, so the registry's walks, the role timers and the generator all run every frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "BattleRun.h"
 #include "battle/BattleDataInfo.h"
 #include "battle/BattleMgr.h"
 #include "battle/GameCtrl.h"
@@ -47,23 +52,25 @@ void LoadTables() {
                              ",\"main_location\":1,\"attrs\":" + Repeat("10000", 32) + "}");
         }
         bool ok = t.heroConfigMap.Initialize(Table(heroes)) && t.monsterConfigMap.Initialize(Table(heroes));
-        ok = ok && t.heroAttrConfigMap.Initialize(Table({"\"20200001\": {\"id\":20200001,\"lv\":1,\"attrs\":" +
-                                                          Repeat("1000", 32) + "}"}));
-        ok = ok && t.monsterAttrConfigMap.Initialize(Table({"\"21500001\": {\"id\":21500001,\"lv\":1,\"attrs\":" +
-                                                             Repeat("1000", 32) + "}"}));
-        ok = ok && t.heroQualityUpMap.Initialize(Table({"\"21700000\": {\"id\":21700000,\"Growth\":[],\"addGrowth\":[]}"}));
+        ok = ok && t.heroAttrConfigMap.Initialize(Table(
+                       {"\"20200001\": {\"id\":20200001,\"lv\":1,\"attrs\":" + Repeat("1000", 32) + "}"}));
+        ok = ok && t.monsterAttrConfigMap.Initialize(Table(
+                       {"\"21500001\": {\"id\":21500001,\"lv\":1,\"attrs\":" + Repeat("1000", 32) + "}"}));
+        ok = ok && t.heroQualityUpMap.Initialize(
+                       Table({"\"21700000\": {\"id\":21700000,\"Growth\":[],\"addGrowth\":[]}"}));
         const std::string ratio = std::to_string(EquipRunes::RatioDataId);
-        ok = ok && t.discreteDataConfigMap.Initialize(Table({"\"" + ratio + "\": {\"id\":" + ratio +
-                                                              ",\"param\":[[1,0,0]]}"}));
+        ok = ok && t.discreteDataConfigMap.Initialize(
+                       Table({"\"" + ratio + "\": {\"id\":" + ratio + ",\"param\":[[1,0,0]]}"}));
         ok = ok && t.mapMapModelConfigMap.Initialize(Table(
                        {"\"3\": {\"id\":3,\"num_team\":1,\"time_battle\":90,\"condition_settlement\":[1,1],"
                         "\"fun_settlement\":1,\"fightall\":1,\"quit_button\":1,\"refresh_squad\":1,"
                         "\"time\":[3],\"small_time\":[[0]]}"}));
         const std::string points = Repeat("[0,0,0]", 6);
-        ok = ok && t.sceneConfigMap.Initialize(Table(
-                       {"\"0\": {\"type\":0,\"leftbirthList\":" + points + ",\"leftarryList\":" + points +
-                        ",\"rightbirthList\":" + points + ",\"rightarryhList\":" + points +
-                        ",\"neutralList\":" + points + ",\"center\":[0,0,0],\"baseY\":0,\"side\":[-9000,9000,-20000,20000]}"}));
+        ok = ok && t.sceneConfigMap.Initialize(
+                       Table({"\"0\": {\"type\":0,\"leftbirthList\":" + points +
+                              ",\"leftarryList\":" + points + ",\"rightbirthList\":" + points +
+                              ",\"rightarryhList\":" + points + ",\"neutralList\":" + points +
+                              ",\"center\":[0,0,0],\"baseY\":0,\"side\":[-9000,9000,-20000,20000]}"}));
         for (auto& limit : BattleMgr::AttrLimit) limit = {INT32_MIN, INT32_MAX};
         return ok;
     }();
@@ -113,7 +120,8 @@ void BM_WholeBattle6v6(benchmark::State& state) {
         auto info = Record();
         bool done = false;
         state.ResumeTiming();
-        auto game = GameCtrl::Create(*info, [&done](const BattleResult&) { done = true; }, false, rules);
+        auto game = GameCtrl::Create(
+            *info, [&done](const BattleResult&) { done = true; }, false, rules);
         while (!done) {
             TimerMgr::Update();
             ++frames;
@@ -141,8 +149,11 @@ struct Idle : IRoleCtrl, IBattleCtrl, ISimulateCtrl {
 };
 struct IdleFactory : IControllerFactory {
     std::shared_ptr<IRoleCtrl> CreateRoleCtrl(GameCtrl&) const override { return std::make_shared<Idle>(); }
-    std::shared_ptr<IBattleCtrl> CreateBattleCtrl(GameCtrl&) const override { return std::make_shared<Idle>(); }
-    std::shared_ptr<ISimulateCtrl> CreateSimulateCtrl(GameCtrl&, const std::vector<OperationInfo>&) const override {
+    std::shared_ptr<IBattleCtrl> CreateBattleCtrl(GameCtrl&) const override {
+        return std::make_shared<Idle>();
+    }
+    std::shared_ptr<ISimulateCtrl> CreateSimulateCtrl(GameCtrl&,
+                                                      const std::vector<OperationInfo>&) const override {
         return std::make_shared<Idle>();
     }
 };
@@ -165,5 +176,31 @@ void BM_EmptyTimerFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyTimerFrames)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// The 6v6 stage fixture (two waves, casting heroes: normal attacks, the common and attacking-hero
+// skills, the camp buff) on the fixture config set, played to a side's defeat by the tool's
+// runner. Registered last: it loads the fixture tables over the ones above.
+void BM_FixtureStage6v6Casting(benchmark::State& state) {
+    const std::filesystem::path fixtures =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "fixtures" /
+        "battle";
+    static const bool loaded = [&] {
+        BattleRun::LoadConfig(fixtures / "config");
+        return true;
+    }();
+    (void)loaded;
+    std::ifstream in(fixtures / "records" / "stage6v6.json", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string record = text.str();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const BattleRun::Outcome outcome = BattleRun::Play(record);
+        frames += outcome.frames;
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["battles/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/battle"] = double(frames) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_FixtureStage6v6Casting)->Unit(benchmark::kMillisecond);
 
+}  // namespace

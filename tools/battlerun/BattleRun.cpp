@@ -1,9 +1,8 @@
 #include "BattleRun.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,6 +16,7 @@
 #include "battle/rules/BattleRules.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConfigTextSource.h"
+#include "framework/core/EventManager.h"
 
 namespace Corvane::BattleRun {
 
@@ -57,7 +57,8 @@ BattleDataInfo::TeamMap TeamOf(const Json& team, CampType camp) {
     BattleDataInfo::TeamMap map;
     for (const Json& r : team) {
         const int32_t slot = r.at("slot").get<int32_t>();
-        if (slot < 0 || slot > 5) throw std::runtime_error("record: slot " + std::to_string(slot) + " is outside 0..5");
+        if (slot < 0 || slot > 5)
+            throw std::runtime_error("record: slot " + std::to_string(slot) + " is outside 0..5");
         map.Add(slot, HeroRole::Create(camp, RoleData(r)));
     }
     return map;
@@ -71,18 +72,23 @@ std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
     info->chapterId = j.value("chapterId", 0);
     info->chapterStay = j.value("chapterStay", 0);
     for (const Json& t : j.value("players", Json::array())) info->players.push_back(TeamOf(t, CampType::Atk));
-    for (const Json& t : j.value("playersDef", Json::array())) info->playersDef.push_back(TeamOf(t, CampType::Def));
-    for (const Json& r : j.value("atkSubs", Json::array())) info->atkSubs.push_back(HeroRole::Create(CampType::Atk, RoleData(r)));
-    for (const Json& r : j.value("neutrals", Json::array())) info->neutrals.push_back(GhostRole::Create(RoleData(r)));
+    for (const Json& t : j.value("playersDef", Json::array()))
+        info->playersDef.push_back(TeamOf(t, CampType::Def));
+    for (const Json& r : j.value("atkSubs", Json::array()))
+        info->atkSubs.push_back(HeroRole::Create(CampType::Atk, RoleData(r)));
+    for (const Json& r : j.value("neutrals", Json::array()))
+        info->neutrals.push_back(GhostRole::Create(RoleData(r)));
     auto rows = [&](const char* key, auto add) {
         for (const Json& r : j.value(key, Json::array())) {
-            if (!r.is_array() || r.size() != 4) throw std::runtime_error(std::string("record: ") + key + " rows need 4 values");
+            if (!r.is_array() || r.size() != 4)
+                throw std::runtime_error(std::string("record: ") + key + " rows need 4 values");
             add(r[0].get<int32_t>(), r[1].get<int32_t>(), r[2].get<int32_t>(), r[3].get<int32_t>());
         }
     };
     rows("addAttr", [&](int32_t a, int32_t k, int32_t v, int32_t u) { info->AddAttr(a, k, v, u); });
     rows("addDefAttr", [&](int32_t a, int32_t k, int32_t v, int32_t u) { info->AddDefAttr(a, k, v, u); });
-    for (const Json& r : j.value("addSkill", Json::array())) info->AddSkill(r.at(0).get<int32_t>(), r.at(1).get<int32_t>());
+    for (const Json& r : j.value("addSkill", Json::array()))
+        info->AddSkill(r.at(0).get<int32_t>(), r.at(1).get<int32_t>());
     for (const Json& r : j.value("addDefSkill", Json::array()))
         info->AddDefSkill(r.at(0).get<int32_t>(), r.at(1).get<int32_t>());
     for (const Json& r : j.value("addNeutralSkill", Json::array())) info->AddNeutralSkill(r.get<int32_t>());
@@ -102,7 +108,7 @@ void LoadConfig(const std::filesystem::path& folder) {
     BattleMgr::Initialise(tables->discreteDataConfigMap);
 }
 
-Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames) {
+Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames, bool shown) {
     std::unique_ptr<BattleDataInfo> info = Record(recordJson);
     Outcome outcome;
     bool done = false;
@@ -115,9 +121,10 @@ Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFra
             outcome.rowsJson = BattleCtrl::ResultJson(battle->ResultRows());
         if (game) outcome.hash = BattleHash::Of(*game);
     };
-    game = GameCtrl::Create(*info, onResult, false, rules);
+    game = GameCtrl::Create(*info, onResult, shown, rules);
     while (!done && outcome.frames < maxFrames) {
         TimerMgr::Update();
+        if (shown) EventManager::DispatchPending();
         ++outcome.frames;
         if (keepFrameHashes && !done) outcome.frameHashes.push_back(BattleHash::Of(*game));
     }

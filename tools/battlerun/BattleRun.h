@@ -28,8 +28,11 @@ struct Outcome {
 // Loads the 24 tables from folder (a file that is not there loads as an empty table) and the
 // battle constants. Throws std::runtime_error naming what failed.
 void LoadConfig(const std::filesystem::path& folder);
-// Plays the record to its result (at most maxFrames frames). Throws on a bad record.
-Outcome Play(const std::string& recordJson, bool keepFrameHashes = false, int64_t maxFrames = 100000);
+// Plays the record to its result (at most maxFrames frames). Throws on a bad record. Shown, the
+// battle raises its events for a view as a shown battle does, and the main thread's pending
+// notifications are delivered after every frame.
+Outcome Play(const std::string& recordJson, bool keepFrameHashes = false, int64_t maxFrames = 100000,
+             bool shown = false);
 // "result JSON\nrows JSON\nhash as 16 hex digits\n".
 std::string Report(const Outcome& outcome);
 

@@ -6,7 +6,10 @@
 
 #include "BattleRun.h"
 #include "battle/BattleMgr.h"
+#include "battle/roles/HeroPlayer.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "framework/config/ConfigMap.h"
+#include "framework/core/EventManager.h"
 
 namespace Corvane {
 namespace {
@@ -20,6 +23,43 @@ std::string Read(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// Stands in for the presentation of a shown battle: follows every role the battle brings in and
+// answers its events as the view does (an announced skill is played back through the role's
+// PlaySkill(data, true)); it counts what it saw.
+class TestView {
+public:
+    TestView() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, NewRole()); }
+    ~TestView() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, NewRole()); }
+    TestView(const TestView&) = delete;
+    TestView& operator=(const TestView&) = delete;
+
+    int roles = 0;
+    int attacks = 0;
+    int answered = 0;
+
+private:
+    EventManager::Handler NewRole() { return EventManager::Handler::Bind<&TestView::OnNewRole>(this); }
+
+    void OnNewRole(const std::any& payload) {
+        const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
+        if (!role || !*role) return;
+        ++roles;
+        (*role)->AddEventListener(B_EventType::BATTLE_ATTACK,
+                                  HeroPlayer::CallbackT::Bind<&TestView::OnAttack>(this));
+        (*role)->AddEventListener(B_EventType::BATTLE_ATTACK_EFFECT,
+                                  HeroPlayer::CallbackT::Bind<&TestView::OnAttackEffect>(this));
+    }
+    void OnAttack(const std::any&) { ++attacks; }
+    void OnAttackEffect(const std::any& payload) {
+        const auto* data = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&payload);
+        if (!data || !*data) return;
+        if (auto* caster = dynamic_cast<HeroPlayer*>((*data)->activeTarget.get())) {
+            caster->PlaySkill(*data, true);
+            ++answered;
+        }
+    }
+};
 
 // The fixture battles on the fixture config set: each runs to its result, and its result list,
 // result rows and final digest are pinned (records/<name>.expected, the tool's output).
@@ -46,12 +86,21 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     const BattleRun::Outcome again = BattleRun::Play(record, true);
     EXPECT_EQ(again.frameHashes, first.frameHashes);
     EXPECT_EQ(again.result, first.result);
+
+    // Shown, with a view answering the battle's events: the same frames and the same result.
+    TestView view;
+    const BattleRun::Outcome shown = BattleRun::Play(record, true, 100000, true);
+    EXPECT_GT(view.roles, 0);
+    EXPECT_GT(view.attacks, 0);
+    EXPECT_EQ(shown.frameHashes, first.frameHashes);
+    EXPECT_EQ(BattleRun::Report(shown), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest, testing::Values("duel", "stage6v6"));
 
 TEST(FixtureBattleRecord, BadRecordsAreRefused) {
-    EXPECT_THROW(BattleRun::Play("{\"players\":[[{\"slot\":6,\"heroId\":1,\"heroUnid\":10001}]]}"), std::runtime_error);
+    EXPECT_THROW(BattleRun::Play("{\"players\":[[{\"slot\":6,\"heroId\":1,\"heroUnid\":10001}]]}"),
+                 std::runtime_error);
     EXPECT_THROW(BattleRun::Play("{\"addAttr\":[[1,2,3]]}"), std::runtime_error);
     EXPECT_ANY_THROW(BattleRun::Play("not json"));
 }
