@@ -12,12 +12,6 @@ namespace {
 
 using namespace Doubles;
 
-std::vector<std::string> Names(const CombatRoleList& list) {
-    std::vector<std::string> out;
-    for (auto& r : list) out.push_back(static_cast<TestRole&>(*r).name);
-    return out;
-}
-
 // A caster at the origin facing +x and enemies placed by each test; the sub-skill aims at the
 // enemy side (target type 4) and strikes at the origin unless a test moves it.
 class AreaFixture : public testing::Test {

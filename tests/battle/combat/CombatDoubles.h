@@ -176,4 +176,11 @@ struct TestMaps {
     }
 };
 
+// The names of a list of test roles, in the list's order.
+inline std::vector<std::string> Names(const CombatRoleList& list) {
+    std::vector<std::string> out;
+    for (auto& r : list) out.push_back(static_cast<TestRole&>(*r).name);
+    return out;
+}
+
 }  // namespace Corvane::Doubles

@@ -12,12 +12,6 @@ namespace {
 
 using namespace Doubles;
 
-std::vector<std::string> Names(const CombatRoleList& list) {
-    std::vector<std::string> out;
-    for (auto& r : list) out.push_back(static_cast<TestRole&>(*r).name);
-    return out;
-}
-
 // Attackers A1 (the caster, slot 3), A2 (a device), A3 (dead); defenders D1, D2 (not yet arrived,
 // as far from A1 as D1), D3 (a device); one neutral N1.
 class PoolFixture : public testing::Test {
