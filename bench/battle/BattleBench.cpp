@@ -17,6 +17,7 @@
 #include "battle/BattleMgr.h"
 #include "battle/GameCtrl.h"
 #include "battle/TimerMgr.h"
+#include "IdleBattle.h"
 #include "battle/items/EquipRunes.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/rules/BattleCtrl.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace Corvane;
+using Bench::IdleFactory;
 
 constexpr int kFrames = 1800;
 
@@ -139,25 +141,6 @@ void BM_WholeBattle6v6(benchmark::State& state) {
 BENCHMARK(BM_WholeBattle6v6)->Unit(benchmark::kMillisecond);
 
 // Baseline: the same number of frames of one battle whose controllers do nothing.
-struct Idle : IRoleCtrl, IBattleCtrl, ISimulateCtrl {
-    void Update(LFloat) override {}
-    void LateUpdate() override {}
-    void Dispose() override {}
-    void EnterBattle(BattleDataInfo&) override {}
-    void CheckComplete(HeroPlayer*) override {}
-    int32_t GetBattleType() const override { return 1000; }
-};
-struct IdleFactory : IControllerFactory {
-    std::shared_ptr<IRoleCtrl> CreateRoleCtrl(GameCtrl&) const override { return std::make_shared<Idle>(); }
-    std::shared_ptr<IBattleCtrl> CreateBattleCtrl(GameCtrl&) const override {
-        return std::make_shared<Idle>();
-    }
-    std::shared_ptr<ISimulateCtrl> CreateSimulateCtrl(GameCtrl&,
-                                                      const std::vector<OperationInfo>&) const override {
-        return std::make_shared<Idle>();
-    }
-};
-
 void BM_EmptyTimerFrames(benchmark::State& state) {
     const IdleFactory idle;
     BattleDataInfo info;

@@ -11,33 +11,15 @@
 #include "battle/BattleDataInfo.h"
 #include "battle/GameCtrl.h"
 #include "battle/TimerMgr.h"
+#include "IdleBattle.h"
 
 namespace {
 
 using namespace Corvane;
+using Bench::IdleFactory;
 
 constexpr int kBattles = 30;
 constexpr int kCallsPerTimer = 20;
-
-struct Idle : IRoleCtrl, IBattleCtrl, ISimulateCtrl {
-    void Update(LFloat) override {}
-    void LateUpdate() override {}
-    void Dispose() override {}
-    void EnterBattle(BattleDataInfo&) override {}
-    void CheckComplete(HeroPlayer*) override {}
-    int32_t GetBattleType() const override { return 1000; }  // no completion check of its own
-};
-
-struct IdleFactory : IControllerFactory {
-    std::shared_ptr<IRoleCtrl> CreateRoleCtrl(GameCtrl&) const override { return std::make_shared<Idle>(); }
-    std::shared_ptr<IBattleCtrl> CreateBattleCtrl(GameCtrl&) const override {
-        return std::make_shared<Idle>();
-    }
-    std::shared_ptr<ISimulateCtrl> CreateSimulateCtrl(GameCtrl&,
-                                                      const std::vector<OperationInfo>&) const override {
-        return std::make_shared<Idle>();
-    }
-};
 
 uint64_t g_calls = 0;
 
