@@ -295,7 +295,7 @@ void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<BattleEf
         tf.skillTimer = 0;
         if (self->StateType() == ActionType::Fail) return;
         const SkillConfig& row = *data->skill->SkillConfig;
-        AddRatio(*self, A::CurrentRage, row.add_power, self->GetAttr(A::AtkRetRage));
+        GainRage(*self, row.add_power);
         switch (row.end_efforact) {
             case 1:
             case 3: {
@@ -333,6 +333,10 @@ void CombatTurn::Play(const TurnRolePtr& rolePtr, const std::shared_ptr<BattleEf
                 break;
         }
     });
+}
+
+void CombatTurn::GainRage(ITurnRole& role, int32_t addPower) {
+    AddRatio(role, A::CurrentRage, addPower, role.GetAttr(A::AtkRetRage));
 }
 
 void CombatTurn::SubSkillOver(ITurnRole& role) {

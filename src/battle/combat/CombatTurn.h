@@ -44,6 +44,9 @@ public:
     // while a big skill plays; the role's own cast resets its count.
     static void SetPlayBigSkillCount(ITurnRole& role, int32_t count);
     static void SetUseBigskill(ITurnRole& role, bool value);
+    // The rage a cast brings its caster: add_power x (AtkRetRage + 10000) / 10000 (64-bit
+    // product, truncating), through the role's clamping write.
+    static void GainRage(ITurnRole& role, int32_t addPower);
 
 private:
     // PlaySkill without the check for a record played already.

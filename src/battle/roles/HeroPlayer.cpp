@@ -892,7 +892,7 @@ PassiveRoleList HeroPlayer::FilterTarget(int32_t tarType, int32_t tarSubtype, in
 }
 int32_t HeroPlayer::DungeonId() const {
     const IPassiveBattle* info = PassiveBattle(Ctrl);
-    return info ? info->DungeonId() : 0;
+    return info ? info->BattleDungeonId() : 0;
 }
 LFloat HeroPlayer::SceneCenterX() const {
     const IPassiveBattle* info = PassiveBattle(Ctrl);
@@ -932,6 +932,9 @@ void HeroPlayer::Summon(const std::shared_ptr<BattleEffectInfo>& data, const std
 void HeroPlayer::Cast(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) {
     IRoleRules::Get().Cast(*this, data, skillId);
 }
+void HeroPlayer::CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) {
+    IRoleRules::Get().CastSkill(*this, data, skillId);
+}
 void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
     DispatchEvent(type, std::any(data));
 }
@@ -947,6 +950,7 @@ void HeroPlayer::UpdateBullets(LFloat frameTime) { IRoleRules::Get().UpdateBulle
 void HeroPlayer::UpdateEffects(LFloat frameTime) { IRoleRules::Get().UpdateEffects(*this, frameTime); }
 void HeroPlayer::UpdateTween(LFloat frameTime) { IRoleRules::Get().UpdateTween(*this, frameTime); }
 void HeroPlayer::Shoot(const std::shared_ptr<BattleEffectInfo>& data) { IRoleRules::Get().Shoot(*this, data); }
+std::shared_ptr<Bullet> HeroPlayer::GetBullet() { return IRoleRules::Get().GetBullet(*this); }
 void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) { DispatchEvent(type, std::any(id)); }
 void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) { DispatchEvent(type, std::any(group)); }
 

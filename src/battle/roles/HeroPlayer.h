@@ -286,6 +286,8 @@ public:
     void UpdateEffects(LFloat frameTime) override;
     void UpdateTween(LFloat frameTime) override;
     void Shoot(const std::shared_ptr<BattleEffectInfo>& data) override;
+    // A new projectile of the role's battle at the role's position; null outside a battle.
+    std::shared_ptr<Bullet> GetBullet();
     void RaiseIdEvent(B_EventType type, int64_t id) override;
     void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
     BuffFiles Files() override;
@@ -313,9 +315,7 @@ public:
     int32_t DungeonId() const override;
     LFloat SceneCenterX() const override;
     int32_t Random() override;
-    void CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override {
-        Cast(data, skillId);
-    }
+    void CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) override;
     std::shared_ptr<const SkillEffectConfig> EffectRow(int32_t id) override;
 
     // ---- notifications the action states raise ----

@@ -7,6 +7,7 @@
 #include "battle/moves/ForcedMove.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/roles/RoleMover.h"
+#include "battle/rules/RoleSteps.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/BuffBook.h"
 #include "battle/skills/EffectKinds.h"
@@ -67,7 +68,10 @@ void IRoleRules::UpdateBullets(HeroPlayer& role, LFloat frameTime) const {
         bullet->Update(frameTime);
     }
 }
-void IRoleRules::Shoot(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&) const {}
+void IRoleRules::Shoot(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const {
+    RoleSteps::Shoot(role, data);
+}
+std::shared_ptr<Bullet> IRoleRules::GetBullet(HeroPlayer& role) const { return RoleSteps::GetBullet(role); }
 std::shared_ptr<SkillEffect> IRoleRules::AddSkillEffect(HeroPlayer& role,
                                                         const std::shared_ptr<BattleEffectInfo>& data) const {
     return BuffBook::AddSkillEffect(role, data);
@@ -94,7 +98,9 @@ void IRoleRules::DOMove(HeroPlayer& role, TweenType type, const LVector3& end, L
                         LFloat arch) const {
     role.tween.DOMove(type, end, duration, arch);
 }
-LVector3 IRoleRules::CheckRolePoint(HeroPlayer&, const LVector3& point) const { return point; }
+LVector3 IRoleRules::CheckRolePoint(HeroPlayer& role, const LVector3& point) const {
+    return RoleSteps::CheckRolePoint(role, point);
+}
 void IRoleRules::OnRun(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const {
     const auto* caster = data ? dynamic_cast<const ActorObject*>(data->activeTarget.get()) : nullptr;
     const auto* target = data ? dynamic_cast<const ActorObject*>(data->passiveTarget.get()) : nullptr;
@@ -105,9 +111,16 @@ void IRoleRules::OnRun(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>
     RoleMover mover(role);
     ForcedMove::OnRun(mover, *caster, *target, data->hitPos, *data->skillEffect);
 }
-void IRoleRules::Summon(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, const std::vector<int32_t>&,
-                        const std::vector<int32_t>&, const std::optional<LVector3>&) const {}
-void IRoleRules::Cast(HeroPlayer&, const std::shared_ptr<BattleEffectInfo>&, int32_t) const {}
+void IRoleRules::Summon(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
+                        const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) const {
+    RoleSteps::Summon(role, data, p0, attrs, position);
+}
+void IRoleRules::Cast(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) const {
+    RoleSteps::Cast(role, data, skillId);
+}
+void IRoleRules::CastSkill(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& record, int32_t skillId) const {
+    RoleSteps::CastSkill(role, record, skillId);
+}
 
 const IRoleRules& IRoleRules::Get() {
     std::lock_guard guard(Bound().lock);

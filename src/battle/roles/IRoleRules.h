@@ -1,9 +1,9 @@
 #pragma once
 // The steps of a role that belong to other parts of the battle: the combat turn, marching,
 // passives, projectiles and the carrier's side of effects. A role calls them through the rules
-// bound here. The combat turn's defaults are the combat code's steps; the other parts' defaults
-// answer with nothing done until their real ones are bound. Bound once at start-up (or by a test), before
-// any battle runs; read by every role.
+// bound here. The defaults are those parts' own steps; the ones that reach into the role's battle
+// (projectiles, the field clamp, summons, casts) are the battle rules' steps. Tests bind their
+// own; bound before any battle runs, read by every role.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +40,8 @@ public:
     virtual void DestroyBullet(Bullet& bullet) const;
     virtual void UpdateBullets(HeroPlayer& role, LFloat frameTime) const;
     virtual void Shoot(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const;
+    // A new projectile of the role's battle at the role's position; null outside a battle.
+    virtual std::shared_ptr<Bullet> GetBullet(HeroPlayer& role) const;
     // The carrier's side of effects: add, reports, the step of carried effects, the kinds other
     // than damage, the control states an effect brings. Add, reports, kinds and states default
     // to the effects code on the role.
@@ -63,6 +65,8 @@ public:
                         const std::vector<int32_t>& p0, const std::vector<int32_t>& attrs,
                         const std::optional<LVector3>& position) const;
     virtual void Cast(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) const;
+    // A passive's cast with its prepared record (caster, target, factor, hit point).
+    virtual void CastSkill(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& record, int32_t skillId) const;
 
     // The rules roles use now, and their replacement (null restores the defaults).
     static const IRoleRules& Get();

@@ -12,6 +12,7 @@
 #include "battle/roles/HeroPlayer.h"
 #include "battle/rules/BattleMode.h"
 #include "battle/rules/BattleState.h"
+#include "battle/rules/BulletWorld.h"
 #include "battle/rules/RoleCtrl.h"
 #include "battle/skills/ConfigTables.h"
 #include "framework/config/CampHaloConfigMap.h"
@@ -60,7 +61,9 @@ BattleCtrl::Clock BattleCtrl::SetClock(Clock clock) {
     return clock;
 }
 
-BattleCtrl::BattleCtrl(GameCtrl& ctrl) : currTempHeroId(Now()) { Ctrl = &ctrl; }
+BattleCtrl::BattleCtrl(GameCtrl& ctrl) : currTempHeroId(Now()), bullets_(std::make_unique<BulletWorld>(*this)) {
+    Ctrl = &ctrl;
+}
 
 BattleCtrl::~BattleCtrl() = default;
 
@@ -286,6 +289,10 @@ bool BattleCtrl::OnBattlefield(const LVector3& point, LFloat offset) const {
 void BattleCtrl::ShakeScene() { EventManager::Notify(B_EventType::BATTLE_SHAKESCENE); }
 
 int64_t BattleCtrl::GetTempHeroId() { return ++currTempHeroId; }
+
+LFloat BattleCtrl::SceneCenterX() const { return sceneConfig ? sceneConfig->center.x() : LFloat(); }
+
+IBulletWorld& BattleCtrl::Bullets() const { return *bullets_; }
 
 // ---- clock, settlement, rounds ----
 

@@ -19,6 +19,7 @@
 #include "battle/RoleBaseData.h"
 #include "battle/combat/ICombatBattle.h"
 #include "battle/roles/IRoleBattleInfo.h"
+#include "battle/skills/IPassiveBattle.h"
 #include "framework/config/ConstDefine.h"
 #include "math/LFloat.h"
 #include "math/LVector3.h"
@@ -27,6 +28,8 @@
 namespace Corvane {
 
 class BattleMode;
+class BulletWorld;
+class IBulletWorld;
 class BattleState;
 class RoleCtrl;
 class StoryLevelBattle;
@@ -44,6 +47,7 @@ struct BattleResultInfo {
 class BattleCtrl : public IBattleCtrl,
                    public IRoleBattleInfo,
                    public ICombatBattle,
+                   public IPassiveBattle,
                    public std::enable_shared_from_this<BattleCtrl> {
 public:
     using TeamMap = OrderedMap<int32_t, std::shared_ptr<HeroPlayer>>;
@@ -132,6 +136,11 @@ public:
     int32_t ChapterStay() const override { return chapterStay; }
     bool IsPlay() const override { return Shown(); }
     bool DefSkillCast() const override { return defSkillCast; }
+    int32_t BattleDungeonId() const override { return DungeonId; }
+    // The x of the scene row's center; 0 before a scene is chosen.
+    LFloat SceneCenterX() const override;
+    // The field and services the projectiles of this battle's roles fly in.
+    IBulletWorld& Bullets() const;
 
     // Every draw with its call order number, for tracing a battle's draws (null: off).
     std::function<void(int32_t value)> drawTrace;
@@ -154,6 +163,7 @@ private:
     std::unique_ptr<std::mt19937> sysRandom;
     BattleDataInfo* data_ = nullptr;
     int64_t drawCount_ = 0;
+    std::unique_ptr<BulletWorld> bullets_;
 };
 
 }  // namespace Corvane

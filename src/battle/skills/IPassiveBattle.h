@@ -11,7 +11,8 @@ namespace Corvane {
 class IPassiveBattle {
 public:
     virtual ~IPassiveBattle() = default;
-    virtual int32_t DungeonId() const = 0;
+    // Named apart from the rules controller's DungeonId field, which answers it.
+    virtual int32_t BattleDungeonId() const = 0;
     virtual LFloat SceneCenterX() const = 0;
 };
 
