@@ -14,6 +14,7 @@
 #include "battle/rules/BattleCtrl.h"
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/BattleRules.h"
+#include "battle/skills/BattleEffectInfo.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConfigTextSource.h"
 #include "framework/core/EventManager.h"
@@ -64,6 +65,8 @@ BattleDataInfo::TeamMap TeamOf(const Json& team, CampType camp) {
     return map;
 }
 
+}  // namespace
+
 std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
     const Json j = Json::parse(text);
     auto info = std::make_unique<BattleDataInfo>();
@@ -97,6 +100,28 @@ std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
     return info;
 }
 
+namespace {
+
+// Ids the battle draws from the wall clock (temporary roles, hit records) start from a fixed
+// moment while a record plays, so that two runs of it match; the clocks are restored after.
+class FixedClocks {
+public:
+    static constexpr int64_t kStart = 1700000000000;
+    FixedClocks()
+        : battle_(BattleCtrl::SetClock([] { return kStart; })),
+          records_(BattleEffectInfo::SetClock([] { return kStart; })) {}
+    ~FixedClocks() {
+        BattleCtrl::SetClock(std::move(battle_));
+        BattleEffectInfo::SetClock(std::move(records_));
+    }
+    FixedClocks(const FixedClocks&) = delete;
+    FixedClocks& operator=(const FixedClocks&) = delete;
+
+private:
+    BattleCtrl::Clock battle_;
+    BattleEffectInfo::Clock records_;
+};
+
 }  // namespace
 
 void LoadConfig(const std::filesystem::path& folder) {
@@ -110,6 +135,7 @@ void LoadConfig(const std::filesystem::path& folder) {
 
 Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames, bool shown) {
     std::unique_ptr<BattleDataInfo> info = Record(recordJson);
+    const FixedClocks clocks;
     Outcome outcome;
     bool done = false;
     const BattleRules rules;

@@ -10,9 +10,11 @@
 //   [[group, use], ...]; "addNeutralSkill": [group, ...]; "operations": [[heroUid, time], ...]}.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/BattleDataInfo.h"
 #include "battle/GameCtrl.h"
 
 namespace Corvane::BattleRun {
@@ -25,6 +27,8 @@ struct Outcome {
     std::vector<uint64_t> frameHashes;  // after every frame, when asked
 };
 
+// The set-up record of the JSON text. Throws on a bad record.
+std::unique_ptr<BattleDataInfo> Record(const std::string& recordJson);
 // Loads the 24 tables from folder (a file that is not there loads as an empty table) and the
 // battle constants. Throws std::runtime_error naming what failed.
 void LoadConfig(const std::filesystem::path& folder);

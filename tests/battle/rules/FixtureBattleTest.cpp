@@ -6,6 +6,7 @@
 
 #include "BattleRun.h"
 #include "battle/BattleMgr.h"
+#include "battle/rules/BattleRules.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "framework/config/ConfigMap.h"
@@ -94,9 +95,16 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     EXPECT_GT(view.attacks, 0);
     EXPECT_EQ(shown.frameHashes, first.frameHashes);
     EXPECT_EQ(BattleRun::Report(shown), expected);
+
+    // On the headless battle thread (which plays with seed 7845, as the records do): the same result.
+    BattleMgr mgr(BattleMgr::Hooks{[] {}, nullptr}, BattleRules::Make());
+    ASSERT_TRUE(mgr.Do(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record))));
+    mgr.Wait();
+    EXPECT_TRUE(mgr.IsComplete());
+    EXPECT_EQ(mgr.LastResult(), first.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest, testing::Values("duel", "stage6v6"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest, testing::Values("duel", "stage6v6", "skirmish"));
 
 TEST(FixtureBattleRecord, BadRecordsAreRefused) {
     EXPECT_THROW(BattleRun::Play("{\"players\":[[{\"slot\":6,\"heroId\":1,\"heroUnid\":10001}]]}"),
