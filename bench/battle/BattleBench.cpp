@@ -159,10 +159,11 @@ void BM_EmptyTimerFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyTimerFrames)->Unit(benchmark::kMillisecond);
 
-// The 6v6 stage fixture (two waves, casting heroes: normal attacks, the common and attacking-hero
-// skills, the camp buff) on the fixture config set, played to a side's defeat by the tool's
-// runner. Registered last: it loads the fixture tables over the ones above.
-void BM_FixtureStage6v6Casting(benchmark::State& state) {
+// A fixture battle on the fixture config set, played to its result by the tool's runner: the 6v6
+// stage (two waves, casting heroes: normal attacks, the common and attacking-hero skills, the camp
+// buff) and the skirmish (projectiles, a pet, summons, casts, passives). Registered last: they
+// load the fixture tables over the ones above.
+void BM_FixtureBattle(benchmark::State& state, const char* name) {
     const std::filesystem::path fixtures =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "fixtures" /
         "battle";
@@ -171,7 +172,7 @@ void BM_FixtureStage6v6Casting(benchmark::State& state) {
         return true;
     }();
     (void)loaded;
-    std::ifstream in(fixtures / "records" / "stage6v6.json", std::ios::binary);
+    std::ifstream in(fixtures / "records" / (std::string(name) + ".json"), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     const std::string record = text.str();
@@ -184,6 +185,7 @@ void BM_FixtureStage6v6Casting(benchmark::State& state) {
     state.counters["battles/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames/battle"] = double(frames) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_FixtureStage6v6Casting)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FixtureBattle, stage6v6, "stage6v6")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FixtureBattle, skirmish, "skirmish")->Unit(benchmark::kMillisecond);
 
 }  // namespace
