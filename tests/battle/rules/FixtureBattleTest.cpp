@@ -30,17 +30,31 @@ std::string Read(const std::filesystem::path& path) {
 // PlaySkill(data, true)); it counts what it saw.
 class TestView {
 public:
-    TestView() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, NewRole()); }
-    ~TestView() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, NewRole()); }
+    TestView() {
+        EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, NewRole());
+        EventManager::Regist(B_EventType::USE_BIGSKILL, BigSkill());
+        EventManager::Regist(B_EventType::USED_BIGSKILL, BigSkillEnd());
+    }
+    ~TestView() {
+        EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, NewRole());
+        EventManager::UnRegist(B_EventType::USE_BIGSKILL, BigSkill());
+        EventManager::UnRegist(B_EventType::USED_BIGSKILL, BigSkillEnd());
+    }
     TestView(const TestView&) = delete;
     TestView& operator=(const TestView&) = delete;
 
     int roles = 0;
     int attacks = 0;
     int answered = 0;
+    int bigSkills = 0;     // big-skill starts relayed by the battle
+    int bigSkillEnds = 0;  // and their ends
 
 private:
     EventManager::Handler NewRole() { return EventManager::Handler::Bind<&TestView::OnNewRole>(this); }
+    EventManager::Handler BigSkill() { return EventManager::Handler::Bind<&TestView::OnBigSkill>(this); }
+    EventManager::Handler BigSkillEnd() { return EventManager::Handler::Bind<&TestView::OnBigSkillEnd>(this); }
+    void OnBigSkill(const std::any&) { ++bigSkills; }
+    void OnBigSkillEnd(const std::any&) { ++bigSkillEnds; }
 
     void OnNewRole(const std::any& payload) {
         const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
@@ -62,9 +76,16 @@ private:
     }
 };
 
+struct Fixture {
+    const char* name;
+    int bigSkills;  // big skills the attackers announce (and the view answers)
+};
+
+void PrintTo(const Fixture& f, std::ostream* out) { *out << f.name; }
+
 // The fixture battles on the fixture config set: each runs to its result, and its result list,
 // result rows and final digest are pinned (records/<name>.expected, the tool's output).
-class FixtureBattleTest : public testing::TestWithParam<const char*> {
+class FixtureBattleTest : public testing::TestWithParam<Fixture> {
 protected:
     static void SetUpTestSuite() { BattleRun::LoadConfig(kFixtures / "config"); }
     static void TearDownTestSuite() {
@@ -79,8 +100,8 @@ protected:
 };
 
 TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
-    const std::string record = Read(kFixtures / "records" / (std::string(GetParam()) + ".json"));
-    const std::string expected = Read(kFixtures / "records" / (std::string(GetParam()) + ".expected"));
+    const std::string record = Read(kFixtures / "records" / (std::string(GetParam().name) + ".json"));
+    const std::string expected = Read(kFixtures / "records" / (std::string(GetParam().name) + ".expected"));
     ASSERT_FALSE(record.empty());
     const BattleRun::Outcome first = BattleRun::Play(record, true);
     EXPECT_EQ(BattleRun::Report(first), expected);
@@ -93,6 +114,11 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     const BattleRun::Outcome shown = BattleRun::Play(record, true, 100000, true);
     EXPECT_GT(view.roles, 0);
     EXPECT_GT(view.attacks, 0);
+    // Each announced big skill is answered once and ends once (the clock stands still between,
+    // in the digests of both runs).
+    EXPECT_EQ(view.answered, GetParam().bigSkills);
+    EXPECT_EQ(view.bigSkills, GetParam().bigSkills);
+    EXPECT_EQ(view.bigSkillEnds, GetParam().bigSkills);
     EXPECT_EQ(shown.frameHashes, first.frameHashes);
     EXPECT_EQ(BattleRun::Report(shown), expected);
 
@@ -104,7 +130,12 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     EXPECT_EQ(mgr.LastResult(), first.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest, testing::Values("duel", "stage6v6", "skirmish"));
+// bigskill: the attacker opens with a forced big skill that strikes the defender. skirmish:
+// projectiles, a pet, summons, casts and passives.
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest,
+                         testing::Values(Fixture{"duel", 0}, Fixture{"stage6v6", 0}, Fixture{"bigskill", 1},
+                                         Fixture{"skirmish", 0}),
+                         [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
 TEST(FixtureBattleRecord, BadRecordsAreRefused) {
     EXPECT_THROW(BattleRun::Play("{\"players\":[[{\"slot\":6,\"heroId\":1,\"heroUnid\":10001}]]}"),
