@@ -143,7 +143,7 @@ Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFra
     auto onResult = [&](const BattleResult& result) {
         done = true;
         outcome.result = result;
-        if (const auto* battle = game ? dynamic_cast<const BattleCtrl*>(game->BattleCtrl.get()) : nullptr)
+        if (const BattleCtrl* battle = BattleCtrl::Of(game.get()))
             outcome.rowsJson = BattleCtrl::ResultJson(battle->ResultRows());
         if (game) outcome.hash = BattleHash::Of(*game);
     };

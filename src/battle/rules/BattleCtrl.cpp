@@ -67,6 +67,10 @@ BattleCtrl::BattleCtrl(GameCtrl& ctrl) : currTempHeroId(Now()), bullets_(std::ma
 
 BattleCtrl::~BattleCtrl() = default;
 
+BattleCtrl* BattleCtrl::Of(const GameCtrl* game) {
+    return game ? dynamic_cast<BattleCtrl*>(game->BattleCtrl.get()) : nullptr;
+}
+
 RoleCtrl* BattleCtrl::Roles() const { return Ctrl ? dynamic_cast<RoleCtrl*>(Ctrl->RoleCtrl.get()) : nullptr; }
 
 const MapModelConfig& BattleCtrl::Mode() const {

@@ -58,6 +58,8 @@ public:
 
     explicit BattleCtrl(GameCtrl& ctrl);
     ~BattleCtrl() override;
+    // The rules controller of a battle; null without a battle or when its rules are others.
+    static BattleCtrl* Of(const GameCtrl* game);
 
     // ---- state (entry) ----
     bool autoSkill = false;

@@ -57,7 +57,7 @@ void AddRole(Digest& d, const HeroPlayer& role) {
 }  // namespace
 
 uint64_t BattleHash::Of(const GameCtrl& game) {
-    const auto* rules = dynamic_cast<const BattleCtrl*>(game.BattleCtrl.get());
+    const BattleCtrl* rules = BattleCtrl::Of(&game);
     const auto* roles = dynamic_cast<const RoleCtrl*>(game.RoleCtrl.get());
     if (!rules || !roles) return 0;
     Digest d;

@@ -16,7 +16,7 @@ namespace Corvane {
 namespace {
 
 BattleCtrl& RulesOf(GameCtrl* ctrl) {
-    auto* rules = ctrl ? dynamic_cast<BattleCtrl*>(ctrl->BattleCtrl.get()) : nullptr;
+    BattleCtrl* rules = BattleCtrl::Of(ctrl);
     if (!rules) throw BattleError("BattleMode: the battle has no rules controller");
     return *rules;
 }

@@ -38,9 +38,7 @@ RoleCtrl::RoleCtrl(GameCtrl& ctrl) { Ctrl = &ctrl; }
 
 RoleCtrl::~RoleCtrl() { Dispose(); }
 
-BattleCtrl* RoleCtrl::Rules() const {
-    return Ctrl ? dynamic_cast<BattleCtrl*>(Ctrl->BattleCtrl.get()) : nullptr;
-}
+BattleCtrl* RoleCtrl::Rules() const { return BattleCtrl::Of(Ctrl); }
 
 bool RoleCtrl::IsIdle() const {
     return Ctrl && Ctrl->BattleCtrl && Ctrl->BattleCtrl->GetBattleType() == int32_t(BattleType::Simulate);

@@ -21,10 +21,6 @@ namespace Corvane {
 
 namespace {
 
-BattleCtrl* RulesOf(const HeroPlayer& role) {
-    return role.Ctrl ? dynamic_cast<BattleCtrl*>(role.Ctrl->BattleCtrl.get()) : nullptr;
-}
-
 std::shared_ptr<SkillInfo> NewSkill(int32_t skillId) {
     auto row = ConfigTables().skillConfigMap.GetConfig(skillId);
     if (!row) throw BattleError("cast: sub-skill " + std::to_string(skillId) + " is not in the sub-skill table");
@@ -58,7 +54,7 @@ Bullet::Callback EndsTheSkill(HeroPlayer& role, const std::shared_ptr<Bullet>& b
 }  // namespace
 
 std::shared_ptr<Bullet> RoleSteps::GetBullet(HeroPlayer& role) {
-    BattleCtrl* battle = RulesOf(role);
+    BattleCtrl* battle = BattleCtrl::Of(role.Ctrl);
     if (!battle) {
         BattleLog::Error("GetBullet: role " + std::to_string(role.Id) + " is in no battle");
         return nullptr;
@@ -98,47 +94,46 @@ void RoleSteps::Shoot(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>&
 }
 
 LVector3 RoleSteps::CheckRolePoint(HeroPlayer& role, const LVector3& point) {
-    const BattleCtrl* battle = RulesOf(role);
+    const BattleCtrl* battle = BattleCtrl::Of(role.Ctrl);
     return battle && battle->sceneConfig ? battle->CheckRolePoint(point) : point;
 }
 
 void RoleSteps::Summon(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, const std::vector<int32_t>& p0,
                        const std::vector<int32_t>& attrs, const std::optional<LVector3>& position) {
-    BattleCtrl* battle = RulesOf(role);
+    BattleCtrl* battle = BattleCtrl::Of(role.Ctrl);
     RoleCtrl* registry = battle ? battle->Roles() : nullptr;
     if (!registry || p0.size() < 2) {
         BattleLog::Error("Summon: role " + std::to_string(role.Id) + " is in no battle, or the row is short");
         return;
     }
+    const bool copy = p0[0] == 2;
+    if (!copy && p0[0] != 1) return;
     RoleBaseData record;
     record.heroUnid = p0[1];
     record.HGradeClass = role.Quality;
     record.RoleAttrType = attrs;
+    record.heroId = copy ? role.Id : battle->GetTempHeroId();
     std::shared_ptr<HeroPlayer> made;
-    if (p0[0] == 2) {
-        record.heroId = role.Id;
+    if (copy)
         made = HeroRole::Create(role.camp, record);
-        made->Index = role.Index;
-    } else if (p0[0] == 1) {
-        record.heroId = battle->GetTempHeroId();
+    else
         made = SummonRole::Create(role.shared_from_this(), record);
-    } else {
-        return;
-    }
     made->Ctrl = role.Ctrl;
     made->set_forward(role.get_forward());
-    if (p0[0] == 2)
+    if (copy) {
+        made->Index = role.Index;
         made->set_position(role.get_position());
-    else if (position)
+    } else if (position) {
         made->set_position(*position);
+    }
     made->SetDest(made->get_position());
     made->SetTemp(nullptr, nullptr);
-    if (p0[0] == 2) {
-        if (data) data->passiveTarget = made;
-        registry->AddBattleRole(made, role.Index);
-    } else {
+    if (!copy) {
         registry->AddBattleRole(made);
+        return;
     }
+    if (data) data->passiveTarget = made;
+    registry->AddBattleRole(made, role.Index);
 }
 
 void RoleSteps::Cast(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data, int32_t skillId) {

@@ -17,7 +17,7 @@ SimulateCtrl::SimulateCtrl(GameCtrl& ctrl, const std::vector<OperationInfo>& ope
 
 void SimulateCtrl::Update(LFloat) {
     if (!Ctrl || operationMap.Empty()) return;
-    const auto* rules = dynamic_cast<const BattleCtrl*>(Ctrl->BattleCtrl.get());
+    const BattleCtrl* rules = BattleCtrl::Of(Ctrl);
     const auto* roles = dynamic_cast<const RoleCtrl*>(Ctrl->RoleCtrl.get());
     if (!rules || !roles) return;
     const int32_t now = rules->PlayTimeCount._val;

@@ -79,20 +79,22 @@ protected:
         foe->set_position(LVector3(5, 0, 0));
         Arrive();
     }
-    std::shared_ptr<BattleEffectInfo> Record(int32_t skillId) {
+    std::shared_ptr<BattleEffectInfo> Record(int32_t skillId) { return Record(skillId, hero); }
+    std::shared_ptr<BattleEffectInfo> Record(int32_t skillId, const std::shared_ptr<HeroPlayer>& caster) {
         auto data = std::make_shared<BattleEffectInfo>();
-        data->activeTarget = hero;
+        data->activeTarget = caster;
         data->passiveTarget = foe;
         data->skill = std::make_shared<SkillInfo>(Tables().skillConfigMap.GetConfig(skillId), 1);
         data->hitPos = foe->get_position();
         return data;
     }
-    // Steps the hero's projectiles until none is left; the frames taken.
-    int FlyAll(int limit = 200) {
+    // Steps the shooter's projectiles until none is left; the frames taken.
+    int FlyAll() { return FlyAll(*hero); }
+    static int FlyAll(HeroPlayer& shooter, int limit = 200) {
         for (int frame = 1; frame <= limit; ++frame) {
-            hero->UpdateBullets(kFrame);
+            shooter.UpdateBullets(kFrame);
             bool flying = false;
-            for (const auto& b : hero->bullets) flying = flying || (b && !b->IsDestroy);
+            for (const auto& b : shooter.bullets) flying = flying || (b && !b->IsDestroy);
             if (!flying) return frame;
         }
         return -1;
@@ -154,14 +156,13 @@ TEST_F(RoleStepsTest, APetFiresForItsOwnerWithoutEndingTheSkill) {
     const auto pet = owner->pets[0];
     pet->Ctrl = game.get();
     pet->set_position(LVector3(-6, 0, 2));
-    hero = owner;
     shots.Listen(*owner);
-    owner->Shoot(Record(2203));
+    owner->Shoot(Record(2203, owner));
     ASSERT_EQ(owner->bullets.size(), 1u);
     EXPECT_EQ(owner->bullets[0]->get_position(), LVector3(-6, 0, 2));
     EXPECT_EQ(pet->StateType(), ActionType::Atk);
     EXPECT_TRUE(shots.lines.empty());
-    EXPECT_GT(FlyAll(), 0);
+    EXPECT_GT(FlyAll(*owner), 0);
     EXPECT_EQ(shots.lines, (std::vector<std::string>{"over record"}));
     EXPECT_EQ(owner->skillTimer2, 0);
     owner->Dispose();  // not in the registry, which disposes the others
