@@ -25,6 +25,7 @@ const luaL_Reg kLibraries[] = {
     {LUA_JITLIBNAME, luaopen_jit},
 };
 
+// Native libraries from disk and programs: the scripts are downloaded code.
 const std::pair<const char*, const char*> kRemoved[] = {
     {LUA_LOADLIBNAME, "loadlib"}, {LUA_OSLIBNAME, "execute"}, {LUA_IOLIBNAME, "popen"}};
 
@@ -78,6 +79,31 @@ int ProtectedGet(lua_State* L) {
     return 1;
 }
 
+// `require` finds preloaded modules and the scripts of the current file utility, nothing else: the
+// searchers of Lua files and native modules on the process's paths are dropped, and the paths
+// themselves are empty.
+void InstallSearchers(lua_State* L) {
+    int top = lua_gettop(L);
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    if (lua_istable(L, -1)) {
+        lua_pushliteral(L, "");
+        lua_setfield(L, -2, "path");
+        lua_pushliteral(L, "");
+        lua_setfield(L, -2, "cpath");
+        lua_getfield(L, -1, "loaders");
+        if (lua_istable(L, -1)) {
+            lua_rawgeti(L, -1, 1);  // the preload searcher
+            lua_createtable(L, 2, 0);
+            lua_insert(L, -2);
+            lua_rawseti(L, -2, 1);
+            lua_pushcfunction(L, ScriptSearcher);
+            lua_rawseti(L, -2, 2);
+            lua_setfield(L, -3, "loaders");
+        }
+    }
+    lua_settop(L, top);
+}
+
 }  // namespace
 
 LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToken>()) {
@@ -90,12 +116,14 @@ LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToke
     LuaStateToken::Attach(L_, token_);
     lua_pushcfunction(L_, Detail::Traceback);
     token_->tracebackRef = luaL_ref(L_, LUA_REGISTRYINDEX);
+    // The package library reads LUA_PATH and LUA_CPATH from the environment unless told not to.
+    lua_pushboolean(L_, 1);
+    lua_setfield(L_, LUA_REGISTRYINDEX, "LUA_NOENV");
     for (const auto& lib : kLibraries) {
         lua_pushcfunction(L_, lib.func);
         lua_pushstring(L_, lib.name);
         lua_call(L_, 1, 0);
     }
-    // No native library from disk and no shell for the scripts.
     for (auto [table, field] : kRemoved) {
         lua_getglobal(L_, table);
         if (lua_istable(L_, -1)) {
@@ -104,6 +132,7 @@ LuaState::LuaState() : L_(luaL_newstate()), token_(std::make_shared<LuaStateToke
         }
         lua_pop(L_, 1);
     }
+    InstallSearchers(L_);
     lua_settop(L_, 0);
 }
 
@@ -129,19 +158,7 @@ void LuaState::OpenLoaded(lua_CFunction open, const char* name) {
 
 void LuaState::Start() {
     if (L_ == nullptr) return;
-    int top = lua_gettop(L_);
-    lua_getglobal(L_, LUA_LOADLIBNAME);
-    lua_getfield(L_, -1, "loaders");
-    if (lua_istable(L_, -1)) {
-        lua_rawgeti(L_, -1, 1);  // the preload searcher
-        lua_createtable(L_, 2, 0);
-        lua_insert(L_, -2);
-        lua_rawseti(L_, -2, 1);
-        lua_pushcfunction(L_, ScriptSearcher);
-        lua_rawseti(L_, -2, 2);
-        lua_setfield(L_, -3, "loaders");
-    }
-    lua_settop(L_, top);
+    InstallSearchers(L_);
     lua_register(L_, "dofile", DoFileReplacement);
     lua_register(L_, "loadfile", LoadFileReplacement);
 }

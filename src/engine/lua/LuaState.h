@@ -12,7 +12,10 @@
 namespace Engine {
 
 // The one Lua state of the host: LuaJIT with the standard libraries, script files through the
-// current LuaFileUtils, calls by dotted path resolved at each call, class registration.
+// current LuaFileUtils, calls by dotted path resolved at each call, class registration. From its
+// creation the scripts can neither start programs nor load native code from disk: no
+// `package.loadlib`, `os.execute` or `io.popen`, empty `package.path`/`package.cpath` (never taken
+// from LUA_PATH/LUA_CPATH) and no searchers of Lua or native modules on those paths.
 class LuaState {
 public:
     LuaState();
@@ -30,7 +33,8 @@ public:
     void OpenLoaded(lua_CFunction open, const char* name);
 
     // Search set-up: `require`, `dofile` and `loadfile` read through the current LuaFileUtils only
-    // (the preload table stays; nothing is loaded from the process's own Lua or C paths).
+    // (the preload table stays; nothing is loaded from the process's own Lua or C paths). `require`
+    // does so from the state's creation.
     void Start();
 
     // Runs a script file by module path ("Main.lua", "Logic/Network").
