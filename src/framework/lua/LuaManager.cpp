@@ -9,9 +9,9 @@
 #include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/LuaConst.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
-#include "framework/lua/LuaHostPaths.h"
 
 namespace Corvane {
 
@@ -69,9 +69,9 @@ void LuaManager::InitStart() {
         return;
     }
     if (AppConstLua::DebugMode) {
-        loader->AddSearchPath(LuaHostPaths::ProjectLuaRoot());
-        loader->AddSearchPath(LuaHostPaths::FrameworkRoot() + "/Lua");
-        loader->AddSearchPath(LuaHostPaths::BindingLuaFolder());
+        loader->AddSearchPath(AppConstLua::ProjectLuaRoot());
+        loader->AddSearchPath(LuaConst::luaDir());
+        loader->AddSearchPath(LuaConst::bindLuaDir());
     } else {
         loader->AddSearchPath(Asset::AppConst::DataPath() + "lua");
     }

@@ -4,19 +4,20 @@
 #include <fstream>
 
 #include "engine/assets/BundlePacker.h"
+#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaLooper.h"
 #include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/LuaConst.h"
 #include "framework/core/SingletonState.h"
 #include "framework/core/Util.h"
 #include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
 #include "framework/lua/LuaHelper.h"
-#include "framework/lua/LuaHostPaths.h"
 #include "framework/lua/LuaManager.h"
 
 using namespace Corvane;
@@ -51,8 +52,9 @@ protected:
         AppConstLua::DebugMode = true;
         AppConstLua::LuaBundleMode = false;
         SingletonState::ResetAll();
-        LuaHostPaths::projectLuaRoot = HostScripts().string();
-        LuaHostPaths::frameworkRoot = (world.folder() / "framework").string();
+        // The project's scripts where debug mode looks for them.
+        fs::create_directories(AppConstLua::ProjectLuaRoot());
+        fs::copy(HostScripts(), AppConstLua::ProjectLuaRoot(), fs::copy_options::recursive);
         // A device build: the data folder is apart from the package (the test world's folders).
         savedCompileType = Asset::AppConst::CompileType;
         Asset::AppConst::CompileType = Asset::CompileConditions::Android;
@@ -104,9 +106,9 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
     // Debug mode: the three project folders, in order, and no bundle.
     const auto& paths = host->Loader()->SearchPaths();
     ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(paths[0], HostScripts().string());
-    EXPECT_EQ(paths[1], LuaHostPaths::frameworkRoot + "/Lua");
-    EXPECT_EQ(paths[2], LuaHostPaths::frameworkRoot + "/Binding/Lua");
+    EXPECT_EQ(paths[0], Engine::Application::dataPath() + "/Script/LuaScripts");
+    EXPECT_EQ(paths[1], Engine::Application::dataPath() + "/Corvane/Lua");
+    EXPECT_EQ(paths[2], Engine::Application::dataPath() + "/Corvane/Binding/Lua");
     EXPECT_EQ(host->Loader()->BundleCount(), 0u);
 }
 
