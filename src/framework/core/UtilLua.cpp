@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
@@ -239,6 +240,7 @@ std::string UtilLua::GetFileText(const std::string& path) {
 }
 
 void UtilLua::ClearMemory() {
+    Engine::Resources::UnloadUnusedAssets();
     if (IScriptHost* host = ScriptHost::Current()) host->CollectGarbage();
 }
 
