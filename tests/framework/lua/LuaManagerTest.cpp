@@ -17,6 +17,7 @@
 #include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
+#include "framework/lua/LuaAssetBundleInfo.h"
 #include "framework/lua/LuaHelper.h"
 #include "framework/lua/LuaManager.h"
 
@@ -263,6 +264,26 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     LuaHelper::Dispose();  // unbound hooks are skipped
     Facade::ResetRegistry();
     EXPECT_EQ(LuaHelper::GetNetManager(), nullptr);
+}
+
+TEST_F(LuaManagerTest, LuaHelperFindsBoundClassesByNameInTheCurrentState) {
+    EXPECT_EQ(LuaHelper::GetType("Engine.GameObject"), nullptr);  // no host yet
+    LuaManager* host = StartUp();
+    const Engine::ClassInfo* type = LuaHelper::GetType("Engine.GameObject");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name, "Engine.GameObject");
+    EXPECT_EQ(LuaHelper::GetType("Engine.NoSuchClass"), nullptr);
+    EXPECT_EQ(LuaHelper::GetType("Engine"), nullptr);  // a namespace table is not a class
+    host->Close();
+    EXPECT_EQ(LuaHelper::GetType("Engine.GameObject"), nullptr);
+
+    // The script-side bundle record starts unreferenced and keeps its bundle open.
+    auto bundle = Engine::AssetBundle::LoadFromMemory(
+        Engine::BundleFormat::Write({{Engine::AssetKind::Text, "a", {'x'}}}), "memory");
+    ASSERT_NE(bundle, nullptr);
+    LuaAssetBundleInfo info(bundle);
+    EXPECT_EQ(info.m_AssetBundle, bundle);
+    EXPECT_EQ(info.m_ReferencedCount, 0);
 }
 
 TEST_F(LuaManagerTest, HelperCallbacksPassTheirDataAndLog) {
