@@ -423,6 +423,7 @@ struct LuaStack<std::function<R(A...)>> {
         return [ref](A... args) -> R {
             LuaCallResult result = ref->CallWith([&](lua_State* S) {
                 (void)S;
+                if (!Detail::ArgsExact("delegate", args...)) return -1;
                 (PushAny(S, args), ...);
                 return int(sizeof...(A));
             });

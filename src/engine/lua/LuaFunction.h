@@ -2,6 +2,7 @@
 #include <span>
 #include <string_view>
 
+#include "engine/lua/Lua.h"
 #include "engine/lua/LuaRef.h"
 #include "engine/lua/LuaValue.h"
 
@@ -11,11 +12,29 @@ namespace Detail {
 // Message handler of every protected call: the error text followed by its traceback.
 int Traceback(lua_State* L);
 // Pushes the state's message handler (kept in its registry, so no closure is made per call).
-void PushTraceback(lua_State* L, const LuaStateToken& token);
+inline void PushTraceback(lua_State* L, const LuaStateToken& token) {
+    if (token.tracebackRef >= 0) [[likely]] {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, token.tracebackRef);
+    } else {
+        lua_pushcfunction(L, Traceback);
+    }
+}
 // Calls the function at base + 2 (the handler sits at base + 1) with the `nargs` values above it, logs
 // an error with its traceback, and leaves the stack at `base`. A close asked for during the call
 // takes place when the outermost call has returned.
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what);
+
+// Pushes one argument of a call from C++: plain values directly, anything else as a LuaValue.
+template <class A>
+void PushArg(lua_State* L, const A& a) {
+    if constexpr (std::is_same_v<A, bool>) {
+        lua_pushboolean(L, a);
+    } else if constexpr (std::is_arithmetic_v<A>) {
+        lua_pushnumber(L, lua_Number(a));
+    } else {
+        LuaValue(a).Push(L);
+    }
+}
 }  // namespace Detail
 
 // A held Lua function. Move-only and tagged with its state: once that state is closed (or replaced)
@@ -31,23 +50,28 @@ public:
     LuaCallResult Call(const A&... args) const {
         return CallWith([&](lua_State* L) {
             (void)L;
-            (LuaValue(args).Push(L), ...);
+            if (!Detail::ArgsExact(kWhat, args...)) return -1;
+            (Detail::PushArg(L, args), ...);
             return int(sizeof...(A));
         });
     }
-    // Pushes the arguments with `pushArgs(L)`, which returns their count, then calls.
+    // Pushes the arguments with `pushArgs(L)`, which returns their count (or -1 to refuse the call,
+    // having logged why), then calls.
     template <class PushArgs>
     LuaCallResult CallWith(PushArgs&& pushArgs) const {
         int base = 0;
         lua_State* L = Begin(base);
         if (L == nullptr) return Refuse();
         int nargs = pushArgs(L);
-        return Detail::ProtectedCall(*token_, base, nargs, "function reference");
+        if (nargs < 0) return RefuseArguments(L, base);
+        return Detail::ProtectedCall(*token_, base, nargs, kWhat);
     }
 
 private:
+    static constexpr std::string_view kWhat = "function reference";
     lua_State* Begin(int& base) const;
     LuaCallResult Refuse() const;
+    static LuaCallResult RefuseArguments(lua_State* L, int base);
 };
 
 }  // namespace Engine

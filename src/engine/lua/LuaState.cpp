@@ -1,5 +1,6 @@
 #include "engine/lua/LuaState.h"
 
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -193,26 +194,25 @@ LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkN
     return Detail::ProtectedCall(*token_, base, 0, name);
 }
 
-bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
-    if (path.empty()) return false;
-    size_t start = 0;
-    bool first = true;
-    while (true) {
-        size_t dot = start;
-        while (dot < path.size() && path[dot] != '.') ++dot;
-        const char* segment = path.data() + start;
-        size_t length = dot - start;
-        // The table to look in: the globals, then the value found by the previous segment. A raw
-        // miss in a table with a metatable asks its __index, under protection.
-        int table = first ? LUA_GLOBALSINDEX : lua_gettop(L);
-        lua_pushlstring(L, segment, length);
+namespace {
+
+// Pushes the value at the path whose keys `key(L, i)` pushes, i from 0 to count - 1: the globals'
+// field for the first key, then the field of the table found so far. Lookups are raw; only a miss
+// in a table with a metatable asks its __index, under protection. False, with nothing pushed, when
+// a key is missing or leads through something that is not a table.
+template <class Key>
+bool ResolvePath(lua_State* L, int count, Key&& key, int* foundType) {
+    for (int i = 0; i < count; ++i) {
+        const bool first = i == 0;
+        const int table = first ? LUA_GLOBALSINDEX : -2;
+        key(L, i);
         lua_rawget(L, table);
         int type = lua_type(L, -1);
-        if (type == LUA_TNIL && lua_getmetatable(L, table)) {
+        if (type == LUA_TNIL && lua_getmetatable(L, table)) [[unlikely]] {
             lua_pop(L, 2);
             lua_pushcfunction(L, ProtectedGet);
-            lua_pushvalue(L, table);
-            lua_pushlstring(L, segment, length);
+            lua_pushvalue(L, first ? LUA_GLOBALSINDEX : -2);
+            key(L, i);
             if (lua_pcall(L, 2, 1, 0) != 0) {
                 lua_pop(L, first ? 1 : 2);
                 return false;
@@ -220,8 +220,7 @@ bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
             type = lua_type(L, -1);
         }
         if (!first) lua_remove(L, -2);
-        first = false;
-        if (dot == path.size()) {
+        if (i == count - 1) {
             if (type != LUA_TNIL) {
                 if (foundType != nullptr) *foundType = type;
                 return true;
@@ -233,8 +232,74 @@ bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
             lua_pop(L, 1);
             return false;
         }
-        start = dot + 1;
     }
+    return false;
+}
+
+// The keys of a path given as text, found as they are asked for (each key is asked for in order,
+// at most twice in a row).
+struct TextKeys {
+    std::string_view path;
+    size_t start = 0, length = 0;
+    int at = -1;
+    void operator()(lua_State* L, int i) {
+        if (i != at) {
+            if (at >= 0) start += length + 1;
+            size_t dot = path.find('.', start);
+            length = (dot == std::string_view::npos ? path.size() : dot) - start;
+            at = i;
+        }
+        lua_pushlstring(L, path.data() + start, length);
+    }
+};
+
+int KeyCount(std::string_view path) {
+    if (path.empty()) return 0;
+    int count = 1;
+    for (char c : path) count += c == '.';
+    return count;
+}
+
+}  // namespace
+
+LuaPath::LuaPath(std::string_view path) : text_(path) {
+    const int count = KeyCount(text_);
+    if (count > kMaxKeys) return;
+    size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        size_t dot = text_.find('.', start);
+        size_t end = dot == std::string::npos ? text_.size() : dot;
+        start_[size_t(i)] = uint32_t(start);
+        length_[size_t(i)] = uint32_t(end - start);
+        start = end + 1;
+    }
+    count_ = count;
+}
+
+LuaPath::~LuaPath() { Release(); }
+
+void LuaPath::Release() const {
+    if (internedIn_ && internedIn_->alive && internedIn_->L != nullptr) {
+        for (int i = 0; i < count_; ++i) luaL_unref(internedIn_->L, LUA_REGISTRYINDEX, refs_[size_t(i)]);
+    }
+    internedIn_.reset();
+}
+
+bool LuaPath::Intern(const std::shared_ptr<LuaStateToken>& token) const {
+    if (internedIn_ == token) return true;
+    Release();
+    lua_State* L = token->L;
+    if (!lua_checkstack(L, 1)) return false;
+    for (int i = 0; i < count_; ++i) {
+        lua_pushlstring(L, text_.data() + start_[size_t(i)], length_[size_t(i)]);
+        refs_[size_t(i)] = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    internedIn_ = token;
+    return true;
+}
+
+bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
+    return ResolvePath(L, KeyCount(path), TextKeys{path}, foundType);
 }
 
 LuaFunction LuaState::GetFunction(std::string_view path, bool logMiss) {
@@ -255,7 +320,33 @@ LuaTable LuaState::GetTable(std::string_view path) {
     return t;
 }
 
+const LuaPath* LuaState::SplitPath(std::string_view path) {
+    const size_t size = path.size();
+    if (size == 0) return nullptr;
+    // The slot from the length and the first and last eight bytes.
+    uint64_t head = 0, tail = 0;
+    if (size >= 8) {
+        std::memcpy(&head, path.data(), 8);
+        std::memcpy(&tail, path.data() + size - 8, 8);
+    } else {
+        for (size_t i = 0; i < size; ++i) head = (head << 8) | uint8_t(path[i]);
+    }
+    const uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+    PathSlot& slot = paths_[size_t(hash >> 59) % paths_.size()];
+    if (slot.hash != hash || !slot.path || slot.path->Text() != path) {
+        if (KeyCount(path) > LuaPath::kMaxKeys) return nullptr;
+        slot.path = std::make_unique<LuaPath>(path);
+        slot.hash = hash;
+    }
+    return slot.path.get();
+}
+
 bool LuaState::BeginPathCall(std::string_view path, int& base) {
+    if (const LuaPath* split = SplitPath(path)) return BeginPathCall(*split, base);
+    return BeginTextPathCall(path, base);
+}
+
+bool LuaState::BeginTextPathCall(std::string_view path, int& base) {
     if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK)) return false;
     base = lua_gettop(L_);
     Detail::PushTraceback(L_, *token_);
@@ -265,6 +356,27 @@ bool LuaState::BeginPathCall(std::string_view path, int& base) {
         return false;
     }
     return true;
+}
+
+bool LuaState::BeginPathCall(const LuaPath& path, int& base) {
+    if (path.count_ == 0) return BeginTextPathCall(path.Text(), base);
+    if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK) || !path.Intern(token_))
+        return false;
+    base = lua_gettop(L_);
+    Detail::PushTraceback(L_, *token_);
+    int type = LUA_TNIL;
+    const auto* refs = path.refs_.data();
+    auto key = [refs](lua_State* S, int i) { lua_rawgeti(S, LUA_REGISTRYINDEX, refs[i]); };
+    if (!ResolvePath(L_, path.count_, key, &type) || type != LUA_TFUNCTION) {
+        lua_settop(L_, base);
+        return false;
+    }
+    return true;
+}
+
+LuaCallResult LuaState::RefusedArguments(int base) const {
+    lua_settop(L_, base);
+    return LuaCallResult{LuaCallStatus::Refused, {}, "arguments refused"};
 }
 
 LuaCallResult LuaState::MissingResult(std::string_view path, bool logMiss) const {
@@ -283,6 +395,13 @@ LuaCallResult LuaState::MissingResult(std::string_view path, bool logMiss) const
 
 LuaCallResult LuaState::CallArgs(std::string_view path, std::span<const LuaValue> args) {
     return CallWith(path, [&](lua_State* L) {
+        std::string text;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (!args[i].Exact(&text)) {
+                Detail::RefuseInexactInteger(path, int(i + 1), text);
+                return -1;
+            }
+        }
         int pushed = 0;
         for (const auto& a : args) {
             if (!lua_checkstack(L, 2)) break;

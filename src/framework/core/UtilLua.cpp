@@ -1,6 +1,7 @@
 #include "framework/core/UtilLua.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +27,16 @@ namespace Corvane {
 
 std::optional<ScriptValues> UtilLua::CallMethod(std::string_view module, std::string_view func,
                                                 std::span<const ScriptValue> args) {
+    const size_t size = module.size() + 1 + func.size();
+    char buffer[128];
+    if (size <= sizeof buffer) {  // the usual short path: no allocation per call
+        std::memcpy(buffer, module.data(), module.size());
+        buffer[module.size()] = '.';
+        std::memcpy(buffer + module.size() + 1, func.data(), func.size());
+        return CallMethod(std::string_view(buffer, size), args);
+    }
     std::string path;
-    path.reserve(module.size() + 1 + func.size());
+    path.reserve(size);
     path.append(module).append(".").append(func);
     return CallMethod(path, args);
 }

@@ -136,36 +136,53 @@ void LuaManager::Restart() {
     facade.AddManager<LuaManager>(ManagerName::Lua);
 }
 
+void LuaManager::PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg) {
+    std::visit(
+        [&](const auto& v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                lua_pushnil(L);
+            } else if constexpr (std::is_same_v<V, bool>) {
+                lua_pushboolean(L, v);
+            } else if constexpr (std::is_same_v<V, double> || std::is_same_v<V, int64_t>) {
+                lua_pushnumber(L, lua_Number(v));
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                lua_pushlstring(L, v.data(), v.size());
+            } else {
+                auto it = ObjectKinds().find(v.kind);
+                if (!v || it == ObjectKinds().end()) {
+                    if (v)
+                        Engine::Log::Error("Lua call '" + std::string(path) + "': no binding for object kind " +
+                                           std::to_string(v.kind));
+                    lua_pushnil(L);
+                } else {
+                    it->second(L, v.id);
+                }
+            }
+        },
+        arg);
+}
+
 std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<const ScriptValue> args) {
     if (!lua || !lua->IsOpen()) return std::nullopt;
-    std::vector<Engine::LuaValue> values;
-    values.reserve(args.size());
-    for (const ScriptValue& arg : args) {
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::monostate>) {
-                    values.emplace_back();
-                } else if constexpr (std::is_same_v<V, ScriptObject>) {
-                    auto it = ObjectKinds().find(v.kind);
-                    if (!v || it == ObjectKinds().end()) {
-                        if (v)
-                            Engine::Log::Error("Lua call '" + std::string(path) +
-                                               "': no binding for object kind " + std::to_string(v.kind));
-                        values.emplace_back();
-                    } else {
-                        ObjectPusher pusher = it->second;
-                        uint64_t id = v.id;
-                        values.push_back(
-                            Engine::LuaValue::FromPusher([pusher, id](lua_State* L) { pusher(L, id); }));
-                    }
-                } else {
-                    values.emplace_back(v);
-                }
-            },
-            arg);
-    }
-    Engine::LuaCallResult result = lua->CallArgs(path, values);
+    Engine::LuaCallResult result = lua->CallPushing(path, [&](lua_State* L) {
+        for (size_t i = 0; i < args.size(); ++i) {
+            const int64_t* n = std::get_if<int64_t>(&args[i]);
+            if (n != nullptr && !Engine::ExactInLua(*n)) {
+                Engine::Detail::RefuseInexactInteger(path, int(i + 1), std::to_string(*n));
+                return -1;
+            }
+        }
+        // A runaway argument list is cut, never overflows the stack.
+        const bool room = lua_checkstack(L, int(args.size()) + 1);
+        int pushed = 0;
+        for (const ScriptValue& arg : args) {
+            if (!room && !lua_checkstack(L, 2)) break;
+            PushScriptValue(L, path, arg);
+            ++pushed;
+        }
+        return pushed;
+    });
     if (!result.Ok()) return std::nullopt;
     ScriptValues out;
     out.reserve(result.values.size());

@@ -75,13 +75,15 @@ public:
     Engine::LuaState* State() { return lua.get(); }
     LuaLoader* Loader() { return loader.get(); }
 
-    // IScriptHost: calls for the framework's own code. Integers arrive as Lua numbers; results that
-    // are not nil, booleans, numbers or strings come back as nil.
+    // IScriptHost: calls for the framework's own code. Integers arrive as Lua numbers, exactly up to
+    // 2^53 in magnitude; a call with a larger one is refused (logged, nullopt, nothing called).
+    // Results that are not nil, booleans, numbers or strings come back as nil.
     std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args) override;
     void CollectGarbage() override { LuaGC(); }
 
 private:
     void OpenLibs();
+    static void PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg);
     Engine::LuaCallResult Closed(std::string_view funcName) const;
 
     std::unique_ptr<Engine::LuaState> lua;

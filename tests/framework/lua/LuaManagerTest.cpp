@@ -176,6 +176,21 @@ TEST_F(LuaManagerTest, CallsByPathAndTheScriptHostBoundary) {
     const ScriptValue big[] = {int64_t(1) << 40};
     EXPECT_TRUE(UtilLua::CallMethod("Calls.Nothing", big) == std::nullopt);
 
+    // Integers cross exactly up to 2^53; a call with a larger one is refused and calls nothing.
+    ASSERT_TRUE(host->State()->DoString("function Echo(...) EchoCalls = (EchoCalls or 0) + 1 return ... end").Ok());
+    const ScriptValue limit[] = {int64_t(1) << 53, -(int64_t(1) << 53)};
+    auto echoed = UtilLua::CallMethod("Echo", limit);
+    ASSERT_TRUE(echoed.has_value());
+    EXPECT_EQ(*echoed, (ScriptValues{9007199254740992.0, -9007199254740992.0}));
+    for (int64_t beyond : {(int64_t(1) << 53) + 1, -(int64_t(1) << 53) - 1, INT64_MAX}) {
+        log.Clear();
+        const ScriptValue args[] = {std::string("x"), beyond};
+        EXPECT_FALSE(UtilLua::CallMethod("Echo", args).has_value());
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                                 "integer argument 2 (" + std::to_string(beyond) + ") is beyond 2^53"));
+    }
+    EXPECT_EQ(Global(host, "EchoCalls"), "1");
+
     // Objects cross by the pusher their kind's library binds; an unbound kind arrives as nil.
     LuaManager::BindObjectKind(7,
                                [](lua_State* L, uint64_t id) { lua_pushfstring(L, "object %d", int(id)); });
