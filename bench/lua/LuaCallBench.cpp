@@ -4,8 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TestWorld.h"
@@ -38,114 +40,113 @@ int KeepHandler(lua_State* L) {
     return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-// Baseline of the calls by path: the global table's field, then the function's, and a protected
-// call with the registry's handler.
-void BM_PlainApiCallByPath(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
-    lua_State* L = state.L();
-    const int handler = KeepHandler(L);
+// The calls, each with its baseline, on one state. The baseline of the calls by path looks up the
+// global table's field, then the function's, and makes a protected call with the registry's
+// handler; the baseline of the cached reference keeps the function in the registry.
+class Calls {
+public:
+    Calls() {
+        world_.emplace();
+        host_ = Engine::GameObject::Create("LuaManager")->AddComponent<Corvane::LuaManager>();
+        host_->State()->DoString(kModule);
+        L_ = host_->State()->L();
+        handler_ = KeepHandler(L_);
+        lua_getfield(L_, LUA_GLOBALSINDEX, "Bench");
+        lua_getfield(L_, -1, "Add");
+        function_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+        lua_pop(L_, 1);
+        add_ = host_->State()->GetFunction("Bench.Add");
+    }
+    ~Calls() {
+        add_.Release();
+        host_->Close();
+    }
+
+    bool PlainByPath() {
+        int base = lua_gettop(L_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, handler_);
+        lua_getfield(L_, LUA_GLOBALSINDEX, "Bench");
+        lua_getfield(L_, -1, "Add");
+        lua_remove(L_, -2);
+        lua_pushnumber(L_, 1);
+        lua_pushnumber(L_, 2);
+        bool ok = lua_pcall(L_, 2, 0, base + 1) == 0;
+        lua_settop(L_, base);
+        return ok;
+    }
+    bool PlainByReference() {
+        int base = lua_gettop(L_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, handler_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, function_);
+        lua_pushnumber(L_, 1);
+        lua_pushnumber(L_, 2);
+        bool ok = lua_pcall(L_, 2, 0, base + 1) == 0;
+        lua_settop(L_, base);
+        return ok;
+    }
+    bool ByDottedPath() { return host_->State()->Call("Bench.Add", 1.0, 2.0).Ok(); }
+    bool BySplitPath() {
+        static const Engine::LuaPath kPath("Bench.Add");
+        return host_->State()->Call(kPath, 1.0, 2.0).Ok();
+    }
+    bool ByReference() { return add_.Call(1.0, 2.0).Ok(); }
+    bool CallMethod() {
+        static const Corvane::ScriptValue args[] = {1.0, 2.0};
+        return Corvane::UtilLua::CallMethod("Bench", "Add", args).has_value();
+    }
+
+private:
+    std::optional<Engine::TestWorld> world_;
+    Corvane::LuaManager* host_ = nullptr;
+    lua_State* L_ = nullptr;
+    int handler_ = LUA_NOREF;
+    int function_ = LUA_NOREF;
+    Engine::LuaFunction add_;
+};
+
+using Member = bool (Calls::*)();
+
+// One kind of call alone.
+void Single(benchmark::State& s, Member call) {
+    Calls calls;
     double sum = 0;
     const long before = g_allocations.load();
-    for (auto _ : s) {
-        int base = lua_gettop(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
-        lua_getfield(L, LUA_GLOBALSINDEX, "Bench");
-        lua_getfield(L, -1, "Add");
-        lua_remove(L, -2);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 2, 0, base + 1) == 0) sum += 1;
-        lua_settop(L, base);
-    }
+    for (auto _ : s) sum += (calls.*call)() ? 1 : 0;
     CountAllocations(s, before);
     benchmark::DoNotOptimize(sum);
 }
 
-void BM_CallByDottedPath(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
+// Ours and its baseline in alternating rounds of the same run, so that a busy machine slows both
+// alike: the counters are the time per call of each and their ratio.
+void Paired(benchmark::State& s, Member ours, Member baseline) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRound = 2000;
+    Calls calls;
     double sum = 0;
-    const long before = g_allocations.load();
+    Clock::duration oursTime{}, baselineTime{};
+    int64_t rounds = 0;
+    auto run = [&](Member call) {
+        auto start = Clock::now();
+        for (int i = 0; i < kRound; ++i) sum += (calls.*call)() ? 1 : 0;
+        return Clock::now() - start;
+    };
     for (auto _ : s) {
-        Engine::LuaCallResult r = state.Call("Bench.Add", 1.0, 2.0);
-        if (r.Ok()) sum += 1;
+        if (rounds % 2 == 0) {
+            baselineTime += run(baseline);
+            oursTime += run(ours);
+        } else {
+            oursTime += run(ours);
+            baselineTime += run(baseline);
+        }
+        ++rounds;
     }
-    CountAllocations(s, before);
+    const double count = double(rounds) * kRound;
+    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / count;
+    const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count() / count;
+    s.counters["ours_ns"] = oursNs;
+    s.counters["baseline_ns"] = baselineNs;
+    s.counters["ratio"] = oursNs / baselineNs;
     benchmark::DoNotOptimize(sum);
-}
-
-// The same call through a path split once at its call site.
-void BM_CallBySplitPath(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
-    static const Engine::LuaPath kPath("Bench.Add");
-    double sum = 0;
-    const long before = g_allocations.load();
-    for (auto _ : s) {
-        Engine::LuaCallResult r = state.Call(kPath, 1.0, 2.0);
-        if (r.Ok()) sum += 1;
-    }
-    CountAllocations(s, before);
-    benchmark::DoNotOptimize(sum);
-}
-
-// Baseline of the cached reference: the function kept in the registry, called with the registry's
-// handler.
-void BM_PlainApiCallByReference(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
-    lua_State* L = state.L();
-    const int handler = KeepHandler(L);
-    lua_getfield(L, LUA_GLOBALSINDEX, "Bench");
-    lua_getfield(L, -1, "Add");
-    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_pop(L, 1);
-    double sum = 0;
-    const long before = g_allocations.load();
-    for (auto _ : s) {
-        int base = lua_gettop(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, handler);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, function);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 2, 0, base + 1) == 0) sum += 1;
-        lua_settop(L, base);
-    }
-    CountAllocations(s, before);
-    benchmark::DoNotOptimize(sum);
-}
-
-void BM_CallByReference(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
-    Engine::LuaFunction add = state.GetFunction("Bench.Add");
-    double sum = 0;
-    const long before = g_allocations.load();
-    for (auto _ : s) {
-        Engine::LuaCallResult r = add.Call(1.0, 2.0);
-        if (r.Ok()) sum += 1;
-    }
-    CountAllocations(s, before);
-    benchmark::DoNotOptimize(sum);
-}
-
-// The framework's shortcut through the registered script host (the Lua host), against the same
-// baseline as the calls by path.
-void BM_UtilLuaCallMethod(benchmark::State& s) {
-    Engine::TestWorld world;
-    auto* host = Engine::GameObject::Create("LuaManager")->AddComponent<Corvane::LuaManager>();
-    host->State()->DoString(kModule);
-    const Corvane::ScriptValue args[] = {1.0, 2.0};
-    double sum = 0;
-    const long before = g_allocations.load();
-    for (auto _ : s) {
-        auto r = Corvane::UtilLua::CallMethod("Bench", "Add", args);
-        if (r) sum += 1;
-    }
-    CountAllocations(s, before);
-    benchmark::DoNotOptimize(sum);
-    host->Close();
 }
 
 struct Counter {
@@ -189,12 +190,16 @@ void BM_BoundMethodFromLua(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainApiCallByPath);
-BENCHMARK(BM_CallByDottedPath);
-BENCHMARK(BM_CallBySplitPath);
-BENCHMARK(BM_UtilLuaCallMethod);
-BENCHMARK(BM_PlainApiCallByReference);
-BENCHMARK(BM_CallByReference);
+BENCHMARK_CAPTURE(Single, PlainApiCallByPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Single, CallByDottedPath, &Calls::ByDottedPath);
+BENCHMARK_CAPTURE(Single, CallBySplitPath, &Calls::BySplitPath);
+BENCHMARK_CAPTURE(Single, UtilLuaCallMethod, &Calls::CallMethod);
+BENCHMARK_CAPTURE(Single, PlainApiCallByReference, &Calls::PlainByReference);
+BENCHMARK_CAPTURE(Single, CallByReference, &Calls::ByReference);
+BENCHMARK_CAPTURE(Paired, CallByDottedPath, &Calls::ByDottedPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, CallBySplitPath, &Calls::BySplitPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, UtilLuaCallMethod, &Calls::CallMethod, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, CallByReference, &Calls::ByReference, &Calls::PlainByReference);
 BENCHMARK(BM_PlainCFunctionFromLua);
 BENCHMARK(BM_BoundMethodFromLua);
 

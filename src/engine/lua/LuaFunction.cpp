@@ -23,9 +23,7 @@ int Traceback(lua_State* L) {
 }
 
 
-namespace {
-
-[[gnu::noinline]] void Failed(lua_State* L, int base, std::string_view what, LuaCallResult& result) {
+void CallFailed(lua_State* L, int base, std::string_view what, LuaCallResult& result) {
     size_t size = 0;
     const char* message = lua_tolstring(L, -1, &size);
     result.status = LuaCallStatus::Error;
@@ -36,49 +34,25 @@ namespace {
     LuaLog::Error(line);
 }
 
-[[gnu::noinline]] void Collect(lua_State* L, int base, int top, LuaCallResult& result) {
+void CollectResults(lua_State* L, int base, int top, LuaCallResult& result) {
     result.values.reserve(size_t(top - base - 1));
     for (int i = base + 2; i <= top; ++i) result.values.push_back(LuaValue::FromStack(L, i));
 }
 
-[[gnu::noinline]] void CloseNow(LuaStateToken& token, lua_State* L) {
+void CloseAfterCall(LuaStateToken& token, lua_State* L) {
     token.closePending = false;
     token.L = nullptr;
     lua_close(L);
 }
 
-}  // namespace
-
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what) {
-    lua_State* L = token.L;
-    LuaCallResult result;
-    ++token.depth;
-    const int status = lua_pcall(L, nargs, LUA_MULTRET, base + 1);
-    --token.depth;
-    if (status != 0) [[unlikely]] {
-        Failed(L, base, what, result);
-    } else {
-        const int top = lua_gettop(L);
-        if (top > base + 1) Collect(L, base, top, result);
-        lua_settop(L, base);
-    }
-    if (token.closePending && token.depth == 0) [[unlikely]] CloseNow(token, L);
-    return result;
+    return ProtectedCallInline(token, base, nargs, what);
 }
 
 }  // namespace Detail
 
 LuaFunction::LuaFunction(lua_State* L, int index) {
     if (L != nullptr && lua_isfunction(L, index)) static_cast<LuaRef&>(*this) = LuaRef(L, index);
-}
-
-lua_State* LuaFunction::Begin(int& base) const {
-    lua_State* L = State();
-    if (L == nullptr || !lua_checkstack(L, LUA_MINSTACK)) return nullptr;
-    base = lua_gettop(L);
-    Detail::PushTraceback(L, *token_);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);  // the state's own main thread: no check of the state
-    return L;
 }
 
 LuaCallResult LuaFunction::Refuse() const {

@@ -19,10 +19,33 @@ inline void PushTraceback(lua_State* L, const LuaStateToken& token) {
         lua_pushcfunction(L, Traceback);
     }
 }
+// True when a call from C++ may push LUA_MINSTACK values above `base` (the stack's top now). An empty
+// stack has them already: the state gives them to its main thread and to every C function it enters.
+inline bool HasCallRoom(lua_State* L, int base) { return base == 0 || lua_checkstack(L, LUA_MINSTACK); }
 // Calls the function at base + 2 (the handler sits at base + 1) with the `nargs` values above it, logs
 // an error with its traceback, and leaves the stack at `base`. A close asked for during the call
 // takes place when the outermost call has returned.
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what);
+// Its uncommon steps: a failed call, results to collect, a close asked for during the call.
+void CallFailed(lua_State* L, int base, std::string_view what, LuaCallResult& result);
+void CollectResults(lua_State* L, int base, int top, LuaCallResult& result);
+void CloseAfterCall(LuaStateToken& token, lua_State* L);
+inline LuaCallResult ProtectedCallInline(LuaStateToken& token, int base, int nargs, std::string_view what) {
+    lua_State* L = token.L;
+    LuaCallResult result;
+    ++token.depth;
+    const int status = lua_pcall(L, nargs, LUA_MULTRET, base + 1);
+    --token.depth;
+    if (status != 0) [[unlikely]] {
+        CallFailed(L, base, what, result);
+    } else {
+        const int top = lua_gettop(L);
+        if (top > base + 1) CollectResults(L, base, top, result);
+        lua_settop(L, base);
+    }
+    if (token.closePending && token.depth == 0) [[unlikely]] CloseAfterCall(token, L);
+    return result;
+}
 
 // Pushes one argument of a call from C++: plain values directly, anything else as a LuaValue.
 template <class A>
@@ -59,17 +82,19 @@ public:
     // having logged why), then calls.
     template <class PushArgs>
     LuaCallResult CallWith(PushArgs&& pushArgs) const {
-        int base = 0;
-        lua_State* L = Begin(base);
-        if (L == nullptr) return Refuse();
+        lua_State* L = State();
+        if (L == nullptr) [[unlikely]] return Refuse();
+        const int base = lua_gettop(L);
+        if (!Detail::HasCallRoom(L, base)) [[unlikely]] return Refuse();
+        Detail::PushTraceback(L, *token_);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref_);  // the state's own main thread: no check of the state
         int nargs = pushArgs(L);
-        if (nargs < 0) return RefuseArguments(L, base);
-        return Detail::ProtectedCall(*token_, base, nargs, kWhat);
+        if (nargs < 0) [[unlikely]] return RefuseArguments(L, base);
+        return Detail::ProtectedCallInline(*token_, base, nargs, kWhat);
     }
 
 private:
     static constexpr std::string_view kWhat = "function reference";
-    lua_State* Begin(int& base) const;
     LuaCallResult Refuse() const;
     static LuaCallResult RefuseArguments(lua_State* L, int base);
 };

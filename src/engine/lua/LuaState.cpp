@@ -320,6 +320,8 @@ LuaTable LuaState::GetTable(std::string_view path) {
     return t;
 }
 
+static_assert(LuaState::kCallRoom + 2 <= LUA_MINSTACK, "a call's start checks room for its arguments");
+
 const LuaPath* LuaState::SplitPath(std::string_view path) {
     const size_t size = path.size();
     if (size == 0) return nullptr;
@@ -333,10 +335,15 @@ const LuaPath* LuaState::SplitPath(std::string_view path) {
     }
     const uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
     PathSlot& slot = paths_[size_t(hash >> 59) % paths_.size()];
-    if (slot.hash != hash || !slot.path || slot.path->Text() != path) {
+    // The length with the first and last eight bytes cover a path of up to 16 bytes whole.
+    const bool same = slot.path && slot.size == size && slot.head == head && slot.tail == tail &&
+                      (size <= 16 || std::memcmp(slot.path->Text().data() + 8, path.data() + 8, size - 16) == 0);
+    if (!same) {
         if (KeyCount(path) > LuaPath::kMaxKeys) return nullptr;
         slot.path = std::make_unique<LuaPath>(path);
-        slot.hash = hash;
+        slot.size = size;
+        slot.head = head;
+        slot.tail = tail;
     }
     return slot.path.get();
 }
@@ -347,8 +354,9 @@ bool LuaState::BeginPathCall(std::string_view path, int& base) {
 }
 
 bool LuaState::BeginTextPathCall(std::string_view path, int& base) {
-    if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK)) return false;
+    if (L_ == nullptr || !token_->alive) return false;
     base = lua_gettop(L_);
+    if (!Detail::HasCallRoom(L_, base)) return false;
     Detail::PushTraceback(L_, *token_);
     int type = LUA_TNIL;
     if (!PushPath(L_, path, &type) || type != LUA_TFUNCTION) {
@@ -360,9 +368,9 @@ bool LuaState::BeginTextPathCall(std::string_view path, int& base) {
 
 bool LuaState::BeginPathCall(const LuaPath& path, int& base) {
     if (path.count_ == 0) return BeginTextPathCall(path.Text(), base);
-    if (L_ == nullptr || !token_->alive || !lua_checkstack(L_, LUA_MINSTACK) || !path.Intern(token_))
-        return false;
+    if (L_ == nullptr || !token_->alive || !path.Intern(token_)) return false;
     base = lua_gettop(L_);
+    if (!Detail::HasCallRoom(L_, base)) return false;
     Detail::PushTraceback(L_, *token_);
     int type = LUA_TNIL;
     const auto* refs = path.refs_.data();

@@ -48,6 +48,9 @@ private:
 // from LUA_PATH/LUA_CPATH) and no searchers of Lua or native modules on those paths.
 class LuaState {
 public:
+    // Free stack slots a call by path is sure of once its handler and function are pushed.
+    static constexpr size_t kCallRoom = 16;
+
     LuaState();
     ~LuaState();
     LuaState(const LuaState&) = delete;
@@ -163,7 +166,8 @@ private:
     lua_State* L_ = nullptr;
     std::shared_ptr<LuaStateToken> token_;
     struct PathSlot {
-        uint64_t hash = 0;
+        size_t size = 0;
+        uint64_t head = 0, tail = 0;  // the first and last eight bytes
         std::unique_ptr<LuaPath> path;
     };
     std::array<PathSlot, 32> paths_;

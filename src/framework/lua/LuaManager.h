@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/lua/LuaState.h"
 #include "engine/lua/LuaValue.h"
 #include "framework/core/ScriptHost.h"
 #include "framework/facade/Base.h"
 #include "framework/lua/LuaLoader.h"
 
 namespace Engine {
-class LuaState;
 class LuaLooper;
 }  // namespace Engine
 
@@ -83,7 +83,11 @@ public:
 
 private:
     void OpenLibs();
-    static void PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg);
+    // Free stack slots a call into the state is sure of after its function is pushed.
+    static constexpr size_t kArgumentRoom = Engine::LuaState::kCallRoom;
+    // Pushes argument `index` (1-based); false, logged, for an integer beyond 2^53.
+    static bool PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg, int index);
+    [[gnu::noinline]] static void PushObject(lua_State* L, std::string_view path, const ScriptObject& object);
     Engine::LuaCallResult Closed(std::string_view funcName) const;
 
     std::unique_ptr<Engine::LuaState> lua;
