@@ -34,9 +34,9 @@ void CallFailed(lua_State* L, int base, std::string_view what, LuaCallResult& re
     LuaLog::Error(line);
 }
 
-void CollectResults(lua_State* L, int base, int top, LuaCallResult& result) {
-    result.values.reserve(size_t(top - base - 1));
-    for (int i = base + 2; i <= top; ++i) result.values.push_back(LuaValue::FromStack(L, i));
+void CollectResults(lua_State* L, int first, int top, LuaCallResult& result) {
+    result.values.reserve(size_t(top - first + 1));
+    for (int i = first; i <= top; ++i) result.values.push_back(LuaValue::FromStack(L, i));
 }
 
 void CloseAfterCall(LuaStateToken& token, lua_State* L) {

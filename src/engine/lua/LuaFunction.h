@@ -28,9 +28,11 @@ inline bool HasCallRoom(lua_State* L, int base) { return base == 0 || lua_checks
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what);
 // Its uncommon steps: a failed call, results to collect, a close asked for during the call.
 void CallFailed(lua_State* L, int base, std::string_view what, LuaCallResult& result);
-void CollectResults(lua_State* L, int base, int top, LuaCallResult& result);
+void CollectResults(lua_State* L, int first, int top, LuaCallResult& result);
 void CloseAfterCall(LuaStateToken& token, lua_State* L);
-inline LuaCallResult ProtectedCallInline(LuaStateToken& token, int base, int nargs, std::string_view what) {
+// As ProtectedCall, with `skip` values between the handler and the function (dropped with the rest).
+inline LuaCallResult ProtectedCallInline(LuaStateToken& token, int base, int nargs, std::string_view what,
+                                         int skip = 0) {
     lua_State* L = token.L;
     LuaCallResult result;
     ++token.depth;
@@ -40,7 +42,7 @@ inline LuaCallResult ProtectedCallInline(LuaStateToken& token, int base, int nar
         CallFailed(L, base, what, result);
     } else {
         const int top = lua_gettop(L);
-        if (top > base + 1) CollectResults(L, base, top, result);
+        if (top > base + 1 + skip) CollectResults(L, base + 2 + skip, top, result);
         lua_settop(L, base);
     }
     if (token.closePending && token.depth == 0) [[unlikely]] CloseAfterCall(token, L);

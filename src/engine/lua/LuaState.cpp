@@ -197,9 +197,10 @@ LuaCallResult LuaState::DoString(std::string_view chunk, std::string_view chunkN
 namespace {
 
 // Pushes the value at the path whose keys `key(L, i)` pushes, i from 0 to count - 1: the globals'
-// field for the first key, then the field of the table found so far. Lookups are raw; only a miss
-// in a table with a metatable asks its __index, under protection. False, with nothing pushed, when
-// a key is missing or leads through something that is not a table.
+// field for the first key, then the field of the table found so far. The tables passed through stay
+// on the stack below the value (count - 1 of them), for the caller to drop. Lookups are raw; only a
+// miss in a table with a metatable asks its __index, under protection. False when a key is missing
+// or leads through something that is not a table; the caller resets the stack.
 template <class Key>
 bool ResolvePath(lua_State* L, int count, Key&& key, int* foundType) {
     for (int i = 0; i < count; ++i) {
@@ -213,25 +214,15 @@ bool ResolvePath(lua_State* L, int count, Key&& key, int* foundType) {
             lua_pushcfunction(L, ProtectedGet);
             lua_pushvalue(L, first ? LUA_GLOBALSINDEX : -2);
             key(L, i);
-            if (lua_pcall(L, 2, 1, 0) != 0) {
-                lua_pop(L, first ? 1 : 2);
-                return false;
-            }
+            if (lua_pcall(L, 2, 1, 0) != 0) return false;
             type = lua_type(L, -1);
         }
-        if (!first) lua_remove(L, -2);
         if (i == count - 1) {
-            if (type != LUA_TNIL) {
-                if (foundType != nullptr) *foundType = type;
-                return true;
-            }
-            lua_pop(L, 1);
-            return false;
+            if (type == LUA_TNIL) return false;
+            if (foundType != nullptr) *foundType = type;
+            return true;
         }
-        if (type != LUA_TTABLE) {
-            lua_pop(L, 1);
-            return false;
-        }
+        if (type != LUA_TTABLE) return false;
     }
     return false;
 }
@@ -299,7 +290,17 @@ bool LuaPath::Intern(const std::shared_ptr<LuaStateToken>& token) const {
 }
 
 bool LuaState::PushPath(lua_State* L, std::string_view path, int* foundType) {
-    return ResolvePath(L, KeyCount(path), TextKeys{path}, foundType);
+    const int top = lua_gettop(L);
+    const int count = KeyCount(path);
+    if (!ResolvePath(L, count, TextKeys{path}, foundType)) {
+        lua_settop(L, top);
+        return false;
+    }
+    if (count > 1) {
+        lua_replace(L, top + 1);
+        lua_settop(L, top + 1);
+    }
+    return true;
 }
 
 LuaFunction LuaState::GetFunction(std::string_view path, bool logMiss) {
@@ -322,7 +323,16 @@ LuaTable LuaState::GetTable(std::string_view path) {
 
 static_assert(LuaState::kCallRoom + 2 <= LUA_MINSTACK, "a call's start checks room for its arguments");
 
-const LuaPath* LuaState::SplitPath(std::string_view path) {
+const LuaPath* LuaState::ReplaceSplitPath(PathSlot& slot, std::string_view path, uint64_t head, uint64_t tail) {
+    if (KeyCount(path) > LuaPath::kMaxKeys) return nullptr;
+    slot.path = std::make_unique<LuaPath>(path);
+    slot.size = path.size();
+    slot.head = head;
+    slot.tail = tail;
+    return slot.path.get();
+}
+
+inline const LuaPath* LuaState::SplitPath(std::string_view path) {
     const size_t size = path.size();
     if (size == 0) return nullptr;
     // The slot from the length and the first and last eight bytes.
@@ -338,22 +348,16 @@ const LuaPath* LuaState::SplitPath(std::string_view path) {
     // The length with the first and last eight bytes cover a path of up to 16 bytes whole.
     const bool same = slot.path && slot.size == size && slot.head == head && slot.tail == tail &&
                       (size <= 16 || std::memcmp(slot.path->Text().data() + 8, path.data() + 8, size - 16) == 0);
-    if (!same) {
-        if (KeyCount(path) > LuaPath::kMaxKeys) return nullptr;
-        slot.path = std::make_unique<LuaPath>(path);
-        slot.size = size;
-        slot.head = head;
-        slot.tail = tail;
-    }
+    if (!same) [[unlikely]] return ReplaceSplitPath(slot, path, head, tail);
     return slot.path.get();
 }
 
-bool LuaState::BeginPathCall(std::string_view path, int& base) {
-    if (const LuaPath* split = SplitPath(path)) return BeginPathCall(*split, base);
-    return BeginTextPathCall(path, base);
+bool LuaState::BeginPathCall(std::string_view path, int& base, int& skip) {
+    if (const LuaPath* split = SplitPath(path)) return BeginPathCall(*split, base, skip);
+    return BeginTextPathCall(path, base, skip);
 }
 
-bool LuaState::BeginTextPathCall(std::string_view path, int& base) {
+bool LuaState::BeginTextPathCall(std::string_view path, int& base, int& skip) {
     if (L_ == nullptr || !token_->alive) return false;
     base = lua_gettop(L_);
     if (!Detail::HasCallRoom(L_, base)) return false;
@@ -363,11 +367,12 @@ bool LuaState::BeginTextPathCall(std::string_view path, int& base) {
         lua_settop(L_, base);
         return false;
     }
+    skip = 0;
     return true;
 }
 
-bool LuaState::BeginPathCall(const LuaPath& path, int& base) {
-    if (path.count_ == 0) return BeginTextPathCall(path.Text(), base);
+bool LuaState::BeginPathCall(const LuaPath& path, int& base, int& skip) {
+    if (path.count_ == 0) return BeginTextPathCall(path.Text(), base, skip);
     if (L_ == nullptr || !token_->alive || !path.Intern(token_)) return false;
     base = lua_gettop(L_);
     if (!Detail::HasCallRoom(L_, base)) return false;
@@ -379,6 +384,7 @@ bool LuaState::BeginPathCall(const LuaPath& path, int& base) {
         lua_settop(L_, base);
         return false;
     }
+    skip = path.count_ - 1;  // the tables passed through stay between the handler and the function
     return true;
 }
 

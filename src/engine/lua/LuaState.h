@@ -145,21 +145,25 @@ public:
 private:
     template <class Path, class PushArgs>
     LuaCallResult CallWith(const Path& path, PushArgs&& pushArgs, bool logMiss = true) {
-        int base = 0;
-        if (!BeginPathCall(path, base)) return MissingResult(PathText(path), logMiss);
+        int base = 0, skip = 0;
+        if (!BeginPathCall(path, base, skip)) [[unlikely]] return MissingResult(PathText(path), logMiss);
         int nargs = pushArgs(L_);
-        if (nargs < 0) return RefusedArguments(base);
-        return Detail::ProtectedCall(*token_, base, nargs, PathText(path));
+        if (nargs < 0) [[unlikely]] return RefusedArguments(base);
+        return Detail::ProtectedCallInline(*token_, base, nargs, PathText(path), skip);
     }
     static std::string_view PathText(std::string_view path) { return path; }
     static std::string_view PathText(const LuaPath& path) { return path.Text(); }
-    // Pushes the handler and the function at the path above `base` (the top now).
-    bool BeginPathCall(std::string_view path, int& base);
-    bool BeginPathCall(const LuaPath& path, int& base);
-    bool BeginTextPathCall(std::string_view path, int& base);
+    // Pushes the handler and the function at the path above `base` (the top now), with `skip`
+    // values between them (the tables the lookup passed through, left for the call's reset).
+    bool BeginPathCall(std::string_view path, int& base, int& skip);
+    bool BeginPathCall(const LuaPath& path, int& base, int& skip);
+    bool BeginTextPathCall(std::string_view path, int& base, int& skip);
     // The split form of a path called by its text, kept in a small table by content; null for a
     // path too deep to split.
     const LuaPath* SplitPath(std::string_view path);
+    struct PathSlot;
+    [[gnu::noinline]] static const LuaPath* ReplaceSplitPath(PathSlot& slot, std::string_view path, uint64_t head,
+                                                            uint64_t tail);
     LuaCallResult MissingResult(std::string_view path, bool logMiss) const;
     LuaCallResult RefusedArguments(int base) const;
 

@@ -53,7 +53,13 @@ public:
     static IScriptHost* Current();
 
     // Calls through the registered host; nullopt when none is registered.
-    static std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args);
+    static std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args) {
+        if (host_ == nullptr) return std::nullopt;
+        return host_->Call(path, args);
+    }
+
+private:
+    static inline IScriptHost* host_ = nullptr;
 };
 
 }  // namespace Corvane

@@ -33,7 +33,7 @@ std::optional<ScriptValues> UtilLua::CallMethod(std::string_view module, std::st
         std::memcpy(buffer, module.data(), module.size());
         buffer[module.size()] = '.';
         std::memcpy(buffer + module.size() + 1, func.data(), func.size());
-        return CallMethod(std::string_view(buffer, size), args);
+        return ScriptHost::Call(std::string_view(buffer, size), args);
     }
     std::string path;
     path.reserve(size);
