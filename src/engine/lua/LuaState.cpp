@@ -321,9 +321,9 @@ LuaTable LuaState::GetTable(std::string_view path) {
     return t;
 }
 
-static_assert(LuaState::kCallRoom + 2 <= LUA_MINSTACK, "a call's start checks room for its arguments");
-
 const LuaPath* LuaState::ReplaceSplitPath(PathSlot& slot, std::string_view path, uint64_t head, uint64_t tail) {
+    static_assert(kCallRoom + 1 + LuaPath::kMaxKeys <= LUA_MINSTACK,
+                  "a call's start leaves room for a short argument list");
     if (KeyCount(path) > LuaPath::kMaxKeys) return nullptr;
     slot.path = std::make_unique<LuaPath>(path);
     slot.size = path.size();

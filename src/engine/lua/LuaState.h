@@ -48,8 +48,9 @@ private:
 // from LUA_PATH/LUA_CPATH) and no searchers of Lua or native modules on those paths.
 class LuaState {
 public:
-    // Free stack slots a call by path is sure of once its handler and function are pushed.
-    static constexpr size_t kCallRoom = 16;
+    // Free stack slots a call by path is sure of once its handler, the tables its lookup passed
+    // through and its function are pushed.
+    static constexpr size_t kCallRoom = 8;
 
     LuaState();
     ~LuaState();
