@@ -42,21 +42,15 @@ std::vector<std::string> AssetManager::DependenciesOf(const std::string& name) {
 AssetDependency* AssetManager::GetAssetDependency() {
     if (assetDependency) return assetDependency.get();
     _UnLoadBundle(kManifestBundle, {});
-    std::shared_ptr<Engine::AssetBundleManifest> manifest;
-    if (AssetBundleCore::IsBundleMode()) {
-        manifest = LoadAssetBundle<Engine::AssetBundleManifest>(kManifestKey);
-    } else {
-        const std::string path = BundlePath(kManifestBundle);
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            if (auto bundle = Engine::AssetBundle::LoadFromFile(path, Corvane::Util::AB_Offset)) {
-                manifest = bundle->LoadAsset<Engine::AssetBundleManifest>("AssetBundleManifest");
-                bundle->Unload(false);
-            }
-        }
+    // The atlas table is read at each use: the config holder binds it after the first loads.
+    AssetDependency::AtlasSource atlases = [this] { return atlasTable_; };
+    if (!AssetBundleCore::IsBundleMode()) {
+        assetDependency = std::make_unique<AssetDependency>(std::move(atlases));  // reads the file itself
+        return assetDependency.get();
     }
+    auto manifest = LoadAssetBundle<Engine::AssetBundleManifest>(kManifestKey);
     // A re-entrant call during the manifest's own load may have built it already.
-    if (!assetDependency) assetDependency = std::make_unique<AssetDependency>(manifest, atlasTable_);
+    if (!assetDependency) assetDependency = std::make_unique<AssetDependency>(manifest, std::move(atlases));
     return assetDependency.get();
 }
 

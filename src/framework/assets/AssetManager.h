@@ -83,7 +83,7 @@ public:
     void Update() override;
 
     // The atlas table dependencies are remapped through; null for none. The config holder
-    // binds its table here.
+    // binds its table here; it is read whenever a dependency list is made.
     void SetSpriteAtlasConfigMap(const Corvane::SpriteAtlasConfigMap* table) { atlasTable_ = table; }
 
     // Whether an asynchronous open of the bundle is in progress.
