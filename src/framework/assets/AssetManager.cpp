@@ -369,7 +369,7 @@ void AssetManager::Update() {
 }
 
 void AssetManager::Dispose(bool disposing) {
-    ++generation_;
+    generation_ = NextGeneration();
     for (auto& [name, job] : jobs_)
         if (job->request)
             if (auto bundle = job->request->assetBundle()) bundle->Unload(true);

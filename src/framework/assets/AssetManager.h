@@ -86,6 +86,10 @@ public:
     // binds its table here; it is read whenever a dependency list is made.
     void SetSpriteAtlasConfigMap(const Corvane::SpriteAtlasConfigMap* table) { atlasTable_ = table; }
 
+    // Changes with every Dispose and differs between instances: work scheduled for the store
+    // (the facade's delayed releases) compares it to know whether it still applies.
+    uint64_t Generation() const { return generation_; }
+
     // Whether an asynchronous open of the bundle is in progress.
     bool IsLoading(const std::string& name) const { return m_AssetBundleLoadingList.count(name) != 0; }
 
@@ -142,7 +146,11 @@ private:
     std::map<std::string, AssetJob> assetJobs_;
     std::vector<std::string> openChain_;  // synchronous opens whose dependencies are opening
     size_t startDepth_ = 0;               // bundle routines started one inside another
-    uint64_t generation_ = 0;  // bumped by Dispose: routines of an earlier generation stop
+    static uint64_t NextGeneration() {
+        static uint64_t last = 0;  // main thread only
+        return ++last;
+    }
+    uint64_t generation_ = NextGeneration();  // renewed by Dispose: earlier routines stop
 };
 
 }  // namespace Asset
