@@ -57,7 +57,8 @@ bool Closure(const std::map<std::string, std::vector<std::string>>& direct, cons
             continue;
         }
         const std::string dep = deps[next++];
-        const auto onPath = std::find_if(path.begin(), path.end(), [&](const auto& p) { return p.first == dep; });
+        const auto onPath =
+            std::find_if(path.begin(), path.end(), [&](const auto& p) { return p.first == dep; });
         if (onPath != path.end()) {
             error = "dependency cycle:";
             for (auto it = onPath; it != path.end(); ++it) error += " " + it->first + " ->";

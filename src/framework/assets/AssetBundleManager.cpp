@@ -102,7 +102,8 @@ void AssetBundleManager::OnUsed(const std::string& key) {
     // A release scheduled before the store is disposed (a re-login) would take a reference of
     // the next user's loads: it lapses with the store it was made for.
     timer->DelayCall(kReleaseDelay, [key, generation = store->Generation()] {
-        if (AssetManager* s = AssetManager::Instance(); s && s->Generation() == generation) s->UnLoadBundle(key);
+        if (AssetManager* s = AssetManager::Instance(); s && s->Generation() == generation)
+            s->UnLoadBundle(key);
     });
 }
 

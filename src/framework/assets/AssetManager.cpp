@@ -83,8 +83,8 @@ bool AssetManager::OpenSync(const std::string& name, bool isAtlasRequest) {
         return true;
     }
     if (openChain_.size() >= kMaxDependencyDepth) {
-        Engine::Log::Error("AssetManager: dependency chain deeper than " + std::to_string(kMaxDependencyDepth) +
-                           " levels at " + name);
+        Engine::Log::Error("AssetManager: dependency chain deeper than " +
+                           std::to_string(kMaxDependencyDepth) + " levels at " + name);
         return false;
     }
     // A dependency whose open is under way further up this chain depends on this bundle:
@@ -104,7 +104,8 @@ bool AssetManager::OpenSync(const std::string& name, bool isAtlasRequest) {
     // A bundle that does not open takes no references on its dependencies.
     if (!bundle) return false;
     AssetWrap* wrap =
-        (_assets[name] = std::make_unique<AssetWrap>(std::move(bundle), name, isAtlasRequest ? 0 : 1, deps)).get();
+        (_assets[name] = std::make_unique<AssetWrap>(std::move(bundle), name, isAtlasRequest ? 0 : 1, deps))
+            .get();
     // Each dependency is loaded with its own name as the key, which also asks it for an asset
     // of that name (usually none: not worth a log line). One that does not open holds no
     // reference of this bundle, so it leaves the list the release walks.
@@ -240,8 +241,8 @@ bool AssetManager::StartBundle(const std::string& name) {
     }
     if (Refuse(name)) return true;
     if (startDepth_ >= kMaxDependencyDepth) {
-        Engine::Log::Error("AssetManager: dependency chain deeper than " + std::to_string(kMaxDependencyDepth) +
-                           " levels at " + name);
+        Engine::Log::Error("AssetManager: dependency chain deeper than " +
+                           std::to_string(kMaxDependencyDepth) + " levels at " + name);
         return true;
     }
     m_AssetBundleLoadingList[name] = 1;

@@ -29,7 +29,9 @@ std::string PrefabTree(int levels) {
     return text + "}";
 }
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 }  // namespace
 
@@ -43,9 +45,11 @@ TEST(AssetDecoder, NestingIsBoundedAndNamed) {
         {"fields at the bound", PrefabWithFields(AssetDecoder::kMaxFieldDepth), nullptr},
         {"fields one past it", PrefabWithFields(AssetDecoder::kMaxFieldDepth + 1),
          "fields of component Probe nest deeper than 64 levels"},
-        {"fields 100000 deep", PrefabWithFields(100000), "fields of component Probe nest deeper than 64 levels"},
+        {"fields 100000 deep", PrefabWithFields(100000),
+         "fields of component Probe nest deeper than 64 levels"},
         {"tree at the bound", PrefabTree(AssetDecoder::kMaxPrefabDepth + 1), nullptr},
-        {"tree one past it", PrefabTree(AssetDecoder::kMaxPrefabDepth + 2), "object tree deeper than 64 levels"},
+        {"tree one past it", PrefabTree(AssetDecoder::kMaxPrefabDepth + 2),
+         "object tree deeper than 64 levels"},
         {"tree 20000 deep", PrefabTree(20000), "object tree deeper than 64 levels"},
         {"unread key 100000 deep", R"({"name":"p","extra":)" + Fields(100000) + "}", nullptr},
     };
@@ -78,7 +82,8 @@ TEST(AssetDecoder, DeepEntriesFailTheirOwnLoadAndThePack) {
     auto bundle = AssetBundle::LoadFromMemory(BundleFormat::Write(entries), "ui");
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->LoadAsset("deep"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "bad prefab entry deep in ui: fields of component Probe nest deeper"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "bad prefab entry deep in ui: fields of component Probe nest deeper"));
     EXPECT_TRUE(bundle->LoadAsset("fine"));
     bundle->Unload(true);
 
@@ -86,6 +91,7 @@ TEST(AssetDecoder, DeepEntriesFailTheirOwnLoadAndThePack) {
     f.File("ui", "deep.prefab", deep);
     std::string why;
     EXPECT_FALSE(f.Pack(0, &why));
-    EXPECT_NE(why.find("deep.prefab: fields of component Probe nest deeper than 64 levels"), std::string::npos)
+    EXPECT_NE(why.find("deep.prefab: fields of component Probe nest deeper than 64 levels"),
+              std::string::npos)
         << why;
 }

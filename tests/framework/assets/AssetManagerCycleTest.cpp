@@ -26,8 +26,8 @@ protected:
     // Replaces the packed manifest by one listing `rows` ({"name":..,"dependencies":[..]}).
     void Manifest(const std::string& rows) {
         const std::string text = R"({"bundles":[)" + rows + "]}";
-        const std::vector<Engine::BundleInput> entries = {
-            {Engine::AssetKind::Manifest, "AssetBundleManifest", std::vector<uint8_t>(text.begin(), text.end())}};
+        const std::vector<Engine::BundleInput> entries = {{Engine::AssetKind::Manifest, "AssetBundleManifest",
+                                                           std::vector<uint8_t>(text.begin(), text.end())}};
         const std::vector<uint8_t> body = Engine::BundleFormat::Write(entries);
         std::ofstream out(Packed(AssetManager::kManifestBundle), std::ios::binary | std::ios::trunc);
         out.write(std::string(size_t(Corvane::Util::AB_Offset), '\0').data(), Corvane::Util::AB_Offset);
@@ -143,7 +143,8 @@ TEST_F(AssetManagerChainTest, LongDependencyChainsStopAtTheBound) {
         const int bound = int(AssetManager::kMaxDependencyDepth);
         EXPECT_EQ(Count(Link(bound - 1)), 1);
         EXPECT_EQ(Count(Link(bound)), -1);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetManager: dependency chain deeper than 64 levels at l64"));
+        EXPECT_TRUE(
+            log.Contains(LogLevel::Error, "AssetManager: dependency chain deeper than 64 levels at l64"));
         store().UnLoadBundle("l0");
         for (int i = 0; i < kChain; ++i) EXPECT_EQ(Count(Link(i)), -1) << i;
     }
