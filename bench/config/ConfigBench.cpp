@@ -19,7 +19,6 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "engine/core/TestWorld.h"
 #include "framework/assets/AssetBundleCore.h"
 #include "framework/assets/AssetManager.h"
@@ -144,7 +143,6 @@ void BM_BareParseAndWalkPacked(benchmark::State& state) {
 void BM_StartUpLoad(benchmark::State& state) {
     Packed();
     ConfigManager* manager = ConfigManager::Instance();
-    Engine::Log::SetEnabled(false);
     for (auto _ : state) {
         bool ok = false;
         manager->InitializeConfData([&](const ConfigStatus& s) { ok = s.ok; });
@@ -153,7 +151,6 @@ void BM_StartUpLoad(benchmark::State& state) {
         manager->Dispose();
         state.ResumeTiming();
     }
-    Engine::Log::SetEnabled(true);
     state.SetBytesProcessed(int64_t(state.iterations()) * Packed().bytes);
 }
 void BM_BareParseOnDemandFiles(benchmark::State& state) { BareParse(state, true); }
