@@ -4,8 +4,8 @@
 // means on every handler chain. Copying is a few words; calling allocates nothing.
 #include <array>
 #include <concepts>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 

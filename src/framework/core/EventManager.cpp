@@ -140,7 +140,8 @@ Engine::World::HookId EventManager::HookIntoFrame(Engine::World& world) {
     for (const auto& [serial, hook] : hooked) {
         if (serial == world.serial()) return hook;
     }
-    const Engine::World::HookId hook = world.AddFrameHook(Engine::FramePhase::Input, [] { DispatchPending(); });
+    const Engine::World::HookId hook =
+        world.AddFrameHook(Engine::FramePhase::Input, [] { DispatchPending(); });
     hooked.emplace_back(world.serial(), hook);
     return hook;
 }

@@ -16,7 +16,9 @@ bool LocalSave::Set(std::string_view key, std::string_view value) {
     return Engine::PlayerPrefs::SetString(key, value);
 }
 
-bool LocalSave::SetInt(std::string_view key, int32_t value) { return Engine::PlayerPrefs::SetInt(key, value); }
+bool LocalSave::SetInt(std::string_view key, int32_t value) {
+    return Engine::PlayerPrefs::SetInt(key, value);
+}
 
 bool LocalSave::HasKey(std::string_view key) { return Engine::PlayerPrefs::HasKey(key); }
 

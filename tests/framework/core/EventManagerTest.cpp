@@ -226,7 +226,8 @@ TEST_F(EventManagerTest, EveryDeferredHandlerFailureIsContainedAndTheRestIsDeliv
         Engine::LogCapture capture;
         EXPECT_NO_THROW(EventManager::DispatchPending());
         EXPECT_EQ(log, (std::vector<std::string>{"first=1", "second=1", "other=2", "first=3", "second=3"}));
-        EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "handler of event 52 " + std::string(c.logged)));
+        EXPECT_TRUE(
+            capture.Contains(Engine::LogLevel::Error, "handler of event 52 " + std::string(c.logged)));
         EventManager::UnRegist(B_EventType::UI_PAGECHANGED, first.Handler());
         EventManager::UnRegist(B_EventType::UI_PAGECHANGED, c.handler);
         EventManager::UnRegist(B_EventType::UI_PAGECHANGED, second.Handler());

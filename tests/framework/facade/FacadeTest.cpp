@@ -249,17 +249,20 @@ struct CuttingView : View {
 };
 
 TEST_F(FacadeTest, AViewRemovedByAnEarlierViewOfTheSameDispatchHearsNothing) {
-    enum class How { DestroyImmediate, DestroyInsideAFrame, RemoveView };
-    for (How how : {How::DestroyImmediate, How::DestroyInsideAFrame, How::RemoveView}) {
+    enum class How { DestroyImmediate, DestroyInsideAFrame, DestroyParentInsideAFrame, RemoveView };
+    for (How how :
+         {How::DestroyImmediate, How::DestroyInsideAFrame, How::DestroyParentInsideAFrame, How::RemoveView}) {
         SCOPED_TRACE(int(how));
         std::vector<std::string> got;
-        auto make = [&](const char* name) {
-            auto* view = Engine::GameObject::Create(name)->AddComponent<CuttingView>();
+        const Engine::Handle<Engine::GameObject> holder = Engine::GameObject::Create("holder");
+        auto make = [&](const char* name, Engine::Transform* parent = nullptr) {
+            auto* view = Engine::GameObject::Create(name, parent)->AddComponent<CuttingView>();
             view->got = &got;
             view->RegisterMessage(view, {"Cut"});
             return Engine::Handle<CuttingView>(view);
         };
-        const auto first = make("first"), second = make("second"), third = make("third");
+        const auto first = make("first"), second = make("second", holder.Get()->transform()),
+                   third = make("third");
         Engine::Handle<CuttingView> late;
         first.Get()->onMessage = [&] {
             late = make("late");
@@ -270,13 +273,17 @@ TEST_F(FacadeTest, AViewRemovedByAnEarlierViewOfTheSameDispatchHearsNothing) {
                 case How::DestroyInsideAFrame:
                     Engine::Object::Destroy(second.Get()->gameObject());
                     break;
+                case How::DestroyParentInsideAFrame:
+                    Engine::Object::Destroy(holder.Get());
+                    break;
                 case How::RemoveView:
                     Controller::Instance().RemoveView(second.Get());
                     break;
             }
         };
-        if (how == How::DestroyInsideAFrame) {
-            const auto hook = world->AddFrameHook(Engine::FramePhase::Input, [&] { facade.SendMessageCommand("Cut"); });
+        if (how == How::DestroyInsideAFrame || how == How::DestroyParentInsideAFrame) {
+            const auto hook =
+                world->AddFrameHook(Engine::FramePhase::Input, [&] { facade.SendMessageCommand("Cut"); });
             world.Tick();
             world->RemoveFrameHook(hook);
         } else {
@@ -286,9 +293,9 @@ TEST_F(FacadeTest, AViewRemovedByAnEarlierViewOfTheSameDispatchHearsNothing) {
         got.clear();
         facade.SendMessageCommand("Cut");  // a forgotten view stays forgotten
         EXPECT_EQ(got, (std::vector<std::string>{"first", "third", "late"}));
-        for (const auto& view : {first, second, third, late}) {
-            if (view) Engine::Object::DestroyImmediate(view.Get()->gameObject());
-        }
+        for (const auto& view : {first, third, late})
+            Engine::Object::DestroyImmediate(view.Get()->gameObject());
+        if (holder) Engine::Object::DestroyImmediate(holder.Get());
     }
 }
 
