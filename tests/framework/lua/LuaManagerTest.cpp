@@ -97,9 +97,15 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
               "tabletabletabletabletabletable");
     EXPECT_EQ(Global(host, "type(CallBack) .. type(Engine.GameObject)"), "tabletable");
     EXPECT_EQ(ScriptHost::Current(), host);
+    // No native code and no programs for the scripts, before the start and after it.
+    const std::string sandbox =
+        "#package.loaders .. package.path .. package.cpath .. type(package.loadlib) .. type(os.execute) .. "
+        "type(io.popen)";
+    EXPECT_EQ(Global(host, sandbox), "2nilnilnil");
 
     host->InitStart();
     EXPECT_TRUE(host->IsStarted());
+    EXPECT_EQ(Global(host, sandbox), "2nilnilnil");
     EXPECT_EQ(Global(host, "MainFileRuns") + Global(host, "MainCalls"), "11");
     for (const char* check : {"cjson", "safe", "safeRoundTrip", "lpeg", "clock", "bit", "pb", "noFfi"}) {
         EXPECT_EQ(Global(host, std::string("ModuleChecks.") + check), "true") << check;
