@@ -1,12 +1,18 @@
 #include "BattleRun.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
+#include "battle/BattleBinding.h"
 #include "battle/BattleDataInfo.h"
+#include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
 #include "battle/TimerMgr.h"
 #include "battle/roles/GhostRole.h"
@@ -18,6 +24,7 @@
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConfigTextSource.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/LDebug.h"
 
 namespace Corvane::BattleRun {
 
@@ -67,7 +74,30 @@ BattleDataInfo::TeamMap TeamOf(const Json& team, CampType camp) {
 
 }  // namespace
 
+void CheckDepth(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxRecordDepth)
+                throw std::runtime_error("record: nested deeper than " + std::to_string(kMaxRecordDepth) + " levels");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
 std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
+    CheckDepth(text);
     const Json j = Json::parse(text);
     auto info = std::make_unique<BattleDataInfo>();
     info->exeClass = j.value("exeClass", 0);
@@ -102,41 +132,59 @@ std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
 
 namespace {
 
-// Ids the battle draws from the wall clock (temporary roles, hit records) start from a fixed
-// moment while a record plays, so that two runs of it match; the clocks are restored after.
-class FixedClocks {
+// The battle log's error lines of one play: each play runs on one thread, and while any play runs
+// the log's lines of a thread that plays go to that play (others go where they went before).
+class LogErrors {
 public:
-    static constexpr int64_t kStart = 1700000000000;
-    FixedClocks()
-        : battle_(BattleCtrl::SetClock([] { return kStart; })),
-          records_(BattleEffectInfo::SetClock([] { return kStart; })) {}
-    ~FixedClocks() {
-        BattleCtrl::SetClock(std::move(battle_));
-        BattleEffectInfo::SetClock(std::move(records_));
+    explicit LogErrors(std::vector<std::string>& errors) {
+        std::lock_guard guard(Lock());
+        if (Users()++ == 0) {
+            Previous() = BattleLog::SetSink([](BattleLog::Level level, const std::string& msg) {
+                if (Current()) {
+                    if (level == BattleLog::Level::Error) Current()->push_back(msg);
+                } else if (Previous()) {
+                    Previous()(level, msg);
+                } else if (level == BattleLog::Level::Error) {
+                    LDebug::LogError(msg);
+                } else {
+                    LDebug::Log(msg);
+                }
+            });
+        }
+        outer_ = Current();
+        Current() = &errors;
     }
-    FixedClocks(const FixedClocks&) = delete;
-    FixedClocks& operator=(const FixedClocks&) = delete;
+    ~LogErrors() {
+        Current() = outer_;
+        std::lock_guard guard(Lock());
+        if (--Users() == 0) BattleLog::SetSink(std::move(Previous()));
+    }
+    LogErrors(const LogErrors&) = delete;
+    LogErrors& operator=(const LogErrors&) = delete;
 
 private:
-    BattleCtrl::Clock battle_;
-    BattleEffectInfo::Clock records_;
+    static std::vector<std::string>*& Current() {
+        static thread_local std::vector<std::string>* errors = nullptr;
+        return errors;
+    }
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+    static int& Users() {
+        static int users = 0;
+        return users;
+    }
+    static BattleLog::Sink& Previous() {
+        static BattleLog::Sink sink;
+        return sink;
+    }
+    std::vector<std::string>* outer_ = nullptr;
 };
 
-}  // namespace
-
-void LoadConfig(const std::filesystem::path& folder) {
-    FolderSource source(folder);
-    ConfigMap* tables = ConfigMap::Instance();
-    if (!tables) throw std::runtime_error("config tables not available");
-    const ConfigStatus status = tables->InitializeConfData(source);
-    if (!status) throw std::runtime_error("config: " + status.message);
-    BattleMgr::Initialise(tables->discreteDataConfigMap);
-}
-
-Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames, bool shown) {
-    std::unique_ptr<BattleDataInfo> info = Record(recordJson);
-    const FixedClocks clocks;
-    Outcome outcome;
+Outcome PlayLogged(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames, bool shown,
+                   Outcome& outcome) {
+    std::shared_ptr<BattleDataInfo> info = Record(recordJson);
     bool done = false;
     const BattleRules rules;
     std::shared_ptr<GameCtrl> game;
@@ -147,17 +195,101 @@ Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFra
             outcome.rowsJson = BattleCtrl::ResultJson(battle->ResultRows());
         if (game) outcome.hash = BattleHash::Of(*game);
     };
-    game = GameCtrl::Create(*info, onResult, shown, rules);
+    game = GameCtrl::Create(info, onResult, shown, rules);
+    if (BattleCtrl* battle = BattleCtrl::Of(game.get()); battle && keepFrameHashes) {
+        battle->drawTrace = [&outcome](int32_t value, const char* step) {
+            outcome.draws.push_back(Outcome::Draw{value, step});
+        };
+    }
+    // This battle is stepped here and nowhere else: taken off the process's list, it is never
+    // stepped by another driver, nor are other battles stepped by this one.
+    const std::shared_ptr<TimerCtrl> timer = game->Timer;
+    TimerMgr::UnRegist(timer.get());
     while (!done && outcome.frames < maxFrames) {
-        TimerMgr::Update();
+        timer->Update(TimerMgr::frameTime);
         if (shown) EventManager::DispatchPending();
         ++outcome.frames;
         if (keepFrameHashes && !done) outcome.frameHashes.push_back(BattleHash::Of(*game));
     }
     game->Dispose();
-    TimerMgr::Clear();
     if (!done) throw std::runtime_error("battle gave no result in " + std::to_string(maxFrames) + " frames");
     return outcome;
+}
+
+}  // namespace
+
+namespace {
+
+struct SavedClocks {
+    std::mutex lock;
+    int users = 0;
+    BattleCtrl::Clock battle;
+    BattleEffectInfo::Clock records;
+};
+
+SavedClocks& Saved() {
+    static SavedClocks saved;
+    return saved;
+}
+
+}  // namespace
+
+FixedClocks::FixedClocks() {
+    SavedClocks& s = Saved();
+    std::lock_guard guard(s.lock);
+    if (s.users++ > 0) return;
+    s.battle = BattleCtrl::SetClock([] { return kStart; });
+    s.records = BattleEffectInfo::SetClock([] { return kStart; });
+}
+
+FixedClocks::~FixedClocks() {
+    SavedClocks& s = Saved();
+    std::lock_guard guard(s.lock);
+    if (--s.users > 0) return;
+    BattleCtrl::SetClock(std::move(s.battle));
+    BattleEffectInfo::SetClock(std::move(s.records));
+}
+
+void LoadConfig(const std::filesystem::path& folder) {
+    BattleBinding::Bind();
+    FolderSource source(folder);
+    ConfigMap* tables = ConfigMap::Instance();
+    if (!tables) throw std::runtime_error("config tables not available");
+    const ConfigStatus status = tables->InitializeConfData(source);
+    if (!status) throw std::runtime_error("config: " + status.message);
+    BattleMgr::Initialise(tables->discreteDataConfigMap);
+}
+
+Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFrames, bool shown) {
+    const FixedClocks clocks;
+    Outcome outcome;
+    const LogErrors capture(outcome.errors);
+    try {
+        return PlayLogged(recordJson, keepFrameHashes, maxFrames, shown, outcome);
+    } catch (const std::exception& e) {
+        // What the log said first is the cause; the failure it led to follows.
+        if (outcome.errors.empty()) throw;
+        throw std::runtime_error(outcome.errors.front() + " (then: " + e.what() + ")");
+    }
+}
+
+std::vector<Outcome> PlayAll(const std::vector<std::string>& records, int jobs, bool keepFrameHashes) {
+    std::vector<Outcome> outcomes(records.size());
+    const std::size_t threads = std::clamp<std::size_t>(std::size_t(std::max(jobs, 1)), 1, std::max<std::size_t>(records.size(), 1));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < records.size(); i = next++) {
+            try {
+                outcomes[i] = Play(records[i], keepFrameHashes);
+            } catch (const std::exception& e) {
+                outcomes[i].failure = e.what();
+            }
+        }
+    };
+    std::vector<std::thread> pool;
+    for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (std::thread& t : pool) t.join();
+    return outcomes;
 }
 
 std::string Report(const Outcome& outcome) {

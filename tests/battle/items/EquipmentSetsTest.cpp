@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/BattleBinding.h"
 #include "battle/BattleError.h"
+#include "battle/GameCtrl.h"
 #include "battle/items/AttrUtil.h"
 #include "battle/items/EquipRunes.h"
 #include "battle/items/Equipments.h"
@@ -212,6 +214,26 @@ TEST_F(EquipmentSetsTest, AttributeArithmetic) {
         EXPECT_THROW(AttrUtil::ToIntArray(bad), BattleError);
     }
     AttributeConfigMap::AttrUtilInit = nullptr;
+}
+
+// Combat power counts only once the battle is bound: the binding copies tables loaded before it
+// and follows every later load of the attribute table.
+TEST_F(EquipmentSetsTest, TheBattleBindingFeedsCombatPowerFromTheAttributeTable) {
+    AttributeConfigMap::AttrUtilInit = nullptr;
+    AttrUtil::attrCombat = {};
+    const std::shared_ptr<const IControllerFactory> bound = GameCtrl::BoundControllers();
+    AttrRow attrs{};
+    attrs[2] = 1000;
+    TestRows::Load(TestRows::Tables().attributeConfigMap, {{2, R"({"id":2,"fight":15000})"}});
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 0);  // not bound: the load reaches nothing
+    BattleBinding::Bind();
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 1500);
+    EXPECT_NE(GameCtrl::BoundControllers(), nullptr);
+    TestRows::Load(TestRows::Tables().attributeConfigMap, {{2, R"({"id":2,"fight":30000})"}});
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 3000);
+    AttributeConfigMap::AttrUtilInit = nullptr;
+    AttrUtil::attrCombat = {};
+    GameCtrl::BindControllers(bound);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ protected:
     // Builds the battle from info with the real controllers.
     void Start(bool play = false) {
         game = GameCtrl::Create(
-            info, [this](const BattleResult& r) { results.push_back(r); }, play, factory);
+            record, [this](const BattleResult& r) { results.push_back(r); }, play, factory);
         battle = std::dynamic_pointer_cast<BattleCtrl>(game->BattleCtrl);
         roles = std::dynamic_pointer_cast<RoleCtrl>(game->RoleCtrl);
     }
@@ -203,7 +203,8 @@ protected:
     }
 
     BattleRules factory;
-    BattleDataInfo info;
+    std::shared_ptr<BattleDataInfo> record = std::make_shared<BattleDataInfo>();
+    BattleDataInfo& info = *record;  // the record the next Start builds the battle from
     std::shared_ptr<GameCtrl> game;
     std::shared_ptr<BattleCtrl> battle;
     std::shared_ptr<RoleCtrl> roles;
