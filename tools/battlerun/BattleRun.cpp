@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "battle/BattleBinding.h"
@@ -51,20 +53,61 @@ private:
     std::filesystem::path folder_;
 };
 
+// Whole numbers of the record, range-checked: a value of another type or out of range is refused
+// (a float or a wide number never reaches a narrowing conversion).
+template <class T>
+T Whole(const Json& v, const char* what) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<uint64_t>();
+            if (u <= uint64_t(std::numeric_limits<T>::max())) return T(u);
+        } else {
+            const auto i = v.get<int64_t>();
+            if (i >= int64_t(std::numeric_limits<T>::min()) && i <= int64_t(std::numeric_limits<T>::max())) return T(i);
+        }
+    }
+    throw std::runtime_error(std::string("record: ") + what + " must be a whole number of " +
+                             std::to_string(sizeof(T) * 8) + " bits");
+}
+
+template <class T>
+T Field(const Json& j, const char* key, T fallback) {
+    if (!j.is_object()) throw std::runtime_error(std::string("record: an object is needed for ") + key);
+    auto it = j.find(key);
+    return it == j.end() ? fallback : Whole<T>(*it, key);
+}
+
+template <class T>
+T Required(const Json& j, const char* key) {
+    if (!j.is_object() || !j.contains(key)) throw std::runtime_error(std::string("record: ") + key + " is missing");
+    return Whole<T>(j.at(key), key);
+}
+
+// The list under key; none when the key is not there.
+const Json& List(const Json& j, const char* key) {
+    static const Json kNone = Json::array();
+    if (!j.is_object()) throw std::runtime_error(std::string("record: an object is needed for ") + key);
+    auto it = j.find(key);
+    if (it == j.end()) return kNone;
+    if (!it->is_array()) throw std::runtime_error(std::string("record: ") + key + " must be a list");
+    return *it;
+}
+
 RoleBaseData RoleData(const Json& j) {
     RoleBaseData data;
-    data.heroId = j.at("heroId").get<int64_t>();
-    data.heroUnid = j.at("heroUnid").get<int32_t>();
-    data.HGradeInt = j.value("lv", 1);
-    data.HGradeClass = j.value("quality", 0);
+    data.heroId = Required<int64_t>(j, "heroId");
+    data.heroUnid = Required<int32_t>(j, "heroUnid");
+    data.HGradeInt = Field<int32_t>(j, "lv", 1);
+    data.HGradeClass = Field<int32_t>(j, "quality", 0);
     data.RoleAttrType = {data.HGradeInt};
     return data;
 }
 
 BattleDataInfo::TeamMap TeamOf(const Json& team, CampType camp) {
     BattleDataInfo::TeamMap map;
+    if (!team.is_array()) throw std::runtime_error("record: a team must be a list");
     for (const Json& r : team) {
-        const int32_t slot = r.at("slot").get<int32_t>();
+        const int32_t slot = Required<int32_t>(r, "slot");
         if (slot < 0 || slot > 5)
             throw std::runtime_error("record: slot " + std::to_string(slot) + " is outside 0..5");
         map.Add(slot, HeroRole::Create(camp, RoleData(r)));
@@ -100,33 +143,44 @@ std::unique_ptr<BattleDataInfo> Record(const std::string& text) {
     CheckDepth(text);
     const Json j = Json::parse(text);
     auto info = std::make_unique<BattleDataInfo>();
-    info->exeClass = j.value("exeClass", 0);
-    info->randIntSeed = j.value("randIntSeed", 0);
-    info->chapterId = j.value("chapterId", 0);
-    info->chapterStay = j.value("chapterStay", 0);
-    for (const Json& t : j.value("players", Json::array())) info->players.push_back(TeamOf(t, CampType::Atk));
-    for (const Json& t : j.value("playersDef", Json::array()))
-        info->playersDef.push_back(TeamOf(t, CampType::Def));
-    for (const Json& r : j.value("atkSubs", Json::array()))
-        info->atkSubs.push_back(HeroRole::Create(CampType::Atk, RoleData(r)));
-    for (const Json& r : j.value("neutrals", Json::array()))
-        info->neutrals.push_back(GhostRole::Create(RoleData(r)));
-    auto rows = [&](const char* key, auto add) {
-        for (const Json& r : j.value(key, Json::array())) {
-            if (!r.is_array() || r.size() != 4)
-                throw std::runtime_error(std::string("record: ") + key + " rows need 4 values");
-            add(r[0].get<int32_t>(), r[1].get<int32_t>(), r[2].get<int32_t>(), r[3].get<int32_t>());
-        }
+    info->exeClass = Field<int32_t>(j, "exeClass", 0);
+    info->randIntSeed = Field<int32_t>(j, "randIntSeed", 0);
+    info->chapterId = Field<int32_t>(j, "chapterId", 0);
+    info->chapterStay = Field<int32_t>(j, "chapterStay", 0);
+    for (const Json& t : List(j, "players")) info->players.push_back(TeamOf(t, CampType::Atk));
+    for (const Json& t : List(j, "playersDef")) info->playersDef.push_back(TeamOf(t, CampType::Def));
+    for (const Json& r : List(j, "atkSubs")) info->atkSubs.push_back(HeroRole::Create(CampType::Atk, RoleData(r)));
+    for (const Json& r : List(j, "neutrals")) info->neutrals.push_back(GhostRole::Create(RoleData(r)));
+    // Rows of a fixed length of whole numbers.
+    auto row = [](const Json& r, const char* key, std::size_t n) {
+        if (!r.is_array() || r.size() != n)
+            throw std::runtime_error(std::string("record: ") + key + " rows need " + std::to_string(n) + " values");
+        std::vector<int64_t> values;
+        for (const Json& v : r) values.push_back(Whole<int64_t>(v, key));
+        return values;
     };
-    rows("addAttr", [&](int32_t a, int32_t k, int32_t v, int32_t u) { info->AddAttr(a, k, v, u); });
-    rows("addDefAttr", [&](int32_t a, int32_t k, int32_t v, int32_t u) { info->AddDefAttr(a, k, v, u); });
-    for (const Json& r : j.value("addSkill", Json::array()))
-        info->AddSkill(r.at(0).get<int32_t>(), r.at(1).get<int32_t>());
-    for (const Json& r : j.value("addDefSkill", Json::array()))
-        info->AddDefSkill(r.at(0).get<int32_t>(), r.at(1).get<int32_t>());
-    for (const Json& r : j.value("addNeutralSkill", Json::array())) info->AddNeutralSkill(r.get<int32_t>());
-    for (const Json& r : j.value("operations", Json::array()))
-        info->AddOperationInfo(r.at(0).get<int64_t>(), r.at(1).get<int32_t>());
+    auto i32 = [](int64_t v, const char* key) { return Whole<int32_t>(Json(v), key); };
+    for (const char* key : {"addAttr", "addDefAttr"}) {
+        const bool def = std::string_view(key) == "addDefAttr";
+        for (const Json& r : List(j, key)) {
+            const std::vector<int64_t> v = row(r, key, 4);
+            const int32_t a = i32(v[0], key), k = i32(v[1], key), x = i32(v[2], key), u = i32(v[3], key);
+            def ? info->AddDefAttr(a, k, x, u) : info->AddAttr(a, k, x, u);
+        }
+    }
+    for (const Json& r : List(j, "addSkill")) {
+        const std::vector<int64_t> v = row(r, "addSkill", 2);
+        info->AddSkill(i32(v[0], "addSkill"), i32(v[1], "addSkill"));
+    }
+    for (const Json& r : List(j, "addDefSkill")) {
+        const std::vector<int64_t> v = row(r, "addDefSkill", 2);
+        info->AddDefSkill(i32(v[0], "addDefSkill"), i32(v[1], "addDefSkill"));
+    }
+    for (const Json& r : List(j, "addNeutralSkill")) info->AddNeutralSkill(Whole<int32_t>(r, "addNeutralSkill"));
+    for (const Json& r : List(j, "operations")) {
+        const std::vector<int64_t> v = row(r, "operations", 2);
+        info->AddOperationInfo(v[0], i32(v[1], "operations"));
+    }
     return info;
 }
 
