@@ -208,6 +208,11 @@ public:
         outer_ = Current();
         Current() = &errors;
     }
+    static bool Note(const std::string& msg) {
+        if (!Current()) return false;
+        Current()->push_back(msg);
+        return true;
+    }
     ~LogErrors() {
         Current() = outer_;
         std::lock_guard guard(Lock());
@@ -326,6 +331,8 @@ Outcome Play(const std::string& recordJson, bool keepFrameHashes, int64_t maxFra
         throw std::runtime_error(outcome.errors.front() + " (then: " + e.what() + ")");
     }
 }
+
+bool NoteError(const std::string& line) { return LogErrors::Note(line); }
 
 std::vector<Outcome> PlayAll(const std::vector<std::string>& records, int jobs, bool keepFrameHashes) {
     std::vector<Outcome> outcomes(records.size());

@@ -66,6 +66,9 @@ Outcome Play(const std::string& recordJson, bool keepFrameHashes = false, int64_
 // Plays every record headless, each on a thread of its own, at most jobs at once; the outcomes
 // in the order of the records, each as Play gives it (a failure in its failure field).
 std::vector<Outcome> PlayAll(const std::vector<std::string>& records, int jobs, bool keepFrameHashes = false);
+// Adds an error line of another log (the config tables') to the play running on this thread;
+// false when none runs here.
+bool NoteError(const std::string& line);
 // "result JSON\nrows JSON\nhash as 16 hex digits\n".
 std::string Report(const Outcome& outcome);
 

@@ -1,16 +1,18 @@
 // battlerun [--jobs N] <record.json>... <config-folder>: plays each record headless (N at once,
 // each on a thread of its own) and prints, per record, the result list, the rows of the registry
 // when the result came and the battle's digest; with more than one record each report follows a
-// line "== <record>". The battle log's errors go to stderr, and any error or refusal makes the
-// exit status 1.
+// line "== <record>". The errors of the battle log and of the config tables while a record plays go
+// to stderr, and any error or refusal makes the exit status 1.
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BattleRun.h"
+#include "framework/config/ConfigLog.h"
 
 namespace {
 
@@ -47,6 +49,13 @@ int main(int argc, char** argv) {
         }
     }
     if (args.size() < 2) return Usage();
+    // The config tables' errors while a record plays (a missing row the battle looked up) count
+    // as that play's errors; the others (while loading) are printed as they come.
+    Corvane::ConfigLog::SetSink([](Corvane::ConfigLog::Channel, Corvane::ConfigLog::Level level, std::string_view msg) {
+        if (level != Corvane::ConfigLog::Level::Error) return;
+        const std::string line(msg);
+        if (!Corvane::BattleRun::NoteError(line)) std::fprintf(stderr, "battlerun: config: %s\n", line.c_str());
+    });
     try {
         const std::vector<const char*> paths(args.begin(), args.end() - 1);
         std::vector<std::string> records;

@@ -59,6 +59,20 @@ TEST_F(EquipmentSetsTest, RuneRatioFollowsTheLowestLevel) {
     EXPECT_EQ((*partial.Attrs())[3], 200 + 1);
 }
 
+// The rune ratio's product wraps in 32 bits; a share row's product is taken in 64.
+TEST_F(EquipmentSetsTest, RuneRatioProductWrapsIn32BitsShareRowProductIsTakenIn64) {
+    std::vector<WearInfo> slots;
+    for (int32_t i = 0; i < 7; ++i) slots.push_back(Slot(i, Rune(i + 1, 502, 9, {})));
+    slots[0].item->AddAttr(3, 1, 3000000);  // x 1100 = 3.3e9, wraps to -994967296
+    EquipRunes runes(slots, &wearer);
+    ASSERT_EQ(runes.GetWarEnhancedRatio()._val, 1100);
+    EXPECT_EQ((*runes.Attrs())[3], -994967296 / 1000 + 1);  // and set 8's tier
+
+    wearer.base[2] = 100000;
+    EXPECT_EQ(AttrUtil::FormatScaleAttr(&wearer, {{2, 2, 50000}})[2], 500000);  // 5e9 / 10000
+    EXPECT_EQ(AttrUtil::FormatScaleAttr(&wearer, {{2, 2, -50000}})[2], -500000);
+}
+
 TEST_F(EquipmentSetsTest, RuneSetsUnlockEveryTierUpToTheirCount) {
     std::vector<WearInfo> slots;
     for (int32_t i = 0; i < 4; ++i) slots.push_back(Slot(i, Rune(i + 1, 501, 1, {})));

@@ -27,12 +27,7 @@ protected:
 
     void SetUp() override {
         RulesFixture::SetUp();
-        ModeRow mode;
-        mode.num_team = 2;
-        mode.fun_settlement = 2;
-        mode.refresh_squad = 0;
-        mode.small_time = "[[0],[0]]";
-        Modes({mode});
+        Modes({ModeRow::TwoRounds()});
     }
 
     static void Script(const std::shared_ptr<HeroPlayer>& role) {

@@ -59,6 +59,16 @@ struct ModeRow {
     int32_t reset_location = 0;
     int32_t support_type = 0;
 
+    // Two rounds settled by the rounds won, each round's defending team placed at once.
+    static ModeRow TwoRounds() {
+        ModeRow mode;
+        mode.num_team = 2;
+        mode.fun_settlement = 2;
+        mode.refresh_squad = 0;
+        mode.small_time = "[[0],[0]]";
+        return mode;
+    }
+
     std::string Text() const {
         auto f = [](const char* k, const std::string& v) { return std::string(",\"") + k + "\":" + v; };
         auto i = [](int32_t v) { return std::to_string(v); };
