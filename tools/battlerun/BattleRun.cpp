@@ -263,7 +263,8 @@ Outcome PlayLogged(const std::string& recordJson, bool keepFrameHashes, int64_t 
     // This battle is stepped here and nowhere else: taken off the process's list, it is never
     // stepped by another driver, nor are other battles stepped by this one.
     const std::shared_ptr<TimerCtrl> timer = game->Timer;
-    TimerMgr::UnRegist(timer.get());
+    if (!TimerMgr::UnRegist(timer.get()))
+        throw std::runtime_error("the battle could not be taken off the list: a headless run steps the battles");
     while (!done && outcome.frames < maxFrames) {
         timer->Update(TimerMgr::frameTime);
         if (shown) EventManager::DispatchPending();
