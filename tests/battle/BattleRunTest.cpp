@@ -144,7 +144,7 @@ TEST_F(BattleRunTest, EveryRecordSeedIsReadOrRefused) {
         {"wrong_types.json", "record: players must be a list"},
     };
     int seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kSource / "fuzz" / "record")) {
+    for (const auto& entry : std::filesystem::directory_iterator(CORVANE_RECORD_SEEDS)) {
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         ++seeds;
