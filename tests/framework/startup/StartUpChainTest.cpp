@@ -23,6 +23,7 @@
 #include "framework/startup/GameCore.h"
 #include "framework/startup/GameManagerMain.h"
 #include "framework/startup/Launch.h"
+#include "framework/startup/Main.h"
 #include "framework/startup/StartUpFixture.h"
 
 using namespace Corvane;
@@ -340,4 +341,23 @@ TEST_F(StartUpChainTest, OnLuaStartedCallsInOrder) {
     EXPECT_EQ(services.front(), "XUIManager.ChangeUIRoot uiroot_main");
     EXPECT_EQ(services[1], "Register BattleManager");
     EventManager::UnRegist(B_EventType::INIT_LUA, EventManager::Handler::Bind<&NoteInitLua>());
+}
+
+TEST_F(StartUpChainTest, TheAlternativeLaunchersSendStartUpThemselves) {
+    Engine::GameObject* plain = Engine::GameObject::Create("main");
+    plain->AddComponent<Main>();
+    world.Tick();
+    EXPECT_TRUE(AppFacade::Instance().GetManager<Engine::Component>(ManagerName::Lua) != nullptr);
+    EXPECT_EQ(SingletonChildren(), Strings{});  // no game core, no scene states
+
+    Engine::GameObject* lunch = Engine::GameObject::Create("lunch");
+    lunch->AddComponent<_lunch>();
+    world.Tick();
+    EXPECT_EQ(StartUpServices::StandIn().singletons, Strings{"XUIManager"});
+    const Strings made = SingletonChildren();
+    EXPECT_NE(std::find(made.begin(), made.end(), "Corvane.GameSceneManager"), made.end());
+    EXPECT_NE(std::find(made.begin(), made.end(), "Corvane.GamePoolManager"), made.end());
+    Engine::SceneManager::LoadScene(1);
+    EXPECT_EQ(Engine::GameObject::Find("lunch"), lunch);  // kept across scene loads
+    EXPECT_EQ(Engine::GameObject::Find("main"), nullptr);
 }
