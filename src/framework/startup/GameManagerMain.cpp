@@ -9,7 +9,6 @@
 #include "framework/config/ConfigManager.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/core/UtilLua.h"
-#include "framework/startup/ProgressConfigSource.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
 
@@ -30,9 +29,8 @@ void GameManagerMain::Start() { StartStep(); }
 void GameManagerMain::StartStep() {
     ConfigManager* configs = ConfigManager::Instance();
     if (configs != nullptr) {
-        static ProgressConfigSource source;  // reports each table as it loads
-        source.Restart(int(ConfigMap::Instance()->configList.size()));
-        configs->SetSource(&source);
+        configSource.Restart(int(ConfigMap::Instance()->configList.size()));
+        configs->SetSource(&configSource);  // borrowed for this load only
         Engine::Handle<GameManagerMain> self(this);
         configs->InitializeConfData([self](const ConfigStatus& status) {
             if (GameManagerMain* game = self.Get()) game->OnConfigLoaded(status);

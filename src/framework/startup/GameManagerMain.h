@@ -8,6 +8,7 @@
 #include "battle/Team.h"
 #include "framework/config/ConfigStatus.h"
 #include "framework/core/Singleton.h"
+#include "framework/startup/ProgressConfigSource.h"
 
 namespace Corvane {
 
@@ -32,6 +33,7 @@ public:
 
 private:
     void OnConfigLoaded(const ConfigStatus& status);
+    ProgressConfigSource configSource;  // the tables from the bundle store, each load reported
 };
 
 }  // namespace Corvane

@@ -8,8 +8,7 @@
 
 // Every seed of the start-up's fuzz target goes through its readers without a crash.
 TEST(StartUpFuzzCorpus, SeedsRunThroughTheReaders) {
-    const std::filesystem::path corpus =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "startup";
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "startup";
     size_t seeds = 0;
     for (const auto& item : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(item.path(), std::ios::binary);

@@ -35,8 +35,7 @@ namespace {
 class MemorySource : public ConfigTextSource {
 public:
     MemorySource() {
-        const std::filesystem::path fixtures =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures";
+        const std::filesystem::path fixtures = std::filesystem::path(CORVANE_TESTS_DIR) / "fixtures";
         std::ifstream in(fixtures / "battle" / "config" / "discretedata.conf", std::ios::binary);
         const std::string constants((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (auto& file : ConfigGen::Generate({})) {
