@@ -78,8 +78,6 @@ RunResult ClientProgram::Run() {
     });
     Engine::SceneManager::RegisterScene(2, "game", [] {});
     Engine::SceneManager::LoadScene(0);
-    // The launch component sets the engine's target rate; the loop follows the program's setting.
-    Engine::Application::SetTargetFrameRate(settings_.frameRate);
 
     const float dt = 1.0f / float(settings_.frameRate);
     const bool paced = !settings_.frames && settings_.untilState.empty();
