@@ -83,7 +83,8 @@ RunResult ClientProgram::Run() {
     const bool paced = !settings_.frames && settings_.untilState.empty();
     auto next = std::chrono::steady_clock::now();
     RunResult result;
-    for (;;) {
+    // Scene 0's creation enters "Launch" before any frame.
+    for (bool done = Reached(); !done;) {
         engine.Tick(dt);
         ++result.frames;
         if (StartUpFunnel::Stopped()) {
@@ -91,7 +92,7 @@ RunResult ClientProgram::Run() {
             result.message = StartUpFunnel::StopReason();
             break;
         }
-        if (Reached()) break;
+        if ((done = Reached())) break;
         if (settings_.frames && result.frames >= *settings_.frames) {
             if (!settings_.untilState.empty()) {
                 result.exitCode = 3;

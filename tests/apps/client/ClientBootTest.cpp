@@ -148,3 +148,26 @@ TEST_F(ClientBootTest, SettingsFilesAndFlagsAreChecked) {
     EXPECT_TRUE(s->debug);  // the flag overrides the file
     EXPECT_EQ(s->quitListeners, Strings{"A.B"});
 }
+
+TEST_F(ClientBootTest, RunsEndOnTheirStateOrFrameCount) {
+    struct Case {
+        const char* until;  // empty: frames only
+        int64_t frames;
+        int exitCode;
+        int64_t wantFrames;
+    };
+    const Case cases[] = {
+        {"", 3, 0, 3},
+        {"Home", 5, 3, 5},  // the demo never goes home: the frames run out first
+        {"Launch", 100, 0, 0},  // entered at creation, before the first frame
+        {"XGame.UINotice", 30, 3, 30},  // the demo login succeeds without a notice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.until);
+        ClientSettings settings = Demo(c.until);
+        settings.frames = c.frames;
+        const RunResult result = ClientProgram(settings, nullptr).Run();
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.message;
+        EXPECT_EQ(result.frames, c.wantFrames);
+    }
+}
