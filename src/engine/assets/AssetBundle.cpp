@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AudioClip.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -190,6 +191,10 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
             break;
         case AssetKind::Manifest:
             object = Make<AssetBundleManifest>(e.name, AssetDecoder::Manifest(data, error));
+            break;
+        case AssetKind::Data:
+            if (std::optional<nlohmann::json> fields = AssetDecoder::Data(data, error))
+                object = std::make_shared<DataAsset>(e.name, std::move(*fields));  // moved, never copied
             break;
     }
     if (!object) {

@@ -208,6 +208,10 @@ std::optional<ManifestData> AssetDecoder::Manifest(std::span<const uint8_t> byte
     });
 }
 
+std::optional<nlohmann::json> AssetDecoder::Data(std::span<const uint8_t> bytes, std::string& error) {
+    return ParseObject(bytes, error);
+}
+
 bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::string& error) {
     switch (kind) {
         case AssetKind::Prefab:
@@ -222,6 +226,8 @@ bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::
             return AudioClip(data, error).has_value();
         case AssetKind::Manifest:
             return Manifest(data, error).has_value();
+        case AssetKind::Data:
+            return Data(data, error).has_value();
         case AssetKind::Text:
         case AssetKind::Bytes:
             return true;

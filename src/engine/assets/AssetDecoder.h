@@ -68,6 +68,8 @@ public:
     static std::optional<AudioClipData> AudioClip(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
+    // A data object: any JSON object; its reader checks its fields.
+    static std::optional<nlohmann::json> Data(std::span<const uint8_t> bytes, std::string& error);
     // Whether the bytes decode as an entry of that kind (text and bytes always do).
     static bool Validate(AssetKind kind, std::span<const uint8_t> bytes, std::string& error);
 };

@@ -65,12 +65,14 @@ const char* AssetKindName(AssetKind kind) {
             return "audioclip";
         case AssetKind::Manifest:
             return "manifest";
+        case AssetKind::Data:
+            return "data";
     }
     return "unknown";
 }
 
 bool IsKnownAssetKind(uint8_t value) {
-    return value >= uint8_t(AssetKind::Text) && value <= uint8_t(AssetKind::Manifest);
+    return value >= uint8_t(AssetKind::Text) && value <= uint8_t(AssetKind::Data);
 }
 
 uint32_t BundleFormat::Crc32(std::span<const uint8_t> bytes) {

@@ -34,6 +34,7 @@ enum class AssetKind : uint8_t {
     SpriteAtlas = 6,  // a tagged set of sprites (JSON)
     AudioClip = 7,    // a clip's length, frequency and channels (JSON)
     Manifest = 8,     // every bundle's dependencies, in the manifest bundle (JSON)
+    Data = 9,         // a data object: one JSON object of its fields (language lists and packs)
 };
 
 const char* AssetKindName(AssetKind kind);

@@ -57,6 +57,14 @@ DeviceInfo DeviceInfo::FromHost() {
         info.deviceModel = std::string("PC ") + names.machine;
     }
     info.deviceUniqueIdentifier = FirstLine("/etc/machine-id");
+    std::ifstream cpu("/proc/cpuinfo");
+    for (std::string line; std::getline(cpu, line);) {
+        if (line.rfind("model name", 0) != 0) continue;
+        const size_t colon = line.find(':');
+        const size_t start = colon == std::string::npos ? colon : line.find_first_not_of(" \t", colon + 1);
+        if (start != std::string::npos) info.processorType = line.substr(start);
+        break;
+    }
     return info;
 }
 
@@ -67,6 +75,8 @@ std::string SystemInfo::deviceModel() { return Info().deviceModel; }
 std::string SystemInfo::deviceName() { return Info().deviceName; }
 std::string SystemInfo::deviceUniqueIdentifier() { return Info().deviceUniqueIdentifier; }
 std::string SystemInfo::operatingSystem() { return Info().operatingSystem; }
+std::string SystemInfo::processorType() { return Info().processorType; }
+std::string SystemInfo::deviceType() { return Info().deviceType; }
 void SystemInfo::Set(DeviceInfo info) {
     if (DeviceInfo* s = State()) *s = std::move(info);
 }

@@ -13,6 +13,8 @@ struct DeviceInfo {
     std::string deviceName;
     std::string deviceUniqueIdentifier;
     std::string operatingSystem;
+    std::string processorType;
+    std::string deviceType = "Desktop";  // Handheld, Console, Desktop or Unknown
 
     // This machine: memory from /proc/meminfo, frequency from /proc/cpuinfo, core count, uname.
     static DeviceInfo FromHost();
@@ -28,6 +30,8 @@ public:
     static std::string deviceName();
     static std::string deviceUniqueIdentifier();
     static std::string operatingSystem();
+    static std::string processorType();
+    static std::string deviceType();
     // Replaces the current world's device information.
     static void Set(DeviceInfo info);
 };

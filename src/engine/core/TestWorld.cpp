@@ -24,7 +24,7 @@ TestWorld::TestWorld(WorldSettings settings) : folder_(MakeTempFolder()) {
     if (app.temporaryCachePath.empty()) app.temporaryCachePath = (folder_ / "cache").string();
     if (!settings.device) {
         settings.device =
-            DeviceInfo{4096, 2400, 8, "TestDevice", "test-device", "test-device-id", "Linux test"};
+            DeviceInfo{4096, 2400, 8, "TestDevice", "test-device", "test-device-id", "Linux test", "TestCPU", "Desktop"};
     }
     if (!settings.utcNow) settings.utcNow = [] { return kUtcNow; };
     if (settings.randomSeed == 0) settings.randomSeed = 12345;

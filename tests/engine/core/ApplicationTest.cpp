@@ -66,7 +66,7 @@ TEST(Application, SettingsAndTheirDefaults) {
 
 TEST(Application, DeviceClockAndRandomAreInjected) {
     WorldSettings settings;
-    settings.device = DeviceInfo{1900, 1700, 4, "Phone", "", "id", "Android 9"};
+    settings.device = DeviceInfo{1900, 1700, 4, "Phone", "", "id", "Android 9", "", "Handheld"};
     settings.utcNow = [] { return int64_t(42); };
     settings.randomSeed = 7;
     TestWorld world(settings);

@@ -1,0 +1,116 @@
+#include "ClientProgram.h"
+
+#include <chrono>
+#include <thread>
+
+#include "DemoLogin.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "framework/config/ConfigMap.h"
+#include "framework/core/SingletonState.h"
+#include "framework/facade/Facade.h"
+#include "framework/startup/GameSceneManager.h"
+#include "framework/startup/Launch.h"
+#include "framework/startup/StartUpFunnel.h"
+#include "framework/startup/StartUpServices.h"
+
+namespace Corvane::Client {
+
+ClientProgram::ClientProgram(ClientSettings settings, std::FILE* out) : settings_(std::move(settings)), out_(out) {}
+
+void ClientProgram::Print(const std::string& line) const {
+    if (out_ == nullptr) return;
+    std::fputs(line.c_str(), out_);
+    std::fflush(out_);
+}
+
+bool ClientProgram::Reached() const {
+    if (settings_.untilState.empty()) return false;
+    for (const std::string& step : StartUpFunnel::Steps())
+        if (step == "Lua hand-over: " + settings_.untilState) return true;
+    GameSceneManager* scenes = GameSceneManager::Instance();
+    return scenes != nullptr && scenes->Scene != nullptr && scenes->Scene->Name() == settings_.untilState;
+}
+
+RunResult ClientProgram::Run() {
+    // A fresh run of every process-wide part (the program may run more than once in a process).
+    SingletonState::ResetAll();
+    StartUpServices::Reset();
+    StartUpFunnel::Reset();
+    Facade::ResetRegistry();
+    ConfigMap::Instance()->Dispose();
+
+    StartUpFunnel::SetSinks(
+        [this](std::string_view step, std::string_view detail) {
+            Print("[start-up] " + std::string(step) + (detail.empty() ? "" : ": " + std::string(detail)) + "\n");
+        },
+        [this](int done, int total, std::string_view item) {
+            Print("[start-up] config tables " + std::to_string(done) + "/" + std::to_string(total) + " " +
+                  std::string(item) + (done == total ? "\n" : "\r"));
+        });
+
+    Engine::WorldSettings world;
+    world.application.persistentDataPath = settings_.dataFolder;
+    world.application.streamingAssetsPath = settings_.packageFolder;
+    world.application.dataPath = settings_.packageFolder;
+    Engine::World engine(world);
+
+    const ClientSettings& s = settings_;
+    Engine::SceneManager::RegisterScene(0, "launch", [&s] {
+        Engine::GameObject* go = Engine::GameObject::Create("Launch");
+        go->SetActive(false);
+        Launch* launch = go->AddComponent<Launch>();
+        launch->runType = RunType::LocalAssetBundle;
+        launch->Server = s.server;
+        launch->debug = s.debug;
+        launch->languageType = s.language;
+        for (const std::string& path : s.pauseListeners) launch->AddListenerApplicationPause(path);
+        for (const std::string& path : s.quitListeners) launch->AddListenerApplicationQuit(path);
+        go->SetActive(true);
+    });
+    Engine::SceneManager::RegisterScene(1, "login", [&s] {
+        if (!s.demoLogin) return;
+        DemoLogin* login = Engine::GameObject::Create("GameLogin")->AddComponent<DemoLogin>();
+        login->state = s.demoState;
+        login->notice = s.demoNotice;
+    });
+    Engine::SceneManager::RegisterScene(2, "game", [] {});
+    Engine::SceneManager::LoadScene(0);
+
+    const float dt = 1.0f / float(settings_.frameRate);
+    const bool paced = !settings_.frames && settings_.untilState.empty();
+    auto next = std::chrono::steady_clock::now();
+    RunResult result;
+    // Scene 0's creation enters "Launch" before any frame.
+    for (bool done = Reached(); !done;) {
+        engine.Tick(dt);
+        ++result.frames;
+        if (StartUpFunnel::Stopped()) {
+            result.exitCode = 1;
+            result.message = StartUpFunnel::StopReason();
+            break;
+        }
+        if ((done = Reached())) break;
+        if (settings_.frames && result.frames >= *settings_.frames) {
+            if (!settings_.untilState.empty()) {
+                result.exitCode = 3;
+                result.message = "\"" + settings_.untilState + "\" not reached in " + std::to_string(result.frames) +
+                                 " frames";
+            }
+            break;
+        }
+        if (Engine::Application::quitRequested()) break;
+        if (paced) {
+            next += std::chrono::microseconds(int64_t(1e6 / settings_.frameRate));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (beforeExit_) beforeExit_();
+    Engine::Application::Quit();  // the quit hooks: launch log "stop" and the scripts' listeners
+    StartUpFunnel::SetSinks({}, {});
+    return result;
+}
+
+}  // namespace Corvane::Client

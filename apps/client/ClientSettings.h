@@ -1,0 +1,50 @@
+#pragma once
+// What the client program is started with: a small settings file ("key = value" lines, '#'
+// comments) and command-line flags, a flag overriding the file. Paths in a settings file are
+// taken relative to the file's folder.
+//
+//   data = <folder>          writable data folder (local store, downloaded files)
+//   package = <folder>       the package's bundle folder (bundles, script bundles)
+//   server = <key>           the server key of the server table
+//   debug = on|off           debug switches and the engine log
+//   frameRate = <n>          frames per second of the loop (1 to 240)
+//   language = <id>          the entered language
+//   demoLogin = on|off       stand in for the login reply and the resource start
+//   demoState = <n>          the login status the stand-in reports (0 = success)
+//   demoNotice = <text>      the notice text the stand-in reports
+//   pauseListener = <path>   a Lua function path called on pause and resume (repeatable)
+//   quitListener = <path>    a Lua function path called at quit (repeatable)
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvane::Client {
+
+struct ClientSettings {
+    std::string dataFolder;
+    std::string packageFolder;
+    std::string server = "demo";
+    bool debug = true;
+    int frameRate = 60;
+    int32_t language = 1;
+    bool demoLogin = true;
+    int32_t demoState = 0;
+    std::string demoNotice;
+    std::vector<std::string> pauseListeners;
+    std::vector<std::string> quitListeners;
+
+    // Run control: stop after this many frames (as fast as possible), or once the scene state
+    // or hand-over function of this name is reached; without either the loop runs at the frame
+    // rate until the application quits.
+    std::optional<int64_t> frames;
+    std::string untilState;
+};
+
+// Reads flags (and the settings file they name with --settings). Nothing, with `error` naming
+// the file or flag and what is wrong, on a bad file, an unknown key or flag, or a bad value.
+std::optional<ClientSettings> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+// Applies one settings file on top of `settings`.
+bool ReadSettingsFile(const std::string& path, ClientSettings& settings, std::string& error);
+
+}  // namespace Corvane::Client

@@ -1,0 +1,10 @@
+-- The demo's network module: the host calls Network.Start once the module has run.
+Network = Network or {}
+
+function Network.Start()
+    print("[lua] Network.Start")
+end
+
+function Network.OnSocket(id, buffer)
+    print("[lua] Network.OnSocket " .. tostring(id))
+end

@@ -1,0 +1,76 @@
+#pragma once
+// The launch component, on an object of engine scene 0: at creation it copies its entered
+// settings into the settings record, logs the device, and enters the scene state "Launch"; at its
+// start it registers the game core (and with it the framework managers), enters "Login" and reads
+// the server table. It keeps the current server record and the scripts' pause and quit listeners
+// for the whole run. Main thread.
+//
+// The settings must be set before the component wakes: add it to an inactive object, set them,
+// then activate the object.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/MonoBehaviour.h"
+#include "framework/core/AppConstLua.h"
+#include "framework/startup/ServerInfo.h"
+
+namespace Corvane {
+
+class Launch : public Engine::MonoBehaviour {
+public:
+    // The code of the connection-error event for a server key without a usable record.
+    static constexpr int32_t kUnusableServerCode = 3;
+    static constexpr int Delay = 150;  // unused
+
+    // The running launch component, or null.
+    static Launch* Instance() { return instance_.Get(); }
+
+    // Entered settings.
+    RunType runType = RunType::LocalResource;
+    bool recordBattle = false;
+    bool debugSkillRange = false;
+    std::string currVersion = "1.0.0";
+    std::string preVersion = "p1.0.0";
+    int32_t languageType = 1;
+    int32_t Area = 1;  // publishing area number
+    std::string langVersion = "1.0.0";
+    bool debug = true;
+    bool accessSdk = true;
+    std::string Server;  // the server key
+    bool useCacheLanguageType = true;
+
+    std::vector<std::string> QuitCallBack;   // Lua function paths called at application quit
+    std::vector<std::string> PauseCallBack;  // Lua function paths called on pause and resume
+    std::optional<ServerInfo> CurrServerInfo;
+    // The names of the launch log's signed values, in signing order.
+    const std::array<std::string_view, 5> keys = {"path", "salt", "time-zone", "timestamp", "version"};
+
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+    // Reads the server record of `AppConstLua::Server` from "server.lua" and the sprite-atlas
+    // table, releasing both bundles. A table that does not read, or a key with no record, is
+    // logged, raises the connection-error event and stops the start-up before the hand-over.
+    void LoadServerConfig();
+    // Append a Lua function path to the pause or quit list; a path listed already is not added
+    // again (the scripts run their start again on a re-login).
+    void AddListenerApplicationPause(const std::string& listener);
+    void AddListenerApplicationQuit(const std::string& listener);
+    // The launch log's "start" and "stop" events.
+    void PostStart();
+    void Quit();
+
+private:
+    void CopySettings();
+    void LogDevice();
+    static inline Engine::Handle<Launch> instance_;
+};
+
+}  // namespace Corvane

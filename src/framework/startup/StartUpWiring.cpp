@@ -1,0 +1,32 @@
+#include "framework/startup/StartUpWiring.h"
+
+#include "battle/items/AttrUtil.h"
+#include "battle/rules/BattleRules.h"
+#include "framework/assets/GamePoolManager.h"
+#include "framework/lua/LuaManager.h"
+#include "framework/startup/GameSceneManager.h"
+
+namespace Corvane {
+
+void StartUpWiring::BindAll() {
+    LuaManager::BindStartUp();
+    BattleRules::Bind();
+    AttrUtil::BindConfig();
+}
+
+void StartUpWiring::BindPool() {
+    GamePoolManager* pool = GamePoolManager::Instance();
+    if (pool == nullptr) return;
+    PoolServices services;
+    services.isHome = [] {
+        GameSceneManager* scenes = GameSceneManager::Instance();
+        return scenes != nullptr && scenes->IsHome;
+    };
+    services.stateTimeCount = [] {
+        GameSceneManager* scenes = GameSceneManager::Instance();
+        return scenes != nullptr && scenes->Scene != nullptr ? scenes->Scene->TimeCount : 0.0f;
+    };
+    pool->SetServices(std::move(services));
+}
+
+}  // namespace Corvane

@@ -1,0 +1,15 @@
+#pragma once
+// The bindings the libraries give the start-up: each library that needs a part built after it
+// (or the start-up itself) declares a binding point, and this is the one place that binds them
+// before "StartUp" runs. Safe to run again: every binding replaces its earlier one.
+namespace Corvane {
+
+class StartUpWiring {
+public:
+    // The Lua host's manager, the battle's rules controllers and attribute weights.
+    static void BindAll();
+    // The pool's view of the scene states (run once the pool's manager exists).
+    static void BindPool();
+};
+
+}  // namespace Corvane

@@ -1,0 +1,1 @@
+{"demo":{"LoginUrl":null,"SysUrl":["x"]}}
