@@ -1,0 +1,52 @@
+#pragma once
+// Loopback servers for the HTTP client's tests, bound to 127.0.0.1 on a port the system picks.
+//   HttpServer: cpp-httplib serving version documents, file lists, files and faults on demand.
+//   RawServer: a bare socket that records each request's bytes and answers with scripted bytes or
+//   a connection reset, for what a real server will not do.
+#include <httplib.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace EngineTest {
+
+class HttpServer {
+public:
+    HttpServer();
+    ~HttpServer();
+    httplib::Server& server() { return server_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    int port() const { return port_; }
+    int hits() const { return hits_; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::atomic<int> hits_{0};
+    std::thread thread_;
+};
+
+class RawServer {
+public:
+    // `reply` is written after each request; empty: the connection is reset instead.
+    explicit RawServer(std::string reply);
+    ~RawServer();
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::vector<std::string> requests();
+
+private:
+    void Serve();
+
+    std::string reply_;
+    int listenFd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+}  // namespace EngineTest
