@@ -292,19 +292,44 @@ TEST(CurlHttpClient, SettingsDefaults) {
     EXPECT_EQ(settings.maxBodyBytes, 16u << 20);
 }
 
-TEST(CurlHttpClient, HttpsIsVerified) {
-    // A plain HTTP server spoken to over TLS, and an untrusted CA file: both refused.
-    HttpServer site;
-    ServeUpdateSite(site.server());
+TEST(CurlHttpClient, HttpsVerifiesTheCertificateAndTheHostName) {
     TestWorld world;
-    const auto bogusCa = world.folder() / "ca.pem";
-    { std::ofstream(bogusCa) << "not a certificate\n"; }
-    for (const std::string& ca : {std::string(), bogusCa.string()}) {
-        CurlHttpClient client({.caFile = ca});
-        auto op = client.Send({.url = "https://127.0.0.1:" + std::to_string(site.port()) + "/version.txt"});
+    const EngineTest::TestCertificate good("IP:127.0.0.1");
+    const EngineTest::TestCertificate otherName("DNS:elsewhere.invalid");
+    HttpServer goodSite(good.MakeServer());
+    HttpServer otherSite(otherName.MakeServer());
+    HttpServer plainSite;
+    for (auto* site : {&goodSite, &otherSite, &plainSite}) ServeUpdateSite(site->server());
+    const auto trust = [&](const EngineTest::TestCertificate& cert, const char* file) {
+        const auto path = world.folder() / file;
+        std::ofstream(path) << cert.Pem();
+        return path.string();
+    };
+    const std::string goodCa = trust(good, "good.pem");
+    const std::string otherCa = trust(otherName, "other.pem");
+    struct Case {
+        const char* what;
+        std::string ca;
+        std::string url;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"trusted, name matches", goodCa, goodSite.TlsUrl("/version.txt"), true},
+        {"not trusted by the system store", "", goodSite.TlsUrl("/version.txt"), false},
+        {"trusted, issued for another name", otherCa, otherSite.TlsUrl("/version.txt"), false},
+        {"trusted elsewhere, another certificate presented", otherCa, goodSite.TlsUrl("/version.txt"), false},
+        {"no TLS spoken by the server", goodCa, plainSite.TlsUrl("/version.txt"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurlHttpClient client({.caFile = c.ca});
+        auto op = client.Send({.url = c.url});
         PollUntilDone(client, *op);
-        EXPECT_EQ(op->result().error, HttpError::Network) << ca;
-        EXPECT_FALSE(op->result().IsOk());
+        EXPECT_EQ(op->result().IsOk(), c.ok) << op->result().errorText;
+        EXPECT_EQ(op->result().error, c.ok ? HttpError::None : HttpError::Network);
+        if (c.ok) {
+            EXPECT_EQ(op->result().body, "1.0.3");
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,20 +14,63 @@
 
 namespace EngineTest {
 
-HttpServer::HttpServer() {
-    server_.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+HttpServer::HttpServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
+    server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
         ++hits_;
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 HttpServer::~HttpServer() {
-    server_.stop();
+    server_->stop();
     thread_.join();
+}
+
+TestCertificate::TestCertificate(const std::string& subjectAltName) {
+    key_ = EVP_EC_gen("P-256");
+    cert_ = X509_new();
+    X509_set_version(cert_, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert_), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+    X509_set_pubkey(cert_, key_);
+    X509_NAME* name = X509_get_subject_name(cert_);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("loopback test"), -1,
+                               -1, 0);
+    X509_set_issuer_name(cert_, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
+    for (const auto& [nid, value] : {std::pair{NID_subject_alt_name, subjectAltName},
+                                     std::pair{NID_basic_constraints, std::string("critical,CA:TRUE")}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
+        X509_add_ext(cert_, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    if (!key_ || X509_sign(cert_, key_, EVP_sha256()) == 0) throw std::runtime_error("cannot make a test certificate");
+}
+
+TestCertificate::~TestCertificate() {
+    X509_free(cert_);
+    EVP_PKEY_free(key_);
+}
+
+std::unique_ptr<httplib::Server> TestCertificate::MakeServer() const {
+    return std::make_unique<httplib::SSLServer>(cert_, key_);
+}
+
+std::string TestCertificate::Pem() const {
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert_);
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    std::string pem(data, size_t(size));
+    BIO_free(bio);
+    return pem;
 }
 
 RawServer::RawServer(std::string reply) : reply_(std::move(reply)) {

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,18 +16,39 @@ namespace EngineTest {
 
 class HttpServer {
 public:
-    HttpServer();
+    // A plain server, or the one given (an httplib::SSLServer for TLS).
+    explicit HttpServer(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>());
     ~HttpServer();
-    httplib::Server& server() { return server_; }
+    httplib::Server& server() { return *server_; }
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string TlsUrl(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
     int hits() const { return hits_; }
 
 private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::atomic<int> hits_{0};
     std::thread thread_;
+};
+
+// A self-signed certificate (its own issuer) for a name: "IP:127.0.0.1" or "DNS:some.host".
+class TestCertificate {
+public:
+    explicit TestCertificate(const std::string& subjectAltName);
+    ~TestCertificate();
+    TestCertificate(const TestCertificate&) = delete;
+    TestCertificate& operator=(const TestCertificate&) = delete;
+    // A TLS server presenting this certificate.
+    std::unique_ptr<httplib::Server> MakeServer() const;
+    // The certificate as PEM, for a client's trusted store.
+    std::string Pem() const;
+
+private:
+    EVP_PKEY* key_ = nullptr;
+    X509* cert_ = nullptr;
 };
 
 class RawServer {
