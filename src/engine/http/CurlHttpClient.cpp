@@ -18,6 +18,13 @@ void GlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+HttpResult Aborted() {
+    HttpResult result;
+    result.error = HttpError::Aborted;
+    result.errorText = "the client closed";
+    return result;
+}
+
 }  // namespace
 
 struct CurlHttpClient::Job {
@@ -57,14 +64,12 @@ CurlHttpClient::CurlHttpClient(HttpClientSettings settings) : settings_(std::mov
 }
 
 CurlHttpClient::~CurlHttpClient() {
+    closing_ = true;
     auto jobs = std::move(jobs_);
     jobs_.clear();
     for (auto& [easy, job] : jobs) curl_multi_remove_handle(multi_, easy);
     for (auto& [easy, job] : jobs) {
-        HttpResult result;
-        result.error = HttpError::Aborted;
-        result.errorText = "the client closed";
-        job->operation->Finish(std::move(result));
+        job->operation->Finish(Aborted());
     }
     jobs.clear();
     for (auto& [operation, result] : refused_) operation->Finish(std::move(result));
@@ -74,6 +79,10 @@ CurlHttpClient::~CurlHttpClient() {
 std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request) {
     auto operation = std::make_shared<HttpOperation>(std::move(request));
     const HttpRequest& req = operation->request();
+    if (closing_) {  // sent from a completion while the client closes
+        operation->Finish(Aborted());
+        return operation;
+    }
     if (auto problem = CheckHttpRequest(req); !problem.empty()) {
         Log::Error("HTTP request refused: " + problem);
         HttpResult result;

@@ -24,7 +24,7 @@ struct HttpClientSettings {
 class CurlHttpClient final : public IHttpClient {
 public:
     explicit CurlHttpClient(HttpClientSettings settings = {});
-    // Requests still in flight complete with Aborted.
+    // Requests still in flight complete with Aborted, and so do requests sent meanwhile.
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -43,6 +43,7 @@ private:
     std::unordered_map<void*, std::unique_ptr<Job>> jobs_;  // by easy handle
     std::vector<std::pair<std::shared_ptr<HttpOperation>, HttpResult>> refused_;
     bool polling_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace Engine

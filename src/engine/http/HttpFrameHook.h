@@ -1,6 +1,7 @@
 #pragma once
 // Polls a client once per frame of a world, in the frame's input phase: replies that complete in
-// a frame are seen by that frame's Update and routines. Removed on destruction.
+// a frame are seen by that frame's Update and routines. Removed on destruction; must not outlive
+// the world or the client.
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 

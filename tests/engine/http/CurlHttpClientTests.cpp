@@ -338,6 +338,7 @@ TEST(CurlHttpClient, CompletionsMaySendAndDestructionAborts) {
     ServeUpdateSite(site.server());
     std::shared_ptr<HttpOperation> second;
     std::shared_ptr<HttpOperation> stalled;
+    std::shared_ptr<HttpOperation> sentWhileClosing;
     {
         CurlHttpClient client;
         auto first = client.Send({.url = site.Url("/version.txt")});
@@ -350,10 +351,14 @@ TEST(CurlHttpClient, CompletionsMaySendAndDestructionAborts) {
         PollUntilDone(client, *second);
         EXPECT_TRUE(second->result().IsOk());
         stalled = client.Send({.url = site.Url("/slow")});
+        stalled->AddCompleted([&](AsyncOperation&) { sentWhileClosing = client.Send({.url = site.Url("/slow")}); });
         client.Poll();
     }
     ASSERT_TRUE(stalled->isDone());
     EXPECT_EQ(stalled->result().error, HttpError::Aborted);
+    ASSERT_TRUE(sentWhileClosing);
+    EXPECT_TRUE(sentWhileClosing->isDone());
+    EXPECT_EQ(sentWhileClosing->result().error, HttpError::Aborted);
 }
 
 // The frame polls the client: a routine waits for a reply across frames.
