@@ -1,7 +1,6 @@
 #include "framework/startup/StartUpWiring.h"
 
-#include "battle/items/AttrUtil.h"
-#include "battle/rules/BattleRules.h"
+#include "battle/BattleBinding.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/startup/GameSceneManager.h"
@@ -10,8 +9,7 @@ namespace Corvane {
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
-    BattleRules::Bind();
-    AttrUtil::BindConfig();
+    BattleBinding::Bind();
 }
 
 void StartUpWiring::BindPool() {
