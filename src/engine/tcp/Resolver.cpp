@@ -39,13 +39,24 @@ std::vector<ResolvedAddress> SystemResolver::GetHostAddresses(const std::string&
 std::vector<ResolvedAddress> SystemResolver::GetHostEntry(const std::string& host) { return Lookup(host); }
 
 std::vector<ResolvedAddress> StaticResolver::GetHostAddresses(const std::string& host) {
-    calls.push_back("addresses:" + host);
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back("addresses:" + host);
+    }
     return Answer(addresses, addressFailures, host);
 }
 
 std::vector<ResolvedAddress> StaticResolver::GetHostEntry(const std::string& host) {
-    calls.push_back("entry:" + host);
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back("entry:" + host);
+    }
     return Answer(entries, entryFailures, host);
+}
+
+std::vector<std::string> StaticResolver::Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
 }
 
 }  // namespace Engine::Tcp

@@ -1,6 +1,7 @@
 #pragma once
 // Name resolution behind an interface, so connects can be tested with scripted address lists.
 #include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -31,18 +32,24 @@ public:
     std::vector<ResolvedAddress> GetHostEntry(const std::string& host) override;
 };
 
-// Fixed answers per host, for tests. A host without an answer fails with host_not_found;
-// a host listed in `failures` fails that lookup with the given error.
+// Fixed answers per host, for tests; nothing leaves the machine. A host without an answer fails
+// with host_not_found; a host listed in a failure map fails that lookup with the given error.
+// Fill the maps before the first lookup; lookups may then come from any thread.
 class StaticResolver final : public IResolver {
 public:
     std::map<std::string, std::vector<ResolvedAddress>> addresses;
     std::map<std::string, std::vector<ResolvedAddress>> entries;
     std::map<std::string, std::error_code> addressFailures;
     std::map<std::string, std::error_code> entryFailures;
-    std::vector<std::string> calls;  // "addresses:<host>" / "entry:<host>", in call order
 
     std::vector<ResolvedAddress> GetHostAddresses(const std::string& host) override;
     std::vector<ResolvedAddress> GetHostEntry(const std::string& host) override;
+    // "addresses:<host>" / "entry:<host>", in call order.
+    std::vector<std::string> Calls() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
 };
 
 }  // namespace Engine::Tcp

@@ -6,7 +6,6 @@
 #include <deque>
 #include <thread>
 
-#include <asio/connect.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -32,10 +31,9 @@ struct TcpClient::Connection {
         std::vector<uint8_t> bytes;
         int32_t state = 0;
     };
-    Connection(asio::io_context& io, uint64_t gen) : socket(io), resolver(io), generation(gen) {}
+    Connection(asio::io_context& io, uint64_t gen) : socket(io), generation(gen) {}
 
     tcp::socket socket;
-    tcp::resolver resolver;
     const uint64_t generation;
     // Guarded by the client's lock.
     bool closed = false;
@@ -46,7 +44,10 @@ struct TcpClient::Connection {
     std::array<uint8_t, MaxRead> buffer{};
 };
 
-TcpClient::TcpClient(Sink sink) : io_(std::make_unique<Io>()), sink_(std::move(sink)) {
+TcpClient::TcpClient(Sink sink, std::shared_ptr<IResolver> resolver)
+    : io_(std::make_unique<Io>()),
+      sink_(std::move(sink)),
+      resolver_(resolver ? std::move(resolver) : std::make_shared<SystemResolver>()) {
     io_->thread = std::thread([io = io_.get()] {
         for (;;) {
             try {
@@ -86,27 +87,31 @@ uint64_t TcpClient::Connect(AddressFamily family, const std::string& host, uint1
 
     std::error_code literal;
     const auto address = asio::ip::make_address(host, literal);
-    asio::post(io_->context, [this, c, protocol, host, port, address, isLiteral = !literal] {
-        std::lock_guard lock(mutex_);
+    asio::post(io_->context, [this, c, family, host, port, address, isLiteral = !literal] {
+        std::unique_lock lock(mutex_);
         if (!IsCurrent(c)) return;
-        if (isLiteral) {
-            c->socket.async_connect(tcp::endpoint(address, port),
-                                    [this, c](std::error_code ec) { OnConnect(c, ec); });
-            return;
-        }
-        c->resolver.async_resolve(
-            protocol, host, std::to_string(port), tcp::resolver::numeric_service,
-            [this, c](std::error_code ec, const tcp::resolver::results_type& results) {
-                std::lock_guard lock(mutex_);
-                if (!IsCurrent(c)) return;
-                if (ec || results.empty()) {
-                    OnConnect(c, ec ? ec : asio::error::host_not_found);
-                    return;
+        asio::ip::address target = address;
+        if (!isLiteral) {
+            // The lookup may block: the owner must not wait for it to close or write.
+            lock.unlock();
+            std::error_code ec = asio::error::host_not_found;
+            try {
+                for (const auto& entry : resolver_->GetHostAddresses(host)) {
+                    if (entry.family != family) continue;
+                    target = asio::ip::make_address(entry.address, ec);
+                    break;
                 }
-                // One endpoint on the socket as configured: a range connect would reopen it.
-                c->socket.async_connect(results.begin()->endpoint(),
-                                        [this, c](std::error_code e) { OnConnect(c, e); });
-            });
+            } catch (const std::system_error& e) {
+                ec = e.code();
+            }
+            lock.lock();
+            if (!IsCurrent(c)) return;
+            if (ec) {
+                OnConnect(c, ec);
+                return;
+            }
+        }
+        c->socket.async_connect(tcp::endpoint(target, port), [this, c](std::error_code ec) { OnConnect(c, ec); });
     });
     return gen;
 }
@@ -191,7 +196,6 @@ void TcpClient::CloseLocked() {
     // connection lives until its last completion has run.
     asio::post(io_->context, [c] {
         std::error_code ignored;
-        c->resolver.cancel();
         c->socket.shutdown(tcp::socket::shutdown_both, ignored);
         c->socket.close(ignored);
     });

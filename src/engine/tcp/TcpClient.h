@@ -35,7 +35,8 @@ public:
 
     using Sink = std::function<void(const TcpEvent&)>;  // must not throw
 
-    explicit TcpClient(Sink sink);
+    // `resolver` answers hosts that are not numeric addresses; the system's by default.
+    explicit TcpClient(Sink sink, std::shared_ptr<IResolver> resolver = nullptr);
     ~TcpClient();  // closes the connection and stops the I/O thread
     TcpClient(const TcpClient&) = delete;
     TcpClient& operator=(const TcpClient&) = delete;
@@ -45,7 +46,8 @@ public:
     std::recursive_mutex& Mutex() const { return mutex_; }
 
     // Closes any current connection, opens a socket of `family` (send timeout, no delay) and
-    // begins connecting to `host`: a numeric address, or else a name resolved within the family.
+    // begins connecting to `host`: a numeric address, or else a name whose first address of the
+    // family the resolver gives (looked up on the I/O thread).
     // Returns the new generation. Throws std::system_error when the socket cannot be set up.
     uint64_t Connect(AddressFamily family, const std::string& host, uint16_t port);
 
@@ -83,6 +85,7 @@ private:
     struct Io;
     std::unique_ptr<Io> io_;
     Sink sink_;
+    std::shared_ptr<IResolver> resolver_;
     mutable std::recursive_mutex mutex_;
     ConnectionPtr current_;
     uint64_t generation_ = 0;

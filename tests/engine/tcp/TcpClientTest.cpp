@@ -81,8 +81,11 @@ std::vector<uint8_t> ToVector(const std::string& s) { return {s.begin(), s.end()
 
 struct Session {
     Recorder recorder;
-    TcpClient client{recorder.Sink()};
-    Session() { recorder.client = &client; }
+    TcpClient client;
+    explicit Session(std::shared_ptr<Engine::Tcp::IResolver> resolver = nullptr)
+        : client(recorder.Sink(), std::move(resolver)) {
+        recorder.client = &client;
+    }
 
     void ConnectAndWait(uint16_t port) {
         client.Connect(AddressFamily::InterNetwork, "127.0.0.1", port);
@@ -160,30 +163,43 @@ TEST(TcpClient, ReadsCarryExactlyWhatTheServerSentThenAnEmptyReadWhenItCloses) {
 
 TEST(TcpClient, ConnectOutcomesArriveAsConnectCompletions) {
     Loop::GameServer server;
+    using R = Engine::Tcp::ResolvedAddress;
+    auto resolver = std::make_shared<Engine::Tcp::StaticResolver>();
+    resolver->addresses["game.test"] = {{"::1", AddressFamily::InterNetworkV6}, {"127.0.0.1", AddressFamily::InterNetwork}};
+    resolver->addresses["v6only.test"] = {R{"::1", AddressFamily::InterNetworkV6}};
+    resolver->addressFailures["broken.test"] = asio::error::host_not_found_try_again;
     struct Case {
         const char* name;
         AddressFamily family;
         std::string host;
         uint16_t port;
-        bool ok;
+        std::error_code want;  // empty: connected
     };
+    const std::error_code refused = asio::error::connection_refused;
     const Case cases[] = {
-        {"numeric address", AddressFamily::InterNetwork, "127.0.0.1", server.Port(), true},
-        {"name resolved within the family", AddressFamily::InterNetwork, "localhost", server.Port(), true},
-        {"refused", AddressFamily::InterNetwork, "127.0.0.1", ClosedPort(), false},
-        {"IPv4 address on an IPv6 socket", AddressFamily::InterNetworkV6, "127.0.0.1", server.Port(), false},
+        {"numeric address", AddressFamily::InterNetwork, "127.0.0.1", server.Port(), {}},
+        {"name: first address of the family", AddressFamily::InterNetwork, "game.test", server.Port(), {}},
+        {"refused", AddressFamily::InterNetwork, "127.0.0.1", ClosedPort(), refused},
+        {"unknown name", AddressFamily::InterNetwork, "nowhere.test", server.Port(), asio::error::host_not_found},
+        {"no address of the family", AddressFamily::InterNetwork, "v6only.test", server.Port(), asio::error::host_not_found},
+        {"lookup failure", AddressFamily::InterNetwork, "broken.test", server.Port(), asio::error::host_not_found_try_again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Session s;
+        Session s(resolver);
         const uint64_t gen = s.client.Connect(c.family, c.host, c.port);
         ASSERT_TRUE(s.recorder.WaitUntil([](const auto& seen) { return Count(seen, Kind::Connect) == 1; }));
         const auto seen = s.recorder.All();
         EXPECT_EQ(seen.front().generation, gen);
-        EXPECT_EQ(!seen.front().error, c.ok) << seen.front().error.message();
-        EXPECT_EQ(s.client.IsConnected(), c.ok);
-        EXPECT_EQ(s.client.Write({1, 2, 3}, 0), c.ok) << "writes need an established connection";
+        EXPECT_EQ(seen.front().error, c.want) << seen.front().error.message();
+        EXPECT_EQ(s.client.IsConnected(), !c.want);
+        EXPECT_EQ(s.client.Write({1, 2, 3}, 0), !c.want) << "writes need an established connection";
     }
+    // An IPv4 address cannot be reached from an IPv6 socket: some error, never a connection.
+    Session s;
+    s.client.Connect(AddressFamily::InterNetworkV6, "127.0.0.1", server.Port());
+    ASSERT_TRUE(s.recorder.WaitUntil([](const auto& seen) { return Count(seen, Kind::Connect) == 1; }));
+    EXPECT_TRUE(s.recorder.All().front().error);
 }
 
 TEST(TcpClient, CloseAndReconnectLeaveNoTraceOfTheOldConnection) {
@@ -218,6 +234,41 @@ TEST(TcpClient, CloseAndReconnectLeaveNoTraceOfTheOldConnection) {
         }
     }
     EXPECT_EQ(s.recorder.Stale(), 0u);
+}
+
+TEST(GameServer, ABadLengthFromTheClientEndsOnlyThatSession) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"below the header", Loop::EncodeHeader(7, 1), true},
+        {"negative", Loop::EncodeHeader(-1, 1), true},
+        {"over the limit", Loop::EncodeHeader(Loop::GameServer::MaxFrame + 1, 1), true},
+        {"exactly the header", Loop::EncodeHeader(8, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop::GameServer server;
+        server.SetEcho(true);
+        Session bad, good;
+        bad.ConnectAndWait(server.Port());
+        good.ConnectAndWait(server.Port());
+        ASSERT_TRUE(bad.client.Write(ToVector(c.bytes), 0));
+        ASSERT_TRUE(good.client.Write(ToVector(Loop::EncodeFrame(2, "ok")), 0));
+        ASSERT_TRUE(good.recorder.WaitUntil([](const auto& seen) { return ReadBytes(seen) == Loop::EncodeFrame(2, "ok"); }));
+        if (c.ends) {
+            ASSERT_TRUE(bad.recorder.WaitUntil([](const auto& seen) {
+                return seen.back().kind == Kind::Read && seen.back().data.empty();
+            }));
+            EXPECT_EQ(server.Snapshot().protocolErrors, 1u);
+            EXPECT_EQ(server.Snapshot().open, 1u);
+        } else {
+            ASSERT_TRUE(bad.recorder.WaitUntil([](const auto& seen) { return ReadBytes(seen) == Loop::EncodeHeader(8, 1); }));
+            EXPECT_EQ(server.Snapshot().protocolErrors, 0u);
+        }
+    }
 }
 
 TEST(TcpClientThreads, ReconnectsWithReadsAndWritesInFlight) {
