@@ -4,7 +4,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -112,14 +114,25 @@ std::string Trimmed(std::string text) {
     return text.substr(b, e - b);
 }
 
+// The path of a file of the data folder. Its first use in the run deletes the temporaries that a
+// killed write left beside it, as the preferences do when they open.
+std::string DataFile(const char* name) {
+    std::string path = UtilLua::DataPath() + name;
+    static std::mutex lock;
+    static std::set<std::string> cleaned;
+    std::lock_guard guard(lock);
+    if (cleaned.insert(path).second) Engine::AtomicFile::RemoveLeftovers(path);
+    return path;
+}
+
 std::string ReadVersionFile(const char* name, const std::string& fallback) {
-    std::optional<std::string> text = Engine::AtomicFile::Read(UtilLua::DataPath() + name);
+    std::optional<std::string> text = Engine::AtomicFile::Read(DataFile(name));
     return text ? Trimmed(std::move(*text)) : fallback;
 }
 
 void WriteDataFile(const char* name, std::string_view text) {
     std::string error;
-    if (!Engine::AtomicFile::Write(UtilLua::DataPath() + name, text, &error)) {
+    if (!Engine::AtomicFile::Write(DataFile(name), text, &error)) {
         UtilLua::LogError(std::string("cannot store ") + name + ": " + error);
     }
 }
@@ -130,7 +143,7 @@ constexpr const char* kLangVersionFile = "langversion.txt";
 // The stored language versions; an empty object when the file is absent, null or not an object
 // of strings (logged: a broken file must not fail every start).
 LangVersions ReadLangVersions() {
-    std::optional<std::string> text = Engine::AtomicFile::Read(UtilLua::DataPath() + kLangVersionFile);
+    std::optional<std::string> text = Engine::AtomicFile::Read(DataFile(kLangVersionFile));
     if (!text) return LangVersions::object();
     LangVersions map = LangVersions::parse(*text, nullptr, false);
     if (map.is_null() && !map.is_discarded()) return LangVersions::object();
