@@ -235,12 +235,12 @@ void GameServer::PushBytes(std::string bytes) {
     impl_->ForEach([impl = impl_.get(), bytes = std::move(bytes)](const auto& s) { impl->Queue(s, {bytes}); });
 }
 
-void GameServer::PushSplit(const Frame& frame, std::size_t pieceSize, std::chrono::milliseconds pause) {
+void GameServer::PushSplit(const Frame& frame, std::size_t chunkSize, std::chrono::milliseconds pause) {
     const std::string bytes = EncodeFrame(frame.id, frame.body);
-    if (pieceSize == 0) pieceSize = 1;
-    impl_->ForEach([impl = impl_.get(), bytes, pieceSize, pause](const auto& s) {
-        for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
-            impl->Queue(s, {bytes.substr(at, pieceSize), at == 0 ? std::chrono::milliseconds(0) : pause});
+    if (chunkSize == 0) chunkSize = 1;
+    impl_->ForEach([impl = impl_.get(), bytes, chunkSize, pause](const auto& s) {
+        for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
+            impl->Queue(s, {bytes.substr(at, chunkSize), at == 0 ? std::chrono::milliseconds(0) : pause});
     });
 }
 

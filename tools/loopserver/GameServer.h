@@ -47,7 +47,7 @@ public:
     // To every open session, after what is already queued for it.
     void Push(const Frame& frame);
     void PushBytes(std::string bytes);                    // raw bytes, one write
-    void PushSplit(const Frame& frame, std::size_t pieceSize,
+    void PushSplit(const Frame& frame, std::size_t chunkSize,
                    std::chrono::milliseconds pause = std::chrono::milliseconds(2));
     void PushBadLength(int32_t totalLength, int32_t id);  // a header with this length
     void CloseSessions();                                 // after their queued writes
