@@ -1,6 +1,7 @@
 #include "framework/core/UtilLua.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
@@ -27,8 +29,16 @@ namespace Corvane {
 
 std::optional<ScriptValues> UtilLua::CallMethod(std::string_view module, std::string_view func,
                                                 std::span<const ScriptValue> args) {
+    const size_t size = module.size() + 1 + func.size();
+    char buffer[128];
+    if (size <= sizeof buffer) {  // the usual short path: no allocation per call
+        std::memcpy(buffer, module.data(), module.size());
+        buffer[module.size()] = '.';
+        std::memcpy(buffer + module.size() + 1, func.data(), func.size());
+        return ScriptHost::Call(std::string_view(buffer, size), args);
+    }
     std::string path;
-    path.reserve(module.size() + 1 + func.size());
+    path.reserve(size);
     path.append(module).append(".").append(func);
     return CallMethod(path, args);
 }
@@ -252,6 +262,7 @@ std::string UtilLua::GetFileText(const std::string& path) {
 }
 
 void UtilLua::ClearMemory() {
+    Engine::Resources::UnloadUnusedAssets();
     if (IScriptHost* host = ScriptHost::Current()) host->CollectGarbage();
 }
 
