@@ -1,0 +1,25 @@
+// loopserver: a loopback game server for trying the client by hand. Prints "game <port>" and
+// serves on 127.0.0.1 until standard input closes. "--echo" sends every frame back.
+#include "GameServer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    Loop::GameServer game;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--echo") == 0) {
+            game.SetEcho(true);
+        } else {
+            std::fprintf(stderr, "usage: loopserver [--echo]\n");
+            return 2;
+        }
+    }
+    std::printf("game %u\n", unsigned(game.Port()));
+    std::fflush(stdout);
+    for (std::string line; std::getline(std::cin, line);) {
+    }
+    return 0;
+}
