@@ -94,11 +94,18 @@ void Canvas::OnEnable() {
         layoutHook_ = world->AddFrameHook(FramePhase::Layout, [this] { RebuildDirtyGraphics(); });
     }
     Refit();
+    TellGraphicsBelow();
 }
 
 void Canvas::OnDisable() {
     if (layoutHook_ && gameObject()->world()) gameObject()->world()->RemoveFrameHook(layoutHook_);
     layoutHook_ = 0;
+    TellGraphicsBelow();
+}
+
+void Canvas::TellGraphicsBelow() {
+    // Graphics enabled before this canvas, or left by it, belong to another canvas now.
+    for (Graphic* graphic : GetComponentsInChildren<Graphic>()) graphic->OnCanvasHierarchyChanged();
 }
 
 void Canvas::Update() { Refit(); }

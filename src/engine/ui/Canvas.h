@@ -70,6 +70,7 @@ private:
     friend class Graphic;
     void Refit();
     void RebuildDirtyGraphics();
+    void TellGraphicsBelow();
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera_;

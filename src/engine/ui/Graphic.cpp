@@ -101,4 +101,8 @@ void Graphic::OnTransformParentChanged() {
     Attach();
 }
 
+void Graphic::OnCanvasHierarchyChanged() {
+    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject())) OnTransformParentChanged();
+}
+
 }  // namespace Engine

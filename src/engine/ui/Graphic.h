@@ -48,6 +48,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformParentChanged() override;
+    // A canvas at or above it was enabled or disabled: finds its canvas again.
+    void OnCanvasHierarchyChanged();
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Graphic>(*this); }
