@@ -26,6 +26,10 @@ public:
     static constexpr double kClickInterval = 0.3;  // seconds
     static constexpr float kDragThreshold = 10;    // pixels
 
+    EventSystem() = default;
+    // A copy starts with no pointer state, no queued input and no frame hook of its own yet.
+    EventSystem(const EventSystem& other) : MonoBehaviour(other) {}
+
     static EventSystem* current();
 
     void InjectPointerDown(Vector2 screen) { Queue(Kind::Down, screen); }

@@ -11,6 +11,9 @@ namespace Engine {
 
 class GraphicRaycaster : public MonoBehaviour {
 public:
+    GraphicRaycaster() = default;
+    GraphicRaycaster(const GraphicRaycaster& other) : MonoBehaviour(other) {}
+
     // Appends the hits, front first (the highest draw-order place first).
     void Raycast(Vector2 screen, std::vector<RaycastResult>& out);
     const std::vector<RaycastResult>& lastHits() const { return lastHits_; }

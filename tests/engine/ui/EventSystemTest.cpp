@@ -249,4 +249,17 @@ TEST(EventSystem, ADisabledEventSystemDropsItsInput) {
     EXPECT_EQ(s.Take(), (Lines{"button enter", "button down"}));
 }
 
+TEST(EventSystem, ACopyHandlesInputOnItsOwnOnceTheOriginalIsGone) {
+    Scene s;
+    auto* copy = Object::Instantiate(s.events->gameObject());
+    auto* copied = copy->GetComponent<EventSystem>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(EventSystem::current(), s.events);
+    Object::DestroyImmediate(s.events->gameObject());
+    EXPECT_EQ(EventSystem::current(), copied);
+    copied->InjectClick({400, 640});
+    s.world.Tick();
+    EXPECT_EQ(s.Take(), (Lines{"button enter", "button down", "button up", "button click 1"}));
+}
+
 }  // namespace
