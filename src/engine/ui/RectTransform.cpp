@@ -83,15 +83,19 @@ void RectTransform::Edit(bool keepOwn, F&& change) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (v == anchorMin_) return;  // no walk over the children for nothing
     Edit(true, [&] { anchorMin_ = v; });
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (v == anchorMax_) return;  // no walk over the children for nothing
     Edit(true, [&] { anchorMax_ = v; });
 }
 void RectTransform::SetPivot(Vector2 v) {
+    if (v == pivot_) return;  // no walk over the children for nothing
     Edit(true, [&] { pivot_ = v; });
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) return;  // no walk over the children for nothing
     Edit(true, [&] { sizeDelta_ = v; });
 }
 
