@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 
@@ -20,6 +21,13 @@ Vector3 Normalized(Vector3 v) {
 }
 
 }  // namespace
+
+Camera* Camera::main() {
+    for (Camera* camera : Object::FindObjectsOfType<Camera>()) {
+        if (camera->isActiveAndEnabled() && camera->gameObject()->CompareTag("MainCamera")) return camera;
+    }
+    return nullptr;
+}
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }

@@ -21,6 +21,9 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
 
+    // The first enabled camera on an active object tagged "MainCamera"; null when none.
+    static Camera* main();
+
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;

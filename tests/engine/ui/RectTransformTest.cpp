@@ -191,6 +191,22 @@ TEST(RectTransformUtility, OrthographicCameraOfHalfScreenHeight) {
     EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(t.panel, {370, 660}, camera, local));
 }
 
+TEST(Camera, MainIsTheFirstEnabledOneTaggedMainCamera) {
+    TestWorld world;
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto* untagged = GameObject::Create("untagged")->AddComponent<Camera>();
+    auto* first = GameObject::Create("first")->AddComponent<Camera>();
+    auto* second = GameObject::Create("second")->AddComponent<Camera>();
+    first->gameObject()->SetTag("MainCamera");
+    second->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    second->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_NE(untagged, nullptr);
+}
+
 TEST(RectTransformUtility, PerspectiveCameraAndPlanesEdgeOn) {
     Tree t;
     t.root->SetLocalPosition({0, 0, 0});
