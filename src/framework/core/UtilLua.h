@@ -109,7 +109,8 @@ public:
     // The whole text of a file; empty (logged) when it cannot be read.
     static std::string GetFileText(const std::string& path);
 
-    // Collects the script state's garbage when a script host is registered.
+    // Frees the engine's unused loaded objects, then runs a full collection of the script state
+    // when a script host is registered.
     static void ClearMemory();
 
     // The object at the relative path under the node, or under the node's parent; null when
