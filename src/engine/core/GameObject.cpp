@@ -41,4 +41,37 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> component) {
     return world_->AddComponentTo(this, std::move(component));
 }
 
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> upgraded) {
+    if (!world_ || isDestroyed()) {
+        Log::Error("UpgradeTransform: the object is destroyed");
+        return nullptr;
+    }
+    Transform* old = transform_;
+    Transform* fresh = upgraded.get();
+    fresh->localPosition_ = old->localPosition_;
+    fresh->localRotation_ = old->localRotation_;
+    fresh->localScale_ = old->localScale_;
+    fresh->parent_ = old->parent_;
+    fresh->children_ = std::move(old->children_);
+    old->children_.clear();
+    old->parent_ = nullptr;
+    for (Transform* child : fresh->children_) child->parent_ = fresh;
+    if (fresh->parent_) {
+        for (Transform*& sibling : fresh->parent_->children_) {
+            if (sibling == old) sibling = fresh;
+        }
+    }
+    // The new transform takes the old one's slot, so handles to it stay valid.
+    fresh->gameObject_ = this;
+    fresh->id_ = old->id_;
+    world_->componentSlots_[old->id_.index].component = fresh;
+    old->id_ = {};
+    old->gameObject_ = nullptr;
+    // The old memory waits until no callback can still be using it.
+    world_->deadComponents_.push_back(std::move(components_[0]));
+    components_[0] = std::move(upgraded);
+    transform_ = fresh;
+    return fresh;
+}
+
 }  // namespace Engine

@@ -46,6 +46,10 @@ public:
     void SetActive(bool active);
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // A free label ("Untagged" by default); the main camera is found by the tag "MainCamera".
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     Transform* transform() const { return transform_; }
     ObjectId id() const { return id_; }
     World* world() const { return world_; }
@@ -76,6 +80,16 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Replaces the object's plain Transform by a TransformType in place, as adding a rect
+    // transform does: pose, parent, sibling place, children and the transform's handle are kept.
+    // Answers the existing one when it already is of that kind; null on a destroyed object.
+    template <class TransformType>
+    requires std::derived_from<TransformType, Transform>
+    TransformType* UpgradeTransform() {
+        if (auto* existing = dynamic_cast<TransformType*>(transform_)) return existing;
+        return static_cast<TransformType*>(ReplaceTransform(std::make_unique<TransformType>()));
+    }
+
     size_t componentCount() const { return components_.size(); }
     Component* GetComponentAt(size_t index) const {
         return index < components_.size() ? components_[index].get() : nullptr;
@@ -85,6 +99,7 @@ private:
     friend class World;
     explicit GameObject(std::string name) : name_(std::move(name)) {}
     Component* AddComponentPtr(std::unique_ptr<Component> component);
+    Transform* ReplaceTransform(std::unique_ptr<Transform> upgraded);
 
     // Calls f(T*) over the tree in hierarchy order until it answers false; false when stopped.
     template <class T, class F>
@@ -96,6 +111,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
+    std::string tag_ = "Untagged";
     int scene_ = -1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

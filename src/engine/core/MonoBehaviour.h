@@ -9,6 +9,7 @@
 //   OnDestroy  when it or its object is destroyed, if it was woken.
 //   OnApplicationPause(paused), OnApplicationQuit   from Application.
 //   OnTransformParentChanged, OnTransformChildrenChanged   after Transform::SetParent.
+//   OnRectTransformDimensionsChange   when the object's rect transform changes size.
 // An exception escaping a hook is logged at error level; the frame goes on.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -31,6 +32,8 @@ public:
     // parent objects (children changed).
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
+    // To the enabled behaviours of an object whose rect transform changed size (at once).
+    virtual void OnRectTransformDimensionsChange() {}
 
     // Starts a routine owned by this component; its first step runs before this returns.
     // Refused (logged, answers none) when the object is inactive or the component destroyed.

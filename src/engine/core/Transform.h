@@ -60,6 +60,7 @@ public:
 
 private:
     friend class World;
+    friend class GameObject;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};

@@ -413,6 +413,7 @@ GameObject* World::CloneTree(const GameObject* source, Transform* parent, bool t
     copy->activeSelf_ = source->activeSelf_;
     copy->activeInHierarchy_ = false;  // woken by the caller once the whole tree exists
     copy->layer_ = source->layer_;
+    copy->tag_ = source->tag_;
     if (map) map->emplace_back(source->transform_, copy->transform_->id_);
     for (size_t i = 1; i < source->components_.size(); ++i) {
         const Component* original = source->components_[i].get();

@@ -51,6 +51,8 @@ struct WorldSettings {
     std::optional<DeviceInfo> device;  // empty: DeviceInfo::FromHost()
     UtcClock::Source utcNow;           // empty: the system clock
     uint32_t randomSeed = 0;           // 0: a seed from std::random_device
+    // Layer names beyond the fixed ones of LayerMask ("Land", "Cube", custom 13-24...).
+    std::map<int, std::string> layerNames;
 };
 
 // Platform state of one world, read and written by the static facades (Application,

@@ -1,0 +1,177 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/GraphicRaycaster.h"
+
+namespace Engine {
+
+namespace {
+
+// The enabled event systems of every world, in enable order (each leaves in its OnDisable,
+// which also runs when its world ends).
+std::vector<EventSystem*>& Enabled() {
+    static std::vector<EventSystem*> systems;
+    return systems;
+}
+
+bool Holds(const std::vector<Handle<GameObject>>& chain, const GameObject* object) {
+    return std::any_of(chain.begin(), chain.end(), [&](const Handle<GameObject>& h) { return h.Get() == object; });
+}
+
+std::vector<Handle<GameObject>> ChainUp(GameObject* object) {
+    std::vector<Handle<GameObject>> chain;
+    for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    return chain;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() {
+    const World* world = World::Current();
+    for (EventSystem* system : Enabled()) {
+        if (system->gameObject()->world() == world) return system;
+    }
+    return nullptr;
+}
+
+void EventSystem::OnEnable() {
+    Enabled().push_back(this);
+    if (!inputHook_) {
+        inputHook_ = gameObject()->world()->AddFrameHook(FramePhase::Input, [this] {
+            if (current() == this) ProcessInput();
+        });
+    }
+}
+
+void EventSystem::OnDisable() {
+    std::erase(Enabled(), this);
+    if (inputHook_) gameObject()->world()->RemoveFrameHook(inputHook_);
+    inputHook_ = 0;
+    queue_.clear();
+}
+
+void EventSystem::Queue(Kind kind, Vector2 position) {
+    if (!isActiveAndEnabled()) return;
+    queue_.push_back({kind, position});
+}
+
+void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
+    const size_t first = out.size();
+    for (GraphicRaycaster* raycaster : Object::FindObjectsOfType<GraphicRaycaster>()) {
+        if (raycaster->isActiveAndEnabled()) raycaster->Raycast(screen, out);
+    }
+    std::stable_sort(out.begin() + ptrdiff_t(first), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.depth > b.depth;
+    });
+}
+
+void EventSystem::ProcessInput() {
+    downThisFrame_ = false;
+    upThisFrame_ = false;
+    const Handle<EventSystem> self(this);
+    auto events = std::move(queue_);
+    queue_.clear();
+    for (const Injected& e : events) {
+        if (!self.Get() || !isActiveAndEnabled()) return;
+        Move(e.position);
+        if (e.kind == Kind::Down) {
+            downThisFrame_ = true;
+            held_ = true;
+            Press();
+        } else if (e.kind == Kind::Up) {
+            upThisFrame_ = true;
+            held_ = false;
+            Release();
+        }
+    }
+}
+
+void EventSystem::Move(Vector2 position) {
+    pointer_.delta = position - pointer_.position;
+    pointer_.position = position;
+    std::vector<RaycastResult> hits;
+    RaycastAll(position, hits);
+    pointer_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    EnterExit(pointer_.pointerCurrentRaycast.object());
+    Drag();
+}
+
+void EventSystem::EnterExit(GameObject* target) {
+    GameObject* old = pointer_.pointerEnter.Get();
+    if (old == target) return;
+    const auto oldChain = ChainUp(old);
+    const auto newChain = ChainUp(target);
+    for (const Handle<GameObject>& h : oldChain) {
+        GameObject* object = h.Get();
+        if (!object || Holds(newChain, object)) break;
+        ExecuteEvents::Execute<IPointerExitHandler>(object, [&](IPointerExitHandler& x) { x.OnPointerExit(pointer_); });
+        std::erase(pointer_.hovered, h);
+    }
+    pointer_.pointerEnter = target;
+    for (const Handle<GameObject>& h : newChain) {
+        GameObject* object = h.Get();
+        if (!object || Holds(oldChain, object)) break;
+        ExecuteEvents::Execute<IPointerEnterHandler>(object, [&](IPointerEnterHandler& x) { x.OnPointerEnter(pointer_); });
+        pointer_.hovered.push_back(h);
+    }
+}
+
+void EventSystem::Drag() {
+    GameObject* dragged = pointer_.pointerDrag.Get();
+    if (!held_ || !dragged) return;
+    if (!pointer_.dragging) {
+        const Vector2 moved = pointer_.position - pointer_.pressPosition;
+        if (moved.x * moved.x + moved.y * moved.y < kDragThreshold * kDragThreshold) return;
+        pointer_.dragging = true;
+        pointer_.eligibleForClick = false;
+        ExecuteEvents::Execute<IBeginDragHandler>(dragged, [&](IBeginDragHandler& x) { x.OnBeginDrag(pointer_); });
+    }
+    if (GameObject* target = pointer_.pointerDrag.Get(); target && (pointer_.delta.x != 0 || pointer_.delta.y != 0))
+        ExecuteEvents::Execute<IDragHandler>(target, [&](IDragHandler& x) { x.OnDrag(pointer_); });
+}
+
+void EventSystem::Press() {
+    pointer_.pressPosition = pointer_.position;
+    pointer_.pointerPressRaycast = pointer_.pointerCurrentRaycast;
+    pointer_.eligibleForClick = true;
+    pointer_.dragging = false;
+    pointer_.delta = {};
+    GameObject* hit = pointer_.pointerCurrentRaycast.object();
+    GameObject* press =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& x) { x.OnPointerDown(pointer_); });
+    if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
+    const double now = gameObject()->world()->time().unscaledTime;
+    if (press && press == pointer_.lastPress.Get() && now - pointer_.clickTime < kClickInterval) {
+        ++pointer_.clickCount;
+    } else {
+        pointer_.clickCount = 1;
+    }
+    pointer_.clickTime = now;
+    pointer_.pointerPress = press;
+    pointer_.lastPress = press;
+    pointer_.rawPointerPress = hit;
+    pointer_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+}
+
+void EventSystem::Release() {
+    if (GameObject* press = pointer_.pointerPress.Get())
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& x) { x.OnPointerUp(pointer_); });
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(pointer_.pointerCurrentRaycast.object());
+    GameObject* press = pointer_.pointerPress.Get();
+    if (press && press == clickHandler && pointer_.eligibleForClick)
+        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& x) { x.OnPointerClick(pointer_); });
+    if (GameObject* dragged = pointer_.pointerDrag.Get(); dragged && pointer_.dragging)
+        ExecuteEvents::Execute<IEndDragHandler>(dragged, [&](IEndDragHandler& x) { x.OnEndDrag(pointer_); });
+    pointer_.eligibleForClick = false;
+    pointer_.pointerPress.Reset();
+    pointer_.rawPointerPress.Reset();
+    pointer_.pointerDrag.Reset();
+    pointer_.dragging = false;
+}
+
+}  // namespace Engine

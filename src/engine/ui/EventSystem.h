@@ -1,0 +1,82 @@
+#pragma once
+// The world's pointer input for the UI. Pointer events are injected (tests, the headless client)
+// and handled in the next frame's Input phase, which also sets the input state (button down or up
+// this frame, held, position). For each event the pointer is raycast against every enabled
+// graphic raycaster, nearest first (higher canvas sorting order, then front-most):
+//   enter and exit go to the objects the pointer comes onto and leaves, up to the common ancestor;
+//   down goes to the first down handler at or above the hit (else the first click handler takes
+//     the press); a press on the same handler within 0.3 s of unscaled time of the last counts up
+//     the click count, else it is 1;
+//   moving a press 10 px or more from where it began starts a drag on the first drag handler at
+//     or above the pressed hit (begin drag, drag), and the press can no longer click;
+//   up goes to the press handler, then click when the first click handler at or above the release
+//     point is the press handler, then end drag.
+// One event system acts: the first enabled one of the current world. A disabled one drops what
+// was injected and handles nothing.
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/World.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace Engine {
+
+class EventSystem : public MonoBehaviour {
+public:
+    static constexpr double kClickInterval = 0.3;  // seconds
+    static constexpr float kDragThreshold = 10;    // pixels
+
+    EventSystem() = default;
+    // A copy starts with no pointer state, no queued input and no frame hook of its own yet.
+    EventSystem(const EventSystem& other) : MonoBehaviour(other) {}
+
+    static EventSystem* current();
+
+    void InjectPointerDown(Vector2 screen) { Queue(Kind::Down, screen); }
+    void InjectPointerUp(Vector2 screen) { Queue(Kind::Up, screen); }
+    void InjectPointerMove(Vector2 screen) { Queue(Kind::Move, screen); }
+    // Down and up at one point, handled in the same frame.
+    void InjectClick(Vector2 screen) {
+        InjectPointerDown(screen);
+        InjectPointerUp(screen);
+    }
+
+    // Every hit under the screen point, nearest first.
+    void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const;
+
+    // Input state, as set by the last Input phase.
+    bool GetMouseButtonDown() const { return downThisFrame_; }
+    bool GetMouseButtonUp() const { return upThisFrame_; }
+    bool GetMouseButton() const { return held_; }
+    Vector2 mousePosition() const { return pointer_.position; }
+
+    const PointerEventData& pointer() const { return pointer_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<EventSystem>(*this); }
+
+private:
+    enum class Kind { Down, Up, Move };
+    struct Injected {
+        Kind kind;
+        Vector2 position;
+    };
+    void Queue(Kind kind, Vector2 position);
+    void ProcessInput();
+    void Move(Vector2 position);
+    void EnterExit(GameObject* target);
+    void Drag();
+    void Press();
+    void Release();
+
+    std::vector<Injected> queue_;
+    PointerEventData pointer_;
+    bool downThisFrame_ = false;
+    bool upThisFrame_ = false;
+    bool held_ = false;
+    World::HookId inputHook_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,108 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRegistry.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+Graphic::Graphic(const Graphic& other)
+    : MonoBehaviour(other), color_(other.color_), material_(other.material_), raycastTarget_(other.raycastTarget_) {}
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+void Graphic::SetColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(std::string name) {
+    if (name == material_) return;
+    material_ = std::move(name);
+    SetMaterialDirty();
+}
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (value == raycastTarget_) return;
+    raycastTarget_ = value;
+    if (!isActiveAndEnabled()) return;
+    if (raycastTarget_) {
+        GraphicRegistry::RegisterGraphicForCanvas(canvas(), this);
+    } else {
+        GraphicRegistry::UnregisterGraphicForCanvas(canvas(), this);
+    }
+}
+
+void Graphic::SetAllDirty() {
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void Graphic::SetVerticesDirty() {
+    verticesDirty_ = true;
+    QueueRebuild();
+}
+
+void Graphic::SetMaterialDirty() {
+    materialDirty_ = true;
+    QueueRebuild();
+}
+
+void Graphic::QueueRebuild() {
+    Canvas* c = canvas();
+    if (!c || !isActiveAndEnabled() || queuedOn_ == canvas_) return;
+    c->dirtyGraphics_.push_back(Handle<Graphic>(this));
+    queuedOn_ = canvas_;
+}
+
+void Graphic::Rebuild() {
+    queuedOn_.Reset();
+    if (!isActiveAndEnabled()) return;  // stays dirty; queued again when enabled
+    VertexHelper vh;
+    OnPopulateMesh(vh);
+    mesh_ = vh.TakeMesh();
+    verticesDirty_ = false;
+    materialDirty_ = false;
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    const RectTransform* rect = rectTransform();
+    if (!rect) return;
+    const Rect r = rect->rect();
+    vh.AddUIVertexQuad({{
+        {{r.xMin(), r.yMin(), 0}, color_, {0, 0}, {}},
+        {{r.xMin(), r.yMax(), 0}, color_, {0, 1}, {}},
+        {{r.xMax(), r.yMax(), 0}, color_, {1, 1}, {}},
+        {{r.xMax(), r.yMin(), 0}, color_, {1, 0}, {}},
+    }});
+}
+
+void Graphic::Attach() {
+    canvas_ = Canvas::NearestAtOrAbove(gameObject());
+    if (raycastTarget_) GraphicRegistry::RegisterGraphicForCanvas(canvas(), this);
+    SetAllDirty();
+}
+
+void Graphic::Detach() {
+    GraphicRegistry::UnregisterGraphicForCanvas(canvas(), this);
+    canvas_.Reset();
+    queuedOn_.Reset();
+}
+
+void Graphic::OnEnable() { Attach(); }
+
+void Graphic::OnDisable() { Detach(); }
+
+void Graphic::OnTransformParentChanged() {
+    if (!isActiveAndEnabled()) return;
+    Detach();
+    Attach();
+}
+
+void Graphic::OnCanvasHierarchyChanged() {
+    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject())) OnTransformParentChanged();
+}
+
+}  // namespace Engine

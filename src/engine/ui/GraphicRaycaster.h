@@ -1,0 +1,28 @@
+#pragma once
+// Finds the graphics of its object's canvas under a screen point: the canvas's raycast registry,
+// each enabled graphic whose rect holds the point (through the canvas's camera; none for an
+// overlay) and whose canvas groups let raycasts through. It keeps the hits of its last raycast.
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace Engine {
+
+class GraphicRaycaster : public MonoBehaviour {
+public:
+    GraphicRaycaster() = default;
+    GraphicRaycaster(const GraphicRaycaster& other) : MonoBehaviour(other) {}
+
+    // Appends the hits, front first (the highest draw-order place first).
+    void Raycast(Vector2 screen, std::vector<RaycastResult>& out);
+    const std::vector<RaycastResult>& lastHits() const { return lastHits_; }
+    void ClearLastHits() { lastHits_.clear(); }
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<GraphicRaycaster>(*this); }
+
+private:
+    std::vector<RaycastResult> lastHits_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+// Per canvas, the graphics a raycast can hit: the enabled graphics that are raycast targets.
+// Registering twice or unregistering one that is not there changes nothing, so the result never
+// depends on the order of enable hooks.
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+class Graphic;
+
+class GraphicRegistry {
+public:
+    static void RegisterGraphicForCanvas(Canvas* canvas, Graphic* graphic);
+    static void UnregisterGraphicForCanvas(Canvas* canvas, Graphic* graphic);
+    // The live registered graphics in draw order: the hierarchy order below the canvas.
+    static std::vector<Graphic*> GetGraphicsForCanvas(const Canvas* canvas);
+};
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+// The mesh a graphic builds: vertices (position, colour, two uv sets) and triangles.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/ui/Color.h"
+#include "engine/ui/Vector2.h"
+
+namespace Engine {
+
+struct UIVertex {
+    Vector3 position;
+    Color color;
+    Vector2 uv0;
+    Vector2 uv1;
+    friend bool operator==(const UIVertex&, const UIVertex&) = default;
+};
+
+struct Mesh {
+    std::vector<UIVertex> vertices;
+    std::vector<int> indices;  // three per triangle
+};
+
+class VertexHelper {
+public:
+    void Clear() { mesh_ = {}; }
+    int currentVertCount() const { return int(mesh_.vertices.size()); }
+    int currentIndexCount() const { return int(mesh_.indices.size()); }
+    void AddVert(const UIVertex& v) { mesh_.vertices.push_back(v); }
+    void AddTriangle(int a, int b, int c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    // Four vertices in order, as two triangles (0, 1, 2) and (2, 3, 0) of them.
+    void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
+    // Null past the end.
+    UIVertex* VertexAt(int index);
+    const Mesh& mesh() const { return mesh_; }
+    Mesh TakeMesh() { return std::move(mesh_); }
+
+private:
+    Mesh mesh_;
+};
+
+}  // namespace Engine
