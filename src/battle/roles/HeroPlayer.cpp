@@ -742,6 +742,7 @@ void HeroPlayer::InitState() {
     speedScale = LFloat(true, 1000);
     DelayActiveTime = LFloat();
     skillEffects.clear();
+    liveEffects.Clear();
     buffAttrs.Clear();
     stateList.Clear();
     immuneList.clear();
@@ -910,9 +911,9 @@ void HeroPlayer::Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEf
     IRoleRules::Get().Passive(*this, trigger, data);
 }
 BuffFiles HeroPlayer::Files() {
-    return BuffFiles{skillEffects, effectCount,    effectMap,        buffIdMap,
-                     buffTypeMap,  buffSubTypeMap, shieldEffectList, tempSkillEffects,
-                     endActionSkillGroupId};
+    return BuffFiles{skillEffects,   liveEffects,      effectCount,      effectMap,
+                     buffIdMap,      buffTypeMap,      buffSubTypeMap,   shieldEffectList,
+                     tempSkillEffects, endActionSkillGroupId};
 }
 void HeroPlayer::SetStateEffect(const std::shared_ptr<SkillEffect>& effect) {
     if (State) State->SetEffect(effect);

@@ -86,6 +86,7 @@ public:
     int32_t Index = 0;  // formation slot 0..5; a summon: its summoner's + 6
     bool isDie = false;
     std::vector<std::shared_ptr<SkillEffect>> skillEffects;
+    LiveEffects liveEffects;  // the places in skillEffects of those not ended
     int32_t effectCount = 0;
     OrderedMap<int32_t, IdList> buffTypeMap;
     OrderedMap<int32_t, IdList> buffSubTypeMap;
