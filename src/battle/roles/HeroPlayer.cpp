@@ -641,7 +641,7 @@ void HeroPlayer::SetUseBigskill(bool value) { CombatTurn::SetUseBigskill(*this, 
 
 const IRoleBattleInfo* HeroPlayer::BattleInfo() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
-    return dynamic_cast<const IRoleBattleInfo*>(Ctrl->BattleCtrl.get());
+    return Ctrl->BattleCtrl->RoleInfo();
 }
 
 // ---- action state, position, lifecycle ----
@@ -846,12 +846,12 @@ int32_t HeroPlayer::DelayCall(LFloat delay, std::function<void()> call) {
 }
 const CombatRoleMaps* HeroPlayer::Maps() const {
     if (!Ctrl || !Ctrl->RoleCtrl) return nullptr;
-    const auto* registry = dynamic_cast<const ICombatRegistry*>(Ctrl->RoleCtrl.get());
+    const ICombatRegistry* registry = Ctrl->RoleCtrl->CombatRegistry();
     return registry ? registry->CombatMaps() : nullptr;
 }
 ICombatBattle* HeroPlayer::Battle() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
-    return dynamic_cast<ICombatBattle*>(Ctrl->BattleCtrl.get());
+    return Ctrl->BattleCtrl->CombatBattle();
 }
 
 // ---- the passives' seam ----
@@ -864,7 +864,7 @@ PassiveRoleList AsPassive(const CombatRoleList& roles) {
     return list;
 }
 const IPassiveBattle* PassiveBattle(const GameCtrl* game) {
-    return game && game->BattleCtrl ? dynamic_cast<const IPassiveBattle*>(game->BattleCtrl.get()) : nullptr;
+    return game && game->BattleCtrl ? game->BattleCtrl->PassiveBattle() : nullptr;
 }
 }  // namespace
 
