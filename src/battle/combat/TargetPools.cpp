@@ -164,8 +164,7 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     if (!role) return {};
     if (tar_subtype == 18 || tar_subtype == 19) {
         if (!data) return {};
-        auto who = std::dynamic_pointer_cast<ICombatRole>(tar_subtype == 18 ? data->activeTarget
-                                                                            : data->passiveTarget);
+        CombatRolePtr who = CombatRoleOf(tar_subtype == 18 ? data->activeTarget : data->passiveTarget);
         if (who && (!checkState || who->CanSelect())) return {who};
         return {};
     }

@@ -919,7 +919,7 @@ void HeroPlayer::SetStateEffect(const std::shared_ptr<SkillEffect>& effect) {
     if (State) State->SetEffect(effect);
 }
 void HeroPlayer::SetForceTarget(const std::shared_ptr<IEffectCarrier>& role) {
-    forceTarget = std::dynamic_pointer_cast<ICombatRole>(role);
+    forceTarget = CombatRoleOf(role);
 }
 void HeroPlayer::DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) {
     IRoleRules::Get().DOMove(*this, type, end, duration, arch);

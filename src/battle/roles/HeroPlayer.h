@@ -293,6 +293,10 @@ public:
     void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
     BuffFiles Files() override;
     std::shared_ptr<IEffectCarrier> Carrier() override { return shared_from_this(); }
+    ICombatRole* AsCombatRole() override { return this; }
+    IEffectRole* AsEffectRole() override { return this; }
+    IPassiveRole* AsPassiveRole() override { return this; }
+    ActorObject* AsActor() override { return this; }
     ActorObject& Actor() override { return *this; }
     void SetPlayerState(ActionType type) override { SetPlayerState(type, false); }
     void SetStateEffect(const std::shared_ptr<SkillEffect>& effect) override;
