@@ -937,7 +937,7 @@ void HeroPlayer::CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_
     IRoleRules::Get().CastSkill(*this, data, skillId);
 }
 void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
-    DispatchEvent(type, std::any(data));
+    if (Listened(type)) DispatchEvent(type, std::any(data));
 }
 void HeroPlayer::BackOff(LFloat distance, LFloat time) { IRoleRules::Get().BackOff(*this, distance, time); }
 void HeroPlayer::TryAddState(const std::shared_ptr<SkillEffect>& effect) { IRoleRules::Get().TryAddState(*this, effect); }
@@ -952,8 +952,15 @@ void HeroPlayer::UpdateEffects(LFloat frameTime) { IRoleRules::Get().UpdateEffec
 void HeroPlayer::UpdateTween(LFloat frameTime) { IRoleRules::Get().UpdateTween(*this, frameTime); }
 void HeroPlayer::Shoot(const std::shared_ptr<BattleEffectInfo>& data) { IRoleRules::Get().Shoot(*this, data); }
 std::shared_ptr<Bullet> HeroPlayer::GetBullet() { return IRoleRules::Get().GetBullet(*this); }
-void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) { DispatchEvent(type, std::any(id)); }
-void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) { DispatchEvent(type, std::any(group)); }
+void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) {
+    if (Listened(type)) DispatchEvent(type, std::any(id));
+}
+void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) {
+    if (Listened(type)) DispatchEvent(type, std::any(group));
+}
+bool HeroPlayer::Listened(B_EventType type) const {
+    return std::any_of(eventMapO.begin(), eventMapO.end(), [type](const auto& e) { return e.first == type; });
+}
 
 // ---- notifications ----
 

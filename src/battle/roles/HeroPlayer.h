@@ -292,6 +292,9 @@ public:
     void RaiseIdEvent(B_EventType type, int64_t id) override;
     void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
     BuffFiles Files() override;
+    // Whether an event with a payload has a listener chain on the role: a payload is built only
+    // for a chain that runs.
+    bool Listened(B_EventType type) const;
     std::shared_ptr<IEffectCarrier> Carrier() override { return shared_from_this(); }
     ICombatRole* AsCombatRole() override { return this; }
     IEffectRole* AsEffectRole() override { return this; }
