@@ -311,7 +311,20 @@ void HeroPlayer::UpdateAttr(RoleAttrType type, int32_t value) {
             break;
     }
     attributes[i] = value;
-    DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, std::any(AttrChange{Id, int64_t(i), value}));
+    if (Listened(B_EventType::BATTLE_ONATTRCHANGED)) {
+        const AttrChange change{Id, int64_t(i), value};
+        if (deliveringAttrChange_) {
+            DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, std::any(change));
+        } else {
+            *std::any_cast<AttrChange>(&attrChange_) = change;
+            deliveringAttrChange_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{deliveringAttrChange_};
+            DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, attrChange_);
+        }
+    }
     switch (type) {
         case RoleAttrType::CurrentShield:
             DispatchEvent(B_EventType::BATTLE_ONSHIELDCHANGED);

@@ -5,6 +5,7 @@
 // then Construct runs the steps that call the kind's overridable operations, in the original
 // order. Roles are shared: whoever still holds a removed or disposed role holds a safe, inert
 // object. The battle's thread only (roster roles: the main thread).
+#include <any>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -356,6 +357,10 @@ private:
     void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
 
     bool hasAttrRows_ = false;
+    // The payload of attribute-change events, boxed once and rewritten for each change; a
+    // change raised while one is being delivered gets a payload of its own.
+    std::any attrChange_ = AttrChange{};
+    bool deliveringAttrChange_ = false;
     uint64_t lifeToken_;  // tells handlers bound to this role whether it still exists
 };
 
