@@ -31,6 +31,7 @@ const CombatRoleMap* EnemySide(const CombatRoleMaps& maps, CampType camp) {
 void Collect(CombatRoleList& out, const CombatRoleMap* map, Devices devices, int64_t skipId = 0,
              bool skipSelf = false) {
     if (!map) return;
+    out.reserve(out.size() + map->Count());
     for (const auto& entry : *map) {
         const CombatRolePtr& r = entry.value;
         if (!r) continue;
@@ -60,9 +61,8 @@ int64_t HpRatio(const ICombatRole& r) {
 }
 
 // The single best candidate by key, replaced only on a strictly better value.
-template <class Key, class Better>
-CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better,
-                        const std::function<bool(const ICombatRole&, Key&)>& keyOf) {
+template <class Key, class Better, class KeyOf>
+CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better, const KeyOf& keyOf) {
     CombatRolePtr best;
     Key bestKey = start;
     for (const auto& p : pool) {
@@ -180,26 +180,25 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     const LVector3 at = role->Position();
     auto more64 = [](int64_t a, int64_t b) { return a > b; };
     auto less64 = [](int64_t a, int64_t b) { return a < b; };
-    using Key64 = std::function<bool(const ICombatRole&, int64_t&)>;
-    const Key64 sqrDistance = [at](const ICombatRole& p, int64_t& k) {
+    const auto sqrDistance = [at](const ICombatRole& p, int64_t& k) {
         k = LVector3::SqrMagnitude(p.Position() - at)._val;
         return true;
     };
-    const Key64 combat = [](const ICombatRole& p, int64_t& k) {
+    const auto combat = [](const ICombatRole& p, int64_t& k) {
         k = p.Combat();
         return true;
     };
-    const Key64 attr = [tar_param](const ICombatRole& p, int64_t& k) {
+    const auto attr = [tar_param](const ICombatRole& p, int64_t& k) {
         int32_t v = 0;
         if (!RankAttr(p, tar_param, v)) return false;
         k = v;
         return true;
     };
-    const Key64 hp = [](const ICombatRole& p, int64_t& k) {
+    const auto hp = [](const ICombatRole& p, int64_t& k) {
         k = HpRatio(p);
         return true;
     };
-    const Key64 angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
+    const auto angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
         k = LVector3::Angle(forward, p.Position() - at)._val;
         return true;
     };
