@@ -78,11 +78,44 @@ CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, 
     return {best};
 }
 
+// The pool of one filtering, filled into a list kept for the thread so that the filtering of every
+// frame allocates no new pool; a filtering started while one runs gets a list of its own.
+class PoolScratch {
+public:
+    PoolScratch() : list_(busy_ ? own_ : shared_) {
+        if (&list_ == &shared_) busy_ = true;
+    }
+    ~PoolScratch() {
+        list_.clear();
+        if (&list_ == &shared_) busy_ = false;
+    }
+    PoolScratch(const PoolScratch&) = delete;
+    PoolScratch& operator=(const PoolScratch&) = delete;
+    CombatRoleList& List() { return list_; }
+
+private:
+    static thread_local CombatRoleList shared_;
+    static thread_local bool busy_;
+    CombatRoleList own_;
+    CombatRoleList& list_;
+};
+thread_local CombatRoleList PoolScratch::shared_;
+thread_local bool PoolScratch::busy_ = false;
+
+void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk);
+
 }  // namespace
 
 CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t type, bool isAtk) {
     CombatRoleList pool;
-    if (!role) return pool;
+    FillPool(pool, role, type, isAtk);
+    return pool;
+}
+
+namespace {
+
+void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk) {
+    if (!role) return;
     const CombatRoleMaps empty;
     const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
     const CampType camp = role->Side();
@@ -95,7 +128,7 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
         Collect(all, own, Devices::Kept, self, true);
         for (auto& r : all)
             if (r->HeroType() == role->HeroType()) pool.push_back(r);
-        return pool;
+        return;
     }
 
     switch (type) {
@@ -155,8 +188,9 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
         default:
             break;
     }
-    return pool;
 }
+
+}  // namespace
 
 CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
                                          int32_t tar_param, bool checkState, const BattleEffectInfo* data,
@@ -169,7 +203,9 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
         return {};
     }
 
-    const CombatRoleList pool = GetRolesByType(role, tar_type, isAtk);
+    PoolScratch scratch;
+    CombatRoleList& pool = scratch.List();
+    FillPool(pool, role, tar_type, isAtk);
     auto eligible = [checkState](const ICombatRole& p) { return !checkState || p.CanSelect(); };
     auto every = [&](auto&& match) {
         CombatRoleList out;
