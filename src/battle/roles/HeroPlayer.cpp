@@ -311,20 +311,8 @@ void HeroPlayer::UpdateAttr(RoleAttrType type, int32_t value) {
             break;
     }
     attributes[i] = value;
-    if (Listened(B_EventType::BATTLE_ONATTRCHANGED)) {
-        const AttrChange change{Id, int64_t(i), value};
-        if (deliveringAttrChange_) {
-            DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, std::any(change));
-        } else {
-            *std::any_cast<AttrChange>(&attrChange_) = change;
-            deliveringAttrChange_ = true;
-            struct Done {
-                bool& flag;
-                ~Done() { flag = false; }
-            } done{deliveringAttrChange_};
-            DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, attrChange_);
-        }
-    }
+    if (Listened(B_EventType::BATTLE_ONATTRCHANGED))
+        DispatchBoxed(B_EventType::BATTLE_ONATTRCHANGED, attrChange_, AttrChange{Id, int64_t(i), value});
     switch (type) {
         case RoleAttrType::CurrentShield:
             DispatchEvent(B_EventType::BATTLE_ONSHIELDCHANGED);
@@ -950,7 +938,7 @@ void HeroPlayer::CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_
     IRoleRules::Get().CastSkill(*this, data, skillId);
 }
 void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
-    if (Listened(type)) DispatchEvent(type, std::any(data));
+    if (Listened(type)) DispatchBoxed(type, recordEvent_, data);
 }
 void HeroPlayer::BackOff(LFloat distance, LFloat time) { IRoleRules::Get().BackOff(*this, distance, time); }
 void HeroPlayer::TryAddState(const std::shared_ptr<SkillEffect>& effect) { IRoleRules::Get().TryAddState(*this, effect); }
@@ -971,6 +959,28 @@ void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) {
 void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) {
     if (Listened(type)) DispatchEvent(type, std::any(group));
 }
+template <class T>
+void HeroPlayer::DispatchBoxed(B_EventType type, BoxedPayload& box, const T& value) {
+    if (box.delivering) {
+        DispatchEvent(type, std::any(value));
+        return;
+    }
+    const auto keep = weak_from_this().lock();  // the box is the role's: it outlives the delivery
+    T* slot = std::any_cast<T>(&box.payload);
+    if (!slot) slot = &box.payload.emplace<T>();
+    *slot = value;
+    box.delivering = true;
+    struct Done {
+        BoxedPayload& box;
+        T& slot;
+        ~Done() {
+            box.delivering = false;
+            slot = T{};  // the payload holds nothing past its delivery
+        }
+    } done{box, *slot};
+    DispatchEvent(type, box.payload);
+}
+
 bool HeroPlayer::Listened(B_EventType type) const {
     return std::any_of(eventMapO.begin(), eventMapO.end(), [type](const auto& e) { return e.first == type; });
 }

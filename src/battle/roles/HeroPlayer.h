@@ -357,10 +357,16 @@ private:
     void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
 
     bool hasAttrRows_ = false;
-    // The payload of attribute-change events, boxed once and rewritten for each change; a
-    // change raised while one is being delivered gets a payload of its own.
-    std::any attrChange_ = AttrChange{};
-    bool deliveringAttrChange_ = false;
+    // Event payloads boxed once per role and rewritten for each event (attribute changes, hit
+    // records); an event raised while one is being delivered gets a box of its own.
+    struct BoxedPayload {
+        std::any payload;
+        bool delivering = false;
+    };
+    template <class T>
+    void DispatchBoxed(B_EventType type, BoxedPayload& box, const T& value);
+    BoxedPayload attrChange_;
+    BoxedPayload recordEvent_;
     uint64_t lifeToken_;  // tells handlers bound to this role whether it still exists
 };
 
