@@ -1,11 +1,12 @@
-// Opening a bundle and loading 1,000 small text assets from it, beside reading the same bytes
-// from 1,000 plain files in the same run.
+// Opening a bundle and loading 1,000 small text assets from it, beside reading the same bundle
+// file whole into memory in the same run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundlePacker.h"
@@ -29,12 +30,10 @@ struct Content {
         std::string pattern = (fs::temp_directory_path() / "corvane_bench_XXXXXX").string();
         root = mkdtemp(pattern.data());
         fs::create_directories(root / "content" / "small");
-        fs::create_directories(root / "plain");
         for (int i = 0; i < kAssets; ++i) {
             const std::string text =
                 "{\"id\":" + std::to_string(i) + ",\"name\":\"row " + std::to_string(i) + "\"}";
             std::ofstream(root / "content" / "small" / (AssetName(i) + ".conf")) << text;
-            std::ofstream(root / "plain" / (AssetName(i) + ".conf")) << text;
         }
         std::string error;
         if (!Engine::BundlePacker::PackAll(root / "content", root / "out", kPrefix, error)) std::abort();
@@ -50,16 +49,16 @@ Content& content() {
     return c;
 }
 
-void BM_PlainFiles(benchmark::State& state) {
-    const fs::path dir = content().root / "plain";
+// Baseline: the same bundle file opened once and read whole.
+void BM_ReadBundleFile(benchmark::State& state) {
+    const fs::path file = content().root / "out" / "small";
     for (auto _ : state) {
-        size_t bytes = 0;
-        for (int i = 0; i < kAssets; ++i) {
-            std::ifstream in(dir / (AssetName(i) + ".conf"), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            bytes += text.size();
-        }
-        benchmark::DoNotOptimize(bytes);
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes(fs::file_size(file));
+        in.read(bytes.data(), std::streamsize(bytes.size()));
+        if (!in) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kAssets);
 }
@@ -79,5 +78,5 @@ void BM_BundleOpenAndLoad(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainFiles);
+BENCHMARK(BM_ReadBundleFile);
 BENCHMARK(BM_BundleOpenAndLoad);

@@ -123,7 +123,7 @@ void BM_WholeBattle6v6(benchmark::State& state) {
         bool done = false;
         state.ResumeTiming();
         auto game = GameCtrl::Create(
-            *info, [&done](const BattleResult&) { done = true; }, false, rules);
+            std::move(info), [&done](const BattleResult&) { done = true; }, false, rules);
         while (!done) {
             TimerMgr::Update();
             ++frames;
@@ -143,7 +143,7 @@ BENCHMARK(BM_WholeBattle6v6)->Unit(benchmark::kMillisecond);
 // Baseline: the same number of frames of one battle whose controllers do nothing.
 void BM_EmptyTimerFrames(benchmark::State& state) {
     const IdleFactory idle;
-    BattleDataInfo info;
+    auto info = std::make_shared<BattleDataInfo>();
     int64_t frames = 0;
     for (auto _ : state) {
         auto game = GameCtrl::Create(info, nullptr, false, idle);

@@ -35,10 +35,9 @@ void BM_TimerMgrUpdate(benchmark::State& state) {
     const bool due = state.range(0) != 0;
     TimerMgr::Clear();
     IdleFactory factory;
-    std::vector<BattleDataInfo> infos(kBattles);
     std::vector<std::shared_ptr<GameCtrl>> games;
-    for (auto& info : infos) {
-        games.push_back(GameCtrl::Create(info, nullptr, false, factory));
+    for (int b = 0; b < kBattles; ++b) {
+        games.push_back(GameCtrl::Create(std::make_shared<BattleDataInfo>(), nullptr, false, factory));
         LTimer& timer = games.back()->Timer->timer;
         for (int i = 0; i < kCallsPerTimer; ++i) {
             if (due) {

@@ -1,43 +1,151 @@
-// Calls across the Lua boundary, each beside the plain Lua C API doing the same work.
+// Calls across the Lua boundary, each beside the plain Lua C API doing the same work the way a
+// plain C API user would: the message handler kept in the registry, nothing allocated per call.
+// The "allocs" counter is the allocations per call of the whole process.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <optional>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TestWorld.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaState.h"
+#include "framework/core/UtilLua.h"
+#include "framework/lua/LuaManager.h"
 
 namespace {
+
+std::atomic<long> g_allocations{0};
+
+void CountAllocations(benchmark::State& s, long before) {
+    s.counters["allocs"] =
+        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
 
 // The framework's calls by path discard what the scripts return, so the called function returns
 // nothing here.
 constexpr char kModule[] = "local total = 0 Bench = { Add = function(a, b) total = total + a + b end }";
 
-// Baseline: the same lookup (global table, then field) and a protected call with a message handler.
-void BM_PlainApiCallByPath(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
-    lua_State* L = state.L();
-    double sum = 0;
-    for (auto _ : s) {
-        int base = lua_gettop(L);
-        lua_pushcfunction(L, Engine::Detail::Traceback);
-        lua_getglobal(L, "Bench");
-        lua_getfield(L, -1, "Add");
-        lua_remove(L, -2);
-        lua_pushnumber(L, 1);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 2, 0, base + 1) == 0) sum += 1;
-        lua_settop(L, base);
+// The message handler a plain C API user writes, kept in the registry.
+int PlainTraceback(lua_State* L) {
+    luaL_traceback(L, L, lua_tostring(L, 1), 1);
+    return 1;
+}
+
+int KeepHandler(lua_State* L) {
+    lua_pushcfunction(L, PlainTraceback);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+// The calls, each with its baseline, on one state. The baseline of the calls by path looks up the
+// global table's field, then the function's, and makes a protected call with the registry's
+// handler; the baseline of the cached reference keeps the function in the registry.
+class Calls {
+public:
+    Calls() {
+        world_.emplace();
+        host_ = Engine::GameObject::Create("LuaManager")->AddComponent<Corvane::LuaManager>();
+        host_->State()->DoString(kModule);
+        L_ = host_->State()->L();
+        handler_ = KeepHandler(L_);
+        lua_getfield(L_, LUA_GLOBALSINDEX, "Bench");
+        lua_getfield(L_, -1, "Add");
+        function_ = luaL_ref(L_, LUA_REGISTRYINDEX);
+        lua_pop(L_, 1);
+        add_ = host_->State()->GetFunction("Bench.Add");
     }
+    ~Calls() {
+        add_.Release();
+        host_->Close();
+    }
+
+    bool PlainByPath() {
+        int base = lua_gettop(L_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, handler_);
+        lua_getfield(L_, LUA_GLOBALSINDEX, "Bench");
+        lua_getfield(L_, -1, "Add");
+        lua_remove(L_, -2);
+        lua_pushnumber(L_, 1);
+        lua_pushnumber(L_, 2);
+        bool ok = lua_pcall(L_, 2, 0, base + 1) == 0;
+        lua_settop(L_, base);
+        return ok;
+    }
+    bool PlainByReference() {
+        int base = lua_gettop(L_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, handler_);
+        lua_rawgeti(L_, LUA_REGISTRYINDEX, function_);
+        lua_pushnumber(L_, 1);
+        lua_pushnumber(L_, 2);
+        bool ok = lua_pcall(L_, 2, 0, base + 1) == 0;
+        lua_settop(L_, base);
+        return ok;
+    }
+    bool ByDottedPath() { return host_->State()->Call("Bench.Add", 1.0, 2.0).Ok(); }
+    bool BySplitPath() {
+        static const Engine::LuaPath kPath("Bench.Add");
+        return host_->State()->Call(kPath, 1.0, 2.0).Ok();
+    }
+    bool ByReference() { return add_.Call(1.0, 2.0).Ok(); }
+    bool CallMethod() {
+        static const Corvane::ScriptValue args[] = {1.0, 2.0};
+        return Corvane::UtilLua::CallMethod("Bench", "Add", args).has_value();
+    }
+
+private:
+    std::optional<Engine::TestWorld> world_;
+    Corvane::LuaManager* host_ = nullptr;
+    lua_State* L_ = nullptr;
+    int handler_ = LUA_NOREF;
+    int function_ = LUA_NOREF;
+    Engine::LuaFunction add_;
+};
+
+using Member = bool (Calls::*)();
+
+// One kind of call alone.
+void Single(benchmark::State& s, Member call) {
+    Calls calls;
+    double sum = 0;
+    const long before = g_allocations.load();
+    for (auto _ : s) sum += (calls.*call)() ? 1 : 0;
+    CountAllocations(s, before);
     benchmark::DoNotOptimize(sum);
 }
 
-void BM_CallByDottedPath(benchmark::State& s) {
-    Engine::LuaState state;
-    state.DoString(kModule);
+// Ours and its baseline in alternating rounds of the same run, so that a busy machine slows both
+// alike: the counters are the time per call of each and their ratio.
+void Paired(benchmark::State& s, Member ours, Member baseline) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRound = 2000;
+    Calls calls;
     double sum = 0;
+    Clock::duration oursTime{}, baselineTime{};
+    int64_t rounds = 0;
+    auto run = [&](Member call) {
+        auto start = Clock::now();
+        for (int i = 0; i < kRound; ++i) sum += (calls.*call)() ? 1 : 0;
+        return Clock::now() - start;
+    };
     for (auto _ : s) {
-        Engine::LuaCallResult r = state.Call("Bench.Add", 1.0, 2.0);
-        if (r.Ok()) sum += 1;
+        if (rounds % 2 == 0) {
+            baselineTime += run(baseline);
+            oursTime += run(ours);
+        } else {
+            oursTime += run(ours);
+            baselineTime += run(baseline);
+        }
+        ++rounds;
     }
+    const double count = double(rounds) * kRound;
+    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / count;
+    const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count() / count;
+    s.counters["ours_ns"] = oursNs;
+    s.counters["baseline_ns"] = baselineNs;
+    s.counters["ratio"] = oursNs / baselineNs;
     benchmark::DoNotOptimize(sum);
 }
 
@@ -82,7 +190,26 @@ void BM_BoundMethodFromLua(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_PlainApiCallByPath);
-BENCHMARK(BM_CallByDottedPath);
+BENCHMARK_CAPTURE(Single, PlainApiCallByPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Single, CallByDottedPath, &Calls::ByDottedPath);
+BENCHMARK_CAPTURE(Single, CallBySplitPath, &Calls::BySplitPath);
+BENCHMARK_CAPTURE(Single, UtilLuaCallMethod, &Calls::CallMethod);
+BENCHMARK_CAPTURE(Single, PlainApiCallByReference, &Calls::PlainByReference);
+BENCHMARK_CAPTURE(Single, CallByReference, &Calls::ByReference);
+BENCHMARK_CAPTURE(Paired, CallByDottedPath, &Calls::ByDottedPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, CallBySplitPath, &Calls::BySplitPath, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, UtilLuaCallMethod, &Calls::CallMethod, &Calls::PlainByPath);
+BENCHMARK_CAPTURE(Paired, CallByReference, &Calls::ByReference, &Calls::PlainByReference);
 BENCHMARK(BM_PlainCFunctionFromLua);
 BENCHMARK(BM_BoundMethodFromLua);
+
+// Counts every allocation of the process so the rows can show none happen per call.
+// (GCC takes the malloc/free pair of a replaced operator new for a mismatch.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -1,4 +1,5 @@
-// LVector3 normalisations beside the same normalisation on three floats.
+// LVector3 normalisations beside the same normalisation on three floats, on the same inputs:
+// one root and three divisions a vector on both sides, every component consumed.
 #include <cmath>
 
 #include "Inputs.h"
@@ -19,7 +20,7 @@ void FloatBaseline(benchmark::State& state) {
         for (size_t i = 0; i < BenchInputs::kCount; ++i) {
             const float x = gX[i] * 0.001f, y = gY[i] * 0.001f, z = gZ[i] * 0.001f;
             const float len = std::sqrt(x * x + y * y + z * z);
-            sum += len > 0 ? (x + y + z) / len : 0;
+            if (len > 0) sum += x / len + y / len + z / len;  // three divisions, as ours
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -38,7 +39,7 @@ void NormalizeInPlace(benchmark::State& state) {
     for (auto _ : state) {
         int32_t sum = 0;
         for (size_t i = 0; i < BenchInputs::kCount; ++i) {
-            LVector3 v(true, gX[i] / 100, gY[i] / 100, gZ[i] / 100);
+            LVector3 v(true, gX[i], gY[i], gZ[i]);
             v.Normalize();
             sum ^= v._x + v._y + v._z;
         }

@@ -1,4 +1,5 @@
-// Quaternion product, point rotation and matrix-vector product beside the same work on floats.
+// Quaternion product, point rotation and matrix-vector product beside the same work on floats;
+// both sides consume every output component.
 #include <random>
 #include <vector>
 
@@ -77,28 +78,40 @@ void QuatMulOurs(benchmark::State& state) {
 void RotateBaseline(benchmark::State& state) {
     for (auto _ : state) {
         float sum = 0;
-        for (size_t i = 0; i < BenchInputs::kCount; ++i) sum += (gIn.fquats[i] * gIn.fpoints[i]).x;
+        for (size_t i = 0; i < BenchInputs::kCount; ++i) {
+            const FloatVec r = gIn.fquats[i] * gIn.fpoints[i];
+            sum += r.x + r.y + r.z;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
 void RotateOurs(benchmark::State& state) {
     for (auto _ : state) {
         int32_t sum = 0;
-        for (size_t i = 0; i < BenchInputs::kCount; ++i) sum ^= (gIn.quats[i] * gIn.points[i])._x;
+        for (size_t i = 0; i < BenchInputs::kCount; ++i) {
+            const LVector3 r = gIn.quats[i] * gIn.points[i];
+            sum ^= r._x + r._y + r._z;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
 void MatrixBaseline(benchmark::State& state) {
     for (auto _ : state) {
         float sum = 0;
-        for (const auto& p : gIn.fpoints) sum += Times(gIn.fmatrix, p).y;
+        for (const auto& p : gIn.fpoints) {
+            const FloatVec r = Times(gIn.fmatrix, p);
+            sum += r.x + r.y + r.z;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }
 void MatrixOurs(benchmark::State& state) {
     for (auto _ : state) {
         int32_t sum = 0;
-        for (const auto& p : gIn.points) sum ^= (gIn.matrix * p)._y;
+        for (const auto& p : gIn.points) {
+            const LVector3 r = gIn.matrix * p;
+            sum ^= r._x + r._y + r._z;
+        }
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -1,6 +1,9 @@
 #include "battle/BattleDataInfo.h"
 
 #include <string>
+#include <utility>
+
+#include "battle/BattleError.h"
 
 #include "battle/roles/GhostRole.h"
 #include "battle/roles/HeroRole.h"
@@ -53,16 +56,18 @@ void BattleDataInfo::AddNeutral(const RoleBaseData& data) {
     neutrals.push_back(GhostRole::Create(data));
 }
 
-bool BattleDataInfo::AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
-    if (!CheckAttrIndex(id, "BattleDataInfo.AddAttr")) return false;
-    addAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
-    return true;
-}
-
-bool BattleDataInfo::AddDefAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
-    if (!CheckAttrIndex(id, "BattleDataInfo.AddDefAttr")) return false;
-    addDefAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
-    return true;
+void BattleDataInfo::CheckAttrRows() const {
+    for (const auto& [name, map] : {std::pair{"addAttr", &addAttr}, std::pair{"addDefAttr", &addDefAttr}}) {
+        for (const auto& entry : *map) {
+            for (std::size_t i = 0; i < entry.value.size(); ++i) {
+                const int32_t id = entry.value[i][0];
+                if (id >= 0 && id < ConstDefine::AttrCount) continue;
+                throw BattleError(std::string("battle record: ") + name + " use " + std::to_string(entry.key) +
+                                  " row " + std::to_string(i) + ": attribute index out of range 0..31: " +
+                                  std::to_string(id));
+            }
+        }
+    }
 }
 
 void BattleDataInfo::AddOperationInfo(int64_t heroUid, int32_t time) {

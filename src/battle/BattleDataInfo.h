@@ -55,9 +55,17 @@ public:
     void AddNeutral(const RoleBaseData& data);
 
     // Extra attribute rows [id, type, value] under a use key (0: every role of the side, a role
-    // class, or a config id). An attribute index outside 0..31 is refused with a log line.
-    bool AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType);
-    bool AddDefAttr(int32_t id, int32_t type, int32_t value, int32_t useType);
+    // class, or a config id). A row whose attribute index lies outside 0..31 is refused when the
+    // record enters a battle (CheckAttrRows).
+    void AddAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
+        addAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
+    }
+    void AddDefAttr(int32_t id, int32_t type, int32_t value, int32_t useType) {
+        addDefAttr.GetOrAdd(useType).push_back(AttrEntry{id, type, value});
+    }
+    // Raises a BattleError naming the first attribute row of addAttr or addDefAttr whose index
+    // lies outside 0..31; the battle is built only from a record that passes.
+    void CheckAttrRows() const;
     void AddSkill(int32_t id, int32_t useType) { addSkill.GetOrAdd(useType).push_back(id); }
     void AddDefSkill(int32_t id, int32_t useType) { addDefSkill.GetOrAdd(useType).push_back(id); }
     void AddNeutralSkill(int32_t id) { addNeutralSkill.push_back(id); }

@@ -161,7 +161,7 @@ bool BattleMgr::Do(std::shared_ptr<BattleDataInfo> info) {
             controllers_ ? controllers_ : GameCtrl::BoundControllers();
         if (!controllers) throw BattleError("GameCtrl: no battle controllers are bound");
         game_ = GameCtrl::Create(
-            *info_, [this](const BattleResult& result) { OnComplete(result); }, false, *controllers);
+            info_, [this](const BattleResult& result) { OnComplete(result); }, false, *controllers);
     } catch (const std::exception& e) {
         StopWatch();
         BattleLog::Error(std::string("BattleMgr.Do: the battle could not be built: ") + e.what());
@@ -172,6 +172,7 @@ bool BattleMgr::Do(std::shared_ptr<BattleDataInfo> info) {
     }
     StopWatch();
     running_ = true;
+    TimerMgr::AssignStepping(std::thread::id());  // nobody steps until the thread takes it
     thread_ = std::thread([this] { UpdateThread(); });
     return true;
 }
@@ -182,16 +183,30 @@ void BattleMgr::UpdateThread() {
     while (!stop_.load() && timer && TimerMgr::IsRegistered(timer.get())) {
         hooks_.sleep();
         StartWatch();
-        try {
-            TimerMgr::Update();
-        } catch (const std::exception& e) {
-            BattleLog::Error(std::string("BattleServer step failed, battle ended: ") + e.what());
-            game_->Dispose();
-        } catch (...) {
-            BattleLog::Error("BattleServer step failed, battle ended: unknown failure");
-            game_->Dispose();
-        }
+        // A failing battle ends alone: the headless one is disposed, another registered battle is
+        // no longer stepped (its owner disposes it), and the pass goes on with the rest.
+        TimerMgr::Update([this, &timer](TimerCtrl& failed, std::exception_ptr error) {
+            std::string what = "unknown failure";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+            if (&failed == timer.get()) {
+                BattleLog::Error("BattleServer step of the headless battle failed, battle ended: " + what);
+                game_->Dispose();
+                return;
+            }
+            std::string type = "unknown type";
+            if (std::shared_ptr<GameCtrl> other = failed.Game(); other && other->BattleCtrl)
+                type = "type " + std::to_string(other->BattleCtrl->GetBattleType());
+            BattleLog::Error("BattleServer step of another registered battle (" + type +
+                             ") failed, it is no longer stepped: " + what);
+            failed.Stop();
+        });
         StopWatch();
+        if (hooks_.afterFrame) hooks_.afterFrame(*game_, complete_.load());
     }
     if (timer && TimerMgr::IsRegistered(timer.get())) {
         BattleLog::Error("BattleServer stopped before its battle ended");

@@ -62,6 +62,9 @@ public:
     struct Hooks {
         std::function<void()> sleep;        // between two frames; default 1 ms
         std::function<int64_t()> nowNanos;  // a monotonic clock; default steady_clock
+        // After every frame, on the run's thread, with the run's battle and whether its result
+        // has come (by then the battle has disposed itself); default none. Not timed.
+        std::function<void(const GameCtrl& game, bool complete)> afterFrame;
     };
 
     BattleMgr();

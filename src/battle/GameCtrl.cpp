@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "battle/BattleDataInfo.h"
+#include "battle/BattleLog.h"
 #include "battle/BattleType.h"
 #include "framework/core/EventManager.h"
 
@@ -35,16 +36,20 @@ std::shared_ptr<const IControllerFactory> GameCtrl::BoundControllers() {
     return Bound().controllers;
 }
 
-std::shared_ptr<GameCtrl> GameCtrl::Create(BattleDataInfo& info, ResultCallBack callback, bool play) {
+std::shared_ptr<GameCtrl> GameCtrl::Create(std::shared_ptr<BattleDataInfo> info, ResultCallBack callback,
+                                           bool play) {
     std::shared_ptr<const IControllerFactory> controllers = BoundControllers();
     if (!controllers) throw BattleError("GameCtrl: no battle controllers are bound");
-    return Create(info, std::move(callback), play, *controllers);
+    return Create(std::move(info), std::move(callback), play, *controllers);
 }
 
-std::shared_ptr<GameCtrl> GameCtrl::Create(BattleDataInfo& info, ResultCallBack callback, bool play,
-                                           const IControllerFactory& controllers) {
+std::shared_ptr<GameCtrl> GameCtrl::Create(std::shared_ptr<BattleDataInfo> info, ResultCallBack callback,
+                                           bool play, const IControllerFactory& controllers) {
+    if (!info) throw BattleError("GameCtrl: no battle record");
+    info->CheckAttrRows();
     auto game = std::make_shared<GameCtrl>(Token{});
-    game->Init(info, std::move(callback), play, controllers);
+    game->info_ = std::move(info);
+    game->Init(*game->info_, std::move(callback), play, controllers);
     return game;
 }
 
@@ -128,7 +133,14 @@ void GameCtrl::SendResult(const BattleResult& battleResult) {
 }
 
 void GameCtrl::Dispose() {
-    if (auto c = std::move(Timer)) c->Dispose();
+    if (Timer) {
+        // A headless run on another thread steps this battle: its controllers are left to it.
+        if (!Timer->Stop()) {
+            BattleLog::Error("GameCtrl.Dispose refused: a headless battle run on another thread steps this battle");
+            return;
+        }
+        Timer.reset();
+    }
     if (auto c = std::move(RoleCtrl)) c->Dispose();
     if (auto c = std::move(BattleCtrl)) c->Dispose();
     if (auto c = std::move(SimulateCtrl)) c->Dispose();

@@ -25,11 +25,14 @@ class GameCtrl : public std::enable_shared_from_this<GameCtrl> {
 public:
     using ResultCallBack = std::function<void(const BattleResult&)>;
 
-    // Builds a battle from info with the controllers of the bound factory. info is the caller's
-    // and must outlive the battle. play: the battle is shown (views follow its events).
-    static std::shared_ptr<GameCtrl> Create(BattleDataInfo& info, ResultCallBack callback, bool play);
-    static std::shared_ptr<GameCtrl> Create(BattleDataInfo& info, ResultCallBack callback, bool play,
-                                            const IControllerFactory& controllers);
+    // Builds a battle from info with the controllers of the bound factory. The battle shares the
+    // record for its whole life, so a caller may let its own reference go. play: the battle is
+    // shown (views follow its events). A missing record, or an attribute row whose index lies
+    // outside 0..31, raises a BattleError before anything is built.
+    static std::shared_ptr<GameCtrl> Create(std::shared_ptr<BattleDataInfo> info, ResultCallBack callback,
+                                            bool play);
+    static std::shared_ptr<GameCtrl> Create(std::shared_ptr<BattleDataInfo> info, ResultCallBack callback,
+                                            bool play, const IControllerFactory& controllers);
     // The factory Create uses without one; bound once at start-up.
     static void BindControllers(std::shared_ptr<const IControllerFactory> controllers);
     static std::shared_ptr<const IControllerFactory> BoundControllers();
@@ -56,7 +59,9 @@ public:
     // Hands the result to the callback; a shown battle then raises the battle-over event, a
     // headless one disposes itself in its timer's next firing pass.
     void SendResult(const BattleResult& battleResult);
-    // Stops stepping and disposes the controllers; a second call does nothing.
+    // Stops stepping and disposes the controllers; a second call does nothing. Refused with a log
+    // line while a headless run on another thread steps this battle (it is unregistered when the
+    // run ends; a later call disposes it).
     void Dispose();
 
     struct Token {};
@@ -72,6 +77,7 @@ private:
     };
     std::vector<LoopEntry> events;
     int32_t loopId_ = 0;
+    std::shared_ptr<BattleDataInfo> info_;  // the set-up record, read by the battle mode throughout
 };
 
 }  // namespace Corvane

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <string>
+
+#include "battle/BattleLog.h"
 #include "math/Wrap.h"
 
 namespace Corvane {
@@ -49,7 +52,12 @@ void LTimer::LateUpdate() {
             anyDropped = item.dropped = true;
             // The handler may schedule (growing the list) or clear it: take it out first.
             CallBack hander = std::move(item.hander);
-            if (hander) hander();
+            try {
+                if (hander) hander();
+            } catch (...) {
+                KeepFailed(i, std::move(hander), n, shapeAtStart);
+                throw;
+            }
             // A handler that cleared or swept this timer (RemoveAll, or a pass of its own) ends
             // this pass: the indexes it would go on with no longer name the same calls.
             if (reshapeCount_ != shapeAtStart) return;
@@ -57,11 +65,28 @@ void LTimer::LateUpdate() {
             anyDropped = item.dropped = true;
         }
     }
-    if (!anyDropped) return;
+    if (anyDropped) Sweep(n);
+}
+
+void LTimer::Sweep(std::size_t n) {
     auto end = HanderCache.begin() + static_cast<std::ptrdiff_t>(n);
     HanderCache.erase(
         std::remove_if(HanderCache.begin(), end, [](const LDelayItem& item) { return item.dropped; }), end);
     ++reshapeCount_;
+}
+
+// A handler that failed leaves the pass; its call is removed only after it returns, so it stays
+// (due, to be tried again) and the calls this pass already handled leave as they would have.
+void LTimer::KeepFailed(std::size_t index, CallBack hander, std::size_t n, uint32_t shapeAtStart) {
+    if (reshapeCount_ != shapeAtStart) {  // the handler cleared or swept the list itself
+        BattleLog::Error("LTimer: a delayed call failed after it cleared its timer");
+        return;
+    }
+    BattleLog::Error("LTimer: delayed call " + std::to_string(HanderCache[index].id) +
+                     " failed; it is kept and the firing pass ends");
+    HanderCache[index].hander = std::move(hander);
+    HanderCache[index].dropped = false;
+    Sweep(n);
 }
 
 void LTimer::RemoveAll() {

@@ -39,7 +39,9 @@ public:
     void Update(LFloat frameTime);
 
     // The firing pass: from the newest call to the oldest, a due call is invoked and dropped, a
-    // disabled one dropped. Calls scheduled by a handler are not looked at in the same pass.
+    // disabled one dropped. Calls scheduled by a handler are not looked at in the same pass. A
+    // handler that throws is logged and kept (still due), and its failure ends the pass and
+    // propagates; the calls handled before it are dropped as usual.
     void LateUpdate();
 
     // Cancels a call at the next advance pass; an unknown id has no effect.
@@ -53,6 +55,9 @@ public:
     const std::vector<LDelayItem>& Items() const { return HanderCache; }
 
 private:
+    void Sweep(std::size_t n);
+    void KeepFailed(std::size_t index, CallBack hander, std::size_t n, uint32_t shapeAtStart);
+
     int32_t timerId = 0;
     std::vector<int32_t> remove;
     std::vector<LDelayItem> HanderCache;

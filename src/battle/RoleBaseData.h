@@ -30,12 +30,9 @@ public:
     std::vector<int32_t> otherSkill;    // extra skill group ids
     std::vector<AttrEntry> otherAttr;   // extra attribute rows
 
-    // Appends [id, type, value] to otherAttr. An attribute index outside 0..31 is refused with a
-    // log line (it could only index past a role's attribute row). Returns whether it was added.
-    bool AddAttr(int32_t id, int32_t type, int32_t value);
+    // Appends [id, type, value] to otherAttr. An attribute index outside 0..31 is refused when
+    // the role is built from this record, before any battle.
+    void AddAttr(int32_t id, int32_t type, int32_t value) { otherAttr.push_back(AttrEntry{id, type, value}); }
 };
-
-// Whether id is an attribute index (0..31); logs what refused it otherwise.
-bool CheckAttrIndex(int32_t id, const char* where);
 
 }  // namespace Corvane

@@ -29,9 +29,10 @@ void TimerCtrl::LateUpdate() {
     timer.LateUpdate();
 }
 
-void TimerCtrl::Dispose() {
+bool TimerCtrl::Stop() {
+    if (!TimerMgr::UnRegist(this)) return false;
     disposing = true;
-    TimerMgr::UnRegist(this);
+    return true;
 }
 
 }  // namespace Corvane

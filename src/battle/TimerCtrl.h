@@ -16,7 +16,12 @@ public:
     void Update(LFloat dt) override;
     void LateUpdate() override;
     // Stops stepping and unregisters; the timer and its calls stay until the controller is freed.
-    void Dispose() override;
+    void Dispose() override { Stop(); }
+    // The same; false, with nothing changed but the removal put off to the run's end, when a
+    // headless run on another thread steps this battle.
+    bool Stop();
+    // The battle this controller steps; null once it is freed.
+    std::shared_ptr<GameCtrl> Game() const { return game_.lock(); }
 
     int32_t DelayCall(LFloat dtime, CallBack hander) { return timer.DelayCall(dtime, std::move(hander)); }
 

@@ -98,6 +98,11 @@ public:
         return r;
     }
     static int32_t Sqrt(int32_t a) { return a <= 0 ? 0 : int32_t(Sqrt32(uint32_t(a))); }
+    // Sum of squares modulo 2^64: exact while the true sum stays below 2^64, which three
+    // squares of 32-bit values always do. The normalisations take their roots from it.
+    static constexpr uint64_t SquareSum(int64_t a, int64_t b, int64_t c = 0) {
+        return uint64_t(a) * uint64_t(a) + uint64_t(b) * uint64_t(b) + uint64_t(c) * uint64_t(c);
+    }
     // Roots beyond the 32-bit range keep their low 32 bits.
     static int32_t Sqrt(int64_t a) { return a <= 0 ? 0 : Wrap::Low32(int64_t(Sqrt64(uint64_t(a)))); }
     static LFloat Sqrt(LFloat a) {

@@ -26,9 +26,10 @@ LFloat LVector2::magnitude() const { return {true, LMath::Sqrt(rawSqrMagnitude()
 
 void LVector2::Normalize() {
     const int32_t x100 = Wrap::Mul(_x, 100), y100 = Wrap::Mul(_y, 100);
-    const int64_t s = LVector2(true, x100, y100).rawSqrMagnitude();
+    // Exact while both components lie within +-21474836 (the x100 step); sum and root are 64-bit.
+    const uint64_t s = LMath::SquareSum(x100, y100);
     if (s == 0) return;
-    const int32_t r = LMath::Sqrt(s);
+    const int64_t r = int64_t(LMath::Sqrt64(s));
     _x = Wrap::DivLow32(int64_t(LFloat::Precision) * x100, r);
     _y = Wrap::DivLow32(int64_t(LFloat::Precision) * y100, r);
 }

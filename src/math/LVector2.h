@@ -56,7 +56,8 @@ struct LVector2 {
     // x^2 + y^2 in 64 bits, undivided.
     constexpr int64_t rawSqrMagnitude() const { return Wrap::Add64(int64_t(_x) * _x, int64_t(_y) * _y); }
     LFloat magnitude() const;
-    // In place, to length 1000 by the x100 method; a zero vector is left unchanged.
+    // In place, to length 1000 by the x100 method; a zero vector is left unchanged. Exact while
+    // both components lie within +-21474836; beyond it the x100 step wraps at 32 bits.
     void Normalize();
     // A copy with Normalize applied: the x100 method here, unlike LVector3.normalized.
     LVector2 normalized() const {

@@ -10,10 +10,9 @@ namespace Corvane {
 
 namespace {
 
-// Sum of 64-bit squares; exact while every component lies within +-1753413056.
-int64_t SumOfSquares(int64_t x, int64_t y, int64_t z) {
-    return Wrap::Add64(Wrap::Add64(Wrap::Mul64(x, x), Wrap::Mul64(y, y)), Wrap::Mul64(z, z));
-}
+// Sum of 64-bit squares, wrapping at 64 bits; exact while every component lies within
+// +-1753413056.
+int64_t SumOfSquares(int64_t x, int64_t y, int64_t z) { return int64_t(LMath::SquareSum(x, y, z)); }
 
 }  // namespace
 
@@ -36,20 +35,21 @@ LFloat LVector3::sqrMagnitude() const { return {true, Wrap::DivLow32(SumOfSquare
 LVector3 LVector3::abs() const { return {LMath::Abs(x()), LMath::Abs(y()), LMath::Abs(z())}; }
 
 LVector3 LVector3::normalized() const {
-    // Exact while every component lies within +-13698539.
-    const int64_t s = SumOfSquares(int64_t(_x) * 128, int64_t(_y) * 128, int64_t(_z) * 128);
+    // Exact while every component lies within +-19372660, where the sum stays below 2^64.
+    const uint64_t s = LMath::SquareSum(int64_t(_x) * 128, int64_t(_y) * 128, int64_t(_z) * 128);
     if (s == 0) return zero;
-    const int32_t r = LMath::Sqrt(s);
+    const int64_t r = int64_t(LMath::Sqrt64(s));
     auto unit = [r](int32_t c) { return Wrap::DivLow32(int64_t(c) * 128000, r); };
     return {true, unit(_x), unit(_y), unit(_z)};
 }
 
 LVector3 LVector3::Normalize(LFloat newMagn) {
-    // The x100 step wraps at 32 bits beyond +-21474836.
+    // Exact while every component lies within +-21474836; beyond it the x100 step wraps at 32
+    // bits (the sum and the root are 64-bit, so they never wrap).
     const int32_t x100 = Wrap::Mul(_x, 100), y100 = Wrap::Mul(_y, 100), z100 = Wrap::Mul(_z, 100);
-    const int64_t s = SumOfSquares(x100, y100, z100);
+    const uint64_t s = LMath::SquareSum(x100, y100, z100);
     if (s == 0) return *this;
-    const int32_t r = LMath::Sqrt(s);
+    const int64_t r = int64_t(LMath::Sqrt64(s));
     auto scale = [r, newMagn](int32_t c100) { return Wrap::DivLow32(int64_t(newMagn._val) * c100, r); };
     *this = {true, scale(x100), scale(y100), scale(z100)};
     return *this;

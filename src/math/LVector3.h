@@ -57,10 +57,12 @@ struct LVector3 {
     static LFloat SqrMagnitude(const LVector3& v) { return v.sqrMagnitude(); }
     LVector3 abs() const;
     // A copy of length 1000 by the x128 method; the zero vector gives zero. Not interchangeable
-    // with Normalize, which differs in the last digit for short vectors.
+    // with Normalize, which differs in the last digit for short vectors. Exact while every
+    // component lies within +-19372660 (the sum of squares of 128 x each stays below 2^64).
     LVector3 normalized() const;
     // Rescales in place to length newMagn by the x100 method and returns the new value; a zero
-    // vector is left unchanged.
+    // vector is left unchanged. Exact while every component lies within +-21474836; beyond it
+    // the x100 step wraps at 32 bits.
     LVector3 Normalize(LFloat newMagn);
     LVector3 Normalize() { return Normalize(LFloat::one); }
     static LVector3 Normalize(const LVector3& v) {

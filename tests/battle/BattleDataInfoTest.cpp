@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "battle/BattleDataInfo.h"
 #include "battle/BattleDoubles.h"
+#include "battle/GameCtrl.h"
+#include "battle/TimerMgr.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/roles/RoleTestSupport.h"
 
@@ -143,15 +149,13 @@ TEST_F(BattleDataInfoTeams, AddPosFoldsTheIndexAndRefusesNegativeOnes) {
 TEST_F(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
     Doubles::LogCapture log;
     BattleDataInfo info;
-    EXPECT_TRUE(info.AddAttr(3, 1, 50, 0));
-    EXPECT_TRUE(info.AddAttr(31, 2, 5000, 0));
-    EXPECT_TRUE(info.AddDefAttr(0, 1, 7, 1001));
-    EXPECT_FALSE(info.AddAttr(32, 1, 50, 0));  // attribute index out of range
-    EXPECT_FALSE(info.AddDefAttr(-1, 1, 50, 0));
+    info.AddAttr(3, 1, 50, 0);
+    info.AddAttr(31, 2, 5000, 0);
+    info.AddDefAttr(0, 1, 7, 1001);
     ASSERT_NE(info.addAttr.Find(0), nullptr);
     EXPECT_EQ(*info.addAttr.Find(0), (BattleDataInfo::AttrEntries{{3, 1, 50}, {31, 2, 5000}}));
     EXPECT_EQ(*info.addDefAttr.Find(1001), (BattleDataInfo::AttrEntries{{0, 1, 7}}));
-    EXPECT_TRUE(log.Has("E BattleDataInfo.AddAttr: attribute index out of range 0..31: 32"));
+    EXPECT_NO_THROW(info.CheckAttrRows());
 
     info.AddSkill(11, 0);
     info.AddSkill(12, 0);
@@ -175,9 +179,48 @@ TEST_F(BattleDataInfoExtras, RowsSkillsOperationsAndNeutrals) {
     RoleBaseData role;
     EXPECT_EQ(role.hpRatio, 10000);
     EXPECT_EQ(role.heroExclusiveLv, -1);
-    EXPECT_TRUE(role.AddAttr(2, 1, 100));
-    EXPECT_FALSE(role.AddAttr(40, 1, 100));
-    EXPECT_EQ(role.otherAttr, (std::vector<AttrEntry>{{2, 1, 100}}));
+    role.AddAttr(2, 1, 100);
+    role.AddAttr(40, 1, 100);  // refused when a role is built from the record
+    EXPECT_EQ(role.otherAttr, (std::vector<AttrEntry>{{2, 1, 100}, {40, 1, 100}}));
+}
+
+// An attribute row whose index lies outside the row: one error before the battle exists, whether
+// the row came through AddAttr or was written into the map, on either side.
+TEST_F(BattleDataInfoExtras, AnAttributeIndexOutsideTheRowIsRefusedWhenTheRecordEntersABattle) {
+    struct Case {
+        const char* name;
+        std::function<void(BattleDataInfo&)> fill;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"edges", [](BattleDataInfo& i) { i.AddAttr(0, 1, 1, 0), i.AddDefAttr(31, 2, 1, 7); }, ""},
+        {"32 through AddAttr", [](BattleDataInfo& i) { i.AddAttr(3, 1, 1, 0), i.AddAttr(32, 1, 50, 0); },
+         "battle record: addAttr use 0 row 1: attribute index out of range 0..31: 32"},
+        {"-1 through AddDefAttr", [](BattleDataInfo& i) { i.AddDefAttr(-1, 1, 50, 1001); },
+         "battle record: addDefAttr use 1001 row 0: attribute index out of range 0..31: -1"},
+        {"written into the map", [](BattleDataInfo& i) { i.addAttr.GetOrAdd(2).push_back({99, 1, 5}); },
+         "battle record: addAttr use 2 row 0: attribute index out of range 0..31: 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doubles::Trace trace;
+        Doubles::TraceFactory factory(&trace);
+        auto info = std::make_shared<BattleDataInfo>();
+        c.fill(*info);
+        if (std::string(c.error).empty()) {
+            EXPECT_NE(GameCtrl::Create(info, nullptr, false, factory), nullptr);
+            continue;
+        }
+        try {
+            GameCtrl::Create(info, nullptr, false, factory);
+            ADD_FAILURE() << "accepted";
+        } catch (const BattleError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+        EXPECT_TRUE(trace.empty());  // nothing was built
+        EXPECT_EQ(TimerMgr::Count(), 0u);
+    }
+    TimerMgr::Clear();
 }
 
 }  // namespace

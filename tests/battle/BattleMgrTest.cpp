@@ -4,9 +4,12 @@
 #include <atomic>
 #include <map>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "battle/BattleDataInfo.h"
 #include "battle/BattleDoubles.h"
+#include "battle/BattleError.h"
 #include "battle/BattleMgr.h"
 #include "battle/TimerMgr.h"
 #include "framework/config/DiscreteDataConfigMap.h"
@@ -213,8 +216,8 @@ TEST_F(HeadlessRunTest, HeadlessResultEqualsSteppingTheSameRecordOnThisThread) {
 
     // The same record and seed stepped here, shown: the same outcomes.
     factory->configure = DrawingBattle;
-    BattleDataInfo info;
-    info.randIntSeed = 7845;
+    auto info = Record();
+    info->randIntSeed = 7845;
     BattleResult here;
     auto game = GameCtrl::Create(
         info, [&](const BattleResult& r) { here = r; }, true, *factory);
@@ -232,9 +235,88 @@ TEST_F(HeadlessRunTest, AFailingStepEndsThatBattleWithALogLine) {
     mgr->Wait();
     EXPECT_FALSE(mgr->IsComplete());
     EXPECT_EQ(TimerMgr::Count(), 0u);
-    EXPECT_TRUE(log.Has("E BattleServer step failed, battle ended: boom"));
+    EXPECT_TRUE(log.Has("E BattleServer step of the headless battle failed, battle ended: boom"));
     EXPECT_TRUE(log.Has("E BattleServer ended without a result"));
     EXPECT_EQ(factory->roles->disposed, 1);
+}
+
+TEST_F(HeadlessRunTest, AFailingOtherBattleEndsAloneAndIsNamed) {
+    // A battle built before the run is stepped by the run too; its failure must not take the
+    // headless battle with it, nor leave the failing one registered.
+    Doubles::Trace otherTrace;
+    Doubles::TraceFactory otherFactory(&otherTrace);
+    otherFactory.configure = [](Doubles::TraceBattleCtrl& b) {
+        b.type = 999;
+        b.onUpdate = [](int frame) {
+            if (frame == 2) throw std::runtime_error("bad row");
+        };
+    };
+    auto other = GameCtrl::Create(Record(), nullptr, true, otherFactory);
+    auto mgr = Manager([](Doubles::TraceBattleCtrl& b) {
+        b.endAfter = 5;
+        b.result = {false};
+    });
+    ASSERT_TRUE(mgr->Do(Record()));
+    mgr->Wait();
+    EXPECT_TRUE(mgr->IsComplete());
+    EXPECT_EQ(mgr->LastResult(), (BattleResult{false}));
+    EXPECT_EQ(factory->battle->frames, 5);
+    EXPECT_EQ(otherFactory.battle->frames, 2);
+    EXPECT_TRUE(log.Has(
+        "E BattleServer step of another registered battle (type 999) failed, it is no longer stepped: bad row"));
+    EXPECT_FALSE(log.Has("E BattleServer ended without a result"));
+    EXPECT_EQ(TimerMgr::Count(), 0u);
+    EXPECT_EQ(otherFactory.roles->disposed, 0);  // left to its owner
+    other->Dispose();
+    EXPECT_EQ(otherFactory.roles->disposed, 1);
+}
+
+TEST_F(HeadlessRunTest, WhileItRunsAnotherThreadNeitherBuildsDisposesNorClears) {
+    // A shown battle built before the run, stepped by the run's thread. From this thread, while
+    // the run steps: building is refused, disposing is refused (its removal waits for the run's
+    // end), clearing is refused and the run goes on to its result.
+    Doubles::Trace shownTrace;
+    Doubles::TraceFactory shownFactory(&shownTrace);
+    std::atomic<int> shownSteps{0};
+    shownFactory.configure = [&shownSteps](Doubles::TraceBattleCtrl& b) { b.onUpdate = [&shownSteps](int) { ++shownSteps; }; };
+    auto shown = GameCtrl::Create(Record(), nullptr, true, shownFactory);
+    std::atomic<bool> release{false};
+    auto mgr = Manager([&release](Doubles::TraceBattleCtrl& b) {
+        Doubles::TraceBattleCtrl* self = &b;
+        b.onUpdate = [&release, self](int) {
+            if (release.load()) self->Ctrl->SendResult({true});
+        };
+    });
+    ASSERT_TRUE(mgr->Do(Record()));
+    while (shownSteps.load() < 3) std::this_thread::yield();
+
+    Doubles::Trace builtTrace;
+    Doubles::TraceFactory builtFactory(&builtTrace);
+    try {
+        GameCtrl::Create(Record(), nullptr, true, builtFactory);
+        ADD_FAILURE() << "built during the run";
+    } catch (const BattleError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "TimerMgr.Regist refused: a headless battle run is stepping the battles; build this battle "
+                  "on its thread or after it");
+    }
+    shown->Dispose();
+    EXPECT_NE(shown->Timer, nullptr);
+    EXPECT_FALSE(TimerMgr::Clear());
+    EXPECT_EQ(TimerMgr::Count(), 2u);
+    shown.reset();  // the owner lets it go: unregistered at the run's end
+    release = true;
+    mgr->Wait();
+
+    EXPECT_TRUE(mgr->IsComplete());
+    EXPECT_EQ(mgr->LastResult(), (BattleResult{true}));
+    EXPECT_EQ(TimerMgr::Count(), 0u);
+    EXPECT_EQ(shownFactory.roles->disposed, 0);
+    EXPECT_TRUE(log.Has("E GameCtrl.Dispose refused: a headless battle run on another thread steps this battle"));
+    EXPECT_TRUE(
+        log.Has("E TimerMgr.UnRegist from another thread during a headless battle run: put off to the run's end"));
+    EXPECT_TRUE(log.Has("E TimerMgr.Clear refused: a headless battle run is stepping the battles"));
+    EXPECT_FALSE(log.Has("E BattleServer ended without a result"));
 }
 
 TEST_F(HeadlessRunTest, WhileItRunsNothingElseStepsAndANeverEndingBattleCanBeStopped) {
@@ -260,8 +342,7 @@ TEST_F(HeadlessRunTest, WhileItRunsNothingElseStepsAndANeverEndingBattleCanBeSto
     EXPECT_TRUE(log.Has("E BattleServer stopped before its battle ended"));
 
     // Released: the main thread steps again.
-    BattleDataInfo info;
-    auto shown = GameCtrl::Create(info, nullptr, true, *factory);
+    auto shown = GameCtrl::Create(Record(), nullptr, true, *factory);
     TimerMgr::Update();
     EXPECT_EQ(factory->battle->frames, 1);
 }

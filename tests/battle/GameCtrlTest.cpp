@@ -49,7 +49,7 @@ protected:
 
     Trace trace;
     TraceFactory factory{&trace};
-    BattleDataInfo info;
+    std::shared_ptr<BattleDataInfo> info = std::make_shared<BattleDataInfo>();
     std::vector<BattleResult> results;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "battle/BattleDoubles.h"
 #include "battle/LTimer.h"
 
 namespace Corvane {
@@ -154,6 +156,30 @@ TEST(LTimer, AHandlerRunningAPassOfItsOwnTimerEndsThePassUnderWay) {
     t.LateUpdate();
     EXPECT_EQ(t.Count(), 0u);
     EXPECT_EQ(fired.back(), "old1");
+}
+
+TEST(LTimer, AThrowingHandlerKeepsItsCallAndThePassDropsWhatItHandled) {
+    // Calls 1..4 due in one pass, newest first: 4 fires, 3 throws. The failure leaves the pass
+    // (1 and 2 wait), 4 is gone, 3 stays due and runs again in the next pass.
+    Doubles::LogCapture log;
+    Stepper s;
+    std::vector<std::string> fired;
+    int failures = 1;
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("1"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("2"); });
+    s.timer.DelayCall(LFloat(true, 0), [&] {
+        fired.push_back("3");
+        if (failures-- > 0) throw std::runtime_error("boom");
+    });
+    s.timer.DelayCall(LFloat(true, 0), [&] { fired.push_back("4"); });
+    EXPECT_THROW(s.Frame(), std::runtime_error);
+    EXPECT_EQ(fired, (std::vector<std::string>{"4", "3"}));
+    ASSERT_EQ(s.timer.Count(), 3u);
+    EXPECT_EQ(s.timer.Items()[2].id, 3);
+    EXPECT_TRUE(log.Has("E LTimer: delayed call 3 failed; it is kept and the firing pass ends"));
+    s.Frame();
+    EXPECT_EQ(fired, (std::vector<std::string>{"4", "3", "3", "2", "1"}));
+    EXPECT_EQ(s.timer.Count(), 0u);
 }
 
 TEST(LTimer, RunTimeWrapsAt32Bits) {

@@ -43,6 +43,12 @@ TEST(IntVector, MagnitudeInWholeUnits) {
         {"wrapping sum", LVector2Int(50000, 0).magnitude(),
          LMath::Sqrt(LFloat(To32(i128(50000) * 50000)))._val},
         {"Mathf.Sqrt", LVector2Int::Mathf::Sqrt(LFloat(4)), 2000},
+        // The 32-bit sum times 1000 wraps: (1000, 1000, 1000) turns negative and roots to 0,
+        // (2100, 2100, 2100) wraps in whole units only, (41000, 41000, 41000) in the sum too.
+        {"3D whole units wrap negative", LVector3Int(1000, 1000, 1000).magnitude(), 0},
+        {"3D whole units wrap", LVector3Int(2100, 2100, 2100).magnitude(), 587450},
+        {"3D sum and units wrap", LVector3Int(41000, 41000, 41000).magnitude(), 841661},
+        {"3D below the wrap", LVector3Int(40, 40, 20).magnitude(), 60000},
     };
     Reference::ExpectRaws(cases);
     EXPECT_EQ(LVector3Int::Mathf::Min(3, -3), -3);

@@ -111,6 +111,8 @@ TEST(LFloatConversion, ConstructorsAndCasts) {
         {"16-bit n", LFloat(int16_t(-32768)), -32768000},
         {"64-bit n keeps the low 32 bits", LFloat(int64_t(5000000000LL)), To32(i128(5000000000LL) * 1000)},
         {"float truncates toward zero", LFloat(1.9999f), 1999},
+        // The product is taken in single precision: 0.01f x 1000 rounds to 10 (in double 9.99...).
+        {"0.01f is raw 10", LFloat(0.01f), 10},
         {"negative float", LFloat(-0.0015f), -1},
         {"float wraps past 32 bits", LFloat(3000000.0f), To32(3000000000LL)},
         {"double", LFloat(2.5), 2500},

@@ -78,6 +78,9 @@ TEST(LMathScalar, EdgeCases) {
         {"Round 1501", LMath::Round(Raw(1501))._val, 2000},
         {"Round -1500", LMath::Round(Raw(-1500))._val, -1000},
         {"Round -1501", LMath::Round(Raw(-1501))._val, -2000},
+        // Both ends wrap: up past the largest raw, down past the most negative.
+        {"Round of the largest raw wraps", LMath::Round(Raw(INT32_MAX))._val, -2147483296},
+        {"Round of the most negative raw wraps", LMath::Round(Raw(INT32_MIN))._val, 2147483296},
         {"Sqrt 2.0", LMath::Sqrt(LFloat(2))._val, 1414},
         {"Sqrt 0.5", LMath::Sqrt(Raw(500))._val, 707},
         {"Sqrt 0", LMath::Sqrt(LFloat::zero)._val, 0},

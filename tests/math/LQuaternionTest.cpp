@@ -73,6 +73,9 @@ TEST(LQuaternion, WorkedExamples) {
     // AngleAxis converts with 0.017 per degree: 90 degrees is 1.53 radians, half of it 0.765.
     EXPECT_EQ(LQuaternion::AngleAxis(LFloat(90), V(0, 5000, 0)),
               LQuaternion(LFloat::zero, LMath::Sin(Raw(765)), LFloat::zero, LMath::Cos(Raw(765))));
+    // A long axis (its normalising root passes 2^31) gives the same quaternion.
+    EXPECT_EQ(LQuaternion::AngleAxis(LFloat(90), V(0, 20000000, 0)),
+              LQuaternion::AngleAxis(LFloat(90), V(0, 5000, 0)));
     // Inverse negates the vector part without normalising.
     EXPECT_EQ(LQuaternion::Inverse(Q(1, 2, 3, 4)), Q(-1, -2, -3, 4));
     EXPECT_THROW(LQuaternion::FromToRotation(LVector3::up, LVector3::right), std::out_of_range);

@@ -83,6 +83,8 @@ TEST(LVector2, WorkedExamples) {
         {"Normalize in place", inPlace, V(600, 800)},
         {"normalized raw (1, 1) by the x100 method", V(1, 1).normalized(), V(709, 709)},
         {"normalized zero", LVector2::zero.normalized(), LVector2::zero},
+        // The x100 step's last exact components: the root passes 2^31 and stays exact.
+        {"normalized at the range's end", V(21474836, -21474836).normalized(), V(707, -707)},
         {"whole-number constructor", LVector2(2, -3), V(2000, -3000)},
         {"LFloat constructor", LVector2(Raw(2), Raw(-3)), V(2, -3)},
         {"from LVector3 drops z", LVector2(LVector3(true, 1, 2, 3)), V(1, 2)},

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "Reference.h"
 #include "math/LMath.h"
@@ -74,14 +75,42 @@ TEST(LVector3Reference, OperatorsMatchExactWideArithmetic) {
     }
 }
 
-TEST(LVector3Reference, NormalisationsFollowTheirOwnMethods) {
-    std::mt19937 gen(99);
-    for (int i = 0; i < 3000; ++i) {
-        // Inside the documented exact ranges of both methods.
-        auto c = [&gen] { return int32_t(gen() % 4000001) - 2000000; };
-        const LVector3 v = V(c(), c(), i % 3 == 0 ? 0 : c());
+namespace {
+
+// The documented exact ranges: normalized while every component lies within +-19372660 (the
+// sum of the squares of 128 x each below 2^64), Normalize within +-21474836 (its x100 step).
+constexpr int32_t kNormalizedRange = 19372660;
+constexpr int32_t kNormalizeRange = 21474836;
+
+// Components drawn over the whole range, a third of them on or next to its ends.
+std::vector<LVector3> RangeVectors(int32_t range, uint32_t seed) {
+    std::mt19937 gen(seed);
+    auto c = [&gen, range]() -> int32_t {
+        switch (gen() % 6) {
+            case 0:
+                return range;
+            case 1:
+                return -range;
+            case 2:
+                return range - int32_t(gen() % 1000);
+            case 3:
+                return int32_t(gen() % 4000001) - 2000000;  // the battle's range
+            default:
+                return int32_t(gen() % (2 * uint32_t(range) + 1)) - range;
+        }
+    };
+    std::vector<LVector3> out = {V(range, range, range), V(-range, range, -range), V(range, 0, 0)};
+    for (int i = 0; i < 3000; ++i) out.push_back(V(c(), c(), i % 3 == 0 ? 0 : c()));
+    return out;
+}
+
+}  // namespace
+
+TEST(LVector3Reference, NormalizedFollowsItsMethodOverTheDocumentedRange) {
+    for (const LVector3& v : RangeVectors(kNormalizedRange, 99)) {
         SCOPED_TRACE(v.ToString());
         const i128 s128 = i128(v._x) * v._x * 16384 + i128(v._y) * v._y * 16384 + i128(v._z) * v._z * 16384;
+        ASSERT_LT(s128, i128(1) << 64);
         const i128 r128 = ExactRoot(s128);
         const LVector3 n = v.normalized();
         if (r128 == 0) {
@@ -90,12 +119,21 @@ TEST(LVector3Reference, NormalisationsFollowTheirOwnMethods) {
             EXPECT_EQ(n, V(To32(i128(v._x) * 128000 / r128), To32(i128(v._y) * 128000 / r128),
                            To32(i128(v._z) * 128000 / r128)));
         }
+    }
+}
+
+TEST(LVector3Reference, NormalizeFollowsItsMethodOverTheDocumentedRange) {
+    std::mt19937 gen(7);
+    for (const LVector3& v : RangeVectors(kNormalizeRange, 100)) {
+        SCOPED_TRACE(v.ToString());
         const LFloat newMagn = Raw(int32_t(gen() % 5000));
         LVector3 m = v;
         const LVector3 returned = m.Normalize(newMagn);
         EXPECT_EQ(returned, m);
         const i128 c100x = i128(v._x) * 100, c100y = i128(v._y) * 100, c100z = i128(v._z) * 100;
-        const i128 r100 = ExactRoot(c100x * c100x + c100y * c100y + c100z * c100z);
+        const i128 s = c100x * c100x + c100y * c100y + c100z * c100z;
+        ASSERT_LT(s, i128(1) << 64);
+        const i128 r100 = ExactRoot(s);
         if (r100 == 0) {
             EXPECT_EQ(m, v);
         } else {
@@ -103,6 +141,30 @@ TEST(LVector3Reference, NormalisationsFollowTheirOwnMethods) {
                            To32(newMagn._val * c100z / r100)));
         }
     }
+}
+
+// Long vectors keep their unit direction: the root of the sum of squares passes 2^31 here.
+TEST(LVector3, LongVectorsNormaliseToTheirDirection) {
+    struct Case {
+        const char* what;
+        LVector3 got, want;
+    };
+    const int32_t big = 13000000, edge = kNormalizeRange;
+    LVector3 longest = V(edge, edge, edge), negative = V(-edge, 0, edge);
+    longest.Normalize();
+    negative.Normalize(LFloat(2));
+    const Case cases[] = {
+        {"normalized (13e6, 13e6, 13e6)", V(big, big, big).normalized(), V(577, 577, 577)},
+        {"normalized at the range's end", V(-kNormalizedRange, 0, 0).normalized(), V(-1000, 0, 0)},
+        {"Normalize at the range's end", longest, V(577, 577, 577)},
+        {"Normalize (2.0) at the range's end", negative, V(-1414, 0, 1414)},
+        {"RotateY of a long vector", V(big, 0, big).RotateY(LFloat::zero),
+         V(1000, 0, 1000).RotateY(LFloat::zero)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(LVector3::Angle(V(big, 0, 0), V(big, 0, big))._val, 45142);
+    EXPECT_EQ(LVector3::Angle(V(big, big, big), V(big, big, big)),
+              LVector3::Angle(V(1000, 1000, 1000), V(1000, 1000, 1000)));
 }
 
 TEST(LVector3, WorkedExamples) {

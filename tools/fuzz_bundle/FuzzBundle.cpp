@@ -1,5 +1,5 @@
-// libFuzzer target for the bundle header, directory and entry decoders. Seed it with bundles
-// made by corvane_packer, e.g. `fuzz_bundle corpus/` where corpus/ holds packed files.
+// libFuzzer target for the bundle header, directory and entry decoders. Its seeds are the
+// bundles in tests/fuzz/bundle (packed content of every kind and hand-made hostile entries).
 #include <cstddef>
 #include <cstdint>
 

@@ -18,6 +18,11 @@ public:
     // One draw of the battle's generator, 0..9999. Every draw of a battle goes through here, in
     // call order.
     virtual int32_t Random() = 0;
+    // The same draw, naming the step that takes it (for the battle's draw trace).
+    virtual int32_t Draw(const char* step) {
+        (void)step;
+        return Random();
+    }
     // The battle's damage tally of one applied effect.
     virtual void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void ShakeScene() = 0;
@@ -35,7 +40,7 @@ public:
 // invariant: raised, never made up with a number of its own.
 inline int32_t BattleRandom(ICombatBattle* battle, const char* where) {
     if (!battle) throw BattleError(std::string(where) + ": random draw outside a battle");
-    return battle->Random();
+    return battle->Draw(where);
 }
 
 }  // namespace Corvane

@@ -23,7 +23,7 @@ public:
     static void Init(std::span<const int32_t> weights);
     // The same from the loaded attribute table of the config tables.
     static void Init();
-    // Installs Init as the attribute table's load hook.
+    // Installs Init as the attribute table's load hook (BattleBinding::Bind does, at start-up).
     static void BindConfig();
 
     // The sum over all ids of value x weight (64-bit), divided by 10000.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleError.h"
+#include "battle/combat/AreaShapes.h"
 #include "battle/skills/SkillInfo.h"
 #include "engine/core/Log.h"
 
@@ -156,7 +157,8 @@ void Bullet::Remove(bool mayBounce) {
 std::shared_ptr<BattleEffectInfo> Bullet::NextBounce() {
     const CombatRolePtr caster = Caster();
     if (!caster) return nullptr;
-    for (const CombatRolePtr& role : world_->GetSkillTargets(caster, data->skill)) {
+    // The sub-skill's area around the last hit point, the last target first.
+    for (const CombatRolePtr& role : AreaShapes::GetSkillTargets(caster, *data)) {
         if (!role || !role->CanSelect()) continue;
         const auto& hurt = data->hurtTargetIds;
         if (std::find(hurt.begin(), hurt.end(), role->Id()) != hurt.end()) continue;

@@ -1,8 +1,7 @@
 #pragma once
 // What a projectile needs from its battle and its shooter beyond the combat role: the field
 // bounds, the registry maps its touch test walks, the shooter's attack state and position (a
-// flying shooter moves with it), the sub-skill's target list for a bounce, and hit resolution.
-// The battle binds it; tests give a double.
+// flying shooter moves with it) and hit resolution. The battle binds it; tests give a double.
 #include <memory>
 
 #include "battle/combat/ICombatRole.h"
@@ -12,7 +11,6 @@
 namespace Corvane {
 
 class BattleEffectInfo;
-class SkillInfo;
 
 class IBulletWorld {
 public:
@@ -24,9 +22,6 @@ public:
     // The role's action state is the attack state.
     virtual bool IsAttacking(const ICombatRole& role) const = 0;
     virtual void SetPosition(ICombatRole& role, const LVector3& position) = 0;
-    // The caster's targets for the sub-skill, in the pools' order. May raise on bad config.
-    virtual CombatRoleList GetSkillTargets(const CombatRolePtr& caster,
-                                           const std::shared_ptr<SkillInfo>& skill) = 0;
     virtual void HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) = 0;
     virtual void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data) = 0;
 };

@@ -4,14 +4,7 @@
 
 namespace Corvane {
 
-void BattleTween::DOMove(const LVector3& position, LFloat duration, std::function<void()> onComplete) {
-    if (duration._val <= 0) {
-        move_.Reset();
-        owner_->set_position(position);
-        if (onComplete) onComplete();
-        return;
-    }
-    move_.OnComplete(std::move(onComplete));
+void BattleTween::DOMove(const LVector3& position, LFloat duration) {
     move_.DOMove(TweenType::Straight, position, duration, LFloat());
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// The move driver of one actor: a placement of duration 0 puts the actor at its end point at once;
-// every timed move is the moves code's driver (Moves::BattleTween), stepped by the role's frame.
-#include <functional>
-
+// The move driver of one actor: the moves code's driver (Moves::BattleTween), stepped by the
+// role's frame; a move of duration 0 puts the actor on its end point and completes at once.
 #include "battle/moves/BattleTween.h"
 #include "battle/moves/TweenType.h"
 #include "math/LFloat.h"
@@ -17,9 +15,10 @@ public:
     // owner: the actor this driver moves; it owns the driver, so it outlives it.
     explicit BattleTween(ActorObject* owner) : owner_(owner), move_(owner) {}
 
-    // Moves the owner to position over duration. A duration of 0 or less moves it at once
-    // (through the owner's position setter) and then runs onComplete, if any.
-    void DOMove(const LVector3& position, LFloat duration, std::function<void()> onComplete = nullptr);
+    // A straight move of the owner to position over duration, by the same rules as every move:
+    // ignored while one runs or while the owner is shifted; a duration of 0 puts it on position
+    // at once and completes (shift flag cleared, TWEEN_COMPLETE).
+    void DOMove(const LVector3& position, LFloat duration);
     // A timed move of the given shape (the moves code's rules: ignored while one runs or while the
     // actor is shifted).
     void DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch);

@@ -696,7 +696,7 @@ void HeroPlayer::SetDest(const LVector3& position) {
 
 void HeroPlayer::Transform(const LVector3& position, const LVector3& forward) {
     set_forward(forward);
-    tween.DOMove(position, LFloat(), nullptr);
+    tween.DOMove(position, LFloat());
 }
 
 void HeroPlayer::StopAttack() {

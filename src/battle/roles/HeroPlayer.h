@@ -211,6 +211,8 @@ public:
     // ---- action state, position, lifecycle ----
     void SetPlayerState(ActionType type, bool isInit);
     void SetDest(const LVector3& position);
+    // Faces forward, then a straight move of duration 0 to position: ignored while a move runs
+    // (the role ends that move where it was going), else placed and completed at once.
     void Transform(const LVector3& position, const LVector3& forward);
     void StopAttack() override;
     void ClearBullet() override;

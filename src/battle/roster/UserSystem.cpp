@@ -22,8 +22,11 @@ void UserSystem::RemovePlayer(int64_t heroId) {
                            [&](const std::shared_ptr<HeroPlayer>& h) { return h && h->Id == heroId; });
     if (it == basePlayers.end()) return;
     const std::shared_ptr<HeroPlayer> hero = *it;
+    // The hero's clean-up raises its destroy event, whose listeners may change the own list:
+    // search again and erase the hero only if it is still there.
     hero->Dispose();
-    basePlayers.erase(std::find(basePlayers.begin(), basePlayers.end(), hero));
+    auto again = std::find(basePlayers.begin(), basePlayers.end(), hero);
+    if (again != basePlayers.end()) basePlayers.erase(again);
 }
 
 void UserSystem::AddLeasePlayer(const std::shared_ptr<HeroPlayer>& hero) {

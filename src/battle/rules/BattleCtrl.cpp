@@ -261,7 +261,7 @@ void BattleCtrl::SetPlayOnly(bool value) {
     if (value) autoSkill = true;
 }
 
-int32_t BattleCtrl::Random() {
+int32_t BattleCtrl::Draw(const char* step) {
     int32_t value = 0;
     if (inDungeon) {
         if (!random) throw BattleError("Dungeon Not Set Random Seed!!!");
@@ -271,7 +271,7 @@ int32_t BattleCtrl::Random() {
         value = int32_t(std::uniform_int_distribution<int32_t>(0, 9999)(*sysRandom));
     }
     ++drawCount_;
-    if (drawTrace) drawTrace(value);
+    if (drawTrace) drawTrace(value, step);
     return value;
 }
 

@@ -134,7 +134,8 @@ public:
     int32_t ChapterId() const override { return chapterId; }
     bool AutoFight() const override { return autoFight; }
     bool AutoSkill() const override { return autoSkill; }
-    int32_t Random() override;
+    int32_t Random() override { return Draw("Random"); }
+    int32_t Draw(const char* step) override;
     void OnBattle(const std::shared_ptr<BattleEffectInfo>& data) override;
     void ShakeScene() override;
     BattleType Type() const override { return BattleType(type); }
@@ -147,8 +148,8 @@ public:
     // The field and services the projectiles of this battle's roles fly in.
     IBulletWorld& Bullets() const;
 
-    // Every draw with its call order number, for tracing a battle's draws (null: off).
-    std::function<void(int32_t value)> drawTrace;
+    // Every draw in call order with the step that took it, for tracing a battle's draws (null: off).
+    std::function<void(int32_t value, const char* step)> drawTrace;
     int64_t DrawCount() const { return drawCount_; }
     BattleDataInfo* Data() const { return data_; }
     RoleCtrl* Roles() const;

@@ -1,6 +1,6 @@
 #pragma once
 // The controllers of a real battle: the role registry, the rules controller and the replay of
-// recorded casts. Bind it once at start-up with GameCtrl::BindControllers(BattleRules::Make()).
+// recorded casts. BattleBinding::Bind() binds it at start-up as the one GameCtrl::Create uses.
 #include <memory>
 
 #include "battle/BattleControllers.h"

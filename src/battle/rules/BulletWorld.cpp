@@ -1,12 +1,9 @@
 #include "battle/rules/BulletWorld.h"
 
-#include "battle/BattleError.h"
 #include "battle/combat/HitResolution.h"
-#include "battle/combat/TargetPools.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/rules/BattleCtrl.h"
 #include "battle/rules/RoleCtrl.h"
-#include "battle/skills/SkillInfo.h"
 
 namespace Corvane {
 
@@ -26,12 +23,6 @@ bool BulletWorld::IsAttacking(const ICombatRole& role) const {
 
 void BulletWorld::SetPosition(ICombatRole& role, const LVector3& position) {
     if (auto* hero = dynamic_cast<HeroPlayer*>(&role)) hero->set_position(position);
-}
-
-CombatRoleList BulletWorld::GetSkillTargets(const CombatRolePtr& caster, const std::shared_ptr<SkillInfo>& skill) {
-    if (!skill || !skill->SkillConfig) throw BattleError("projectile bounce: a record without its sub-skill row");
-    const SkillConfig& row = *skill->SkillConfig;
-    return TargetPools::FilterTarget(caster, row.tar_type, row.tar_subtype, row.tar_param, true, nullptr, true);
 }
 
 void BulletWorld::HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) {

@@ -1,8 +1,7 @@
 #pragma once
 // The battle around the projectiles of one battle's roles: its field bounds, its registry maps,
-// the shooters' attack state and position, a bounce's next targets (the sub-skill's filtered
-// pool) and hit resolution. Owned by the battle's rules controller, so it outlives every
-// projectile its roles fire.
+// the shooters' attack state and position, and hit resolution. Owned by the battle's rules
+// controller, so it outlives every projectile its roles fire.
 #include "battle/moves/IBulletWorld.h"
 
 namespace Corvane {
@@ -17,7 +16,6 @@ public:
     const CombatRoleMaps* Maps() const override;
     bool IsAttacking(const ICombatRole& role) const override;
     void SetPosition(ICombatRole& role, const LVector3& position) override;
-    CombatRoleList GetSkillTargets(const CombatRolePtr& caster, const std::shared_ptr<SkillInfo>& skill) override;
     void HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) override;
     void BeingSkilled(const CombatRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data) override;
 

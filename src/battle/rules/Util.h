@@ -20,7 +20,7 @@ std::vector<T> RandomSortList(const std::vector<T>& list, GameCtrl* ctrl) {
     if (!battle || list.size() <= 1) return list;
     std::vector<std::pair<int32_t, std::size_t>> keys;
     keys.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i) keys.emplace_back(battle->Random(), i);
+    for (std::size_t i = 0; i < list.size(); ++i) keys.emplace_back(battle->Draw("RandomSortList"), i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<T> out;
     out.reserve(list.size());

@@ -227,7 +227,9 @@ void EffectKinds::Summon(IEffectRole& carrier, const SkillEffect& effect,
             Wrap::Low32(int64_t(carrier.GetAttr(RoleAttrType(i))) * At(p1, std::size_t(i), config) / kRatio);
     std::optional<LVector3> place;
     if (mode == 1) {
-        At(p0, 3, config);
+        // The distance (entry 3) counts only for the places in front of the caster or the target.
+        const int32_t where = At(p0, 2, config);
+        if (where == 1 || where == 2) At(p0, 3, config);
         place = SummonPoint(carrier, *data, p0);
     }
     carrier.Summon(data, p0, attrs, place);

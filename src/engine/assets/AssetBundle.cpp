@@ -24,6 +24,11 @@ std::set<std::string>& openFiles() {
     static std::set<std::string> files;
     return files;
 }
+// The open bundles, for the engine's unused-object step.
+std::set<AssetBundle*>& openBundles() {
+    static std::set<AssetBundle*> bundles;
+    return bundles;
+}
 int openCount = 0;
 int fileOpenCount = 0;
 
@@ -51,7 +56,21 @@ void AssetBundle::Release() {
     if (!loaded_) return;
     loaded_ = false;
     --openCount;
+    openBundles().erase(this);
     if (!fileKey_.empty()) openFiles().erase(fileKey_);
+}
+
+size_t AssetBundle::DropUnusedObjects() {
+    size_t dropped = 0;
+    for (AssetBundle* bundle : openBundles()) {
+        for (auto& object : bundle->loadedObjects_) {
+            if (object && object.use_count() == 1) {
+                object.reset();
+                ++dropped;
+            }
+        }
+    }
+    return dropped;
 }
 
 int AssetBundle::OpenCount() { return openCount; }
@@ -73,6 +92,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::vector<uint8_t> bytes, 
         b->index_[b->layout_.entries[i].name].push_back(i);
     b->fileKey_ = std::move(key);
     if (!b->fileKey_.empty()) openFiles().insert(b->fileKey_);
+    openBundles().insert(b.get());
     ++openCount;
     return b;
 }

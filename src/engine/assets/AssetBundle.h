@@ -55,6 +55,8 @@ public:
     // Bundles open now (for balance checks), and file opens since the start.
     static int OpenCount();
     static int FileOpenCount();
+    // Drops, in every open bundle, the cached objects that only the cache holds (Resources).
+    static size_t DropUnusedObjects();
 
 private:
     AssetBundle() = default;

@@ -1,6 +1,8 @@
 #include "engine/assets/AssetDecoder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Engine {
 
@@ -75,30 +77,49 @@ SpriteData ReadSprite(const json& j) {
     return s;
 }
 
-void ReadNode(const json& j, PrefabNodeData& node, int depth, size_t& count) {
+// The nesting of objects and arrays in `v` (v itself is level 1), walked with a list of its
+// own instead of recursion: outside data may nest far deeper than the stack allows.
+bool NestsDeeperThan(const json& v, int limit) {
+    std::vector<std::pair<const json*, int>> todo{{&v, 1}};
+    while (!todo.empty()) {
+        const auto [j, level] = todo.back();
+        todo.pop_back();
+        if (!j->is_structured()) continue;
+        if (level > limit) return true;
+        for (const json& child : *j) todo.emplace_back(&child, level + 1);
+    }
+    return false;
+}
+
+// Component fields are moved out of the parsed text, never copied: a copy recurses.
+void ReadNode(json& j, PrefabNodeData& node, int depth, size_t& count) {
     if (!j.is_object()) throw Bad{"node is not an object"};
-    if (depth > AssetDecoder::kMaxPrefabDepth) throw Bad{"object tree too deep"};
+    if (depth > AssetDecoder::kMaxPrefabDepth)
+        throw Bad{"object tree deeper than " + std::to_string(AssetDecoder::kMaxPrefabDepth) + " levels"};
     if (++count > AssetDecoder::kMaxPrefabNodes) throw Bad{"object tree too large"};
     node.name = StringField(j, "name");
     node.active = BoolField(j, "active", true);
     node.layer = IntField(j, "layer", 0, 0, 31);
-    if (const json* comps = Field(j, "components")) {
+    if (auto comps = j.find("components"); comps != j.end()) {
         if (!comps->is_array()) throw Bad{"components is not an array"};
-        for (const json& c : *comps) {
+        for (json& c : *comps) {
             if (!c.is_object()) throw Bad{"component is not an object"};
             PrefabComponentData data;
             data.type = StringField(c, "type");
             if (data.type.empty()) throw Bad{"component without type"};
-            if (const json* f = Field(c, "fields")) {
+            if (auto f = c.find("fields"); f != c.end()) {
                 if (!f->is_object()) throw Bad{"fields is not an object"};
-                data.fields = *f;
+                if (NestsDeeperThan(*f, AssetDecoder::kMaxFieldDepth))
+                    throw Bad{"fields of component " + data.type + " nest deeper than " +
+                              std::to_string(AssetDecoder::kMaxFieldDepth) + " levels"};
+                data.fields = std::move(*f);
             }
             node.components.push_back(std::move(data));
         }
     }
-    if (const json* kids = Field(j, "children")) {
+    if (auto kids = j.find("children"); kids != j.end()) {
         if (!kids->is_array()) throw Bad{"children is not an array"};
-        for (const json& k : *kids) {
+        for (json& k : *kids) {
             node.children.emplace_back();
             ReadNode(k, node.children.back(), depth + 1, count);
         }
@@ -107,7 +128,7 @@ void ReadNode(const json& j, PrefabNodeData& node, int depth, size_t& count) {
 
 template <typename T, typename Read>
 std::optional<T> Decode(std::span<const uint8_t> bytes, std::string& error, Read read) {
-    std::optional<json> j = ParseObject(bytes, error);
+    std::optional<json> j = ParseObject(bytes, error);  // the parser itself keeps no call stack
     if (!j) return std::nullopt;
     try {
         return read(*j);
@@ -156,7 +177,7 @@ std::optional<AudioClipData> AssetDecoder::AudioClip(std::span<const uint8_t> by
 }
 
 std::optional<PrefabNodeData> AssetDecoder::Prefab(std::span<const uint8_t> bytes, std::string& error) {
-    return Decode<PrefabNodeData>(bytes, error, [](const json& j) {
+    return Decode<PrefabNodeData>(bytes, error, [](json& j) {
         PrefabNodeData root;
         size_t count = 0;
         ReadNode(j, root, 0, count);

@@ -55,7 +55,10 @@ struct ManifestData {
 
 class AssetDecoder {
 public:
+    // Bounds on outside data: levels of a prefab's object tree, and levels of objects and
+    // arrays in one component's fields (its fields object is level 1).
     static constexpr int kMaxPrefabDepth = 64;
+    static constexpr int kMaxFieldDepth = 64;
     static constexpr size_t kMaxPrefabNodes = 100000;
 
     // Each returns nothing and sets `error` when the bytes are not a well-formed entry.

@@ -1,25 +1,16 @@
 #include "engine/assets/BundleFormat.h"
 
-#include <array>
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 
 namespace Engine {
 
 namespace {
-
-std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-const std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
 
 uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t Read32(const uint8_t* p) {
@@ -83,9 +74,16 @@ bool IsKnownAssetKind(uint8_t value) {
 }
 
 uint32_t BundleFormat::Crc32(std::span<const uint8_t> bytes) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // zlib's CRC-32 (the same polynomial and values), fed in pieces its length type can hold.
+    uLong c = crc32(0L, Z_NULL, 0);
+    const uint8_t* at = bytes.data();
+    for (size_t left = bytes.size(); left > 0;) {
+        const uInt n = uInt(std::min<size_t>(left, std::numeric_limits<uInt>::max()));
+        c = crc32(c, at, n);
+        at += n;
+        left -= n;
+    }
+    return uint32_t(c);
 }
 
 BundleParse BundleFormat::Parse(std::span<const uint8_t> bytes) {

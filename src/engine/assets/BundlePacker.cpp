@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -41,6 +40,36 @@ std::vector<std::string> ReadDependencyFile(const fs::path& file) {
         names.push_back(line.substr(b, e - b + 1));
     }
     return names;
+}
+
+// Every dependency of `root`, direct and indirect: each direct one followed by its own, once
+// each. Walked with a list of its own (the folders are outside data); a bundle that reaches
+// itself again is refused, since no load order could open it after its dependencies.
+bool Closure(const std::map<std::string, std::vector<std::string>>& direct, const std::string& root,
+             std::vector<std::string>& all, std::string& error) {
+    std::set<std::string> seen{root};
+    std::vector<std::pair<std::string, size_t>> path{{root, 0}};  // the chain being walked
+    while (!path.empty()) {
+        auto& [name, next] = path.back();
+        const std::vector<std::string>& deps = direct.at(name);
+        if (next >= deps.size()) {
+            path.pop_back();
+            continue;
+        }
+        const std::string dep = deps[next++];
+        const auto onPath =
+            std::find_if(path.begin(), path.end(), [&](const auto& p) { return p.first == dep; });
+        if (onPath != path.end()) {
+            error = "dependency cycle:";
+            for (auto it = onPath; it != path.end(); ++it) error += " " + it->first + " ->";
+            error += " " + dep;
+            return false;
+        }
+        if (!seen.insert(dep).second) continue;
+        all.push_back(dep);
+        path.emplace_back(dep, 0);
+    }
+    return true;
 }
 
 }  // namespace
@@ -165,19 +194,10 @@ bool BundlePacker::PackAll(const fs::path& inputRoot, const fs::path& outputDir,
                 return false;
             }
 
-    // Every dependency, direct and indirect: each direct one followed by its own, once each.
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const auto& [name, deps] : direct) {
         std::vector<std::string> all;
-        std::set<std::string> seen{name};
-        std::function<void(const std::string&)> visit = [&](const std::string& n) {
-            for (const std::string& d : direct[n])
-                if (seen.insert(d).second) {
-                    all.push_back(d);
-                    visit(d);
-                }
-        };
-        visit(name);
+        if (!Closure(direct, name, all, error)) return false;
         rows.push_back({{"name", name}, {"dependencies", all}});
     }
     const std::string text = nlohmann::ordered_json{{"bundles", rows}}.dump(1);

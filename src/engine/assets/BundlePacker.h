@@ -6,6 +6,7 @@
 // the extension chooses the kind: ".prefab", ".sprite", ".texture", ".spriteatlas", ".audio"
 // (JSON descriptions, checked here), ".bytes" (raw), anything else text. A file ".dependencies"
 // lists the bundles this one depends on directly, one name a line; the manifest holds the closure.
+// Dependencies that form a cycle are refused ("dependency cycle: a -> b -> a").
 #include <cstdint>
 #include <filesystem>
 #include <optional>

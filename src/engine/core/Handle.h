@@ -1,8 +1,9 @@
 #pragma once
 // Handles refer to objects and components without owning them. A handle is a slot index plus the
-// slot's generation; index 0 is never a live slot, so a default handle is null. Once the target is
-// destroyed every lookup answers null, also after its slot is reused by a newer object.
-// Handles belong to the world that made them (see World).
+// slot's generation and the identity of the world that made it; index 0 is never a live slot, so a
+// default handle is null. Once the target is destroyed every lookup answers null, also after its
+// slot is reused by a newer object, and a handle of another world (an ended one included) answers
+// null in the current world.
 #include <cstdint>
 #include <type_traits>
 
@@ -14,6 +15,7 @@ class Component;
 struct ObjectId {
     uint32_t index = 0;
     uint32_t generation = 0;
+    uint32_t world = 0;  // World::serial() of the world that made it
     explicit operator bool() const { return index != 0; }
     friend bool operator==(ObjectId, ObjectId) = default;
 };
@@ -21,11 +23,13 @@ struct ObjectId {
 struct ComponentId {
     uint32_t index = 0;
     uint32_t generation = 0;
+    uint32_t world = 0;
     explicit operator bool() const { return index != 0; }
     friend bool operator==(ComponentId, ComponentId) = default;
 };
 
-// Lookups in the current world; null for a stale or null id, or when no world exists.
+// Lookups in the current world; null for a stale or null id, an id of another world, or when no
+// world exists.
 GameObject* ResolveObject(ObjectId id);
 Component* ResolveComponent(ComponentId id);
 ObjectId IdOf(const GameObject* object);

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -9,6 +10,7 @@ namespace Engine {
 
 namespace {
 World* currentWorld = nullptr;
+std::atomic<uint32_t> lastWorldSerial{0};
 
 // Counts the nesting of user callbacks, so memory is freed only when none can be running.
 struct DepthGuard {
@@ -71,7 +73,7 @@ void Tick(float deltaTime) {
 
 // --- life of the world ---------------------------------------------------------------------
 
-World::World(WorldSettings settings) : settings_(std::move(settings)) {
+World::World(WorldSettings settings) : settings_(std::move(settings)), serial_(++lastWorldSerial) {
     time_.fixedDeltaTime = settings_.fixedDeltaTime > 0 ? settings_.fixedDeltaTime : 0.02f;
     platform_.application = ResolveApplicationSettings(settings_.application);
     platform_.device = settings_.device ? *settings_.device : DeviceInfo::FromHost();
@@ -138,7 +140,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
         objectSlots_.emplace_back();
     }
     objectSlots_[index].object = std::move(owner);
-    go->id_ = ObjectId{index, objectSlots_[index].generation};
+    go->id_ = ObjectId{index, objectSlots_[index].generation, serial_};
     ++liveObjects_;
     go->scene_ = activeScene_;
     if (!transform) transform = std::make_unique<Transform>();
@@ -157,13 +159,13 @@ GameObject* World::CreateObject(std::string name, Transform* parent, std::unique
 }
 
 GameObject* World::Get(ObjectId id) const {
-    if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
+    if (id.index == 0 || id.world != serial_ || id.index >= objectSlots_.size()) return nullptr;
     const ObjectSlot& slot = objectSlots_[id.index];
     return slot.generation == id.generation ? slot.object.get() : nullptr;
 }
 
 Component* World::Get(ComponentId id) const {
-    if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
+    if (id.index == 0 || id.world != serial_ || id.index >= componentSlots_.size()) return nullptr;
     const ComponentSlot& slot = componentSlots_[id.index];
     return slot.generation == id.generation ? slot.component : nullptr;
 }
@@ -179,7 +181,7 @@ Component* World::Attach(GameObject* object, std::unique_ptr<Component> componen
         componentSlots_.emplace_back();
     }
     componentSlots_[index].component = c;
-    c->id_ = ComponentId{index, componentSlots_[index].generation};
+    c->id_ = ComponentId{index, componentSlots_[index].generation, serial_};
     c->gameObject_ = object;
     ++liveComponents_;
     object->components_.push_back(std::move(component));
@@ -278,7 +280,15 @@ Coroutine World::StartRoutine(MonoBehaviour* owner, Routine routine) {
                    "\" is inactive or destroyed; the routine is not started");
         return {};
     }
-    return routines_.Start(std::move(routine), owner->id_);
+    // The first step runs now and may destroy its owner, even immediately: the memory is kept
+    // until the step has returned.
+    Coroutine started;
+    {
+        DepthGuard guard(callbackDepth_);
+        started = routines_.Start(std::move(routine), owner->id_);
+    }
+    FreeGraveyard();
+    return started;
 }
 
 void World::Reparent(Transform* child, Transform* parent, bool worldPositionStays) {
@@ -596,9 +606,9 @@ void World::RunPendingDestroys() {
     for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
         const PendingDestroy d = pendingDestroys_[i];
         if (d.isObject) {
-            DestroyObjectNow(Get(ObjectId{d.index, d.generation}));
+            DestroyObjectNow(Get(ObjectId{d.index, d.generation, serial_}));
         } else {
-            DestroyComponentNow(Get(ComponentId{d.index, d.generation}));
+            DestroyComponentNow(Get(ComponentId{d.index, d.generation, serial_}));
         }
     }
     pendingDestroys_.clear();

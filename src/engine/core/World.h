@@ -83,6 +83,9 @@ public:
 
     // The current world, or null.
     static World* Current();
+    // This world's identity, carried by its handles: unique within the run (never reused, unlike
+    // the address of a world that ended), never 0.
+    uint32_t serial() const { return serial_; }
 
     void Tick(float deltaTime);
     bool inFrame() const { return inFrame_; }
@@ -205,6 +208,7 @@ private:
     void Invoke(Component* target, const char* what, F&& f);
 
     WorldSettings settings_;
+    const uint32_t serial_;
     World* previous_ = nullptr;
     std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;

@@ -11,6 +11,7 @@ namespace Engine {
 namespace {
 
 char functionSetKey;
+char classNamesKey;  // registry key of the table: class name -> its ClassInfo (light userdata)
 
 const char* KeyText(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : luaL_typename(L, index);
@@ -299,6 +300,20 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
     lua_pushvalue(L, mt);
     lua_rawset(L, LUA_REGISTRYINDEX);
     lua_pop(L, 1);
+
+    lua_pushlightuserdata(L, &classNamesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, &classNamesKey);
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushlightuserdata(L, &info);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
 }
 
 void PushClassPart(lua_State* L, const ClassInfo& info, const char* part) {
@@ -354,6 +369,21 @@ void PushWriteOnlyGetter(lua_State* L, const ClassInfo& info, std::string_view n
 }
 
 }  // namespace Detail
+
+const ClassInfo* FindClass(lua_State* L, std::string_view name) {
+    if (L == nullptr) return nullptr;
+    lua_pushlightuserdata(L, &classNamesKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const ClassInfo* info = nullptr;
+    if (lua_istable(L, -1)) {
+        lua_pushlstring(L, name.data(), name.size());
+        lua_rawget(L, -2);
+        info = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return info;
+}
 
 void StaticClassBuilder::AddTo(const char* part, std::string_view name,
                                std::unique_ptr<Detail::OverloadBase> overload) {

@@ -423,6 +423,7 @@ struct LuaStack<std::function<R(A...)>> {
         return [ref](A... args) -> R {
             LuaCallResult result = ref->CallWith([&](lua_State* S) {
                 (void)S;
+                if (!Detail::ArgsExact("delegate", args...)) return -1;
                 (PushAny(S, args), ...);
                 return int(sizeof...(A));
             });
@@ -451,6 +452,9 @@ void EnableCall(lua_State* L, const ClassInfo& info);  // Class(...) calls Class
 // A getter that raises "property '<name>' of <class> is write-only".
 void PushWriteOnlyGetter(lua_State* L, const ClassInfo& info, std::string_view name);
 }  // namespace Detail
+
+// The class with instances bound in this state under `name` ("Engine.GameObject"), or null.
+const ClassInfo* FindClass(lua_State* L, std::string_view name);
 
 // Registers a static class (a table of functions and properties) or, through ClassBuilder, a class
 // with instances. Repeating a name adds an overload; overloads are matched by argument count and

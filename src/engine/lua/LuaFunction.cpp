@@ -22,59 +22,37 @@ int Traceback(lua_State* L) {
     return 1;
 }
 
-void PushTraceback(lua_State* L, const LuaStateToken& token) {
-    if (token.tracebackRef >= 0) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, token.tracebackRef);
-    } else {
-        lua_pushcfunction(L, Traceback);
-    }
+
+void CallFailed(lua_State* L, int base, std::string_view what, LuaCallResult& result) {
+    size_t size = 0;
+    const char* message = lua_tolstring(L, -1, &size);
+    result.status = LuaCallStatus::Error;
+    result.error.assign(message ? message : "(no message)", message ? size : 12);
+    lua_settop(L, base);
+    std::string line = "Lua error in ";
+    line.append(what).append(": ").append(result.error);
+    LuaLog::Error(line);
+}
+
+void CollectResults(lua_State* L, int first, int top, LuaCallResult& result) {
+    result.values.reserve(size_t(top - first + 1));
+    for (int i = first; i <= top; ++i) result.values.push_back(LuaValue::FromStack(L, i));
+}
+
+void CloseAfterCall(LuaStateToken& token, lua_State* L) {
+    token.closePending = false;
+    token.L = nullptr;
+    lua_close(L);
 }
 
 LuaCallResult ProtectedCall(LuaStateToken& token, int base, int nargs, std::string_view what) {
-    lua_State* L = token.L;
-    LuaCallResult result;
-    ++token.depth;
-    int status = lua_pcall(L, nargs, LUA_MULTRET, base + 1);
-    --token.depth;
-    if (status != 0) {
-        size_t size = 0;
-        const char* message = lua_tolstring(L, -1, &size);
-        result.status = LuaCallStatus::Error;
-        result.error.assign(message ? message : "(no message)", message ? size : 12);
-        lua_settop(L, base);
-        std::string line = "Lua error in ";
-        line.append(what).append(": ").append(result.error);
-        LuaLog::Error(line);
-    } else {
-        int top = lua_gettop(L);
-        if (top > base + 1) {
-            result.values.reserve(size_t(top - base - 1));
-            for (int i = base + 2; i <= top; ++i) result.values.push_back(LuaValue::FromStack(L, i));
-        }
-        lua_settop(L, base);
-    }
-    if (token.closePending && token.depth == 0) {
-        token.closePending = false;
-        token.L = nullptr;
-        lua_close(L);
-    }
-    return result;
+    return ProtectedCallInline(token, base, nargs, what);
 }
 
 }  // namespace Detail
 
 LuaFunction::LuaFunction(lua_State* L, int index) {
     if (L != nullptr && lua_isfunction(L, index)) static_cast<LuaRef&>(*this) = LuaRef(L, index);
-}
-
-lua_State* LuaFunction::Begin(int& base) const {
-    lua_State* L = State();
-    if (L == nullptr) return nullptr;
-    base = lua_gettop(L);
-    if (!lua_checkstack(L, LUA_MINSTACK)) return nullptr;
-    Detail::PushTraceback(L, *token_);
-    Push(L);
-    return L;
 }
 
 LuaCallResult LuaFunction::Refuse() const {
@@ -89,8 +67,20 @@ LuaCallResult LuaFunction::Refuse() const {
     return result;
 }
 
+LuaCallResult LuaFunction::RefuseArguments(lua_State* L, int base) {
+    lua_settop(L, base);
+    return LuaCallResult{LuaCallStatus::Refused, {}, "arguments refused"};
+}
+
 LuaCallResult LuaFunction::Call(std::span<const LuaValue> args) const {
     return CallWith([&](lua_State* L) {
+        std::string text;
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (!args[i].Exact(&text)) {
+                Detail::RefuseInexactInteger(kWhat, int(i + 1), text);
+                return -1;
+            }
+        }
         int pushed = 0;
         for (const auto& a : args) {
             if (!lua_checkstack(L, 2)) break;  // a runaway argument list is cut, never overflows the stack

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -42,7 +43,20 @@ struct LuaStack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
                d < double(std::numeric_limits<T>::max()) + 1.0 && double(T(d)) == d;
     }
     static T Get(lua_State* L, int i) { return T(lua_tonumber(L, i)); }
-    static void Push(lua_State* L, T v) { lua_pushnumber(L, lua_Number(v)); }
+    // A value beyond 2^53 raises a Lua error rather than arrive rounded. Calls from C++ check their
+    // arguments before pushing, so this is reached only from a bound function's result, inside Lua.
+    static void Push(lua_State* L, T v) {
+        if (!ExactInLua(v)) {
+            char text[24];
+            if constexpr (std::is_signed_v<T>) {
+                std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+            } else {
+                std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(v));
+            }
+            luaL_error(L, "integer %s is beyond 2^53, which a Lua number cannot hold exactly", text);
+        }
+        lua_pushnumber(L, lua_Number(v));
+    }
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "engine/lua/LuaValue.h"
 
 #include "engine/lua/Lua.h"
+#include "engine/lua/LuaLog.h"
 
 namespace Engine {
 
@@ -32,6 +33,32 @@ const LuaRef* LuaValue::AsRef() const {
 
 const std::vector<LuaValue>* LuaValue::AsArray() const { return std::get_if<std::vector<LuaValue>>(&data_); }
 
+bool LuaValue::Exact(std::string* text) const {
+    if (auto* big = std::get_if<TooLargeInteger>(&data_)) {
+        if (text != nullptr) *text = big->text;
+        return false;
+    }
+    if (auto* items = AsArray()) {
+        for (const auto& item : *items)
+            if (!item.Exact(text)) return false;
+    }
+    return true;
+}
+
+namespace Detail {
+std::string RefuseInexactInteger(std::string_view what, int argument, std::string_view value) {
+    std::string line = "Lua call '";
+    line.append(what)
+        .append("' refused: integer argument ")
+        .append(std::to_string(argument))
+        .append(" (")
+        .append(value)
+        .append(") is beyond 2^53, which a Lua number cannot hold exactly");
+    LuaLog::Error(line);
+    return line;
+}
+}  // namespace Detail
+
 void LuaValue::Push(lua_State* L) const {
     switch (GetKind()) {
         case Kind::Nil:
@@ -56,6 +83,9 @@ void LuaValue::Push(lua_State* L) const {
         }
         case Kind::Object:
             std::get<Pusher>(data_)(L);
+            break;
+        case Kind::TooLarge:  // calls refuse such a value before pushing anything
+            lua_pushnil(L);
             break;
         case Kind::Array: {
             const auto& items = std::get<std::vector<LuaValue>>(data_);

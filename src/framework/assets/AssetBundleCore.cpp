@@ -34,20 +34,23 @@ void AssetBundleCore::LoadAssetSync(const std::string& v, const std::function<vo
     p(AssetBundleInfo{{}, std::move(target)});
 }
 
-void AssetBundleCore::LoadAssetAsync(const std::string& v, std::function<void(AssetBundleInfo)> p) {
+void AssetBundleCore::LoadAssetAsync(const std::string& v, std::function<void(AssetBundleInfo)> p,
+                                     std::function<void()> missing) {
     if (!p) return;
     AssetManager* store = IsBundleMode() ? AssetManager::Instance() : nullptr;
     if (!store) {
         Engine::Log::Error("No Asset:" + v);
         return;
     }
-    store->LoadAssetAsync(v, [v, p = std::move(p)](std::shared_ptr<Engine::Asset> asset) {
-        if (!asset) {
-            Engine::Log::Error("No Asset:" + v);
-            return;
-        }
-        p(AssetBundleInfo{{}, std::move(asset)});
-    });
+    store->LoadAssetAsync(
+        v, [v, p = std::move(p), missing = std::move(missing)](std::shared_ptr<Engine::Asset> asset) {
+            if (!asset) {
+                Engine::Log::Error("No Asset:" + v);
+                if (missing) missing();
+                return;
+            }
+            p(AssetBundleInfo{{}, std::move(asset)});
+        });
 }
 
 }  // namespace Asset

@@ -26,8 +26,11 @@ public:
     // outside bundle mode) logs "No Asset:" with the key and does not call back.
     static void LoadAssetSync(const std::string& v, const std::function<void(AssetBundleInfo)>& p);
     // The same, asynchronously: `p` is called once the store answers with an object; an empty
-    // answer logs "No Asset:" with the key, and `p` is not called.
-    static void LoadAssetAsync(const std::string& v, std::function<void(AssetBundleInfo)> p);
+    // answer logs "No Asset:" with the key, and `p` is not called but `missing` is: the store
+    // counted the request's reference all the same (a bundle that does not open answers
+    // nobody and counts nothing).
+    static void LoadAssetAsync(const std::string& v, std::function<void(AssetBundleInfo)> p,
+                               std::function<void()> missing = {});
 };
 
 }  // namespace Asset

@@ -99,8 +99,11 @@ void AssetBundleManager::OnUsed(const std::string& key) {
     if (self && other && self->Count < other->Count) return;
     Corvane::TimerManager* timer = Corvane::TimerManager::Instance();
     if (!timer) return;
-    timer->DelayCall(kReleaseDelay, [key] {
-        if (AssetManager* s = AssetManager::Instance()) s->UnLoadBundle(key);
+    // A release scheduled before the store is disposed (a re-login) would take a reference of
+    // the next user's loads: it lapses with the store it was made for.
+    timer->DelayCall(kReleaseDelay, [key, generation = store->Generation()] {
+        if (AssetManager* s = AssetManager::Instance(); s && s->Generation() == generation)
+            s->UnLoadBundle(key);
     });
 }
 

@@ -41,7 +41,8 @@ public:
 
     // The bundle name of a key.
     static std::string OnUse(const std::string& key);
-    // The delayed release of one reference of bundle `key`.
+    // The delayed release of one reference of bundle `key`; it lapses when the store is
+    // disposed before it is due.
     void OnUsed(const std::string& key);
 
     // Answers the engine's atlas request: the atlas of "{tag}.spriteatlas", loaded without a

@@ -1,5 +1,6 @@
 #include "framework/assets/AssetManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -41,21 +42,15 @@ std::vector<std::string> AssetManager::DependenciesOf(const std::string& name) {
 AssetDependency* AssetManager::GetAssetDependency() {
     if (assetDependency) return assetDependency.get();
     _UnLoadBundle(kManifestBundle, {});
-    std::shared_ptr<Engine::AssetBundleManifest> manifest;
-    if (AssetBundleCore::IsBundleMode()) {
-        manifest = LoadAssetBundle<Engine::AssetBundleManifest>(kManifestKey);
-    } else {
-        const std::string path = BundlePath(kManifestBundle);
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            if (auto bundle = Engine::AssetBundle::LoadFromFile(path, Corvane::Util::AB_Offset)) {
-                manifest = bundle->LoadAsset<Engine::AssetBundleManifest>("AssetBundleManifest");
-                bundle->Unload(false);
-            }
-        }
+    // The atlas table is read at each use: the config holder binds it after the first loads.
+    AssetDependency::AtlasSource atlases = [this] { return atlasTable_; };
+    if (!AssetBundleCore::IsBundleMode()) {
+        assetDependency = std::make_unique<AssetDependency>(std::move(atlases));  // reads the file itself
+        return assetDependency.get();
     }
+    auto manifest = LoadAssetBundle<Engine::AssetBundleManifest>(kManifestKey);
     // A re-entrant call during the manifest's own load may have built it already.
-    if (!assetDependency) assetDependency = std::make_unique<AssetDependency>(manifest, atlasTable_);
+    if (!assetDependency) assetDependency = std::make_unique<AssetDependency>(manifest, std::move(atlases));
     return assetDependency.get();
 }
 
@@ -87,6 +82,18 @@ bool AssetManager::OpenSync(const std::string& name, bool isAtlasRequest) {
         if (!isAtlasRequest) ++wrap->Count;
         return true;
     }
+    if (openChain_.size() >= kMaxDependencyDepth) {
+        Engine::Log::Error("AssetManager: dependency chain deeper than " +
+                           std::to_string(kMaxDependencyDepth) + " levels at " + name);
+        return false;
+    }
+    // A dependency whose open is under way further up this chain depends on this bundle:
+    // taking a reference on it would close a circle that no release could undo.
+    std::erase_if(deps, [&](const std::string& d) {
+        const bool up = d == name || std::find(openChain_.begin(), openChain_.end(), d) != openChain_.end();
+        if (up) NoteCycle(name, d);
+        return up;
+    });
     const std::string path = BundlePath(name);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -96,35 +103,57 @@ bool AssetManager::OpenSync(const std::string& name, bool isAtlasRequest) {
     auto bundle = Engine::AssetBundle::LoadFromFile(path, Corvane::Util::AB_Offset);
     // A bundle that does not open takes no references on its dependencies.
     if (!bundle) return false;
-    _assets[name] = std::make_unique<AssetWrap>(std::move(bundle), name, isAtlasRequest ? 0 : 1, deps);
+    AssetWrap* wrap =
+        (_assets[name] = std::make_unique<AssetWrap>(std::move(bundle), name, isAtlasRequest ? 0 : 1, deps))
+            .get();
     // Each dependency is loaded with its own name as the key, which also asks it for an asset
-    // of that name (usually none: not worth a log line).
+    // of that name (usually none: not worth a log line). One that does not open holds no
+    // reference of this bundle, so it leaves the list the release walks.
+    openChain_.push_back(name);
+    std::vector<std::string> opened;
     for (const std::string& d : deps)
         if (OpenSync(d, false))
-            if (AssetWrap* dep = _GetBundle(d)) dep->LoadAsset(d);
+            if (AssetWrap* dep = _GetBundle(d)) {
+                dep->LoadAsset(d);
+                opened.push_back(d);
+            }
+    openChain_.pop_back();
+    if (_GetBundle(name) == wrap) wrap->Dependencies = std::move(opened);
     return true;
+}
+
+void AssetManager::NoteCycle(const std::string& name, const std::string& dep) const {
+    Engine::Log::Warning("AssetManager: dependency cycle: " + name + " -> " + dep + " left out");
 }
 
 void AssetManager::_UnLoadBundle(const std::string& name, const std::string& dName) {
     (void)dName;
-    AssetWrap* wrap = _GetBundle(name);
-    if (!wrap) return;
-    if (--wrap->Count > 0) return;
-    if (IsLoading(name)) {
-        m_AssetBundleUnloadingList.push_back(name);
-        return;
+    // Walked with a list of its own, depth first in list order: chains of dependencies come
+    // from outside data.
+    std::vector<std::string> todo{name};  // releases still to make, the next one last
+    while (!todo.empty()) {
+        const std::string n = std::move(todo.back());
+        todo.pop_back();
+        AssetWrap* wrap = _GetBundle(n);
+        if (!wrap) continue;
+        if (--wrap->Count > 0) continue;
+        if (IsLoading(n)) {
+            m_AssetBundleUnloadingList.push_back(n);
+            continue;
+        }
+        const std::vector<std::string> deps = Close(n);
+        todo.insert(todo.end(), deps.rbegin(), deps.rend());
     }
-    Unload(name);
 }
 
-void AssetManager::Unload(const std::string& name) {
+std::vector<std::string> AssetManager::Close(const std::string& name) {
     auto it = _assets.find(name);
-    if (it == _assets.end()) return;
+    if (it == _assets.end()) return {};
     std::unique_ptr<AssetWrap> wrap = std::move(it->second);
     _assets.erase(it);
     std::vector<std::string> deps = std::move(wrap->Dependencies);
     wrap->Dispose();
-    for (const std::string& d : deps) _UnLoadBundle(d, {});
+    return deps;
 }
 
 void AssetManager::TryUnloadAssetBundle() {
@@ -139,7 +168,8 @@ void AssetManager::TryUnloadAssetBundle() {
         // The release already came off the count; the unload it put off happens only when
         // nobody took a reference since (the open's own requests and dependents keep theirs).
         AssetWrap* wrap = _GetBundle(name);
-        if (wrap && wrap->Count <= 0) Unload(name);
+        if (wrap && wrap->Count <= 0)
+            for (const std::string& d : Close(name)) _UnLoadBundle(d, {});
     }
 }
 
@@ -210,14 +240,33 @@ bool AssetManager::StartBundle(const std::string& name) {
         return false;
     }
     if (Refuse(name)) return true;
+    if (startDepth_ >= kMaxDependencyDepth) {
+        Engine::Log::Error("AssetManager: dependency chain deeper than " +
+                           std::to_string(kMaxDependencyDepth) + " levels at " + name);
+        return true;
+    }
     m_AssetBundleLoadingList[name] = 1;
     auto job = std::make_unique<BundleJob>();
     job->name = name;
     job->deps = DependenciesOf(name);
     BundleJob& ref = *job;
     jobs_[name] = std::move(job);
+    ++startDepth_;
     Advance(ref);
+    --startDepth_;
     return !IsLoading(name);
+}
+
+bool AssetManager::WaitsFor(const std::string& from, const std::string& target) const {
+    std::string at = from;
+    for (size_t step = 0; step <= jobs_.size(); ++step) {
+        if (at == target) return true;
+        auto it = jobs_.find(at);
+        if (it == jobs_.end()) return false;
+        at = it->second->waitingFor;
+        if (at.empty() || !IsLoading(at)) return false;
+    }
+    return false;
 }
 
 bool AssetManager::Advance(BundleJob& job) {
@@ -226,13 +275,28 @@ bool AssetManager::Advance(BundleJob& job) {
         while (true) {
             if (!job.waitingFor.empty()) {
                 if (IsLoading(job.waitingFor)) return progressed;
+                // Its routine ended. One that did not open holds no reference of this bundle,
+                // so it leaves the list the release walks.
+                if (_GetBundle(job.waitingFor))
+                    ++job.next;
+                else
+                    job.deps.erase(job.deps.begin() + long(job.next));
                 job.waitingFor.clear();
                 progressed = true;
             }
             if (job.next >= job.deps.size()) break;
-            const std::string dep = job.deps[job.next++];
+            const std::string dep = job.deps[job.next];
             progressed = true;
-            if (!StartBundle(dep)) job.waitingFor = dep;
+            // Waiting for a routine that waits for this one would never end: that dependency
+            // is left out and takes no reference.
+            if (WaitsFor(dep, job.name)) {
+                NoteCycle(job.name, dep);
+                job.deps.erase(job.deps.begin() + long(job.next));
+                continue;
+            }
+            // Marked before its routine starts, so a dependency reaching back here sees it.
+            job.waitingFor = dep;
+            StartBundle(dep);
         }
         if (_GetBundle(job.name)) {  // a synchronous load overtook this open
             FinishOpen(job.name);
@@ -306,7 +370,7 @@ void AssetManager::Update() {
 }
 
 void AssetManager::Dispose(bool disposing) {
-    ++generation_;
+    generation_ = NextGeneration();
     for (auto& [name, job] : jobs_)
         if (job->request)
             if (auto bundle = job->request->assetBundle()) bundle->Unload(true);

@@ -31,6 +31,8 @@ class AssetManager : public AssetSingleton<AssetManager> {
 public:
     static constexpr const char* kManifestBundle = "StreamingAssets";
     static constexpr const char* kManifestKey = "StreamingAssets.asset/AssetBundleManifest.asset";
+    // The longest chain of bundles opened one for another (the manifest is outside data).
+    static constexpr size_t kMaxDependencyDepth = 64;
 
     // Replaces `key` by its bundle name and answers the asset name.
     static std::string GetBunldName(std::string& key);
@@ -81,8 +83,12 @@ public:
     void Update() override;
 
     // The atlas table dependencies are remapped through; null for none. The config holder
-    // binds its table here.
+    // binds its table here; it is read whenever a dependency list is made.
     void SetSpriteAtlasConfigMap(const Corvane::SpriteAtlasConfigMap* table) { atlasTable_ = table; }
+
+    // Changes with every Dispose and differs between instances: work scheduled for the store
+    // (the facade's delayed releases) compares it to know whether it still applies.
+    uint64_t Generation() const { return generation_; }
 
     // Whether an asynchronous open of the bundle is in progress.
     bool IsLoading(const std::string& name) const { return m_AssetBundleLoadingList.count(name) != 0; }
@@ -120,6 +126,9 @@ private:
     std::string BundlePath(const std::string& name) const;
     bool Refuse(const std::string& name) const;
     void NoteMissingAsset(const std::string& bundle, const std::string& asset) const;
+    void NoteCycle(const std::string& name, const std::string& dep) const;
+    // Whether the routine of `from`, following what each routine waits for, reaches `target`.
+    bool WaitsFor(const std::string& from, const std::string& target) const;
 
     // Starts the bundle routine for `name`: true when it ended at once, false when the caller
     // must wait until the name leaves the loading map.
@@ -128,13 +137,20 @@ private:
     bool Advance(BundleJob& job);
     void FinishOpen(const std::string& name);
     void Serve(const std::string& bundle, bool carry);
-    void Unload(const std::string& name);
+    // Removes and disposes an open record; answers the dependencies it held.
+    std::vector<std::string> Close(const std::string& name);
 
     std::unique_ptr<AssetDependency> assetDependency;
     const Corvane::SpriteAtlasConfigMap* atlasTable_ = nullptr;
     std::map<std::string, std::unique_ptr<BundleJob>> jobs_;
     std::map<std::string, AssetJob> assetJobs_;
-    uint64_t generation_ = 0;  // bumped by Dispose: routines of an earlier generation stop
+    std::vector<std::string> openChain_;  // synchronous opens whose dependencies are opening
+    size_t startDepth_ = 0;               // bundle routines started one inside another
+    static uint64_t NextGeneration() {
+        static uint64_t last = 0;  // main thread only
+        return ++last;
+    }
+    uint64_t generation_ = NextGeneration();  // renewed by Dispose: earlier routines stop
 };
 
 }  // namespace Asset

@@ -36,7 +36,13 @@ void GamePoolManager::Update() {
 void GamePoolManager::CheckPrefabItemCount() {
     if (!objPool_) return;
     for (auto& [name, entry] : objPool_->Pool) {
-        if (!entry->IsHave()) continue;
+        entry->ForgetDestroyed();
+        if (!entry->IsHave()) {
+            // Nothing idle and nothing out (its objects were destroyed by their users, or its
+            // load found no prefab): the references it holds serve nobody.
+            if (entry->UsedCount == 0 && entry->bundleReferences > 0) entry->Dispose(PoolDisposeLevel::Clear);
+            continue;
+        }
         entry->Dispose(entry->StandbyTime(currTime) > maxUnusedTime ? PoolDisposeLevel::Clear
                                                                     : PoolDisposeLevel::Cut);
     }

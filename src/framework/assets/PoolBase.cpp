@@ -56,7 +56,7 @@ bool PoolBase::ParkCopy(PrefabItem& entry, const std::string& name, const Asset:
         Engine::Log::Error("Load Asset Error:" + name);
         return false;
     }
-    RetrunToCache(copy, entry.name, true);
+    Park(copy, entry.name, true, false);  // the miss's load holds the reference already
     return true;
 }
 
@@ -92,24 +92,35 @@ void PoolBase::GetToCacheAsync(const std::string& name, std::function<void(Engin
         }
     std::weak_ptr<int> life = life_;
     Asset::AssetBundleCore::LoadAssetAsync(
-        name, [this, life, name, entryName, action = std::move(action), isSelf](Asset::AssetBundleInfo info) {
+        name,
+        [this, life, name, entryName, action = std::move(action), isSelf](Asset::AssetBundleInfo info) {
             if (life.expired()) return;
             PrefabItem& e = Entry(entryName);
             e.HoldBundleReference();
             if (!ParkCopy(e, name, info)) return;
             Engine::GameObject* go = e.Dequeue(!isSelf);
             if (go && action) action(go);
+        },
+        [this, life, entryName] {
+            // The bundle opened without the asset: the request still counted its reference.
+            if (!life.expired()) Entry(entryName).HoldBundleReference();
         });
 }
 
 void PoolBase::RetrunToCache(Engine::GameObject* obj, const std::string& key, bool reserve) {
+    Park(obj, key, reserve, true);
+}
+
+void PoolBase::Park(Engine::GameObject* obj, const std::string& key, bool reserve, bool handsOver) {
     if (!obj || obj->isDestroyed()) return;
     std::string entryName = obj->name();
     if (!key.empty()) {
         entryName = key;
         Asset::AssetManager::GetBunldName(entryName);
     }
-    Entry(entryName).Enqueue(obj, reserve);
+    PrefabItem& entry = Entry(entryName);
+    if (!entry.Enqueue(obj, reserve) || !handsOver) return;
+    if (reserve || (entry.bundleReferences == 0 && entry.UsedCount == 0)) entry.HoldBundleReference();
 }
 
 bool PoolBase::IsExist(const std::string& name) const {

@@ -40,6 +40,9 @@ public:
     void GetToCacheAsync(const std::string& name, std::function<void(Engine::GameObject*)> action,
                          bool isSelf);
     // Returns an object: under its own name when `key` is empty, else under the key's bundle name.
+    // An object parked as a reserve brings its loader's bundle reference with it (the
+    // preloader loads, copies and parks); so does one parked in an entry that holds none and
+    // has nothing out.
     void RetrunToCache(Engine::GameObject* obj, const std::string& key, bool reserve);
     // The entry exists and holds an idle object.
     bool IsExist(const std::string& name) const;
@@ -63,6 +66,8 @@ protected:
     // copy could be made.
     static bool HeldByMiss(const std::string& name);
     bool ParkCopy(PrefabItem& entry, const std::string& name, const Asset::AssetBundleInfo& info);
+    // The return without or with the hand-over of a loader's reference.
+    void Park(Engine::GameObject* obj, const std::string& key, bool reserve, bool handsOver);
 };
 
 class GameObjectPool : public PoolBase {

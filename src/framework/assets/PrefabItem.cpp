@@ -18,7 +18,14 @@ void PrefabItem::ForgetId(Engine::ObjectId id) {
     if (it != ids.end()) ids.erase(it);
 }
 
+void PrefabItem::ForgetDestroyed() {
+    const auto gone = std::remove_if(out.begin(), out.end(), [](const auto& h) { return !h.Get(); });
+    UsedCount = std::max(0, UsedCount - int32_t(out.end() - gone));
+    out.erase(gone, out.end());
+}
+
 Engine::GameObject* PrefabItem::Dequeue(bool reserve) {
+    ForgetDestroyed();  // keeps the list to the live objects
     while (!objList.empty()) {
         IsSingle = !reserve;
         LastUseTime = Util::GetTime();
@@ -37,36 +44,37 @@ Engine::GameObject* PrefabItem::Dequeue(bool reserve) {
         t->SetLocalRotation(Engine::Quaternion::identity());
         t->SetLocalScale(Engine::Vector3::one());
         ++UsedCount;
+        out.push_back(go);
         return go;
     }
     return nullptr;
 }
 
-void PrefabItem::Enqueue(Engine::GameObject* go, bool reserve) {
-    if (!go) return;
+bool PrefabItem::Enqueue(Engine::GameObject* go, bool reserve) {
+    if (!go) return false;
     const Engine::ObjectId id = Engine::IdOf(go);
     if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
         Engine::Log::Error("--------------------- exist gameobject:" + go->name());
-        return;
+        return false;
     }
     if (!reserve) UsedCount = std::max(0, UsedCount - 1);
-    // Objects parked while the entry holds no reference and has nothing out come from another
-    // loader (the preloader): its bundle reference passes to the pool.
-    if (bundleReferences == 0 && UsedCount == 0 && !reserve) bundleReferences = 1;
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const auto& h) { return h.id() == id; }), out.end());
     // The live idle objects only: a destroyed object's id goes with it.
     ids.erase(
         std::remove_if(ids.begin(), ids.end(), [](Engine::ObjectId i) { return !Engine::ResolveObject(i); }),
         ids.end());
     if (int(objList.size()) >= kMaxIdle) {
         Engine::Object::Destroy(go);
-        return;
+        return true;
     }
     ids.push_back(id);
     go->transform()->SetParent(parent.Get(), false);
     objList.push_back(go);
+    return true;
 }
 
 int PrefabItem::Dispose(PoolDisposeLevel level) {
+    ForgetDestroyed();
     int popped = 0;
     while (int(objList.size()) > int(level)) {
         const Engine::Handle<Engine::GameObject> top = objList.back();

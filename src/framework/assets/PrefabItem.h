@@ -25,8 +25,9 @@ public:
     // Takes the top live idle object; with `reserve`, taking the last one leaves a copy of it
     // as the spare. Null when nothing live is idle.
     Engine::GameObject* Dequeue(bool reserve);
-    // Parks an object; a double return is refused (logged), the sixth idle object destroyed.
-    void Enqueue(Engine::GameObject* go, bool reserve);
+    // Parks an object; a double return is refused (logged, false), the sixth idle object
+    // destroyed.
+    bool Enqueue(Engine::GameObject* go, bool reserve);
     // Destroys idle objects down to `level`; Clear with nothing in use also returns the bundle
     // references the entry holds. Answers the number of objects popped.
     int Dispose(PoolDisposeLevel level);
@@ -37,6 +38,8 @@ public:
 
     // A load by a take on a miss took one bundle reference for this entry.
     void HoldBundleReference() { ++bundleReferences; }
+    // Objects handed out that their users destroyed instead of returning are no longer in use.
+    void ForgetDestroyed();
 
     std::vector<Engine::Handle<Engine::GameObject>> objList;
     std::string name;
@@ -50,6 +53,8 @@ public:
     // Bundle references this entry returns when it is cleared with nothing in use: one per
     // load made on a miss, or the one handed over with objects parked by another loader.
     int32_t bundleReferences = 0;
+    // The objects handed out and not returned: how the entry learns of their destruction.
+    std::vector<Engine::Handle<Engine::GameObject>> out;
 
 private:
     void ForgetId(Engine::ObjectId id);

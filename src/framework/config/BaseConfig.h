@@ -12,6 +12,7 @@
 #include "framework/config/ConfigJson.h"
 #include "framework/config/ConfigLineParser.h"
 #include "framework/config/ConfigStatus.h"
+#include "framework/config/ConfigTextSource.h"
 
 namespace Corvane {
 
@@ -24,12 +25,16 @@ public:
 
     // Loads the table from its file text, starting from an empty state.
     virtual ConfigStatus Initialize(std::string_view jsonData) = 0;
+    // The same from a shared text. Tables that keep raw rows keep the shared text itself
+    // instead of a copy; the others convert it at once, as Initialize does.
+    virtual ConfigStatus InitializeShared(ConfigText text) { return Initialize(text.text); }
     // Drops what the table converted.
     virtual void Dispose() = 0;
 
-    // The line parser: replaces the raw rows with those of `jsonData`. On a failure the table
-    // holds no rows.
+    // The line parser: replaces the raw rows with those of `jsonData` (a padded copy), or of
+    // the shared text held as it is. On a failure the table holds no rows.
     ConfigStatus Init(std::string_view jsonData);
+    ConfigStatus Init(ConfigText shared);
 
     // The stored row text of `id` converted to a T; nothing when there is no such row or it
     // does not convert (logged, naming the table and the id).
@@ -58,8 +63,12 @@ protected:
 
 private:
     void LogRowNotConverted(int32_t id, const std::string& why) const;
+    // Replaces the rows with those of `text`, of which `readable` bytes may be read.
+    ConfigStatus Hold(std::shared_ptr<const void> owner, std::string_view text, std::size_t readable);
 
-    PaddedText text;                              // the file text the rows point into
+    std::shared_ptr<const void> owner;            // keeps `text` alive
+    std::string_view text;                        // the file text the rows point into
+    std::size_t readable = 0;                     // bytes readable from text.data()
     std::vector<ConfigRow> rows;                  // raw rows in file order
     std::unordered_map<int32_t, uint32_t> datas;  // id -> position in `rows`
 };
@@ -77,7 +86,8 @@ template <class T>
 bool BaseConfig::ConvertRow(std::size_t index, T& out) const {
     const ConfigRow& row = rows[index];
     std::string why;
-    if (!ConvertConfigRow(text, std::string_view(text.Data() + row.span.offset, row.span.length), out, why)) {
+    const std::string_view region(text.data(), readable);
+    if (!ConvertConfigRow(region, std::string_view(text.data() + row.span.offset, row.span.length), out, why)) {
         LogRowNotConverted(row.id, why);
         return false;
     }

@@ -10,6 +10,8 @@ namespace Corvane {
 class BundleConfigSource : public ConfigTextSource {
 public:
     std::optional<std::string> LoadText(std::string_view bundle, std::string_view asset) override;
+    // The text asset's own bytes, kept alive by the asset.
+    std::optional<ConfigText> LoadShared(std::string_view bundle, std::string_view asset) override;
     // Releases a reference only when a load took one: a load that found no bundle took none,
     // and releasing for it would drop a reference someone else holds.
     void ReleaseBundle(std::string_view bundle) override;

@@ -169,16 +169,17 @@ std::vector<std::size_t> MemberLines(std::string_view text) {
 }  // namespace
 
 template <class T>
-bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, std::string& why) {
+bool ConvertConfigRow(std::string_view readable, std::string_view text, T& out, std::string& why) {
     if (text.empty()) {
         why = "empty row";
         return false;
     }
-    // Text inside `owner` is followed by readable bytes and its padding, so the reader reads it
-    // in place; any other text is copied first.
+    // A row followed by the reader's padding inside the readable range is read in place; any
+    // other text (the last rows of a file without padding, text from elsewhere) is copied.
     const auto at = reinterpret_cast<std::uintptr_t>(text.data());
-    const auto begin = reinterpret_cast<std::uintptr_t>(owner.Data());
-    const bool inside = at >= begin && at + text.size() <= begin + owner.Size();
+    const auto begin = reinterpret_cast<std::uintptr_t>(readable.data());
+    const bool inside = readable.data() != nullptr && at >= begin &&
+                        at - begin + text.size() + simdjson::SIMDJSON_PADDING <= readable.size();
     dom::element root;
     if (auto e = Parser().parse(text.data(), text.size(), !inside).get(root)) {
         why = ErrorText(e);
@@ -212,7 +213,7 @@ ConfigStatus ConvertConfigFile(std::string_view text, const ConfigFileVisitor<T>
 }
 
 #define CORVANE_CONFIG_ROW(T) \
-    template bool ConvertConfigRow<T>(const PaddedText&, std::string_view, T&, std::string&);
+    template bool ConvertConfigRow<T>(std::string_view, std::string_view, T&, std::string&);
 #define CORVANE_CONFIG_FILE(T) \
     template ConfigStatus ConvertConfigFile<T>(std::string_view, const ConfigFileVisitor<T>&);
 

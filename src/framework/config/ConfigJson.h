@@ -50,11 +50,18 @@ private:
     std::size_t size_ = 0;
 };
 
-// Converts one row object. Text inside `owner` (whose padding follows it) is read in place;
-// other text is copied first.
+// Converts one row object. Text inside `readable` with the reader's padding still inside it
+// after the row is read in place; other text is copied first.
 // False, with the reason in `why`, when the row does not convert.
 template <class T>
-bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, std::string& why);
+bool ConvertConfigRow(std::string_view readable, std::string_view text, T& out, std::string& why);
+// The same with the padded text `owner` (its padding included) as the readable range.
+template <class T>
+bool ConvertConfigRow(const PaddedText& owner, std::string_view text, T& out, std::string& why) {
+    const std::string_view readable =
+        owner.Data() ? std::string_view(owner.Data(), owner.Size() + PaddedText::kPadding) : std::string_view();
+    return ConvertConfigRow(readable, text, out, why);
+}
 
 // Converts a whole file: a JSON object of row objects. `each` receives every member's name,
 // its converted row and the member's 1-based line, in file order, and may stop the load by

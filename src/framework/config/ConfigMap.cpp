@@ -37,13 +37,13 @@ ConfigStatus ConfigMap::InitializeConfData(ConfigTextSource& source) {
     int32_t taken = 0;
     ConfigStatus status;
     for (auto& [file, table] : configList) {
-        std::optional<std::string> text = source.LoadText(kBundle, file);
+        std::optional<ConfigText> text = source.LoadShared(kBundle, file);
         ++taken;
         if (!text) {
             status = ConfigStatus::Fail(0, file + ": missing from bundle " + kBundle);
             break;
         }
-        status = table->Initialize(*text);
+        status = table->InitializeShared(std::move(*text));
         if (!status) {
             status.message = file + (status.line ? " line " + std::to_string(status.line) : std::string()) +
                              ": " + status.message;

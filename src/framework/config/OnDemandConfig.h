@@ -19,6 +19,11 @@ public:
         Dispose();
         return status;
     }
+    ConfigStatus InitializeShared(ConfigText shared) override {
+        ConfigStatus status = Init(std::move(shared));
+        Dispose();
+        return status;
+    }
     // Drops the converted records only: until the next load, lookups convert again from the
     // raw rows still held.
     void Dispose() override {

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "framework/core/HandlerChain.h"
 #include "framework/core/UtilLua.h"
@@ -39,6 +40,11 @@ bool CheckType(B_EventType type, const char* what) {
     UtilLua::LogError(std::string("EventManager.") + what + ": unknown event id " +
                       std::to_string(static_cast<int32_t>(type)));
     return false;
+}
+
+void LogHandlerFailure(B_EventType type, const char* what) {
+    UtilLua::LogError("EventManager: handler of event " + std::to_string(static_cast<int32_t>(type)) +
+                      " failed: " + what);
 }
 
 }  // namespace
@@ -105,13 +111,17 @@ void EventManager::DispatchPending() {
             run = bus.chains[static_cast<size_t>(p.type)].Entries();
         }
         if (!run) continue;
-        try {
-            for (const Chain::Entry& e : *run) {
-                if (e.owner == mainThread && e.handler.Alive()) e.handler(p.data);
+        for (const Chain::Entry& e : *run) {
+            if (e.owner != mainThread || !e.handler.Alive()) continue;
+            // Nobody raised this on the main thread to catch the failure: it is logged, and the
+            // other handlers and the rest of the frame's notifications are still delivered.
+            try {
+                e.handler(p.data);
+            } catch (const std::exception& ex) {
+                LogHandlerFailure(p.type, ex.what());
+            } catch (...) {
+                LogHandlerFailure(p.type, "an exception that is not a std::exception");
             }
-        } catch (const std::exception& ex) {
-            UtilLua::LogError("EventManager: handler of event " +
-                              std::to_string(static_cast<int32_t>(p.type)) + " failed: " + ex.what());
         }
     }
 }
@@ -124,7 +134,16 @@ void EventManager::BindMainThread() {
 
 Engine::World::HookId EventManager::HookIntoFrame(Engine::World& world) {
     BindMainThread();
-    return world.AddFrameHook(Engine::FramePhase::Input, [] { DispatchPending(); });
+    // One hook per world, told apart by the world's identity (an ended world's address may be
+    // taken by the next one). Main thread only, like the frame.
+    static std::vector<std::pair<uint32_t, Engine::World::HookId>> hooked;
+    for (const auto& [serial, hook] : hooked) {
+        if (serial == world.serial()) return hook;
+    }
+    const Engine::World::HookId hook =
+        world.AddFrameHook(Engine::FramePhase::Input, [] { DispatchPending(); });
+    hooked.emplace_back(world.serial(), hook);
+    return hook;
 }
 
 }  // namespace Corvane

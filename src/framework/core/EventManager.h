@@ -27,7 +27,8 @@ public:
     static void Notify(B_EventType type, const std::any& data = {});
 
     // Main thread, once per frame: delivers the notifications raised on other threads to the
-    // main thread's handlers. A handler's exception is logged and ends that notification's run.
+    // main thread's handlers. A handler's exception, of any type, is logged; the other handlers
+    // and the other notifications are delivered all the same.
     static void DispatchPending();
 
     // Makes the calling thread the main thread (the one whose frame runs DispatchPending).
@@ -35,7 +36,8 @@ public:
     static void BindMainThread();
 
     // Makes the calling thread the main thread and runs DispatchPending in the world's phase
-    // for thread results, every frame. The start-up calls it once for the client's world.
+    // for thread results, every frame. The "StartUp" command calls it for the current world; a
+    // further call for the same world adds no second hook and answers the first one's id.
     static Engine::World::HookId HookIntoFrame(Engine::World& world);
 };
 

@@ -14,10 +14,12 @@ class LocalSave {
 public:
     static std::string Get(std::string_view key, std::string_view defaultValue);
     static int32_t GetInt(std::string_view key, int32_t defaultValue);
-    static void Set(std::string_view key, std::string_view value);
-    static void SetInt(std::string_view key, int32_t value);
+    // The writes answer whether the change reached the disk; a failure is logged by the store,
+    // which keeps the value in memory for its next write.
+    static bool Set(std::string_view key, std::string_view value);
+    static bool SetInt(std::string_view key, int32_t value);
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
+    static bool DeleteKey(std::string_view key);
 
     // The on/off switches ("Music", "Audio", "ClickEffect", "ShowBattleTips", "ShowHp"): on when
     // the stored text is "1", empty or absent.

@@ -24,7 +24,9 @@ struct ScriptObject {
 };
 
 // One argument or result of a script call: nil, boolean, number, integer, string or object.
-// Integers are 64-bit and stay integers on the Lua side; numbers are doubles.
+// Numbers are doubles. Integers are 64-bit here but become Lua numbers (doubles) on the Lua side,
+// exact only up to 2^53 in magnitude: a host refuses a call with a larger integer, with a clear
+// error, rather than round it.
 using ScriptValue = std::variant<std::monostate, bool, double, int64_t, std::string, ScriptObject>;
 using ScriptValues = std::vector<ScriptValue>;
 
@@ -51,7 +53,13 @@ public:
     static IScriptHost* Current();
 
     // Calls through the registered host; nullopt when none is registered.
-    static std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args);
+    static std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args) {
+        if (host_ == nullptr) return std::nullopt;
+        return host_->Call(path, args);
+    }
+
+private:
+    static inline IScriptHost* host_ = nullptr;
 };
 
 }  // namespace Corvane

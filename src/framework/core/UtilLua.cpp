@@ -1,13 +1,17 @@
 #include "framework/core/UtilLua.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
@@ -25,8 +29,16 @@ namespace Corvane {
 
 std::optional<ScriptValues> UtilLua::CallMethod(std::string_view module, std::string_view func,
                                                 std::span<const ScriptValue> args) {
+    const size_t size = module.size() + 1 + func.size();
+    char buffer[128];
+    if (size <= sizeof buffer) {  // the usual short path: no allocation per call
+        std::memcpy(buffer, module.data(), module.size());
+        buffer[module.size()] = '.';
+        std::memcpy(buffer + module.size() + 1, func.data(), func.size());
+        return ScriptHost::Call(std::string_view(buffer, size), args);
+    }
     std::string path;
-    path.reserve(module.size() + 1 + func.size());
+    path.reserve(size);
     path.append(module).append(".").append(func);
     return CallMethod(path, args);
 }
@@ -112,14 +124,25 @@ std::string Trimmed(std::string text) {
     return text.substr(b, e - b);
 }
 
+// The path of a file of the data folder. Its first use in the run deletes the temporaries that a
+// killed write left beside it, as the preferences do when they open.
+std::string DataFile(const char* name) {
+    std::string path = UtilLua::DataPath() + name;
+    static std::mutex lock;
+    static std::set<std::string> cleaned;
+    std::lock_guard guard(lock);
+    if (cleaned.insert(path).second) Engine::AtomicFile::RemoveLeftovers(path);
+    return path;
+}
+
 std::string ReadVersionFile(const char* name, const std::string& fallback) {
-    std::optional<std::string> text = Engine::AtomicFile::Read(UtilLua::DataPath() + name);
+    std::optional<std::string> text = Engine::AtomicFile::Read(DataFile(name));
     return text ? Trimmed(std::move(*text)) : fallback;
 }
 
 void WriteDataFile(const char* name, std::string_view text) {
     std::string error;
-    if (!Engine::AtomicFile::Write(UtilLua::DataPath() + name, text, &error)) {
+    if (!Engine::AtomicFile::Write(DataFile(name), text, &error)) {
         UtilLua::LogError(std::string("cannot store ") + name + ": " + error);
     }
 }
@@ -130,7 +153,7 @@ constexpr const char* kLangVersionFile = "langversion.txt";
 // The stored language versions; an empty object when the file is absent, null or not an object
 // of strings (logged: a broken file must not fail every start).
 LangVersions ReadLangVersions() {
-    std::optional<std::string> text = Engine::AtomicFile::Read(UtilLua::DataPath() + kLangVersionFile);
+    std::optional<std::string> text = Engine::AtomicFile::Read(DataFile(kLangVersionFile));
     if (!text) return LangVersions::object();
     LangVersions map = LangVersions::parse(*text, nullptr, false);
     if (map.is_null() && !map.is_discarded()) return LangVersions::object();
@@ -239,6 +262,7 @@ std::string UtilLua::GetFileText(const std::string& path) {
 }
 
 void UtilLua::ClearMemory() {
+    Engine::Resources::UnloadUnusedAssets();
     if (IScriptHost* host = ScriptHost::Current()) host->CollectGarbage();
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/Vector4.h"
 #include "framework/core/ScriptHost.h"
 
 namespace Corvane {
@@ -93,11 +95,22 @@ public:
     // The engine's random range; the integer form excludes `max`.
     static int Random(int min, int max);
     static float Random(float min, float max);
+    // (random x in [range.x, range.y], 0, random z in [range.z, range.w]).
+    static Engine::Vector3 RandomVector3Yzero(Engine::Vector4 range);
+
+    // Numeric conversions of a script value: nil is 0, a boolean 0 or 1, a number rounds to
+    // the nearest integer (ties to even), a text is read as a decimal number. Nothing, logged,
+    // for an object, unreadable text or a value outside the target type. Float rounds to 2
+    // decimals, ties to even.
+    static std::optional<int32_t> Int(const ScriptValue& value);
+    static std::optional<int64_t> Long(const ScriptValue& value);
+    static std::optional<float> Float(const ScriptValue& value);
 
     // The whole text of a file; empty (logged) when it cannot be read.
     static std::string GetFileText(const std::string& path);
 
-    // Collects the script state's garbage when a script host is registered.
+    // Frees the engine's unused loaded objects, then runs a full collection of the script state
+    // when a script host is registered.
     static void ClearMemory();
 
     // The object at the relative path under the node, or under the node's parent; null when

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
 namespace Corvane {
 
 Controller& Controller::Instance() {
@@ -25,16 +28,16 @@ void Controller::InitializeController() {
 
 void Controller::ExecuteCommand(IMessage& message) {
     CommandFactory factory;
-    std::vector<IView*> views;
+    std::vector<std::pair<IView*, uint64_t>> views;
     {
         std::lock_guard lock(m_syncRoot);
         auto it = m_commandMap.find(message.Name());
         if (it != m_commandMap.end()) {
             factory = it->second;
         } else {
-            for (const auto& [view, names] : m_viewCmdMap) {
-                if (std::find(names.begin(), names.end(), message.Name()) != names.end())
-                    views.push_back(view);
+            for (const ViewEntry& entry : m_viewCmdMap) {
+                if (std::find(entry.names.begin(), entry.names.end(), message.Name()) != entry.names.end())
+                    views.emplace_back(entry.view, entry.serial);
             }
         }
     }
@@ -42,7 +45,30 @@ void Controller::ExecuteCommand(IMessage& message) {
         if (std::unique_ptr<ICommand> command = factory()) command->Execute(message);
         return;
     }
-    for (IView* view : views) view->OnMessage(message);
+    // An earlier view may forget or destroy a later one: each is checked just before its call.
+    for (const auto& [view, serial] : views) {
+        if (Listening(view, serial)) view->OnMessage(message);
+    }
+}
+
+bool Controller::Listening(IView* view, uint64_t serial) const {
+    {
+        std::lock_guard lock(m_syncRoot);
+        const bool known = std::any_of(m_viewCmdMap.begin(), m_viewCmdMap.end(), [&](const ViewEntry& e) {
+            return e.view == view && e.serial == serial;
+        });
+        if (!known) return false;
+    }
+    // Still registered, so still alive: a view component forgets itself when it is destroyed.
+    const auto* component = dynamic_cast<const Engine::Component*>(view);
+    if (component == nullptr) return true;
+    if (component->isDestroyed()) return false;
+    // Destroying an object destroys its subtree: an ancestor marked for destruction counts too.
+    const Engine::GameObject* object = component->gameObject();
+    for (const Engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->isDestroyed()) return false;
+    }
+    return true;
 }
 
 void Controller::RegisterCommand(const std::string& name, CommandFactory command) {
@@ -53,14 +79,15 @@ void Controller::RegisterCommand(const std::string& name, CommandFactory command
 void Controller::RegisterViewCommand(IView* view, const std::vector<std::string>& names) {
     if (view == nullptr) return;
     std::lock_guard lock(m_syncRoot);
-    for (auto& [known, list] : m_viewCmdMap) {
-        if (known != view) continue;
+    for (ViewEntry& entry : m_viewCmdMap) {
+        if (entry.view != view) continue;
         for (const auto& name : names) {
-            if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+            if (std::find(entry.names.begin(), entry.names.end(), name) == entry.names.end())
+                entry.names.push_back(name);
         }
         return;
     }
-    m_viewCmdMap.emplace_back(view, names);
+    m_viewCmdMap.push_back(ViewEntry{view, ++m_lastViewSerial, names});
 }
 
 bool Controller::HasCommand(const std::string& name) const {
@@ -75,9 +102,9 @@ void Controller::RemoveCommand(const std::string& name) {
 
 void Controller::RemoveViewCommand(IView* view, const std::vector<std::string>& names) {
     std::lock_guard lock(m_syncRoot);
-    for (auto& [known, list] : m_viewCmdMap) {
-        if (known != view) continue;
-        for (const auto& name : names) list.erase(std::remove(list.begin(), list.end(), name), list.end());
+    for (ViewEntry& entry : m_viewCmdMap) {
+        if (entry.view != view) continue;
+        for (const auto& name : names) std::erase(entry.names, name);
     }
 }
 
@@ -87,7 +114,7 @@ namespace Corvane {
 
 void Controller::RemoveView(IView* view) {
     std::lock_guard lock(m_syncRoot);
-    std::erase_if(m_viewCmdMap, [view](const auto& entry) { return entry.first == view; });
+    std::erase_if(m_viewCmdMap, [view](const ViewEntry& entry) { return entry.view == view; });
 }
 
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
 // Maps command names to command classes and views to the names they listen to. Both maps are
 // guarded by one lock; commands and views run after it is released, on the sender's thread.
+// A message goes to the views that listened when it was sent, less those forgotten or destroyed
+// (a view component marked for destruction) by an earlier view of the same dispatch.
 class Controller : public IController {
 public:
     static Controller& Instance();
@@ -53,9 +56,17 @@ private:
     static inline std::atomic<Controller*> m_instance{nullptr};  // lives for the whole run
     static inline std::mutex m_staticSyncRoot;
 
+    struct ViewEntry {
+        IView* view;
+        uint64_t serial;  // tells a forgotten view from a new one at the same address
+        std::vector<std::string> names;
+    };
+    bool Listening(IView* view, uint64_t serial) const;
+
     std::map<std::string, CommandFactory> m_commandMap;
     // Views in the order they were first seen, each with the names it listens to.
-    std::vector<std::pair<IView*, std::vector<std::string>>> m_viewCmdMap;
+    std::vector<ViewEntry> m_viewCmdMap;
+    uint64_t m_lastViewSerial = 0;
     mutable std::mutex m_syncRoot;
 };
 

@@ -1,6 +1,8 @@
 #include "framework/facade/StartUpCommand.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/core/EventManager.h"
 #include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
@@ -29,6 +31,8 @@ void StartUpCommand::BindManager(std::string_view name, Adder adder) {
 
 void StartUpCommand::Execute(IMessage&) {
     AppFacade& facade = AppFacade::Instance();
+    // Notifications raised on other threads reach the main thread's handlers from the next frame.
+    if (Engine::World* world = Engine::World::Current()) EventManager::HookIntoFrame(*world);
     facade.RegisterCommand<SocketCommand>(std::string(NotiConst::DISPATCH_MESSAGE));
     for (std::string_view name :
          {ManagerName::Lua, ManagerName::Sound, ManagerName::Timer, ManagerName::Network, ManagerName::Thread,

@@ -9,9 +9,11 @@
 
 namespace Corvane {
 
-// Registers "DispatchMessage" and adds the framework managers to the object "GameManager", in this
-// order and under these names: "LuaManager", "SoundManager", "TimeManager", "NetworkManager",
-// "ThreadManager", "GameManager", "DownloadManager". Names already registered are skipped.
+// Hooks the event bus's delivery of cross-thread notifications into the current world's frame
+// (once per world), registers "DispatchMessage" and adds the framework managers to the object
+// "GameManager", in this order and under these names: "LuaManager", "SoundManager", "TimeManager",
+// "NetworkManager", "ThreadManager", "GameManager", "DownloadManager". Names already registered
+// are skipped.
 class StartUpCommand : public ControllerCommand {
 public:
     void Execute(IMessage& message) override;

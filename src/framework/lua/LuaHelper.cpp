@@ -1,7 +1,9 @@
 #include "framework/lua/LuaHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/lua/LuaState.h"
 #include "framework/facade/AppFacade.h"
+#include "framework/lua/LuaManager.h"
 
 namespace Corvane {
 
@@ -15,6 +17,13 @@ SoundManager* LuaHelper::GetSoundManager() {
 
 DownloadManager* LuaHelper::GetDownloadManager() {
     return AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
+}
+
+const Engine::ClassInfo* LuaHelper::GetType(std::string_view classname) {
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    Engine::LuaState* state = host != nullptr ? host->State() : nullptr;
+    if (state == nullptr || !state->IsOpen()) return nullptr;
+    return Engine::FindClass(state->L(), classname);
 }
 
 void LuaHelper::Dispose() {

@@ -6,6 +6,10 @@
 #include "engine/lua/LuaFunction.h"
 #include "framework/facade/FrameworkManagers.h"
 
+namespace Engine {
+struct ClassInfo;
+}
+
 namespace Corvane {
 
 // Access to some managers for Lua and the system's code.
@@ -22,6 +26,10 @@ public:
     static inline std::function<void()> disposeBattleManager;
     static inline std::function<void()> disposeDropManager;
     static inline std::function<void()> disposeRoleManager;
+
+    // The class bound under that name in the current Lua host's state ("Engine.GameObject"); null
+    // when there is no such class or no open host.
+    static const Engine::ClassInfo* GetType(std::string_view classname);
 
     // Calls `func` with the bytes, then logs "OnCallLuaFunc length:>>" and their length (warning).
     static void OnCallLuaFunc(std::string_view buffer, const Engine::LuaFunction& func);

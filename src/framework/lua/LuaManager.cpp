@@ -9,9 +9,9 @@
 #include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/LuaConst.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
-#include "framework/lua/LuaHostPaths.h"
 
 namespace Corvane {
 
@@ -69,9 +69,9 @@ void LuaManager::InitStart() {
         return;
     }
     if (AppConstLua::DebugMode) {
-        loader->AddSearchPath(LuaHostPaths::ProjectLuaRoot());
-        loader->AddSearchPath(LuaHostPaths::FrameworkRoot() + "/Lua");
-        loader->AddSearchPath(LuaHostPaths::BindingLuaFolder());
+        loader->AddSearchPath(AppConstLua::ProjectLuaRoot());
+        loader->AddSearchPath(LuaConst::luaDir());
+        loader->AddSearchPath(LuaConst::bindLuaDir());
     } else {
         loader->AddSearchPath(Asset::AppConst::DataPath() + "lua");
     }
@@ -136,38 +136,73 @@ void LuaManager::Restart() {
     facade.AddManager<LuaManager>(ManagerName::Lua);
 }
 
+// The alternatives of ScriptValue by index, as the switch below takes them.
+static_assert(std::is_same_v<std::variant_alternative_t<1, ScriptValue>, bool> &&
+              std::is_same_v<std::variant_alternative_t<2, ScriptValue>, double> &&
+              std::is_same_v<std::variant_alternative_t<3, ScriptValue>, int64_t> &&
+              std::is_same_v<std::variant_alternative_t<4, ScriptValue>, std::string> &&
+              std::is_same_v<std::variant_alternative_t<5, ScriptValue>, ScriptObject>);
+
+void LuaManager::PushObject(lua_State* L, std::string_view path, const ScriptObject& object) {
+    auto it = ObjectKinds().find(object.kind);
+    if (!object || it == ObjectKinds().end()) {
+        if (object)
+            Engine::Log::Error("Lua call '" + std::string(path) + "': no binding for object kind " +
+                               std::to_string(object.kind));
+        lua_pushnil(L);
+    } else {
+        it->second(L, object.id);
+    }
+}
+
+inline bool LuaManager::PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg, int index) {
+    switch (arg.index()) {
+        case 1:
+            lua_pushboolean(L, *std::get_if<bool>(&arg));
+            return true;
+        case 2:
+            lua_pushnumber(L, *std::get_if<double>(&arg));
+            return true;
+        case 3: {
+            const int64_t n = *std::get_if<int64_t>(&arg);
+            if (!Engine::ExactInLua(n)) [[unlikely]] {
+                Engine::Detail::RefuseInexactInteger(path, index, std::to_string(n));
+                return false;
+            }
+            lua_pushnumber(L, lua_Number(n));
+            return true;
+        }
+        case 4: {
+            const std::string& text = *std::get_if<std::string>(&arg);
+            lua_pushlstring(L, text.data(), text.size());
+            return true;
+        }
+        case 5:
+            PushObject(L, path, *std::get_if<ScriptObject>(&arg));
+            return true;
+        default:
+            lua_pushnil(L);
+            return true;
+    }
+}
+
 std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<const ScriptValue> args) {
     if (!lua || !lua->IsOpen()) return std::nullopt;
-    std::vector<Engine::LuaValue> values;
-    values.reserve(args.size());
-    for (const ScriptValue& arg : args) {
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::monostate>) {
-                    values.emplace_back();
-                } else if constexpr (std::is_same_v<V, ScriptObject>) {
-                    auto it = ObjectKinds().find(v.kind);
-                    if (!v || it == ObjectKinds().end()) {
-                        if (v)
-                            Engine::Log::Error("Lua call '" + std::string(path) +
-                                               "': no binding for object kind " + std::to_string(v.kind));
-                        values.emplace_back();
-                    } else {
-                        ObjectPusher pusher = it->second;
-                        uint64_t id = v.id;
-                        values.push_back(
-                            Engine::LuaValue::FromPusher([pusher, id](lua_State* L) { pusher(L, id); }));
-                    }
-                } else {
-                    values.emplace_back(v);
-                }
-            },
-            arg);
-    }
-    Engine::LuaCallResult result = lua->CallArgs(path, values);
+    Engine::LuaCallResult result = lua->CallPushing(path, [&](lua_State* L) {
+        // A runaway argument list is cut, never overflows the stack. The call's start leaves room
+        // for a short list.
+        const bool room = args.size() <= kArgumentRoom || lua_checkstack(L, int(args.size()) + 1);
+        int pushed = 0;
+        for (const ScriptValue& arg : args) {
+            if (!room && !lua_checkstack(L, 2)) break;
+            if (!PushScriptValue(L, path, arg, pushed + 1)) return -1;
+            ++pushed;
+        }
+        return pushed;
+    });
     if (!result.Ok()) return std::nullopt;
     ScriptValues out;
+    if (result.values.empty()) return out;
     out.reserve(result.values.size());
     for (const auto& v : result.values) {
         switch (v.GetKind()) {

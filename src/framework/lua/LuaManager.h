@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/lua/LuaState.h"
 #include "engine/lua/LuaValue.h"
 #include "framework/core/ScriptHost.h"
 #include "framework/facade/Base.h"
 #include "framework/lua/LuaLoader.h"
 
 namespace Engine {
-class LuaState;
 class LuaLooper;
 }  // namespace Engine
 
@@ -75,13 +75,19 @@ public:
     Engine::LuaState* State() { return lua.get(); }
     LuaLoader* Loader() { return loader.get(); }
 
-    // IScriptHost: calls for the framework's own code. Integers arrive as Lua numbers; results that
-    // are not nil, booleans, numbers or strings come back as nil.
+    // IScriptHost: calls for the framework's own code. Integers arrive as Lua numbers, exactly up to
+    // 2^53 in magnitude; a call with a larger one is refused (logged, nullopt, nothing called).
+    // Results that are not nil, booleans, numbers or strings come back as nil.
     std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args) override;
     void CollectGarbage() override { LuaGC(); }
 
 private:
     void OpenLibs();
+    // Free stack slots a call into the state is sure of after its function is pushed.
+    static constexpr size_t kArgumentRoom = Engine::LuaState::kCallRoom;
+    // Pushes argument `index` (1-based); false, logged, for an integer beyond 2^53.
+    static bool PushScriptValue(lua_State* L, std::string_view path, const ScriptValue& arg, int index);
+    [[gnu::noinline]] static void PushObject(lua_State* L, std::string_view path, const ScriptObject& object);
     Engine::LuaCallResult Closed(std::string_view funcName) const;
 
     std::unique_ptr<Engine::LuaState> lua;

@@ -359,6 +359,37 @@ TEST_F(DamageFixture, TableOfTheDamagePipeline) {
     }
 }
 
+// Every step of the pipeline at once, one draw (the spread): a forced critical, so no critical
+// draw, and equal miss and hit, so no miss draw. The critical multiplier comes before the damage
+// modifier, which comes before the skill bonus.
+TEST_F(DamageFixture, EveryFactorAtOnceInItsOrder) {
+    Set(atk, A::PAtk, 2000);
+    Set(tgt, A::PDef, 1000);
+    Set(atk, A::AtkEnh, 2000);
+    Set(tgt, A::BeAtkEnh, 1000);
+    Set(tgt, A::DamReduce, 1000);
+    Set(atk, A::CriDam, 5000);
+    Set(atk, A::SkillBuff, 1000);
+    Set(atk, A::Lv, 4);
+    Set(tgt, A::Lv, 2);
+    battle.type = BattleType::Chapter;
+    battle.chapterStay = 200;
+    battle.draws = {4000};
+    auto d = Run(
+        kScaledNormal, [](SkillEffectConfig& row) { row.eff_critical = 1; },
+        [](BattleEffectInfo& r) {
+            r.skillFactor = 15000;
+            r.skillGroupSubType = 1;
+            r.modify.Set(1, {0, 100, 5000});
+        });
+    // 2000 x 1.5 = 3000; x 1.2 x 1.1 = 3960; defence: 3960 x 2000 / (5 x 1000 + 2000) = 1131;
+    // reduction 10 %: 1017; critical x 2.0: 2034; modifier + 100 then x 1.5: 3201; skill bonus
+    // x 1.1: 3521; level gap 2: x 1.04 = 3661; chapter stay x 1.2: 4393; spread 4000: x 1.01.
+    EXPECT_EQ(d->damage, 4436);
+    EXPECT_TRUE(d->crit);
+    EXPECT_EQ(battle.drawn, 1);
+}
+
 TEST_F(DamageFixture, CriticalModifierLiftsTheCapAndStillDraws) {
     Set(atk, A::Cri, 9000);
     battle.draws = {9990, 5000};

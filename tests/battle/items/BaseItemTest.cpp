@@ -53,6 +53,30 @@ TEST_F(ItemTest, PieceAttributesGrowWithStarsAndFaction) {
     EXPECT_EQ((*twice->Attrs())[3], 250);  // a later flat row for the same id replaces the earlier
 }
 
+// The widths of the growth products are part of the result: the star product wraps in 32 bits,
+// the faction product is taken in 64.
+TEST_F(ItemTest, StarProductWrapsIn32BitsFactionProductIsTakenIn64) {
+    TestRows::Load(TestRows::Tables().equipConfigMap,
+                   {{204, R"({"id":204,"attribute":[[3,1,100000]],"camp_other_value":50000})"}});
+    struct Case {
+        int32_t stars;
+        int32_t camp;  // the piece's faction; the wearer's is 2
+        int32_t want;
+    };
+    const Case cases[] = {
+        {30000, 0, 100000 + (-1294967296) / 10},  // 100000 x 30000 wraps to -1294967296
+        {0, 2, 100000 + 500000},                  // 100000 x 50000 = 5e9, kept whole
+        {3, 2, 100000 + 30000 + 500000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stars << " stars, faction " << c.camp);
+        auto piece = std::dynamic_pointer_cast<EquipItem>(BaseItem::CreateItemByData(Record(204, 1, c.stars, c.camp)));
+        ASSERT_NE(piece, nullptr);
+        piece->ActiveCampAttr(2);
+        EXPECT_EQ((*piece->Attrs())[3], c.want);
+    }
+}
+
 TEST_F(ItemTest, UpdateDataRecomputesAndTellsItsListeners) {
     auto piece = std::dynamic_pointer_cast<EquipItem>(BaseItem::CreateItemByData(Record(201, 5, 0)));
     ItemEvents events;
@@ -131,10 +155,22 @@ TEST_F(ItemTest, BagKeepsItemsBySerialId) {
     more->addSum = 3;
     bag.AddItem(more);
     EXPECT_EQ(potion->Count(), 5);
+    // Adding keeps the entry even when the count falls to 0 or below; removing drops it.
+    auto less = Record(1, 100);
+    less->addSum = -5;
+    bag.AddItem(less);
+    EXPECT_EQ(bag.GetItem(100), potion);
+    bag.AddItem(less);
+    EXPECT_EQ(potion->Count(), -5);
+    EXPECT_EQ(bag.GetItem(100), potion);
+    auto back = Record(1, 100);
+    back->addSum = 10;
+    bag.AddItem(back);
+    EXPECT_EQ(potion->Count(), 5);
     bag.RemoveItem(100, 4);
     EXPECT_EQ(bag.GetItem(100), potion);
     bag.RemoveItem(100, 3);  // 1 - 3: removed and dropped
-    EXPECT_EQ(events.seen, (Lines{"UPDATE 5", "UPDATE 1", "REMOVE -2"}));
+    EXPECT_EQ(events.seen, (Lines{"UPDATE 5", "REMOVE 0", "REMOVE -5", "UPDATE 5", "UPDATE 1", "REMOVE -2"}));
     EXPECT_EQ(bag.GetItem(100), nullptr);
     bag.RemoveItem(100, 1);  // absent: nothing
 

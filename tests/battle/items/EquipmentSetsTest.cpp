@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/BattleBinding.h"
 #include "battle/BattleError.h"
+#include "battle/GameCtrl.h"
 #include "battle/items/AttrUtil.h"
 #include "battle/items/EquipRunes.h"
 #include "battle/items/Equipments.h"
@@ -55,6 +57,20 @@ TEST_F(EquipmentSetsTest, RuneRatioFollowsTheLowestLevel) {
     EquipRunes partial(slots, &wearer);
     EXPECT_EQ(partial.GetWarEnhancedRatio()._val, 1000);
     EXPECT_EQ((*partial.Attrs())[3], 200 + 1);
+}
+
+// The rune ratio's product wraps in 32 bits; a share row's product is taken in 64.
+TEST_F(EquipmentSetsTest, RuneRatioProductWrapsIn32BitsShareRowProductIsTakenIn64) {
+    std::vector<WearInfo> slots;
+    for (int32_t i = 0; i < 7; ++i) slots.push_back(Slot(i, Rune(i + 1, 502, 9, {})));
+    slots[0].item->AddAttr(3, 1, 3000000);  // x 1100 = 3.3e9, wraps to -994967296
+    EquipRunes runes(slots, &wearer);
+    ASSERT_EQ(runes.GetWarEnhancedRatio()._val, 1100);
+    EXPECT_EQ((*runes.Attrs())[3], -994967296 / 1000 + 1);  // and set 8's tier
+
+    wearer.base[2] = 100000;
+    EXPECT_EQ(AttrUtil::FormatScaleAttr(&wearer, {{2, 2, 50000}})[2], 500000);  // 5e9 / 10000
+    EXPECT_EQ(AttrUtil::FormatScaleAttr(&wearer, {{2, 2, -50000}})[2], -500000);
 }
 
 TEST_F(EquipmentSetsTest, RuneSetsUnlockEveryTierUpToTheirCount) {
@@ -212,6 +228,26 @@ TEST_F(EquipmentSetsTest, AttributeArithmetic) {
         EXPECT_THROW(AttrUtil::ToIntArray(bad), BattleError);
     }
     AttributeConfigMap::AttrUtilInit = nullptr;
+}
+
+// Combat power counts only once the battle is bound: the binding copies tables loaded before it
+// and follows every later load of the attribute table.
+TEST_F(EquipmentSetsTest, TheBattleBindingFeedsCombatPowerFromTheAttributeTable) {
+    AttributeConfigMap::AttrUtilInit = nullptr;
+    AttrUtil::attrCombat = {};
+    const std::shared_ptr<const IControllerFactory> bound = GameCtrl::BoundControllers();
+    AttrRow attrs{};
+    attrs[2] = 1000;
+    TestRows::Load(TestRows::Tables().attributeConfigMap, {{2, R"({"id":2,"fight":15000})"}});
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 0);  // not bound: the load reaches nothing
+    BattleBinding::Bind();
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 1500);
+    EXPECT_NE(GameCtrl::BoundControllers(), nullptr);
+    TestRows::Load(TestRows::Tables().attributeConfigMap, {{2, R"({"id":2,"fight":30000})"}});
+    EXPECT_EQ(AttrUtil::FormatAttrCombat(attrs), 3000);
+    AttributeConfigMap::AttrUtilInit = nullptr;
+    AttrUtil::attrCombat = {};
+    GameCtrl::BindControllers(bound);
 }
 
 }  // namespace

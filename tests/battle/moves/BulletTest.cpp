@@ -14,13 +14,12 @@ using Doubles::TestRolePtr;
 LVector3 Raw(int32_t x, int32_t y, int32_t z) { return {true, x, y, z}; }
 constexpr LFloat kFrame{true, 100};
 
-// The battle around a projectile: a 20-unit square field, the registry maps, a script of the
-// bounce targets, and a log of hits and touches.
+// The battle around a projectile: a 20-unit square field, the registry maps, and a log of hits
+// and touches.
 class TestWorld : public IBulletWorld {
 public:
     Doubles::TestMaps maps;
     bool attacking = true;
-    CombatRoleList bounceTargets;
     std::vector<int64_t> hits;     // target ids of HitTargets, in order
     std::vector<int64_t> touches;  // ids of BeingSkilled
     bool OnBattlefield(const LVector3& p, LFloat margin) const override {
@@ -31,9 +30,6 @@ public:
     bool IsAttacking(const ICombatRole&) const override { return attacking; }
     void SetPosition(ICombatRole& role, const LVector3& p) override {
         static_cast<Doubles::TestRole&>(role).position = p;
-    }
-    CombatRoleList GetSkillTargets(const CombatRolePtr&, const std::shared_ptr<SkillInfo>&) override {
-        return bounceTargets;
     }
     void HitTargets(const CombatRolePtr&, const std::shared_ptr<BattleEffectInfo>& data) override {
         auto* target = dynamic_cast<ICombatRole*>(data->passiveTarget.get());
@@ -190,25 +186,32 @@ TEST_F(BulletFixture, ArcBackEndsWhenTheArcCompletesOrAtTheTimeLimit) {
     EXPECT_NE(slow.get_position(), LVector3::zero);
 }
 
-TEST_F(BulletFixture, BouncesToUnhitTargetsAndDropsTheFirstFlightsCompletion) {
+// A bounce takes the sub-skill's area around the last hit point: the last target first (already
+// hit), then the roles inside in pool order, skipping the hit and the unselectable.
+TEST_F(BulletFixture, BouncesWithinTheAreaAroundTheLastHitAndDropsTheFirstFlightsCompletion) {
     skill.row->bullet_mode = 1;
     skill.row->tar_num = 3;
-    auto second = MakeRole("second", 3, CampType::Def, 6000, 3000);
-    auto third = MakeRole("third", 4, CampType::Def, 3000, 3000);
-    auto dead = MakeRole("dead", 5, CampType::Def, 0, 3000);
+    skill.row->tar_type = 4;  // the enemy side
+    skill.row->range_type = 2;
+    skill.skill->aoeRange = LFloat(4);                               // a full circle of 4 units
+    auto second = MakeRole("second", 3, CampType::Def, 6000, 3000);  // 3 from foe
+    auto third = MakeRole("third", 4, CampType::Def, 3000, 3000);    // 3 from second, 4.24 from foe
+    auto dead = MakeRole("dead", 5, CampType::Def, 6000, 1000);
+    auto far = MakeRole("far", 6, CampType::Def, 6000, -5000);  // outside every circle
     dead->die = true;
-    world.bounceTargets = {foe, dead, second, third, foe};
+    for (const auto& r : {dead, far, third, second}) world.maps.Place(r);
     Fire(foe);
     Run(200);
     EXPECT_TRUE(bullet.IsDestroy);
     EXPECT_EQ(world.hits, (std::vector<int64_t>{2, 3, 4}));
     EXPECT_EQ(completions, 0);  // the completion belongs to the first flight only
 
-    // No unhit selectable target left: it ends at the first arrival.
+    // No unhit selectable role inside the area: it ends at the first arrival, though "far" is
+    // still selectable elsewhere.
+    world.hits.clear();
+    second->die = true;
     Bullet lone(&world);
     int loneEnds = 0;
-    world.hits.clear();
-    world.bounceTargets = {foe, dead};
     lone.SetCtrl(Record(foe), [&](const std::shared_ptr<BattleEffectInfo>&) { ++loneEnds; });
     for (int i = 0; i < 10 && !lone.IsDestroy; ++i) lone.Update(kFrame);
     EXPECT_TRUE(lone.IsDestroy);
@@ -216,12 +219,31 @@ TEST_F(BulletFixture, BouncesToUnhitTargetsAndDropsTheFirstFlightsCompletion) {
     EXPECT_EQ(loneEnds, 1);
 }
 
+// A bounce row without an area (range kind 1) keeps only its last target, already hit: it ends
+// at its first arrival, however near the other enemies stand.
+TEST_F(BulletFixture, ABounceRowWithoutAnAreaEndsAtItsFirstHit) {
+    skill.row->bullet_mode = 1;
+    skill.row->tar_num = 3;
+    skill.row->tar_type = 4;
+    skill.row->range_type = 1;
+    auto next = MakeRole("next", 3, CampType::Def, 6000, 500);
+    world.maps.Place(next);
+    Fire(foe);
+    Run(200);
+    EXPECT_TRUE(bullet.IsDestroy);
+    EXPECT_EQ(world.hits, (std::vector<int64_t>{2}));
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(BulletFixture, ABouncingProjectilePastTheTimeLimitEndsInsteadOfReArming) {
     skill.row->bullet_mode = 1;
     skill.row->tar_num = 3;
+    skill.row->tar_type = 4;
+    skill.row->range_type = 2;
+    skill.skill->aoeRange = LFloat(20);
     foe->position = Raw(400, 0, 0);  // its speed truncates to 0: it never arrives
-    auto other = MakeRole("other", 3, CampType::Def, 6000, 3000);
-    world.bounceTargets = {other};
+    auto other = MakeRole("other", 3, CampType::Def, 6000, 3000);  // inside the area, never hit
+    world.maps.Place(other);
     Fire(foe);
     EXPECT_EQ(Run(), 50);
     EXPECT_TRUE(world.hits.empty());
@@ -272,6 +294,21 @@ TEST_F(BulletFixture, ALineProjectileTouchesEnemiesAtEveryMoveAndSparesAlliesAnd
     // Positions 0.2 .. 1.4: "near" is inside the radius 1 (squared distance < 1) at 0.2 .. 1.8,
     // here the first seven moves; "foe" at 6 is not reached yet.
     EXPECT_EQ(world.touches, (std::vector<int64_t>(7, 5)));
+}
+
+// The touch test is strictly inside the radius: a role passed at exactly 1.0 (squared 1.0) is
+// never touched, one a raw unit nearer is touched at the one move that comes that close.
+TEST_F(BulletFixture, ALineProjectileTouchesOnlyStrictlyInsideItsRadius) {
+    skill.row->range_type = 7;
+    skill.skill->aoeRange = LFloat(true, 10000);
+    skill.skill->bulletSpeed = LFloat(true, 2000);  // moves of 0.2 along x
+    auto edge = MakeRole("edge", 3, CampType::Def, 1000, 1000);
+    auto inside = MakeRole("inside", 4, CampType::Def, 1000, -999);
+    world.maps.Place(edge);
+    world.maps.Place(inside);
+    Fire(foe);
+    for (int i = 0; i < 10; ++i) bullet.Update(kFrame);
+    EXPECT_EQ(world.touches, (std::vector<int64_t>{4}));  // at x = 1.0 only
 }
 
 TEST_F(BulletFixture, FixedPointAndFacingAim) {

@@ -144,6 +144,7 @@ TEST_F(RoleActions, PetsFollowAtTheirThresholdsAndAttackThroughTheirOwner) {
     };
     const Case cases[] = {
         {LFloat(true, 5100), ActionType::Follow, true},   // squared 26.01
+        {LFloat(true, 5000), ActionType::Move, false},    // exactly 25.0 squared: no jump
         {LFloat(true, 4900), ActionType::Move, false},    // squared 24.01
         {LFloat(true, 1000), ActionType::Follow, false},  // exactly 1.0 squared
     };

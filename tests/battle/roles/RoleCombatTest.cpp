@@ -374,6 +374,37 @@ TEST_F(RoleCombat, AKnockBackMovesTheRealRoleThroughItsOwnDriver) {
     EXPECT_EQ(events.lines.size(), 1u);
 }
 
+// A placement (a new round's reposition) while a knock-back runs is ignored: the role ends the
+// knock-back on its own end point, unshifted. On an idle role it places it and completes at once,
+// with one TWEEN_COMPLETE, and later moves run again.
+TEST_F(RoleCombat, APlacementDuringAMoveIsIgnoredAndLeavesNoRoleShifted) {
+    IRoleRules::Bind(nullptr);
+    EventTrace events;
+    events.Listen(*hero, {B_EventType::TWEEN_COMPLETE});
+    hero->set_forward(LVector3::right);
+    hero->BackOff(LFloat(1), LFloat(true, 200));
+    Frame();
+    hero->Transform(LVector3(7, 0, 0), LVector3::back);
+    EXPECT_EQ(hero->get_forward(), LVector3::back);
+    EXPECT_TRUE(hero->isShift);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(-1, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+    EXPECT_EQ(events.lines.size(), 1u);
+
+    hero->Transform(LVector3(7, 0, 0), LVector3::right);
+    EXPECT_EQ(hero->get_position(), LVector3(7, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+    EXPECT_FALSE(hero->tween.IsMoving());
+    EXPECT_EQ(events.lines.size(), 2u);
+    hero->DOMove(TweenType::Straight, LVector3(8, 0, 0), LFloat(true, 100), LFloat());
+    EXPECT_TRUE(hero->isShift);
+    Frame();
+    Frame();
+    EXPECT_EQ(hero->get_position(), LVector3(8, 0, 0));
+    EXPECT_FALSE(hero->isShift);
+}
+
 // With the default rules the role's frame steps its projectiles from the last to the first: an
 // ended one leaves the list, and one never armed ends at its first step and leaves at the next.
 TEST_F(RoleCombat, TheRolesFrameStepsItsProjectilesAndDropsEndedOnes) {

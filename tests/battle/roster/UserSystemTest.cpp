@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,46 @@ TEST_F(RosterTest, RemovePlayerTakesOnlyTheFirstOwnHeroWithTheId) {
     EXPECT_FALSE(twin->disposeValue);
     ASSERT_EQ(user.basePlayers.size(), 2u);
     EXPECT_EQ(user.basePlayers[1], twin);
+}
+
+// A destroy listener that reaches back into the roster: the removal erases only the hero it
+// disposed, and only while that hero is still in the own list.
+TEST_F(RosterTest, RemovePlayerSurvivesADestroyListenerThatChangesTheOwnList) {
+    using Act = std::function<void(UserSystem&)>;
+    struct Reach {
+        UserSystem* user;
+        Act act;
+        static void Run(void* target) {
+            auto* r = static_cast<Reach*>(target);
+            r->act(*r->user);
+        }
+    };
+    struct Case {
+        const char* name;
+        int64_t removed;  // own heroes are 1, 2, 3
+        Act act;
+        std::vector<int64_t> left;
+    };
+    const Case cases[] = {
+        {"takes the hero out itself", 1, [](UserSystem& u) { u.basePlayers.erase(u.basePlayers.begin()); },
+         {2, 3}},
+        {"clears the list", 3, [](UserSystem& u) { u.basePlayers.clear(); }, {}},
+        {"takes out a hero before it", 2, [](UserSystem& u) { u.basePlayers.erase(u.basePlayers.begin()); },
+         {3}},
+        {"adds heroes in front", 2,
+         [](UserSystem& u) { u.basePlayers.insert(u.basePlayers.begin(), 4, Make(9)); }, {9, 9, 9, 9, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserSystem fresh;
+        Hero own[4] = {nullptr, Make(1), Make(2), Make(3)};
+        for (int i = 1; i <= 3; ++i) fresh.AddPlayer(own[i]);
+        Reach reach{&fresh, c.act};
+        own[c.removed]->AddEventListener(B_EventType::DESTROY, HeroPlayer::Callback(&reach, &Reach::Run));
+        fresh.RemovePlayer(c.removed);
+        EXPECT_TRUE(own[c.removed]->disposeValue);
+        EXPECT_EQ(Ids(fresh.basePlayers), c.left);
+    }
 }
 
 TEST_F(RosterTest, EachRemovalDisposesItsListAndMerges) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "battle/BattleMgr.h"
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/RulesFixture.h"
@@ -16,19 +20,14 @@ class BattleDeterminismTest : public RulesTest::RulesFixture {
 protected:
     struct Run {
         std::vector<uint64_t> hashes;
-        std::vector<int32_t> draws;
+        std::vector<std::pair<int32_t, std::string>> draws;  // value and the step that drew it
         std::vector<BattleResult> results;
         bool operator==(const Run&) const = default;
     };
 
     void SetUp() override {
         RulesFixture::SetUp();
-        ModeRow mode;
-        mode.num_team = 2;
-        mode.fun_settlement = 2;
-        mode.refresh_squad = 0;
-        mode.small_time = "[[0],[0]]";
-        Modes({mode});
+        Modes({ModeRow::TwoRounds()});
     }
 
     static void Script(const std::shared_ptr<HeroPlayer>& role) {
@@ -37,7 +36,7 @@ protected:
             auto r = weak.lock();
             if (!r || r->isDie || !r->Ctrl) return;
             auto& rules = dynamic_cast<BattleCtrl&>(*r->Ctrl->BattleCtrl);
-            const int32_t draw = rules.Random();
+            const int32_t draw = rules.Draw("Script");
             LVector3 p = r->get_position();
             p._x += draw % 200 - 100;
             r->set_position(p);
@@ -69,7 +68,7 @@ protected:
         Fill(info, 7845);
         results.clear();
         Start(shown);
-        battle->drawTrace = [&run](int32_t v) { run.draws.push_back(v); };
+        battle->drawTrace = [&run](int32_t v, const char* step) { run.draws.emplace_back(v, step); };
         for (int frame = 0; frame < 4000 && results.empty(); ++frame) {
             TimerMgr::Update();
             if (results.empty()) run.hashes.push_back(BattleHash::Of(*game));
@@ -88,17 +87,29 @@ TEST_F(BattleDeterminismTest, TheSameBattleRunsTheSameEveryTimeShownOrNot) {
     EXPECT_GE(first.results[0].size(), 1u);
     EXPECT_GT(first.draws.size(), 100u);
     EXPECT_GT(first.hashes.size(), 100u);
+    // Every draw names the step that took it: here the roles' own script.
+    std::set<std::string> steps;
+    for (const auto& draw : first.draws) steps.insert(draw.second);
+    EXPECT_EQ(steps, (std::set<std::string>{"Script"}));
     EXPECT_EQ(Play(false), first);
     EXPECT_EQ(Play(true), first);
 
-    // The headless thread (its seed forced to 7845) reaches the same result.
+    // The headless thread (its seed forced to 7845) steps through the same digests to the same
+    // result.
     auto record = std::make_shared<BattleDataInfo>();
     Fill(*record, 1);
-    BattleMgr mgr(BattleMgr::Hooks{[] {}, nullptr}, BattleRules::Make());
+    std::vector<uint64_t> headless;
+    BattleMgr::Hooks hooks;
+    hooks.sleep = [] {};
+    hooks.afterFrame = [&headless](const GameCtrl& g, bool complete) {
+        if (!complete) headless.push_back(BattleHash::Of(g));
+    };
+    BattleMgr mgr(hooks, BattleRules::Make());
     ASSERT_TRUE(mgr.Do(record));
     mgr.Wait();
     EXPECT_TRUE(mgr.IsComplete());
     EXPECT_EQ(mgr.LastResult(), first.results[0]);
+    EXPECT_EQ(headless, first.hashes);
 }
 
 TEST_F(BattleDeterminismTest, ADifferentSeedPartsWithinTheFirstFrames) {

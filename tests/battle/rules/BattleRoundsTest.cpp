@@ -67,6 +67,40 @@ TEST_F(BattleRoundsTest, SingleRoundOutcomes) {
     }
 }
 
+TEST_F(BattleRoundsTest, TheBattleKeepsItsRecordAfterTheCallerLetsItGo) {
+    // Two rounds: the second round's teams come out of the record long after the caller dropped it.
+    const ModeRow mode = ModeRow::TwoRounds();
+    Modes({mode});
+    auto own = std::make_shared<BattleDataInfo>();
+    own->exeClass = mode.id;
+    own->randIntSeed = 7845;
+    for (int t = 0; t < 2; ++t) {
+        own->players.push_back(Team(CampType::Atk, {10001, 10002}, 100 + 10 * t));
+        own->playersDef.push_back(Team(CampType::Def, {10003}, 300 + 10 * t));
+    }
+    game = GameCtrl::Create(own, [this](const BattleResult& r) { results.push_back(r); }, false, factory);
+    std::weak_ptr<BattleDataInfo> held = own;
+    own.reset();
+    EXPECT_FALSE(held.expired());
+    battle = std::dynamic_pointer_cast<BattleCtrl>(game->BattleCtrl);
+    roles = std::dynamic_pointer_cast<RoleCtrl>(game->RoleCtrl);
+    Frames(1);
+    Arrive();
+    KillCounting(CampType::Def);
+    bool secondRound = false;
+    for (int frame = 0; frame < 400 && !secondRound; ++frame) {
+        Frames(1);
+        for (const auto& r : roles->CurrHostileTeam) secondRound = secondRound || (r && r->Id == 310);
+    }
+    EXPECT_TRUE(secondRound);
+    game->Dispose();
+    game.reset();
+    battle.reset();
+    roles.reset();
+    EXPECT_TRUE(held.expired());
+    TimerMgr::Clear();
+}
+
 TEST_F(BattleRoundsTest, SpecialRoleDeathDecidesBySide) {
     for (const bool defender : {true, false}) {
         SCOPED_TRACE(defender);

@@ -6,6 +6,7 @@
 
 #include "BattleRun.h"
 #include "battle/BattleMgr.h"
+#include "battle/rules/BattleHash.h"
 #include "battle/rules/BattleRules.h"
 #include "battle/roles/HeroPlayer.h"
 #include "battle/skills/BattleEffectInfo.h"
@@ -107,6 +108,15 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     EXPECT_EQ(BattleRun::Report(first), expected);
     const BattleRun::Outcome again = BattleRun::Play(record, true);
     EXPECT_EQ(again.frameHashes, first.frameHashes);
+    EXPECT_EQ(again.draws, first.draws);
+    // Every draw names the step of the battle that took it.
+    EXPECT_FALSE(first.draws.empty());
+    for (const BattleRun::Outcome::Draw& draw : first.draws) {
+        EXPECT_TRUE(draw.step == "Effective critical" || draw.step == "Effective miss" ||
+                    draw.step == "Effective spread" || draw.step == "BeingSkilled" || draw.step == "FilterTarget" ||
+                    draw.step == "Passive" || draw.step == "Move" || draw.step == "RandomSortList")
+            << draw.step;
+    }
     EXPECT_EQ(again.result, first.result);
 
     // Shown, with a view answering the battle's events: the same frames and the same result.
@@ -120,14 +130,24 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     EXPECT_EQ(view.bigSkills, GetParam().bigSkills);
     EXPECT_EQ(view.bigSkillEnds, GetParam().bigSkills);
     EXPECT_EQ(shown.frameHashes, first.frameHashes);
+    EXPECT_EQ(shown.draws, first.draws);
     EXPECT_EQ(BattleRun::Report(shown), expected);
 
-    // On the headless battle thread (which plays with seed 7845, as the records do): the same result.
-    BattleMgr mgr(BattleMgr::Hooks{[] {}, nullptr}, BattleRules::Make());
+    // On the headless battle thread (which plays with seed 7845, as the records do): the same
+    // digest after every frame and the same result.
+    std::vector<uint64_t> headless;
+    BattleMgr::Hooks hooks;
+    hooks.sleep = [] {};
+    hooks.afterFrame = [&headless](const GameCtrl& g, bool complete) {
+        if (!complete) headless.push_back(BattleHash::Of(g));
+    };
+    const BattleRun::FixedClocks clocks;
+    BattleMgr mgr(hooks, BattleRules::Make());
     ASSERT_TRUE(mgr.Do(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record))));
     mgr.Wait();
     EXPECT_TRUE(mgr.IsComplete());
     EXPECT_EQ(mgr.LastResult(), first.result);
+    EXPECT_EQ(headless, first.frameHashes);
 }
 
 // bigskill: the attacker opens with a forced big skill that strikes the defender. skirmish:

@@ -59,6 +59,16 @@ struct ModeRow {
     int32_t reset_location = 0;
     int32_t support_type = 0;
 
+    // Two rounds settled by the rounds won, each round's defending team placed at once.
+    static ModeRow TwoRounds() {
+        ModeRow mode;
+        mode.num_team = 2;
+        mode.fun_settlement = 2;
+        mode.refresh_squad = 0;
+        mode.small_time = "[[0],[0]]";
+        return mode;
+    }
+
     std::string Text() const {
         auto f = [](const char* k, const std::string& v) { return std::string(",\"") + k + "\":" + v; };
         auto i = [](int32_t v) { return std::to_string(v); };
@@ -176,7 +186,7 @@ protected:
     // Builds the battle from info with the real controllers.
     void Start(bool play = false) {
         game = GameCtrl::Create(
-            info, [this](const BattleResult& r) { results.push_back(r); }, play, factory);
+            record, [this](const BattleResult& r) { results.push_back(r); }, play, factory);
         battle = std::dynamic_pointer_cast<BattleCtrl>(game->BattleCtrl);
         roles = std::dynamic_pointer_cast<RoleCtrl>(game->RoleCtrl);
     }
@@ -203,7 +213,8 @@ protected:
     }
 
     BattleRules factory;
-    BattleDataInfo info;
+    std::shared_ptr<BattleDataInfo> record = std::make_shared<BattleDataInfo>();
+    BattleDataInfo& info = *record;  // the record the next Start builds the battle from
     std::shared_ptr<GameCtrl> game;
     std::shared_ptr<BattleCtrl> battle;
     std::shared_ptr<RoleCtrl> roles;

@@ -223,7 +223,9 @@ TEST_F(EffectKindsFixture, SummonPlacementAndAttributeShares) {
         {{1, 2001, 1, 20000}, Raw(3000, 0, 0)},
         {{1, 2001, 2, 20000}, Raw(-1000, 0, 0)},  // behind the record's target (here C) along C's facing
         {{1, 2001, 3, 20000}, LVector3::zero},
+        {{1, 2001, 3}, LVector3::zero},  // the origin needs no distance
         {{1, 2001, 9, 20000}, std::nullopt},
+        {{1, 2001, 9}, std::nullopt},
         {{2, 2001}, std::nullopt},  // a copy stands in the caster's place
     };
     for (const Case& c : cases) {
@@ -234,6 +236,9 @@ TEST_F(EffectKindsFixture, SummonPlacementAndAttributeShares) {
         EXPECT_EQ(carrier->summons[0].attrs[2], 2500);
     }
     EXPECT_THROW(Put(Row(111, 6, {{1, 2001, 1, 0}, {5000}})), BattleError);  // p1 too short
+    // In front of the caster or the target needs the distance; a summon needs its place kind.
+    for (const IntArray& p0 : {IntArray{1, 2001, 1}, IntArray{1, 2001, 2}, IntArray{1, 2001}})
+        EXPECT_THROW(Put(Row(112, 6, {p0, shares})), BattleError);
 }
 
 TEST_F(EffectKindsFixture, ControlKindsAndStates) {

@@ -193,7 +193,7 @@ TEST_F(SkillEffectTest, TheDelayedDestroyRunsAfterEveryRoleOfTheBattleStepped) {
     TimerMgr::Clear();
     Trace trace;
     Doubles::TraceFactory factory(&trace);
-    BattleDataInfo info;
+    auto info = std::make_shared<BattleDataInfo>();
     auto game = GameCtrl::Create(
         info, [](const BattleResult&) {}, false, factory);
     receiver->delay = [&](LFloat d, std::function<void()> call) {

@@ -2,6 +2,8 @@
 // truncation, every single-byte change of header and directory, and spliced tails of them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "engine/assets/BundleFixture.h"
@@ -57,4 +59,22 @@ TEST(BundleCorpus, DamagedSeedsNeverCrash) {
             TestBundles::ProbeBundle(damaged);
         }
     }
+}
+
+// The seeds the fuzz target starts from: each a well-formed bundle, run through the same body.
+// The deep ones are refused entry by entry; the others decode whole.
+TEST(BundleCorpus, CheckedInSeedsParseAndHold) {
+    Engine::LogCapture quiet;
+    const std::map<std::string, int> decodedOf = {
+        {"cyclic_manifest", 1}, {"deep_fields", 0}, {"deep_tree", 0},  {"every_kind", 7},
+        {"fields_at_bound", 1}, {"manifest", 1},    {"plain_text", 1},
+    };
+    std::map<std::string, int> got;
+    for (const auto& item : std::filesystem::directory_iterator(CORVANE_BUNDLE_SEEDS)) {
+        const auto bytes = TestBundles::ReadAll(item.path());
+        const std::string name = item.path().filename().string();
+        EXPECT_TRUE(Engine::BundleFormat::Parse(bytes).ok) << name;
+        got[name] = TestBundles::ProbeBundle(bytes);
+    }
+    EXPECT_EQ(got, decodedOf);
 }

@@ -45,7 +45,7 @@ TEST(BundlePacker, FileExtensionsChooseTheEntryKinds) {
 TEST(BundlePacker, ManifestListsEveryDependencyOnce) {
     TestBundles::Folder f;
     f.File("a", "a.conf", "a").File("b", "b.conf", "b").File("c", "c.conf", "c").File("d", "d.conf", "d");
-    f.Depends("a", {"b", "c"}).Depends("b", {"d"}).Depends("c", {"d", "a"});
+    f.Depends("a", {"b", "c"}).Depends("b", {"d"}).Depends("c", {"d", "b"});
     f.PackOrFail();
     const auto file = TestBundles::ReadAll(f.out() / "StreamingAssets");
     const BundleLayout layout = ParseFile(file, 0);
@@ -56,7 +56,7 @@ TEST(BundlePacker, ManifestListsEveryDependencyOnce) {
     auto m = AssetDecoder::Manifest(
         std::span(file).subspan(layout.dataStart + layout.entries[0].offset, layout.entries[0].size), error);
     ASSERT_TRUE(m) << error;
-    const ManifestData want{{{"a", {"b", "d", "c"}}, {"b", {"d"}}, {"c", {"d", "a", "b"}}, {"d", {}}}};
+    const ManifestData want{{{"a", {"b", "d", "c"}}, {"b", {"d"}}, {"c", {"d", "b"}}, {"d", {}}}};
     EXPECT_EQ(m->bundles, want.bundles);
 }
 
@@ -99,4 +99,26 @@ TEST(BundlePacker, UnknownDependencyIsRefused) {
     std::string error;
     EXPECT_FALSE(f.Pack(0, &error));
     EXPECT_NE(error.find("depends on unknown bundle missing"), std::string::npos) << error;
+}
+
+TEST(BundlePacker, DependencyCyclesAreRefused) {
+    struct Case {
+        std::vector<std::pair<std::string, std::vector<std::string>>> depends;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{{"x", {"y"}}, {"y", {"x"}}}, "dependency cycle: x -> y -> x"},
+        {{{"x", {"x"}}}, "dependency cycle: x -> x"},
+        {{{"w", {"x"}}, {"x", {"y"}}, {"y", {"z"}}, {"z", {"x"}}}, "dependency cycle: x -> y -> z -> x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        TestBundles::Folder f;
+        for (const char* b : {"w", "x", "y", "z"}) f.File(b, "a.conf", b);
+        for (const auto& [bundle, on] : c.depends) f.Depends(bundle, on);
+        std::string error;
+        EXPECT_FALSE(f.Pack(0, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(std::filesystem::exists(f.out() / "StreamingAssets"));
+    }
 }

@@ -53,6 +53,42 @@ TEST(Handles, StayNullWhenTheSlotIsReused) {
     EXPECT_EQ(Handle<GameObject>(second).Get(), second);
 }
 
+// Each world has its own slots: a handle made in one world never resolves in another, though the
+// other world has a live target in the same slot (of another type, here).
+struct Other : MonoBehaviour {};
+
+TEST(Handles, BelongToTheWorldThatMadeThem) {
+    Handle<GameObject> oldObject;
+    Handle<Counter> oldCounter;
+    {
+        TestWorld first;
+        oldObject = GameObject::Create("first");
+        oldCounter = oldObject.Get()->AddComponent<Counter>();
+    }
+    TestWorld second;
+    auto* go = GameObject::Create("second");
+    auto* other = go->AddComponent<Other>();
+    EXPECT_EQ(go->id().index, oldObject.id().index);
+    EXPECT_EQ(other->id().index, oldCounter.id().index);
+    EXPECT_EQ(other->id().generation, oldCounter.id().generation);
+    EXPECT_EQ(oldObject.Get(), nullptr);
+    EXPECT_EQ(oldCounter.Get(), nullptr);
+    EXPECT_EQ(second->Get(oldObject.id()), nullptr);
+
+    // A world made while another is current: each resolves only its own handles.
+    Handle<GameObject> outer = go;
+    Handle<GameObject> inner;
+    {
+        TestWorld nested;
+        inner = GameObject::Create("nested");
+        EXPECT_EQ(outer.Get(), nullptr);
+        EXPECT_EQ(inner.Get()->name(), "nested");
+        EXPECT_NE(nested->serial(), second->serial());
+    }
+    EXPECT_EQ(outer.Get(), go);
+    EXPECT_EQ(inner.Get(), nullptr);
+}
+
 TEST(Handles, DefaultHandlesAreNullAndNoWorldMeansNull) {
     Handle<GameObject> none;
     EXPECT_FALSE(none.id());

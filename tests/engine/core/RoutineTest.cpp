@@ -183,6 +183,43 @@ TEST_F(Routines, ARoutineMayStopOrDestroyItsOwnOwner) {
     EXPECT_EQ(world->objectCount(), 0u);
 }
 
+// The first step runs inside StartCoroutine; when it destroys its owner at once, the owner's
+// memory stays until the step has returned, between frames as inside them.
+struct Mortal : MonoBehaviour {
+    bool* freed = nullptr;
+    int steps = 0;
+    ~Mortal() override { *freed = true; }
+};
+
+TEST_F(Routines, AFirstStepThatDestroysItsOwnerAtOnceKeepsItUntilTheStepReturns) {
+    auto body = [](Mortal* m) -> Routine {
+        Object::DestroyImmediate(m->gameObject());
+        EXPECT_FALSE(*m->freed);
+        ++m->steps;  // the owner is still there
+        co_await WaitForNextFrame{};
+        ADD_FAILURE() << "resumed after its owner was destroyed";
+    };
+    for (bool insideFrame : {false, true}) {
+        SCOPED_TRACE(insideFrame ? "inside a frame" : "between frames");
+        bool freed = false;
+        auto* mortal = GameObject::Create("mortal")->AddComponent<Mortal>();
+        mortal->freed = &freed;
+        if (insideFrame) {
+            const World::HookId hook = world->AddFrameHook(FramePhase::Input, [&] {
+                if (!freed) mortal->StartCoroutine(body(mortal));
+            });
+            world.Tick();
+            world->RemoveFrameHook(hook);
+        } else {
+            mortal->StartCoroutine(body(mortal));
+        }
+        EXPECT_TRUE(freed);  // freed once nothing of it is running any more
+        world.Frames(2);
+        EXPECT_EQ(world->routines().count(), 0u);
+    }
+    EXPECT_EQ(world->objectCount(), 1u);  // the host of the fixture
+}
+
 TEST_F(Routines, RefusedOnAnInactiveObjectAndEndedByExceptions) {
     LogCapture log;
     auto throwing = [](Host* h) -> Routine {

@@ -21,7 +21,8 @@ TEST_F(LuaCallTest, ValuesCrossTheBoundaryAsTheirLuaTypes) {
         const char* want;
     };
     const Case cases[] = {
-        {LuaValue(int64_t(9007199254740993)), "number:9.007199254741e+15"},  // 64-bit integers become numbers
+        {LuaValue(int64_t(9007199254740992)), "number:9.007199254741e+15"},  // 64-bit integers become numbers
+        {LuaValue(int64_t(-9007199254740991)), "number:-9.007199254741e+15"},
         {LuaValue(int32_t(-7)), "number:-7"},
         {LuaValue(2.5f), "number:2.5"},
         {LuaValue(true), "boolean:true"},
@@ -36,6 +37,47 @@ TEST_F(LuaCallTest, ValuesCrossTheBoundaryAsTheirLuaTypes) {
         ASSERT_EQ(r.values.size(), 1u);
         EXPECT_EQ(r.values[0].AsString(), c.want);
     }
+}
+
+TEST_F(LuaCallTest, IntegersBeyondTwoToThe53AreRefusedInsteadOfRounded) {
+    Run("Received = 0 function Take(...) Received = Received + 1 return ... end");
+    constexpr int64_t kLimit = int64_t(1) << 53;
+    const LuaValue tooLarge[] = {LuaValue(kLimit + 1), LuaValue(-kLimit - 1), LuaValue(~uint64_t(0)),
+                                 LuaValue(std::vector<LuaValue>{1, kLimit + 1})};
+    LuaFunction take = state.GetFunction("Take");
+    for (const LuaValue& value : tooLarge) {
+        log.Clear();
+        const LuaValue args[] = {1, value};
+        EXPECT_EQ(state.CallArgs("Take", args).status, LuaCallStatus::Refused);
+        EXPECT_EQ(take.Call(std::span<const LuaValue>(args)).status, LuaCallStatus::Refused);
+        EXPECT_TRUE(log.Has("integer argument 2 ("));
+        EXPECT_TRUE(log.Has("is beyond 2^53"));
+    }
+    static const Engine::LuaPath kTake("Take");
+    EXPECT_EQ(state.Call("Take", 1, kLimit + 1).status, LuaCallStatus::Refused);
+    EXPECT_EQ(state.Call(kTake, uint64_t(kLimit) + 1).status, LuaCallStatus::Refused);
+    EXPECT_EQ(state.Call("Take", std::vector<int64_t>{-kLimit - 1}).status, LuaCallStatus::Refused);
+    EXPECT_EQ(take.Call(1, kLimit + 1).status, LuaCallStatus::Refused);
+    EXPECT_TRUE(log.Has("(9007199254740993)"));
+    EXPECT_EQ(Eval("tostring(Received)"), "0");  // nothing was called
+    EXPECT_EQ(lua_gettop(state.L()), 0);
+
+    // The limit itself crosses exactly, and comes back the same.
+    auto r = state.Call("Take", kLimit, -kLimit);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(r.values.at(0).AsNumber(), double(kLimit));
+    EXPECT_EQ(r.values.at(1).AsNumber(), -double(kLimit));
+
+    // A bound function's result beyond the limit raises a Lua error in the script that asked.
+    Engine::PushFunction(state.L(), "Huge", [](int64_t v) { return v; });
+    lua_setglobal(state.L(), "Huge");
+    Run("HugeOk, HugeValue = pcall(Huge, -2^53)");
+    EXPECT_EQ(Eval("tostring(HugeOk) .. ' ' .. tostring(HugeValue == -2^53)"), "true true");
+    Engine::PushFunction(state.L(), "Above", [] { return (int64_t(1) << 53) + 1; });
+    lua_setglobal(state.L(), "Above");
+    Run("AboveOk, AboveError = pcall(Above)");
+    EXPECT_EQ(Eval("tostring(AboveOk)"), "false");
+    EXPECT_NE(Eval("tostring(AboveError)").find("integer 9007199254740993 is beyond 2^53"), std::string::npos);
 }
 
 TEST_F(LuaCallTest, ResultsComeBackInOrderWithByteStringsIntact) {
@@ -75,6 +117,36 @@ TEST_F(LuaCallTest, PathsAreResolvedAtEachCall) {
     EXPECT_EQ(state.Call("Reloaded.Version").values.at(0).AsNumber(), 1);
     ASSERT_TRUE(state.DoFile("Game/Reloaded.lua").Ok());  // a new module table replaces the old one
     EXPECT_EQ(state.Call("Reloaded.Version").values.at(0).AsNumber(), 2);
+
+    // A path split once where it is called from still looks its keys up at each call, in whichever
+    // state it is called.
+    static const Engine::LuaPath kVersion("Reloaded.Version");
+    EXPECT_EQ(state.Call(kVersion).values.at(0).AsNumber(), 2);
+    ASSERT_TRUE(state.DoFile("Game/Reloaded.lua").Ok());
+    EXPECT_EQ(state.Call(kVersion).values.at(0).AsNumber(), 3);
+    Run("Reloaded = nil");
+    EXPECT_EQ(state.Call(kVersion).status, LuaCallStatus::Missing);
+    {
+        LuaState other;
+        ASSERT_TRUE(other.DoString("Reloaded = { Version = function() return 'other' end }").Ok());
+        EXPECT_EQ(other.Call(kVersion).values.at(0).AsString(), "other");
+    }
+    ASSERT_TRUE(state.DoFile("Game/Reloaded.lua").Ok());
+    EXPECT_EQ(state.Call(kVersion).values.at(0).AsNumber(), 4);
+
+    // Many paths by text, deep ones included, each reaching its own function.
+    Run("Deep = {a={b={c={d={e={f={g={h={i=function() return 'deep' end}}}}}}}}} "
+        "for i = 1, 80 do _G['F' .. i] = { Get = function() return i end } end");
+    EXPECT_EQ(state.Call("Deep.a.b.c.d.e.f.g.h.i").values.at(0).AsString(), "deep");
+    static const Engine::LuaPath kDeep("Deep.a.b.c.d.e.f.g.h.i");
+    EXPECT_EQ(state.Call(kDeep).values.at(0).AsString(), "deep");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i <= 80; ++i) {
+            auto r = state.Call("F" + std::to_string(i) + ".Get");
+            ASSERT_EQ(r.values.at(0).AsNumber(), i);
+        }
+    }
+    EXPECT_EQ(lua_gettop(state.L()), 0);
 }
 
 TEST_F(LuaCallTest, GlobalsBehindAStrictMetatableAreLookedUpUnderProtection) {

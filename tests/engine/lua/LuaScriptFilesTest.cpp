@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "LuaTestSupport.h"
 #include "engine/core/TestWorld.h"
@@ -145,6 +148,65 @@ TEST_F(LuaScriptFilesTest, TheLooperSkipsFrameEventsTheScriptsLeaveOut) {
     looper.OnLateUpdate();
     looper.OnFixedUpdate(0.02f);
     EXPECT_TRUE(log.entries().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(LuaSandboxTest, ScriptsCannotStartProgramsOrLoadNativeCodeBeforeOrAfterStart) {
+    // A Lua module and a native module planted on the environment's search paths.
+    Engine::TestWorld world;
+    const std::filesystem::path folder = world.folder();
+    { std::ofstream(folder / "corvane_planted.lua") << "PlantedRan = true return {}"; }
+    { std::ofstream(folder / "corvane_planted_native.so") << "not a library"; }
+    ScopedEnv luaPath("LUA_PATH", (folder / "?.lua").string() + ";;");
+    ScopedEnv luaCPath("LUA_CPATH", (folder / "?.so").string() + ";;");
+
+    LuaTest::LogCapture log;
+    Engine::LuaFileUtils files;
+    files.AddSearchPath(LuaTest::ScriptsDir("binding").string());
+    files.MakeCurrent();
+    Engine::LuaState state;
+    for (bool started : {false, true}) {
+        SCOPED_TRACE(started ? "after start" : "before start");
+        if (started) state.Start();
+        ASSERT_TRUE(state.DoFile("Sandbox.lua").Ok());
+        auto probe = [&](const char* field) {
+            auto r = state.DoString(std::string("return tostring(Sandbox.") + field + ")");
+            return r.values.empty() ? std::string("<none>") : std::string(r.values[0].AsString());
+        };
+        EXPECT_EQ(probe("path"), "");
+        EXPECT_EQ(probe("cpath"), "");
+        EXPECT_EQ(probe("loaders"), "2");  // preload and the host's scripts
+        EXPECT_EQ(probe("loadlib") + probe("execute") + probe("popen"), "nilnilnil");
+        EXPECT_EQ(probe("ffi") + probe("planted") + probe("native"), "falsefalsefalse");
+        EXPECT_EQ(probe("nativeError").find(folder.string()), std::string::npos) << probe("nativeError");
+        EXPECT_TRUE(state.DoString("return PlantedRan").values.at(0).IsNil());
+        // What the scripts use stays: tracebacks, files, the clock and precompiled chunks.
+        EXPECT_EQ(probe("traceback") + probe("open") + probe("time") + probe("bytecode"),
+                  "functionfunctionnumbertrue");
+    }
 }
 
 }  // namespace

@@ -101,6 +101,22 @@ TEST_F(AssetBundleManagerTest, ADestroyedImageReleasesItsBundleTwoSecondsLater) 
     EXPECT_EQ(Count("sa_icons"), -1);
 }
 
+TEST_F(AssetBundleManagerTest, AReleaseDueAfterTheStoreIsDisposedLapses) {
+    Pack();
+    Engine::GameObject* go = NewImage("icon");
+    facade().SetSpriteImage(go->GetComponent<Engine::Image>(), "sa_icons.spriteatlas", "gold");
+    Engine::Object::Destroy(go);
+    world.Tick(kStep);  // destroyed: the release is due 2 s later
+    store().Dispose();  // a re-login
+    Engine::GameObject* next = NewImage("icon");
+    facade().SetSpriteImage(next->GetComponent<Engine::Image>(), "sa_icons.spriteatlas", "gold");
+    world.Frames(12, kStep);
+    EXPECT_EQ(Count("sa_icons"), 1);  // the new user's reference
+    Engine::Object::Destroy(next);
+    world.Frames(12, kStep);
+    EXPECT_EQ(Count("sa_icons"), -1);
+}
+
 TEST_F(AssetBundleManagerTest, NoReleaseWhileTheSpriteBundleIsHeldMoreThanItsAtlas) {
     Pack();
     Engine::GameObject* go = NewImage("icon");

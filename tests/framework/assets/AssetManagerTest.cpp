@@ -214,3 +214,32 @@ TEST_F(AssetManagerTest, OutsideBundleModeTheManifestIsReadAndClosed) {
               (Counts{{"login", 1}, {"sa_icons", 1}, {"fx", 1}, {"StreamingAssets", -1}}));
     store().UnLoadBundle("login");
 }
+
+TEST_F(AssetManagerTest, AnAtlasTableBoundAfterTheResolverIsBuiltApplies) {
+    Pack();
+    ASSERT_TRUE(store().LoadAssetBundle<Engine::TextAsset>("fx.asset/fx.conf"));  // builds the resolver
+    Bind();  // as the config holder does, later
+    EXPECT_EQ(store().GetAssetDependency()->GetAllDependencies("login"),
+              (std::vector<std::string>{"sa_icons", "fx"}));
+    ASSERT_TRUE(store().Instantiate("login.ui"));
+    EXPECT_EQ(Of({"sa_icons", "icons"}), (Counts{{"sa_icons", 1}, {"icons", 1}}));
+    store().UnLoadBundle("login");
+    store().UnLoadBundle("fx");
+    store().SetSpriteAtlasConfigMap(nullptr);  // unbound: no remapping
+    EXPECT_EQ(store().GetAssetDependency()->GetAllDependencies("login"),
+              (std::vector<std::string>{"icons", "fx"}));
+}
+
+TEST_F(AssetManagerTest, AResolverOpensTheManifestItself) {
+    Pack();
+    const int open = Engine::AssetBundle::OpenCount();
+    AssetDependency own([this] { return &atlases; });
+    EXPECT_EQ(Engine::AssetBundle::OpenCount(), open);  // read and closed
+    ASSERT_TRUE(own.manifest);
+    EXPECT_EQ(own.GetAllDependencies("login"), (std::vector<std::string>{"sa_icons", "fx"}));
+    EXPECT_EQ(AssetDependency().GetAllDependencies("top"), (std::vector<std::string>{"mid", "deep"}));
+    std::filesystem::remove(Packed(AssetManager::kManifestBundle));
+    AssetDependency none;
+    EXPECT_FALSE(none.manifest);
+    EXPECT_TRUE(none.GetAllDependencies("login").empty());
+}

@@ -175,10 +175,11 @@ TEST_F(GamePoolManagerTest, AsynchronousTakes) {
     world.Frames(2);
     EXPECT_FALSE(called);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No Asset:fx_none.prefab"));
-    store().UnLoadBundle("fx_none");  // the request was counted; nobody else returns it
+    EXPECT_EQ(Count("fx_none"), 1);  // the request was counted: the entry holds it
     pool().RetrunToCache(got[0], "", false);
     pool().RetrunToCache(got[1], "", false);
-    pools().Release();
+    pools().Dispose();
+    EXPECT_EQ(Of({"fx_hit", "fx_none"}), (Counts{{"fx_hit", -1}, {"fx_none", -1}}));
 }
 
 TEST_F(GamePoolManagerTest, HomeTrimCutsRecentEntriesAndClearsStaleOnes) {
@@ -245,13 +246,54 @@ TEST_F(GamePoolManagerTest, ClearAndDisposeNeverReleaseTwice) {
 }
 
 TEST_F(GamePoolManagerTest, ParkedObjectsHandTheirLoadersReferenceToThePool) {
-    // As the preloader does: load counted, copy, park.
-    Asset::AssetBundleCore::LoadAssetSync(
-        kKey, [&](Asset::AssetBundleInfo info) { pool().RetrunToCache(info.Instantiate(), kKey, false); });
-    EXPECT_EQ(Count("ui_shangzheng"), 1);
-    EXPECT_TRUE(pool().IsExist("ui_shangzheng"));
-    pools().Dispose();
-    EXPECT_EQ(Count("ui_shangzheng"), -1);
+    struct Case {
+        const char* what;
+        bool reserve;
+        bool oneOut;  // the entry has an object of its own out when the other loader parks
+    };
+    const Case cases[] = {
+        {"as the preloader does, into an empty entry", true, false},
+        {"as the preloader does, beside an object out", true, true},
+        {"returned without reserve into an empty entry", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::GameObject* mine = c.oneOut ? pool().GetToCache(kKey, true) : nullptr;
+        // Load counted, copy, park.
+        Asset::AssetBundleCore::LoadAssetSync(kKey, [&](Asset::AssetBundleInfo info) {
+            pool().RetrunToCache(info.Instantiate(), "ui_shangzheng", c.reserve);
+        });
+        EXPECT_EQ(Count("ui_shangzheng"), c.oneOut ? 2 : 1);
+        EXPECT_TRUE(pool().IsExist("ui_shangzheng"));
+        if (mine) pool().RetrunToCache(mine, "", false);
+        pools().Dispose();
+        EXPECT_EQ(Count("ui_shangzheng"), -1);
+    }
+}
+
+TEST_F(GamePoolManagerTest, ObjectsDestroyedByTheirUsersAreNoLongerInUse) {
+    struct Case {
+        const char* what;
+        bool isSelf;  // false: a spare stays idle
+        bool placed;  // put under an active parent (awake) before it is destroyed
+    };
+    const Case cases[] = {
+        {"with a spare idle", false, true},
+        {"nothing idle", true, true},
+        {"never placed", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::GameObject* go = pool().GetToCache(kKey, c.isSelf);
+        ASSERT_TRUE(go);
+        if (c.placed) go->transform()->SetParent(nullptr);
+        Engine::Object::Destroy(go);
+        world.Tick();
+        now += 20000;
+        pools().Release();  // the trim finds the entry unused: its reference goes back
+        EXPECT_EQ(entry("ui_shangzheng").UsedCount, 0);
+        EXPECT_EQ(Count("ui_shangzheng"), -1);
+    }
 }
 
 TEST_F(GamePoolManagerTest, TheSpareCopyCarriesNoSecondClaim) {
@@ -274,9 +316,10 @@ TEST_F(GamePoolManagerTest, TheSpareCopyCarriesNoSecondClaim) {
     world.Frames(10, 0.25f);
     EXPECT_EQ(Count("sa_icons"), 1);  // one release, for the one tagged load
     store().UnLoadBundle("sa_icons");
-    // Objects destroyed while taken never come back, so the entry keeps the reference its
-    // load took (the pool's ownership); it is returned here by hand.
-    store().UnLoadBundle("ui_shangzheng");
+    // Both were destroyed while taken: the entry's reference goes back when it is cleared.
+    EXPECT_EQ(Count("ui_shangzheng"), 1);
+    pools().Dispose();
+    EXPECT_EQ(Count("ui_shangzheng"), -1);
 }
 
 TEST_F(GamePoolManagerTest, PoolGetShowsAndReturnsItsObject) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "ConfigTestSupport.h"
 #include "framework/config/GameLevelMap.h"
 #include "framework/config/HeroAttrConfigMap.h"
@@ -125,6 +128,40 @@ TEST_F(OnDemandTables, TextOutsideATableConvertsFromACopy) {
     EXPECT_EQ(record.id, 7);
     EXPECT_EQ(record.eff_group, (IntArray{1, 2}));
     EXPECT_FALSE(ConvertConfigRow(PaddedText(), std::string_view(text).substr(0, 10), record, why));
+}
+
+// The start-up hands each table the text asset's own bytes, with nothing readable behind them:
+// the table keeps those bytes (no copy) and reads in place only rows with the reader's padding
+// still inside the text; the rows near the end are copied first (a read past the text would be
+// a sanitizer report here, the buffer being exactly as long as the text).
+TEST_F(OnDemandTables, ASharedTextIsKeptAsItIsAndItsLastRowsConvertWithoutReadingPastIt) {
+    std::string rows;
+    for (int id = 1; id <= 40; ++id)
+        rows += "\"" + std::to_string(id) + "\": {\"id\":" + std::to_string(id) + ",\"eff_group\":[" +
+                std::to_string(id) + "]},\n";
+    const std::string text = "{\n" + rows + "\"41\": {\"id\":41}\n}";  // no line end, no padding
+    auto exact = std::make_shared<const std::vector<char>>(text.begin(), text.end());
+    std::weak_ptr<const std::vector<char>> watch = exact;
+    SkillConfigMap skills;
+    ASSERT_TRUE(skills.InitializeShared({exact, std::string_view(exact->data(), exact->size())}));
+    exact.reset();
+    ASSERT_FALSE(watch.expired());  // the table holds the text itself
+    {
+        const auto held = watch.lock();
+        ASSERT_TRUE(skills.RowText(41));
+        EXPECT_GE(skills.RowText(41)->data(), held->data());
+        EXPECT_LT(skills.RowText(41)->data(), held->data() + held->size());
+    }
+    for (int id = 1; id <= 41; ++id) {
+        SCOPED_TRACE(id);
+        const auto s = skills.GetConfig(id);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->id, id);
+    }
+    EXPECT_EQ(skills.GetConfig(40)->eff_group, (IntArray{40}));
+
+    ASSERT_TRUE(skills.Initialize(File({R"("1": {"id":1})"})));  // a later load lets it go
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(OnDemandTables, ALoadReplacesRowsAndRecordsAndAFailedLoadLeavesNone) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
 #include "framework/core/EventManager.h"
 
 namespace Corvane {
@@ -58,6 +59,9 @@ TEST_F(EventManagerTest, UnRegistRemovesTheMostRecentlyAddedEqualHandler) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "a"}));
     log.clear();
     EventManager::UnRegist(B_EventType::UPDATE_PROGRESS, a.Handler());  // the last "a" goes
+    EventManager::Notify(B_EventType::UPDATE_PROGRESS);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));  // taking the first would leave "b", "a"
+    log.clear();
     EventManager::UnRegist(B_EventType::UPDATE_PROGRESS, b.Handler());
     EventManager::Notify(B_EventType::UPDATE_PROGRESS);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
@@ -154,6 +158,81 @@ TEST_F(EventManagerTest, AFailingMainThreadHandlerInADeferredRunIsLoggedAndTheNe
     EventManager::DispatchPending();
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "handler failed"));
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+}
+
+// A handler bound to a component of a world that ended is skipped, also once the next world has
+// a component in the same slot.
+struct Listener : Engine::MonoBehaviour {
+    std::vector<std::string>* log = nullptr;
+    void OnEvent(const std::any&) { log->push_back(gameObject()->name()); }
+};
+
+TEST_F(EventManagerTest, AHandlerOfAnEndedWorldIsNotCalledInTheNext) {
+    {
+        Engine::TestWorld first;
+        auto* gone = Engine::GameObject::Create("gone")->AddComponent<Listener>();
+        gone->log = &log;
+        Regist(B_EventType::CHECK_BATTLE, EventManager::Handler::Bind<&Listener::OnEvent>(gone));
+        EventManager::Notify(B_EventType::CHECK_BATTLE);
+    }
+    Engine::TestWorld second;
+    auto* here = Engine::GameObject::Create("here")->AddComponent<Listener>();
+    here->log = &log;
+    Regist(B_EventType::CHECK_BATTLE, EventManager::Handler::Bind<&Listener::OnEvent>(here));
+    EventManager::Notify(B_EventType::CHECK_BATTLE);
+    EXPECT_EQ(log, (std::vector<std::string>{"gone", "here"}));
+}
+
+// Whatever a main-thread handler throws during the deferred delivery, the failure is logged and
+// every other handler and notification of that frame is still delivered.
+struct NonStandardFailure {
+    int code;
+};
+template <class F>
+struct Failing {
+    F fail;
+    void OnEvent(const std::any&) { fail(); }
+    EventManager::Handler Handler() { return EventManager::Handler::Bind<&Failing::OnEvent>(this); }
+};
+template <class F>
+Failing(F) -> Failing<F>;
+
+TEST_F(EventManagerTest, EveryDeferredHandlerFailureIsContainedAndTheRestIsDelivered) {
+    auto standard = Failing{[] { throw std::runtime_error("std failure"); }};
+    auto plain = Failing{[] { throw 7; }};
+    auto custom = Failing{[] { throw NonStandardFailure{3}; }};
+    const struct Case {
+        const char* name;
+        EventManager::Handler handler;
+        const char* logged;
+    } cases[] = {
+        {"std::exception", standard.Handler(), "failed: std failure"},
+        {"int", plain.Handler(), "failed: an exception that is not a std::exception"},
+        {"struct", custom.Handler(), "failed: an exception that is not a std::exception"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Probe first{"first", &log}, second{"second", &log}, other{"other", &log};
+        EventManager::Regist(B_EventType::UI_PAGECHANGED, first.Handler());
+        EventManager::Regist(B_EventType::UI_PAGECHANGED, c.handler);
+        EventManager::Regist(B_EventType::UI_PAGECHANGED, second.Handler());
+        EventManager::Regist(B_EventType::UPDATE_HERO, other.Handler());
+        std::thread([] {
+            EventManager::Notify(B_EventType::UI_PAGECHANGED, int64_t{1});
+            EventManager::Notify(B_EventType::UPDATE_HERO, int64_t{2});
+            EventManager::Notify(B_EventType::UI_PAGECHANGED, int64_t{3});
+        }).join();
+        Engine::LogCapture capture;
+        EXPECT_NO_THROW(EventManager::DispatchPending());
+        EXPECT_EQ(log, (std::vector<std::string>{"first=1", "second=1", "other=2", "first=3", "second=3"}));
+        EXPECT_TRUE(
+            capture.Contains(Engine::LogLevel::Error, "handler of event 52 " + std::string(c.logged)));
+        EventManager::UnRegist(B_EventType::UI_PAGECHANGED, first.Handler());
+        EventManager::UnRegist(B_EventType::UI_PAGECHANGED, c.handler);
+        EventManager::UnRegist(B_EventType::UI_PAGECHANGED, second.Handler());
+        EventManager::UnRegist(B_EventType::UPDATE_HERO, other.Handler());
+    }
 }
 
 // Two threads at once: the battle thread raises 51 and 53 in a loop while the main thread adds

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
@@ -29,6 +31,29 @@ TEST(LocalSave, ValuesDefaultsAndDurableDeletes) {
     EXPECT_FALSE(reopened.HasKey("VQlogin"));
     EXPECT_EQ(reopened.GetInt("ServerId", 0), 12);
     EXPECT_FALSE(LocalSave::HasKey("VQlogin"));
+}
+
+TEST(LocalSave, AWriteThatDoesNotReachTheDiskIsReported) {
+    Engine::TestWorld world;
+    EXPECT_TRUE(LocalSave::Set("Agreement", "1"));
+    EXPECT_TRUE(LocalSave::SetInt("ServerId", 3));
+    EXPECT_TRUE(LocalSave::DeleteKey("ServerId"));
+    // A folder where the store's file goes: the rename onto it fails, whoever runs the test.
+    const std::filesystem::path file = Engine::PlayerPrefs::file();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "blocker");
+    {
+        Engine::LogCapture log;
+        EXPECT_FALSE(LocalSave::Set("Agreement", "0"));
+        EXPECT_FALSE(LocalSave::SetInt("ServerId", 4));
+        EXPECT_FALSE(LocalSave::DeleteKey("Agreement"));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "prefs:"));
+    }
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(LocalSave::SetInt("ServerId", 5));  // the next write that succeeds stores everything
+    Engine::PrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("ServerId", 0), 5);
+    EXPECT_FALSE(reopened.HasKey("Agreement"));
 }
 
 TEST(LocalSave, SwitchesAreOnWhenOneEmptyOrAbsent) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <ctime>
 #include <string>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/Application.h"
 #include "engine/core/TestWorld.h"
 #include "framework/core/AppConstLua.h"
@@ -107,6 +112,33 @@ TEST(UtilLua, ScriptCallsGoThroughTheRegisteredHostOrNowhere) {
         EXPECT_EQ(host.collections, 1);
     }
     EXPECT_EQ(ScriptHost::Current(), nullptr);
+}
+
+TEST(UtilLua, ClearMemoryFreesTheUnusedLoadedObjectsAndCollectsTheScriptState) {
+    Engine::TestWorld world;
+    const std::filesystem::path file = world.folder() / "texts.orbix3d";
+    std::string error;
+    ASSERT_TRUE(Engine::BundlePacker::WriteFile(file,
+                                                {{Engine::AssetKind::Text, "held", {'a'}},
+                                                 {Engine::AssetKind::Text, "dropped", {'b'}}},
+                                                0, error))
+        << error;
+    auto bundle = Engine::AssetBundle::LoadFromFile(file);
+    ASSERT_NE(bundle, nullptr);
+    std::shared_ptr<Engine::TextAsset> held = bundle->LoadAsset<Engine::TextAsset>("held");
+    std::weak_ptr<Engine::TextAsset> dropped = bundle->LoadAsset<Engine::TextAsset>("dropped");
+    ASSERT_NE(held, nullptr);
+    ASSERT_FALSE(dropped.expired());  // the bundle's cache keeps it
+
+    RecordingScriptHost host;
+    UtilLua::ClearMemory();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(host.collections, 1);
+    // An object in use stays, and loading it again answers the same object.
+    EXPECT_EQ(bundle->LoadAsset<Engine::TextAsset>("held"), held);
+    EXPECT_TRUE(held->alive());
+    EXPECT_NE(bundle->LoadAsset<Engine::TextAsset>("dropped"), nullptr);  // decoded anew
+    bundle->Unload(true);
 }
 
 TEST(UtilLua, TimeForms) {

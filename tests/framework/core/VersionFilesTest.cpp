@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/core/LogCapture.h"
@@ -82,6 +83,22 @@ TEST_F(VersionFiles, ABrokenLanguageFileIsLoggedAndReadAsAbsent) {
     }
     UtilLua::SetLangVersion(5, "5.0.0");  // replaces the broken file
     EXPECT_EQ(UtilLua::GetLangVersion(5), "5.0.0");
+}
+
+// A write killed between its temporary and the rename leaves "<name>.tmp.XXXXXX" behind; the
+// first use of each version file in a run, read or write, deletes those beside it.
+TEST_F(VersionFiles, TemporariesOfKilledWritesAreDeletedAtFirstUse) {
+    Store("version.txt.tmp.a1B2c3", "1.0.");
+    Store("preversion.txt.tmp.Zz9yY8", "");
+    Store("langversion.txt.tmp.QQqq00", "{\"1\"");
+    Store("version.txt.tmp.kept", "not a temporary of ours");
+    EXPECT_EQ(UtilLua::CurrVersion(), AppConstLua::CurrVersion);
+    UtilLua::SetPreVersion("p2");
+    EXPECT_EQ(UtilLua::GetLangVersion(9), "1.0.0");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(UtilLua::DataPath()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"preversion.txt", "version.txt.tmp.kept"}));
 }
 
 }  // namespace

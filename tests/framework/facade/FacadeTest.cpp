@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "framework/core/EventManager.h"
 #include "framework/core/SingletonState.h"
 #include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
@@ -103,13 +105,51 @@ TEST_F(FacadeTest, AManagerAskedForUnderAnotherTypeIsAnError) {
 }
 
 TEST_F(FacadeTest, AppGameManagerAdoptsAnExistingRootObject) {
-    Engine::GameObject* existing = Engine::GameObject::Create("GameManager");
-    EXPECT_EQ(Facade::AppGameManager(), existing);
-    Engine::Object::DestroyImmediate(existing);
-    Engine::GameObject* fresh = Facade::AppGameManager();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, existing);
-    EXPECT_EQ(fresh->name(), "GameManager");
+    // Compared by handle: the new object may well take the freed one's memory.
+    const Engine::Handle<Engine::GameObject> existing = Engine::GameObject::Create("GameManager");
+    EXPECT_EQ(Facade::AppGameManager(), existing.Get());
+    Engine::Object::DestroyImmediate(existing.Get());
+    const Engine::Handle<Engine::GameObject> fresh = Facade::AppGameManager();
+    ASSERT_TRUE(fresh);
+    EXPECT_FALSE(fresh == existing);
+    EXPECT_FALSE(existing);
+    EXPECT_EQ(fresh.Get()->name(), "GameManager");
+}
+
+// The start-up hooks the event bus into the world's frame, once however often it runs: a
+// notification raised on another thread reaches a main-thread handler in the next frame.
+struct Receiver {
+    int got = 0;
+    void OnEvent(const std::any&) { ++got; }
+};
+
+TEST_F(FacadeTest, StartUpDeliversOtherThreadsNotificationsFromTheNextFrame) {
+    facade.StartUp();
+    facade.StartUp();
+    Receiver receiver;
+    const auto handler = EventManager::Handler::Bind<&Receiver::OnEvent>(&receiver);
+    EventManager::Regist(B_EventType::UPDATE_NEWROUND, handler);
+    std::thread([] {
+        EventManager::Notify(B_EventType::UPDATE_NEWROUND);
+        EventManager::Notify(B_EventType::UPDATE_NEWROUND);
+    }).join();
+    EXPECT_EQ(receiver.got, 0);
+    world.Tick();
+    EXPECT_EQ(receiver.got, 2);
+    world.Tick();
+    EXPECT_EQ(receiver.got, 2);
+    // One hook for this world: a further call answers it, and the next hook id is the next one.
+    const Engine::World::HookId hook = EventManager::HookIntoFrame(world.world());
+    EXPECT_EQ(world->AddFrameHook(Engine::FramePhase::Input, [] {}), hook + 1);
+    {
+        Engine::TestWorld next;  // another world gets a hook of its own
+        const Engine::World::HookId nextHook = EventManager::HookIntoFrame(next.world());
+        EXPECT_EQ(EventManager::HookIntoFrame(next.world()), nextHook);
+        std::thread([] { EventManager::Notify(B_EventType::UPDATE_NEWROUND); }).join();
+        next.Tick();
+        EXPECT_EQ(receiver.got, 3);
+    }
+    EventManager::UnRegist(B_EventType::UPDATE_NEWROUND, handler);
 }
 
 // Records each command object that handles a message.
@@ -195,6 +235,68 @@ TEST_F(FacadeTest, ADestroyedViewHearsNothingMore) {
     Engine::Object::DestroyImmediate(view->gameObject());
     facade.SendMessageCommand("Hello");  // would reach freed memory if the view were still listed
     EXPECT_EQ(ListeningView::heard, 1);
+}
+
+// A dispatch goes to the views listening when it began, less those that an earlier view of the
+// same dispatch forgot or destroyed; one added meanwhile waits for the next message.
+struct CuttingView : View {
+    std::vector<std::string>* got = nullptr;
+    std::function<void()> onMessage;
+    void OnMessage(IMessage&) override {
+        got->push_back(gameObject()->name());
+        if (auto act = std::exchange(onMessage, nullptr)) act();
+    }
+};
+
+TEST_F(FacadeTest, AViewRemovedByAnEarlierViewOfTheSameDispatchHearsNothing) {
+    enum class How { DestroyImmediate, DestroyInsideAFrame, DestroyParentInsideAFrame, RemoveView };
+    for (How how :
+         {How::DestroyImmediate, How::DestroyInsideAFrame, How::DestroyParentInsideAFrame, How::RemoveView}) {
+        SCOPED_TRACE(int(how));
+        std::vector<std::string> got;
+        const Engine::Handle<Engine::GameObject> holder = Engine::GameObject::Create("holder");
+        auto make = [&](const char* name, Engine::Transform* parent = nullptr) {
+            auto* view = Engine::GameObject::Create(name, parent)->AddComponent<CuttingView>();
+            view->got = &got;
+            view->RegisterMessage(view, {"Cut"});
+            return Engine::Handle<CuttingView>(view);
+        };
+        const auto first = make("first"), second = make("second", holder.Get()->transform()),
+                   third = make("third");
+        Engine::Handle<CuttingView> late;
+        first.Get()->onMessage = [&] {
+            late = make("late");
+            switch (how) {
+                case How::DestroyImmediate:
+                    Engine::Object::DestroyImmediate(second.Get()->gameObject());
+                    break;
+                case How::DestroyInsideAFrame:
+                    Engine::Object::Destroy(second.Get()->gameObject());
+                    break;
+                case How::DestroyParentInsideAFrame:
+                    Engine::Object::Destroy(holder.Get());
+                    break;
+                case How::RemoveView:
+                    Controller::Instance().RemoveView(second.Get());
+                    break;
+            }
+        };
+        if (how == How::DestroyInsideAFrame || how == How::DestroyParentInsideAFrame) {
+            const auto hook =
+                world->AddFrameHook(Engine::FramePhase::Input, [&] { facade.SendMessageCommand("Cut"); });
+            world.Tick();
+            world->RemoveFrameHook(hook);
+        } else {
+            facade.SendMessageCommand("Cut");
+        }
+        EXPECT_EQ(got, (std::vector<std::string>{"first", "third"}));
+        got.clear();
+        facade.SendMessageCommand("Cut");  // a forgotten view stays forgotten
+        EXPECT_EQ(got, (std::vector<std::string>{"first", "third", "late"}));
+        for (const auto& view : {first, third, late})
+            Engine::Object::DestroyImmediate(view.Get()->gameObject());
+        if (holder) Engine::Object::DestroyImmediate(holder.Get());
+    }
 }
 
 TEST(MessageTest, TextShowsNameBodyAndType) {

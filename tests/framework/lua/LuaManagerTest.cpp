@@ -4,19 +4,21 @@
 #include <fstream>
 
 #include "engine/assets/BundlePacker.h"
+#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaLooper.h"
 #include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/LuaConst.h"
 #include "framework/core/SingletonState.h"
 #include "framework/core/Util.h"
 #include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
+#include "framework/lua/LuaAssetBundleInfo.h"
 #include "framework/lua/LuaHelper.h"
-#include "framework/lua/LuaHostPaths.h"
 #include "framework/lua/LuaManager.h"
 
 using namespace Corvane;
@@ -51,8 +53,9 @@ protected:
         AppConstLua::DebugMode = true;
         AppConstLua::LuaBundleMode = false;
         SingletonState::ResetAll();
-        LuaHostPaths::projectLuaRoot = HostScripts().string();
-        LuaHostPaths::frameworkRoot = (world.folder() / "framework").string();
+        // The project's scripts where debug mode looks for them.
+        fs::create_directories(AppConstLua::ProjectLuaRoot());
+        fs::copy(HostScripts(), AppConstLua::ProjectLuaRoot(), fs::copy_options::recursive);
         // A device build: the data folder is apart from the package (the test world's folders).
         savedCompileType = Asset::AppConst::CompileType;
         Asset::AppConst::CompileType = Asset::CompileConditions::Android;
@@ -94,9 +97,15 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
               "tabletabletabletabletabletable");
     EXPECT_EQ(Global(host, "type(CallBack) .. type(Engine.GameObject)"), "tabletable");
     EXPECT_EQ(ScriptHost::Current(), host);
+    // No native code and no programs for the scripts, before the start and after it.
+    const std::string sandbox =
+        "#package.loaders .. package.path .. package.cpath .. type(package.loadlib) .. type(os.execute) .. "
+        "type(io.popen)";
+    EXPECT_EQ(Global(host, sandbox), "2nilnilnil");
 
     host->InitStart();
     EXPECT_TRUE(host->IsStarted());
+    EXPECT_EQ(Global(host, sandbox), "2nilnilnil");
     EXPECT_EQ(Global(host, "MainFileRuns") + Global(host, "MainCalls"), "11");
     for (const char* check : {"cjson", "safe", "safeRoundTrip", "lpeg", "clock", "bit", "pb", "noFfi"}) {
         EXPECT_EQ(Global(host, std::string("ModuleChecks.") + check), "true") << check;
@@ -104,9 +113,9 @@ TEST_F(LuaManagerTest, CreationBuildsTheStateWithItsModulesAndStartRunsMain) {
     // Debug mode: the three project folders, in order, and no bundle.
     const auto& paths = host->Loader()->SearchPaths();
     ASSERT_EQ(paths.size(), 3u);
-    EXPECT_EQ(paths[0], HostScripts().string());
-    EXPECT_EQ(paths[1], LuaHostPaths::frameworkRoot + "/Lua");
-    EXPECT_EQ(paths[2], LuaHostPaths::frameworkRoot + "/Binding/Lua");
+    EXPECT_EQ(paths[0], Engine::Application::dataPath() + "/Script/LuaScripts");
+    EXPECT_EQ(paths[1], Engine::Application::dataPath() + "/Corvane/Lua");
+    EXPECT_EQ(paths[2], Engine::Application::dataPath() + "/Corvane/Binding/Lua");
     EXPECT_EQ(host->Loader()->BundleCount(), 0u);
 }
 
@@ -172,6 +181,21 @@ TEST_F(LuaManagerTest, CallsByPathAndTheScriptHostBoundary) {
     EXPECT_EQ(std::get<double>((*results)[1]), 42);
     const ScriptValue big[] = {int64_t(1) << 40};
     EXPECT_TRUE(UtilLua::CallMethod("Calls.Nothing", big) == std::nullopt);
+
+    // Integers cross exactly up to 2^53; a call with a larger one is refused and calls nothing.
+    ASSERT_TRUE(host->State()->DoString("function Echo(...) EchoCalls = (EchoCalls or 0) + 1 return ... end").Ok());
+    const ScriptValue limit[] = {int64_t(1) << 53, -(int64_t(1) << 53)};
+    auto echoed = UtilLua::CallMethod("Echo", limit);
+    ASSERT_TRUE(echoed.has_value());
+    EXPECT_EQ(*echoed, (ScriptValues{9007199254740992.0, -9007199254740992.0}));
+    for (int64_t beyond : {(int64_t(1) << 53) + 1, -(int64_t(1) << 53) - 1, INT64_MAX}) {
+        log.Clear();
+        const ScriptValue args[] = {std::string("x"), beyond};
+        EXPECT_FALSE(UtilLua::CallMethod("Echo", args).has_value());
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                                 "integer argument 2 (" + std::to_string(beyond) + ") is beyond 2^53"));
+    }
+    EXPECT_EQ(Global(host, "EchoCalls"), "1");
 
     // Objects cross by the pusher their kind's library binds; an unbound kind arrives as nil.
     LuaManager::BindObjectKind(7,
@@ -261,6 +285,26 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     LuaHelper::Dispose();  // unbound hooks are skipped
     Facade::ResetRegistry();
     EXPECT_EQ(LuaHelper::GetNetManager(), nullptr);
+}
+
+TEST_F(LuaManagerTest, LuaHelperFindsBoundClassesByNameInTheCurrentState) {
+    EXPECT_EQ(LuaHelper::GetType("Engine.GameObject"), nullptr);  // no host yet
+    LuaManager* host = StartUp();
+    const Engine::ClassInfo* type = LuaHelper::GetType("Engine.GameObject");
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->name, "Engine.GameObject");
+    EXPECT_EQ(LuaHelper::GetType("Engine.NoSuchClass"), nullptr);
+    EXPECT_EQ(LuaHelper::GetType("Engine"), nullptr);  // a namespace table is not a class
+    host->Close();
+    EXPECT_EQ(LuaHelper::GetType("Engine.GameObject"), nullptr);
+
+    // The script-side bundle record starts unreferenced and keeps its bundle open.
+    auto bundle = Engine::AssetBundle::LoadFromMemory(
+        Engine::BundleFormat::Write({{Engine::AssetKind::Text, "a", {'x'}}}), "memory");
+    ASSERT_NE(bundle, nullptr);
+    LuaAssetBundleInfo info(bundle);
+    EXPECT_EQ(info.m_AssetBundle, bundle);
+    EXPECT_EQ(info.m_ReferencedCount, 0);
 }
 
 TEST_F(LuaManagerTest, HelperCallbacksPassTheirDataAndLog) {
