@@ -161,8 +161,9 @@ BENCHMARK(BM_EmptyTimerFrames)->Unit(benchmark::kMillisecond);
 
 // A fixture battle on the fixture config set, played to its result by the tool's runner: the 6v6
 // stage (two waves, casting heroes: normal attacks, the common and attacking-hero skills, the camp
-// buff) and the skirmish (projectiles, a pet, summons, casts, passives). Registered last: they
-// load the fixture tables over the ones above.
+// buff), the skirmish (projectiles, a pet, summons, casts, passives) and the casting 6v6 (every
+// cast and effect kind, to the 90 s time-out). Registered last: they load the fixture tables over
+// the ones above.
 void BM_FixtureBattle(benchmark::State& state, const char* name) {
     const std::filesystem::path fixtures =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tests" / "fixtures" /
@@ -187,5 +188,6 @@ void BM_FixtureBattle(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(BM_FixtureBattle, stage6v6, "stage6v6")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FixtureBattle, skirmish, "skirmish")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FixtureBattle, casting6v6, "casting6v6")->Unit(benchmark::kMillisecond);
 
 }  // namespace

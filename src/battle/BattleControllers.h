@@ -12,6 +12,10 @@ namespace Corvane {
 
 class BattleDataInfo;
 class HeroPlayer;
+class ICombatBattle;
+class ICombatRegistry;
+class IPassiveBattle;
+class IRoleBattleInfo;
 
 // The rules controller: entry, clock, rounds, settlement.
 class IBattleCtrl : public IBaseCtrl {
@@ -23,10 +27,20 @@ public:
     virtual void CheckComplete(HeroPlayer* role) = 0;
     // The battle type (the mode row id; 1000 is the idle battle).
     virtual int32_t GetBattleType() const = 0;
+
+    // The faces of the rules that roles, hits and passives read every frame, or null when the
+    // rules have none. Rules that have them answer directly; the defaults look them up.
+    virtual const IRoleBattleInfo* RoleInfo() const;
+    virtual ICombatBattle* CombatBattle();
+    virtual const IPassiveBattle* PassiveBattle() const;
 };
 
 // The role registry: steps every role, attackers, then defenders, then neutrals.
-class IRoleCtrl : public IBaseCtrl {};
+class IRoleCtrl : public IBaseCtrl {
+public:
+    // The id maps that targeting reads, or null; the default looks the face up.
+    virtual const ICombatRegistry* CombatRegistry() const;
+};
 
 // The replay of recorded big-skill casts.
 class ISimulateCtrl : public IBaseCtrl {};

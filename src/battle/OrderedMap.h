@@ -32,14 +32,17 @@ public:
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
 
-    bool ContainsKey(const K& key) const { return index_.find(key) != index_.end(); }
+    // Most maps the battle asks are empty (no state marks, no buffs): those answer without hashing.
+    bool ContainsKey(const K& key) const { return count_ != 0 && index_.find(key) != index_.end(); }
 
     // The value under key, or null. Borrowed: valid until the map next gains an entry.
     V* Find(const K& key) {
+        if (count_ == 0) return nullptr;
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &places_[it->second]->value;
     }
     const V* Find(const K& key) const {
+        if (count_ == 0) return nullptr;
         auto it = index_.find(key);
         return it == index_.end() ? nullptr : &places_[it->second]->value;
     }

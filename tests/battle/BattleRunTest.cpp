@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -27,7 +28,8 @@ std::string Read(const std::filesystem::path& path) {
     return text.str();
 }
 
-const char* const kRecords[] = {"duel", "stage6v6", "bigskill", "skirmish"};
+const char* const kRecords[] = {"duel", "stage6v6", "bigskill", "skirmish", "casting6v6"};
+constexpr std::size_t kRecordCount = std::size(kRecords);
 
 class BattleRunTest : public testing::Test {
 protected:
@@ -65,10 +67,10 @@ TEST_F(BattleRunTest, RecordsPlayedAtOnceEqualSinglePlaysInEveryFrame) {
     const std::vector<BattleRun::Outcome> together = BattleRun::PlayAll(records, 8, true);
     ASSERT_EQ(together.size(), records.size());
     for (std::size_t i = 0; i < together.size(); ++i) {
-        SCOPED_TRACE(kRecords[i % 4]);
-        const BattleRun::Outcome& one = single[i % 4];
+        SCOPED_TRACE(kRecords[i % kRecordCount]);
+        const BattleRun::Outcome& one = single[i % kRecordCount];
         EXPECT_EQ(together[i].failure, "");
-        EXPECT_EQ(BattleRun::Report(together[i]), Read(kFixtures / "records" / (std::string(kRecords[i % 4]) + ".expected")));
+        EXPECT_EQ(BattleRun::Report(together[i]), Read(kFixtures / "records" / (std::string(kRecords[i % kRecordCount]) + ".expected")));
         EXPECT_EQ(together[i].frameHashes, one.frameHashes);
         EXPECT_EQ(together[i].draws, one.draws);
         EXPECT_EQ(together[i].frames, one.frames);

@@ -33,7 +33,7 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const BattleEffectInf
     const CombatRoleList pool = TargetPools::GetRolesByType(caster, row.tar_type, true);
 
     int64_t skip = 0;
-    auto aimed = std::dynamic_pointer_cast<ICombatRole>(data.passiveTarget);
+    const CombatRolePtr aimed = CombatRoleOf(data.passiveTarget);
     if (aimed && aimed->CanSelect()) {
         skip = aimed->Id();
         for (const auto& p : pool) {

@@ -60,7 +60,7 @@ std::shared_ptr<BattleEffectInfo> CopyStrike(const BattleEffectInfo& data) {
 }
 
 CombatRolePtr RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
-    return std::dynamic_pointer_cast<ICombatRole>(carrier);
+    return CombatRoleOf(carrier);
 }
 
 }  // namespace

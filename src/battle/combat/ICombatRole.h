@@ -112,12 +112,18 @@ public:
     virtual void SubSkillOver() = 0;
 };
 
+// A carrier as a combat role, sharing its ownership; null when absent or not one.
+inline CombatRolePtr CombatRoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
+    ICombatRole* role = carrier ? carrier->AsCombatRole() : nullptr;
+    return role ? CombatRolePtr(carrier, role) : nullptr;
+}
+
 // The acting and receiving roles of a record as combat roles; null when absent or not one.
 inline ICombatRole* ActiveRole(const BattleEffectInfo& d) {
-    return dynamic_cast<ICombatRole*>(d.activeTarget.get());
+    return d.activeTarget ? d.activeTarget->AsCombatRole() : nullptr;
 }
 inline ICombatRole* PassiveRole(const BattleEffectInfo& d) {
-    return dynamic_cast<ICombatRole*>(d.passiveTarget.get());
+    return d.passiveTarget ? d.passiveTarget->AsCombatRole() : nullptr;
 }
 inline ICombatRole* ActiveRole(const std::shared_ptr<BattleEffectInfo>& d) {
     return d ? ActiveRole(*d) : nullptr;

@@ -31,6 +31,7 @@ const CombatRoleMap* EnemySide(const CombatRoleMaps& maps, CampType camp) {
 void Collect(CombatRoleList& out, const CombatRoleMap* map, Devices devices, int64_t skipId = 0,
              bool skipSelf = false) {
     if (!map) return;
+    out.reserve(out.size() + map->Count());
     for (const auto& entry : *map) {
         const CombatRolePtr& r = entry.value;
         if (!r) continue;
@@ -60,9 +61,8 @@ int64_t HpRatio(const ICombatRole& r) {
 }
 
 // The single best candidate by key, replaced only on a strictly better value.
-template <class Key, class Better>
-CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better,
-                        const std::function<bool(const ICombatRole&, Key&)>& keyOf) {
+template <class Key, class Better, class KeyOf>
+CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better, const KeyOf& keyOf) {
     CombatRolePtr best;
     Key bestKey = start;
     for (const auto& p : pool) {
@@ -78,11 +78,44 @@ CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, 
     return {best};
 }
 
+// The pool of one filtering, filled into a list kept for the thread so that the filtering of every
+// frame allocates no new pool; a filtering started while one runs gets a list of its own.
+class PoolScratch {
+public:
+    PoolScratch() : list_(busy_ ? own_ : shared_) {
+        if (&list_ == &shared_) busy_ = true;
+    }
+    ~PoolScratch() {
+        list_.clear();
+        if (&list_ == &shared_) busy_ = false;
+    }
+    PoolScratch(const PoolScratch&) = delete;
+    PoolScratch& operator=(const PoolScratch&) = delete;
+    CombatRoleList& List() { return list_; }
+
+private:
+    static thread_local CombatRoleList shared_;
+    static thread_local bool busy_;
+    CombatRoleList own_;
+    CombatRoleList& list_;
+};
+thread_local CombatRoleList PoolScratch::shared_;
+thread_local bool PoolScratch::busy_ = false;
+
+void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk);
+
 }  // namespace
 
 CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t type, bool isAtk) {
     CombatRoleList pool;
-    if (!role) return pool;
+    FillPool(pool, role, type, isAtk);
+    return pool;
+}
+
+namespace {
+
+void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk) {
+    if (!role) return;
     const CombatRoleMaps empty;
     const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
     const CampType camp = role->Side();
@@ -95,7 +128,7 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
         Collect(all, own, Devices::Kept, self, true);
         for (auto& r : all)
             if (r->HeroType() == role->HeroType()) pool.push_back(r);
-        return pool;
+        return;
     }
 
     switch (type) {
@@ -155,8 +188,9 @@ CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t ty
         default:
             break;
     }
-    return pool;
 }
+
+}  // namespace
 
 CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
                                          int32_t tar_param, bool checkState, const BattleEffectInfo* data,
@@ -164,13 +198,14 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     if (!role) return {};
     if (tar_subtype == 18 || tar_subtype == 19) {
         if (!data) return {};
-        auto who = std::dynamic_pointer_cast<ICombatRole>(tar_subtype == 18 ? data->activeTarget
-                                                                            : data->passiveTarget);
+        CombatRolePtr who = CombatRoleOf(tar_subtype == 18 ? data->activeTarget : data->passiveTarget);
         if (who && (!checkState || who->CanSelect())) return {who};
         return {};
     }
 
-    const CombatRoleList pool = GetRolesByType(role, tar_type, isAtk);
+    PoolScratch scratch;
+    CombatRoleList& pool = scratch.List();
+    FillPool(pool, role, tar_type, isAtk);
     auto eligible = [checkState](const ICombatRole& p) { return !checkState || p.CanSelect(); };
     auto every = [&](auto&& match) {
         CombatRoleList out;
@@ -181,26 +216,25 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     const LVector3 at = role->Position();
     auto more64 = [](int64_t a, int64_t b) { return a > b; };
     auto less64 = [](int64_t a, int64_t b) { return a < b; };
-    using Key64 = std::function<bool(const ICombatRole&, int64_t&)>;
-    const Key64 sqrDistance = [at](const ICombatRole& p, int64_t& k) {
+    const auto sqrDistance = [at](const ICombatRole& p, int64_t& k) {
         k = LVector3::SqrMagnitude(p.Position() - at)._val;
         return true;
     };
-    const Key64 combat = [](const ICombatRole& p, int64_t& k) {
+    const auto combat = [](const ICombatRole& p, int64_t& k) {
         k = p.Combat();
         return true;
     };
-    const Key64 attr = [tar_param](const ICombatRole& p, int64_t& k) {
+    const auto attr = [tar_param](const ICombatRole& p, int64_t& k) {
         int32_t v = 0;
         if (!RankAttr(p, tar_param, v)) return false;
         k = v;
         return true;
     };
-    const Key64 hp = [](const ICombatRole& p, int64_t& k) {
+    const auto hp = [](const ICombatRole& p, int64_t& k) {
         k = HpRatio(p);
         return true;
     };
-    const Key64 angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
+    const auto angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
         k = LVector3::Angle(forward, p.Position() - at)._val;
         return true;
     };

@@ -18,7 +18,7 @@ constexpr LFloat kFieldMargin{true, 5000};  // off-field margin of a projectile 
 Bullet::Bullet(IBulletWorld* world) : world_(world) {}
 
 CombatRolePtr Bullet::Caster() const {
-    return data ? std::dynamic_pointer_cast<ICombatRole>(data->activeTarget) : nullptr;
+    return data ? CombatRoleOf(data->activeTarget) : nullptr;
 }
 
 const SkillConfig& Bullet::Config() const { return *data->skill->SkillConfig; }

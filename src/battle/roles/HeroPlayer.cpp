@@ -311,7 +311,8 @@ void HeroPlayer::UpdateAttr(RoleAttrType type, int32_t value) {
             break;
     }
     attributes[i] = value;
-    DispatchEvent(B_EventType::BATTLE_ONATTRCHANGED, std::any(AttrChange{Id, int64_t(i), value}));
+    if (Listened(B_EventType::BATTLE_ONATTRCHANGED))
+        DispatchBoxed(B_EventType::BATTLE_ONATTRCHANGED, attrChange_, AttrChange{Id, int64_t(i), value});
     switch (type) {
         case RoleAttrType::CurrentShield:
             DispatchEvent(B_EventType::BATTLE_ONSHIELDCHANGED);
@@ -641,7 +642,7 @@ void HeroPlayer::SetUseBigskill(bool value) { CombatTurn::SetUseBigskill(*this, 
 
 const IRoleBattleInfo* HeroPlayer::BattleInfo() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
-    return dynamic_cast<const IRoleBattleInfo*>(Ctrl->BattleCtrl.get());
+    return Ctrl->BattleCtrl->RoleInfo();
 }
 
 // ---- action state, position, lifecycle ----
@@ -742,6 +743,7 @@ void HeroPlayer::InitState() {
     speedScale = LFloat(true, 1000);
     DelayActiveTime = LFloat();
     skillEffects.clear();
+    liveEffects.Clear();
     buffAttrs.Clear();
     stateList.Clear();
     immuneList.clear();
@@ -845,12 +847,12 @@ int32_t HeroPlayer::DelayCall(LFloat delay, std::function<void()> call) {
 }
 const CombatRoleMaps* HeroPlayer::Maps() const {
     if (!Ctrl || !Ctrl->RoleCtrl) return nullptr;
-    const auto* registry = dynamic_cast<const ICombatRegistry*>(Ctrl->RoleCtrl.get());
+    const ICombatRegistry* registry = Ctrl->RoleCtrl->CombatRegistry();
     return registry ? registry->CombatMaps() : nullptr;
 }
 ICombatBattle* HeroPlayer::Battle() const {
     if (!Ctrl || !Ctrl->BattleCtrl) return nullptr;
-    return dynamic_cast<ICombatBattle*>(Ctrl->BattleCtrl.get());
+    return Ctrl->BattleCtrl->CombatBattle();
 }
 
 // ---- the passives' seam ----
@@ -863,7 +865,7 @@ PassiveRoleList AsPassive(const CombatRoleList& roles) {
     return list;
 }
 const IPassiveBattle* PassiveBattle(const GameCtrl* game) {
-    return game && game->BattleCtrl ? dynamic_cast<const IPassiveBattle*>(game->BattleCtrl.get()) : nullptr;
+    return game && game->BattleCtrl ? game->BattleCtrl->PassiveBattle() : nullptr;
 }
 }  // namespace
 
@@ -910,15 +912,15 @@ void HeroPlayer::Passive(PassiveTrigType trigger, const std::shared_ptr<BattleEf
     IRoleRules::Get().Passive(*this, trigger, data);
 }
 BuffFiles HeroPlayer::Files() {
-    return BuffFiles{skillEffects, effectCount,    effectMap,        buffIdMap,
-                     buffTypeMap,  buffSubTypeMap, shieldEffectList, tempSkillEffects,
-                     endActionSkillGroupId};
+    return BuffFiles{skillEffects,   liveEffects,      effectCount,      effectMap,
+                     buffIdMap,      buffTypeMap,      buffSubTypeMap,   shieldEffectList,
+                     tempSkillEffects, endActionSkillGroupId};
 }
 void HeroPlayer::SetStateEffect(const std::shared_ptr<SkillEffect>& effect) {
     if (State) State->SetEffect(effect);
 }
 void HeroPlayer::SetForceTarget(const std::shared_ptr<IEffectCarrier>& role) {
-    forceTarget = std::dynamic_pointer_cast<ICombatRole>(role);
+    forceTarget = CombatRoleOf(role);
 }
 void HeroPlayer::DOMove(TweenType type, const LVector3& end, LFloat duration, LFloat arch) {
     IRoleRules::Get().DOMove(*this, type, end, duration, arch);
@@ -936,7 +938,7 @@ void HeroPlayer::CastSkill(const std::shared_ptr<BattleEffectInfo>& data, int32_
     IRoleRules::Get().CastSkill(*this, data, skillId);
 }
 void HeroPlayer::RaiseEvent(B_EventType type, const std::shared_ptr<BattleEffectInfo>& data) {
-    DispatchEvent(type, std::any(data));
+    if (Listened(type)) DispatchBoxed(type, recordEvent_, data);
 }
 void HeroPlayer::BackOff(LFloat distance, LFloat time) { IRoleRules::Get().BackOff(*this, distance, time); }
 void HeroPlayer::TryAddState(const std::shared_ptr<SkillEffect>& effect) { IRoleRules::Get().TryAddState(*this, effect); }
@@ -951,8 +953,37 @@ void HeroPlayer::UpdateEffects(LFloat frameTime) { IRoleRules::Get().UpdateEffec
 void HeroPlayer::UpdateTween(LFloat frameTime) { IRoleRules::Get().UpdateTween(*this, frameTime); }
 void HeroPlayer::Shoot(const std::shared_ptr<BattleEffectInfo>& data) { IRoleRules::Get().Shoot(*this, data); }
 std::shared_ptr<Bullet> HeroPlayer::GetBullet() { return IRoleRules::Get().GetBullet(*this); }
-void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) { DispatchEvent(type, std::any(id)); }
-void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) { DispatchEvent(type, std::any(group)); }
+void HeroPlayer::RaiseIdEvent(B_EventType type, int64_t id) {
+    if (Listened(type)) DispatchEvent(type, std::any(id));
+}
+void HeroPlayer::RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) {
+    if (Listened(type)) DispatchEvent(type, std::any(group));
+}
+template <class T>
+void HeroPlayer::DispatchBoxed(B_EventType type, BoxedPayload& box, const T& value) {
+    if (box.delivering) {
+        DispatchEvent(type, std::any(value));
+        return;
+    }
+    const auto keep = weak_from_this().lock();  // the box is the role's: it outlives the delivery
+    T* slot = std::any_cast<T>(&box.payload);
+    if (!slot) slot = &box.payload.emplace<T>();
+    *slot = value;
+    box.delivering = true;
+    struct Done {
+        BoxedPayload& box;
+        T& slot;
+        ~Done() {
+            box.delivering = false;
+            slot = T{};  // the payload holds nothing past its delivery
+        }
+    } done{box, *slot};
+    DispatchEvent(type, box.payload);
+}
+
+bool HeroPlayer::Listened(B_EventType type) const {
+    return std::any_of(eventMapO.begin(), eventMapO.end(), [type](const auto& e) { return e.first == type; });
+}
 
 // ---- notifications ----
 

@@ -5,6 +5,7 @@
 // then Construct runs the steps that call the kind's overridable operations, in the original
 // order. Roles are shared: whoever still holds a removed or disposed role holds a safe, inert
 // object. The battle's thread only (roster roles: the main thread).
+#include <any>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,7 @@ public:
     int32_t Index = 0;  // formation slot 0..5; a summon: its summoner's + 6
     bool isDie = false;
     std::vector<std::shared_ptr<SkillEffect>> skillEffects;
+    LiveEffects liveEffects;  // the places in skillEffects of those not ended
     int32_t effectCount = 0;
     OrderedMap<int32_t, IdList> buffTypeMap;
     OrderedMap<int32_t, IdList> buffSubTypeMap;
@@ -293,7 +295,14 @@ public:
     void RaiseIdEvent(B_EventType type, int64_t id) override;
     void RaiseGroupEvent(B_EventType type, const SkillGroupPtr& group) override;
     BuffFiles Files() override;
+    // Whether an event with a payload has a listener chain on the role: a payload is built only
+    // for a chain that runs.
+    bool Listened(B_EventType type) const;
     std::shared_ptr<IEffectCarrier> Carrier() override { return shared_from_this(); }
+    ICombatRole* AsCombatRole() override { return this; }
+    IEffectRole* AsEffectRole() override { return this; }
+    IPassiveRole* AsPassiveRole() override { return this; }
+    ActorObject* AsActor() override { return this; }
     ActorObject& Actor() override { return *this; }
     void SetPlayerState(ActionType type) override { SetPlayerState(type, false); }
     void SetStateEffect(const std::shared_ptr<SkillEffect>& effect) override;
@@ -350,6 +359,16 @@ private:
     void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
 
     bool hasAttrRows_ = false;
+    // Event payloads boxed once per role and rewritten for each event (attribute changes, hit
+    // records); an event raised while one is being delivered gets a box of its own.
+    struct BoxedPayload {
+        std::any payload;
+        bool delivering = false;
+    };
+    template <class T>
+    void DispatchBoxed(B_EventType type, BoxedPayload& box, const T& value);
+    BoxedPayload attrChange_;
+    BoxedPayload recordEvent_;
     uint64_t lifeToken_;  // tells handlers bound to this role whether it still exists
 };
 

@@ -1,6 +1,6 @@
 #include "battle/roles/IRoleRules.h"
 
-#include <mutex>
+#include "battle/BoundRules.h"
 
 #include "battle/combat/CombatTurn.h"
 #include "battle/moves/Bullet.h"
@@ -18,13 +18,8 @@ namespace Corvane {
 
 namespace {
 
-struct Binding {
-    std::mutex lock;
-    std::shared_ptr<const IRoleRules> rules;
-};
-
-Binding& Bound() {
-    static Binding binding;
+BoundRules<IRoleRules>& Bound() {
+    static BoundRules<IRoleRules> binding;
     return binding;
 }
 
@@ -102,8 +97,8 @@ LVector3 IRoleRules::CheckRolePoint(HeroPlayer& role, const LVector3& point) con
     return RoleSteps::CheckRolePoint(role, point);
 }
 void IRoleRules::OnRun(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& data) const {
-    const auto* caster = data ? dynamic_cast<const ActorObject*>(data->activeTarget.get()) : nullptr;
-    const auto* target = data ? dynamic_cast<const ActorObject*>(data->passiveTarget.get()) : nullptr;
+    const ActorObject* caster = data && data->activeTarget ? data->activeTarget->AsActor() : nullptr;
+    const ActorObject* target = data && data->passiveTarget ? data->passiveTarget->AsActor() : nullptr;
     if (!caster || !target || !data->skillEffect) {
         Engine::Log::Error("OnRun: a record without its roles or effect row");
         return;
@@ -122,14 +117,8 @@ void IRoleRules::CastSkill(HeroPlayer& role, const std::shared_ptr<BattleEffectI
     RoleSteps::CastSkill(role, record, skillId);
 }
 
-const IRoleRules& IRoleRules::Get() {
-    std::lock_guard guard(Bound().lock);
-    return Bound().rules ? *Bound().rules : Defaults();
-}
+const IRoleRules& IRoleRules::Get() { return Bound().Get(Defaults()); }
 
-void IRoleRules::Bind(std::shared_ptr<const IRoleRules> rules) {
-    std::lock_guard guard(Bound().lock);
-    Bound().rules = std::move(rules);
-}
+void IRoleRules::Bind(std::shared_ptr<const IRoleRules> rules) { Bound().Bind(std::move(rules)); }
 
 }  // namespace Corvane

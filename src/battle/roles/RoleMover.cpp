@@ -20,7 +20,8 @@ void RoleMover::DelayCall(LFloat delay, std::function<void()> call) {
     role_.RoleDelayCall(delay, std::move(call));
 }
 const ActorObject* RoleMover::LockTarget() const {
-    return dynamic_cast<const ActorObject*>(role_.LockTarget().get());
+    const auto& target = role_.LockTarget();
+    return target ? target->AsActor() : nullptr;
 }
 bool RoleMover::MoveToBattle() const { return role_.MoveToBattle; }
 LVector3 RoleMover::DestPoint() const { return role_.destPoint; }

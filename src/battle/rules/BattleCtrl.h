@@ -127,6 +127,9 @@ public:
 
     // ---- what the roles and the combat code read ----
     int32_t GetBattleType() const override { return type; }
+    const IRoleBattleInfo* RoleInfo() const override { return this; }
+    ICombatBattle* CombatBattle() override { return this; }
+    const IPassiveBattle* PassiveBattle() const override { return this; }
     bool InDungeon() const override { return inDungeon; }
     int32_t ChapterId() const override { return chapterId; }
     bool AutoFight() const override { return autoFight; }

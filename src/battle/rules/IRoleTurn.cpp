@@ -1,7 +1,6 @@
 #include "battle/rules/IRoleTurn.h"
 
-#include <mutex>
-
+#include "battle/BoundRules.h"
 #include "battle/combat/CombatTurn.h"
 #include "battle/combat/ITurnRole.h"
 #include "battle/roles/HeroPlayer.h"
@@ -12,13 +11,8 @@ namespace Corvane {
 
 namespace {
 
-struct Binding {
-    std::mutex lock;
-    std::shared_ptr<const IRoleTurn> turn;
-};
-
-Binding& Bound() {
-    static Binding binding;
+BoundRules<IRoleTurn>& Bound() {
+    static BoundRules<IRoleTurn> binding;
     return binding;
 }
 
@@ -54,14 +48,8 @@ void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any
     PassiveSkills::ExcutePassiveTrig(*passive, PassiveTrigType(trig), record ? *record : nullptr);
 }
 
-const IRoleTurn& IRoleTurn::Get() {
-    std::lock_guard guard(Bound().lock);
-    return Bound().turn ? *Bound().turn : Defaults();
-}
+const IRoleTurn& IRoleTurn::Get() { return Bound().Get(Defaults()); }
 
-void IRoleTurn::Bind(std::shared_ptr<const IRoleTurn> turn) {
-    std::lock_guard guard(Bound().lock);
-    Bound().turn = std::move(turn);
-}
+void IRoleTurn::Bind(std::shared_ptr<const IRoleTurn> turn) { Bound().Bind(std::move(turn)); }
 
 }  // namespace Corvane

@@ -65,6 +65,7 @@ public:
     std::size_t QueuedAdditions() const { return addTempList.size(); }
     // The id maps as the combat code walks them: the same roles in the same places.
     const CombatRoleMaps* CombatMaps() const override { return &combatMaps_; }
+    const ICombatRegistry* CombatRegistry() const override { return this; }
 
     // Listeners on each role.
     void OnRoleDead(const std::any& role);

@@ -16,7 +16,7 @@ namespace Corvane::Util {
 // battle (or whose rules do not draw), or with at most one element, a plain copy.
 template <class T>
 std::vector<T> RandomSortList(const std::vector<T>& list, GameCtrl* ctrl) {
-    auto* battle = ctrl ? dynamic_cast<ICombatBattle*>(ctrl->BattleCtrl.get()) : nullptr;
+    ICombatBattle* battle = ctrl && ctrl->BattleCtrl ? ctrl->BattleCtrl->CombatBattle() : nullptr;
     if (!battle || list.size() <= 1) return list;
     std::vector<std::pair<int32_t, std::size_t>> keys;
     keys.reserve(list.size());

@@ -48,11 +48,30 @@ EffectPtr BuffBook::AddSkillEffect(IEffectRole& role, const std::shared_ptr<Batt
 }
 
 void BuffBook::UpdateEffects(IEffectRole& role, LFloat frameTime) {
-    std::vector<EffectPtr>& effects = role.Files().skillEffects;
-    for (std::size_t i = effects.size(); i-- > 0;) {
+    const BuffFiles files = role.Files();
+    std::vector<EffectPtr>& effects = files.skillEffects;
+    LiveEffects& live = files.liveEffects;
+    const uint32_t generation = live.generation;
+    // The places of the whole list from the last to the first; those of ended effects are
+    // skipped (stepping them does nothing, and the list only shrinks when it is emptied, which
+    // ends the skipping: the rest of the pass then walks every place as it stands).
+    std::size_t i = effects.size();
+    std::size_t p = live.places.size();
+    while (true) {
+        const bool skipping = live.generation == generation;
+        if (skipping) {
+            if (p == 0) break;
+            i = live.places[--p];
+        } else {
+            if (i == 0) break;
+            --i;
+        }
         if (i >= effects.size()) break;
-        const EffectPtr effect = effects[i];  // held while it steps: its end may drop the list
-        if (effect) effect->Update(frameTime);
+        SkillEffect* effect = effects[i].get();
+        if (!effect) continue;
+        effect->Update(frameTime);  // the effect holds itself while it steps
+        if (skipping && live.generation == generation && !effect->IsActive)
+            live.places.erase(live.places.begin() + std::ptrdiff_t(p));
     }
 }
 
@@ -79,6 +98,7 @@ void BuffBook::BuffState(IEffectRole& role, SkillEffectState state, const Effect
 
 void BuffBook::OnNew(IEffectRole& role, const EffectPtr& effect) {
     BuffFiles files = role.Files();
+    files.liveEffects.places.push_back(uint32_t(files.skillEffects.size()));
     files.skillEffects.push_back(effect);
     files.buffTypeMap.GetOrAdd(effect->BuffType).push_back(effect->Id);
     if (effect->BuffSubType > 0) files.buffSubTypeMap.GetOrAdd(effect->BuffSubType).push_back(effect->Id);

@@ -17,9 +17,9 @@ public:
     static void BuffState(IEffectRole& role, SkillEffectState state, const EffectPtr& effect);
     // The state mark of an effect with a duration (instant effects leave none).
     static void TryAddState(IEffectRole& role, const EffectPtr& effect);
-    // One frame of the role's carried effects, from the last to the first. An effect started
-    // during the pass is not stepped in it; a list emptied during it (the role re-initialised)
-    // ends the pass.
+    // One frame of the role's carried effects, from the last to the first; ended ones are passed
+    // over without a step. An effect started during the pass is not stepped in it; a list emptied
+    // during it (the role re-initialised) ends the pass.
     static void UpdateEffects(IEffectRole& role, LFloat frameTime);
     // Drops one instance id from the list under key; an emptied list takes its key with it.
     static void Unfile(OrderedMap<int32_t, EffectIdList>& map, int32_t key, int32_t id);

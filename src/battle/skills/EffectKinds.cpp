@@ -43,7 +43,7 @@ int32_t AttrOf(const std::shared_ptr<IEffectCarrier>& role, RoleAttrType type) {
 }
 
 IEffectRole* RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
-    return dynamic_cast<IEffectRole*>(carrier.get());
+    return carrier ? carrier->AsEffectRole() : nullptr;
 }
 
 // a x b / d on 64 bits, wrapping like the original's unchecked longs (never undefined).
@@ -205,7 +205,7 @@ std::optional<LVector3> EffectKinds::SummonPoint(IEffectRole& carrier, const Bat
     const LFloat length = SkillUnits::Length(p0.size() > 3 ? p0[3] : 0);
     if (where == 3) return LVector3::zero;
     if (where == 2) {
-        const auto* target = dynamic_cast<const ActorObject*>(data.passiveTarget.get());
+        const ActorObject* target = data.passiveTarget ? data.passiveTarget->AsActor() : nullptr;
         if (!target) throw BattleError("summon: the record has no target to stand in front of");
         return target->get_position() - self.get_forward() * length;
     }

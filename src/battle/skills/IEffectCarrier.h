@@ -11,7 +11,11 @@
 
 namespace Corvane {
 
+class ActorObject;
 class BattleEffectInfo;
+class ICombatRole;
+class IEffectRole;
+class IPassiveRole;
 class SkillEffect;
 
 // The moments an effect reports to its carrier.
@@ -36,6 +40,13 @@ public:
     virtual int32_t GetAttr(RoleAttrType type) const = 0;
     // A delayed call on the role's battle timer.
     virtual int32_t DelayCall(LFloat delay, std::function<void()> call) = 0;
+
+    // The carrier's other faces, null for a face it has not. A battle role has them all and
+    // answers directly; the defaults look them up.
+    virtual ICombatRole* AsCombatRole();
+    virtual IEffectRole* AsEffectRole();
+    virtual IPassiveRole* AsPassiveRole();
+    virtual ActorObject* AsActor();
 };
 
 }  // namespace Corvane

@@ -29,9 +29,23 @@ using EffectPtr = std::shared_ptr<SkillEffect>;
 using EffectIdList = std::vector<int32_t>;
 using BuffAttrRow = std::array<int32_t, kRoleAttrTypeCount>;
 
+// The places in skillEffects of the effects that may still run, ascending: an ended effect never
+// runs again, so the frame's pass skips it. Emptied with skillEffects; each emptying counts one
+// generation, which tells a pass that the list it walks was dropped under it.
+struct LiveEffects {
+    std::vector<uint32_t> places;
+    uint32_t generation = 0;
+
+    void Clear() {
+        places.clear();
+        ++generation;
+    }
+};
+
 // The role's files of its effects (its own fields, borrowed).
 struct BuffFiles {
     std::vector<EffectPtr>& skillEffects;  // every effect since the last re-initialisation
+    LiveEffects& liveEffects;              // those of them that may still run
     int32_t& effectCount;                  // last instance id handed out
     OrderedMap<int32_t, EffectPtr>& effectMap;
     OrderedMap<int32_t, EffectIdList>& buffIdMap;

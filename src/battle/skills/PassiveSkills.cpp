@@ -21,7 +21,7 @@ constexpr int64_t kRatio = 10000;
 constexpr int32_t kTransformState = 22;
 
 IPassiveRole* RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
-    return dynamic_cast<IPassiveRole*>(carrier.get());
+    return carrier ? carrier->AsPassiveRole() : nullptr;
 }
 
 int32_t P(const IntArray& p, std::size_t i, int32_t type) {

@@ -151,10 +151,13 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
 }
 
 // bigskill: the attacker opens with a forced big skill that strikes the defender. skirmish:
-// projectiles, a pet, summons, casts and passives.
+// projectiles, a pet, summons, casts and passives. casting6v6: 6v6 to the 90 s time-out with every
+// cast kind (big, normal and common skills, projectiles of each flight, a pet's shots, summons,
+// passives) and effects of every family (damage over time, heal, shield, buff, dispel, controls,
+// knock-up, knock-back, immunity, cast).
 INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureBattleTest,
                          testing::Values(Fixture{"duel", 0}, Fixture{"stage6v6", 0}, Fixture{"bigskill", 1},
-                                         Fixture{"skirmish", 0}),
+                                         Fixture{"skirmish", 0}, Fixture{"casting6v6", 37}),
                          [](const testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
 TEST(FixtureBattleRecord, BadRecordsAreRefused) {

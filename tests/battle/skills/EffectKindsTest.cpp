@@ -284,5 +284,78 @@ TEST_F(EffectKindsFixture, ACastEffectCastingItselfStopsAtTheChainDepth) {
     EXPECT_NE(logs.back().find("battle chain cut"), std::string::npos);
 }
 
+// The frame's pass over the carried effects: from the last to the first, an ended effect left in
+// the list untouched, one started during the pass first stepped in the next.
+TEST_F(EffectKindsFixture, TheEffectPassStepsTheRunningEffectsOnly) {
+    const LFloat frame(true, 500);
+    EffectPtr a = Put(Row(901, 9, {}, 3000));
+    EffectPtr b = Put(Row(902, 9, {}, 1000));
+    EffectPtr c = Put(Row(903, 9, {}, 3000));
+    BuffBook::UpdateEffects(*carrier, frame);
+    BuffBook::UpdateEffects(*carrier, frame);  // b ends here
+    EXPECT_FALSE(b->IsActive);
+    EffectPtr d = Put(Row(904, 9, {}, 3000));
+    BuffBook::UpdateEffects(*carrier, frame);
+    BuffBook::UpdateEffects(*carrier, frame);
+    const std::vector<EffectPtr> listed{a, b, c, d};
+    EXPECT_EQ(carrier->skillEffects, listed);
+    EXPECT_EQ(a->timeCount, LFloat(true, 2000));
+    EXPECT_EQ(b->timeCount, LFloat(true, 1000));
+    EXPECT_EQ(c->timeCount, LFloat(true, 2000));
+    EXPECT_EQ(d->timeCount, LFloat(true, 1000));
+
+    // An effect that ends while the pass runs over it, and one that starts then.
+    carrier->onCast = [&](const std::shared_ptr<BattleEffectInfo>&, int32_t) {
+        a->Destroy();
+        Put(Row(905, 9, {}, 3000));
+    };
+    auto cast = Row(906, 18, {{1}}, 3000);
+    cast->interval = 500;
+    cast->first_injury = 1;  // casts at its ticks only
+    EffectPtr e = Put(cast);
+    BuffBook::UpdateEffects(*carrier, frame);  // e ticks, ends a, starts f
+    ASSERT_EQ(carrier->skillEffects.size(), 6u);
+    EffectPtr f = carrier->skillEffects[5];
+    EXPECT_EQ(f->timeCount, LFloat());
+    EXPECT_EQ(a->timeCount, LFloat(true, 2000));
+    EXPECT_EQ(d->timeCount, LFloat(true, 1500));
+    carrier->onCast = nullptr;
+    BuffBook::UpdateEffects(*carrier, frame);
+    EXPECT_EQ(f->timeCount, LFloat(true, 500));
+    EXPECT_EQ(a->timeCount, LFloat(true, 2000));
+    EXPECT_EQ(c->timeCount, LFloat(true, 3000));
+    EXPECT_FALSE(c->IsActive);
+}
+
+// A carrier emptied while the pass runs (re-initialised by a tick) steps what its list then holds
+// below the place reached, as a walk over the list itself does.
+TEST_F(EffectKindsFixture, AnEffectPassOverAnEmptiedListStepsWhatTheListThenHolds) {
+    const LFloat frame(true, 500);
+    EffectPtr first = Put(Row(911, 9, {}, 3000));
+    EffectPtr second = Put(Row(912, 9, {}, 3000));
+    auto cast = Row(913, 18, {{1}}, 3000);
+    cast->interval = 500;
+    cast->first_injury = 1;  // casts at its ticks only
+    EffectPtr caster3 = Put(cast);
+    std::vector<EffectPtr> fresh;
+    carrier->onCast = [&](const std::shared_ptr<BattleEffectInfo>&, int32_t) {
+        carrier->onCast = nullptr;
+        carrier->Dispose();
+        for (int32_t id : {914, 915, 916, 917}) fresh.push_back(Put(Row(id, 9, {}, 3000)));
+    };
+    BuffBook::UpdateEffects(*carrier, frame);
+    ASSERT_EQ(fresh.size(), 4u);
+    // The pass went on below the tick's place (2): places 1 and 0 of the new list.
+    EXPECT_EQ(fresh[0]->timeCount, frame);
+    EXPECT_EQ(fresh[1]->timeCount, frame);
+    EXPECT_EQ(fresh[2]->timeCount, LFloat());
+    EXPECT_EQ(fresh[3]->timeCount, LFloat());
+    EXPECT_EQ(first->timeCount, LFloat());
+    EXPECT_EQ(second->timeCount, LFloat());
+    BuffBook::UpdateEffects(*carrier, frame);
+    EXPECT_EQ(fresh[0]->timeCount, LFloat(true, 1000));
+    EXPECT_EQ(fresh[3]->timeCount, frame);
+}
+
 }  // namespace
 }  // namespace Corvane

@@ -30,6 +30,7 @@ public:
     std::vector<std::string>* trace = nullptr;
     std::array<int32_t, kRoleAttrTypeCount> attrs{}, base{};
     std::vector<EffectPtr> skillEffects, shieldEffectList, tempSkillEffects;
+    LiveEffects liveEffects;
     int32_t effectCount = 0;
     int32_t endActionSkillGroupId = -1;
     int32_t currentGroup = -1;
@@ -50,6 +51,7 @@ public:
         timer.RemoveAll();
         for (auto& e : skillEffects) e->Dispose();
         skillEffects.clear();
+        liveEffects.Clear();
         shieldEffectList.clear();
         tempSkillEffects.clear();
         effectMap.Clear();
@@ -75,7 +77,7 @@ public:
 
     // IEffectRole
     BuffFiles Files() override {
-        return {skillEffects,     effectCount,      effectMap,
+        return {skillEffects,     liveEffects,      effectCount,      effectMap,
                 buffIdMap,        buffTypeMap,      buffSubTypeMap,
                 shieldEffectList, tempSkillEffects, endActionSkillGroupId};
     }
