@@ -302,16 +302,20 @@ TEST_F(HeadlessRunTest, WhileItRunsAnotherThreadNeitherBuildsDisposesNorClears) 
     }
     shown->Dispose();
     EXPECT_NE(shown->Timer, nullptr);
+    EXPECT_EQ(shownFactory.roles->disposed, 0);
     EXPECT_FALSE(TimerMgr::Clear());
     EXPECT_EQ(TimerMgr::Count(), 2u);
-    shown.reset();  // the owner lets it go: unregistered at the run's end
+    // The owner keeps its battle through the run: dropping it now could leave the last reference
+    // to the run's thread mid-step, which then disposes it there (a sound end, but not this case).
     release = true;
     mgr->Wait();
 
     EXPECT_TRUE(mgr->IsComplete());
     EXPECT_EQ(mgr->LastResult(), (BattleResult{true}));
-    EXPECT_EQ(TimerMgr::Count(), 0u);
+    EXPECT_EQ(TimerMgr::Count(), 0u);  // the refused dispose's removal came at the run's end
     EXPECT_EQ(shownFactory.roles->disposed, 0);
+    shown.reset();  // after the run the owner's dispose goes through
+    EXPECT_EQ(shownFactory.roles->disposed, 1);
     EXPECT_TRUE(log.Has("E GameCtrl.Dispose refused: a headless battle run on another thread steps this battle"));
     EXPECT_TRUE(
         log.Has("E TimerMgr.UnRegist from another thread during a headless battle run: put off to the run's end"));

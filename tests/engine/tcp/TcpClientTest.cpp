@@ -262,6 +262,8 @@ TEST(GameServer, ABadLengthFromTheClientEndsOnlyThatSession) {
             ASSERT_TRUE(bad.recorder.WaitUntil([](const auto& seen) {
                 return seen.back().kind == Kind::Read && seen.back().data.empty();
             }));
+            // The client may see the close before the server has counted the session closed.
+            EXPECT_TRUE(server.WaitUntil([](const auto& stats) { return stats.open == 1u; }));
             EXPECT_EQ(server.Snapshot().protocolErrors, 1u);
             EXPECT_EQ(server.Snapshot().open, 1u);
         } else {
