@@ -46,7 +46,8 @@ public:
 
     // Plays `clip` once at `position` on a source of its own that is discarded afterwards;
     // nothing happens without a clip.
-    static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vector3 position, float volume = 1.0f);
+    static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vector3 position,
+                                float volume = 1.0f);
 
 private:
     std::shared_ptr<AudioClip> clip_;

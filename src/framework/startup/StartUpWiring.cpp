@@ -4,12 +4,14 @@
 #include "battle/rules/BattleRules.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
 
 namespace Corvane {
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
+    SoundManager::BindStartUp();
     BattleRules::Bind();
     AttrUtil::BindConfig();
 }
