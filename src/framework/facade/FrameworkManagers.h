@@ -5,7 +5,6 @@
 
 namespace Corvane {
 
-class SoundManager : public Manager {};
 class NetworkManager : public Manager {};
 class ThreadManager : public Manager {};
 class DownloadManager : public Manager {};

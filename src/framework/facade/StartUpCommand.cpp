@@ -14,7 +14,6 @@ namespace Corvane {
 std::map<std::string, StartUpCommand::Adder, std::less<>>& StartUpCommand::Adders() {
     static std::map<std::string, Adder, std::less<>> adders = [] {
         std::map<std::string, Adder, std::less<>> defaults;
-        defaults[std::string(ManagerName::Sound)] = AddOf<SoundManager>();
         defaults[std::string(ManagerName::Timer)] = AddOf<TimerManager>();
         defaults[std::string(ManagerName::Network)] = AddOf<NetworkManager>();
         defaults[std::string(ManagerName::Thread)] = AddOf<ThreadManager>();

@@ -4,6 +4,7 @@
 #include "engine/lua/LuaState.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/lua/LuaManager.h"
+#include "framework/sound/SoundManager.h"
 
 namespace Corvane {
 

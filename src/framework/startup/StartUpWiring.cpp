@@ -3,12 +3,14 @@
 #include "battle/BattleBinding.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
 
 namespace Corvane {
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
+    SoundManager::BindStartUp();
     BattleBinding::Bind();
 }
 

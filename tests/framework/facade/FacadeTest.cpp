@@ -26,6 +26,7 @@ std::vector<std::string> wakeOrder;
 struct ProbeLuaManager : Manager {
     void Awake() override { wakeOrder.push_back("lua"); }
 };
+struct ProbeSoundManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -34,6 +35,7 @@ protected:
         SingletonState::ResetAll();
         wakeOrder.clear();
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
+        StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -48,7 +50,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     // The transform comes first, then the managers in the order they were added.
     ASSERT_EQ(host->componentCount(), 8u);
     EXPECT_NE(dynamic_cast<ProbeLuaManager*>(host->GetComponentAt(1)), nullptr);
-    EXPECT_NE(dynamic_cast<SoundManager*>(host->GetComponentAt(2)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeSoundManager*>(host->GetComponentAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ThreadManager*>(host->GetComponentAt(5)), nullptr);
@@ -95,12 +97,12 @@ TEST_F(FacadeTest, ReplacingAManagerRegistersTheNewOneAtOnce) {
 
 TEST_F(FacadeTest, AManagerAskedForUnderAnotherTypeIsAnError) {
     facade.StartUp();
-    EXPECT_THROW(facade.GetManager<SoundManager>(ManagerName::Game), std::logic_error);
-    EXPECT_THROW(facade.AddManager<SoundManager>(ManagerName::Game), std::logic_error);
-    EXPECT_EQ(facade.GetManager<SoundManager>("Unregistered"), nullptr);
+    EXPECT_THROW(facade.GetManager<ProbeSoundManager>(ManagerName::Game), std::logic_error);
+    EXPECT_THROW(facade.AddManager<ProbeSoundManager>(ManagerName::Game), std::logic_error);
+    EXPECT_EQ(facade.GetManager<ProbeSoundManager>("Unregistered"), nullptr);
     // Cached lookups of Base follow the registry as well.
     auto* user = Facade::AppGameManager()->AddComponent<View>();
-    EXPECT_EQ(user->SoundManager(), facade.GetManager<SoundManager>(ManagerName::Sound));
+    EXPECT_EQ(user->SoundManager<ProbeSoundManager>(), facade.GetManager<ProbeSoundManager>(ManagerName::Sound));
     EXPECT_EQ(user->DownloadManager(), facade.GetManager<DownloadManager>(ManagerName::Download));
 }
 

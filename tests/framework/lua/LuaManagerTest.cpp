@@ -20,6 +20,7 @@
 #include "framework/lua/LuaAssetBundleInfo.h"
 #include "framework/lua/LuaHelper.h"
 #include "framework/lua/LuaManager.h"
+#include "framework/sound/SoundManager.h"
 
 using namespace Corvane;
 namespace fs = std::filesystem;
@@ -62,6 +63,7 @@ protected:
         dataFolder = Asset::AppConst::DataPath();
         packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
+        SoundManager::BindStartUp();
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
