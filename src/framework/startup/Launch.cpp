@@ -136,8 +136,8 @@ void AddOnce(std::vector<std::string>& list, const std::string& path) {
 void Launch::AddListenerApplicationPause(const std::string& listener) { AddOnce(PauseCallBack, listener); }
 void Launch::AddListenerApplicationQuit(const std::string& listener) { AddOnce(QuitCallBack, listener); }
 
-void Launch::PostStart() { StartUpServices::Launch().PostLaunchLog("start"); }
-void Launch::Quit() { StartUpServices::Launch().PostLaunchLog("stop"); }
+void Launch::PostStart() { StartCoroutine(PostLog("start")); }
+void Launch::Quit() { StartCoroutine(PostLog("stop")); }
 
 void Launch::OnApplicationPause(bool paused) {
     const ScriptValue args[] = {paused};

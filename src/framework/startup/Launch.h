@@ -11,9 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/http/HttpClient.h"
 #include "engine/core/MonoBehaviour.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/startup/ServerInfo.h"
@@ -66,6 +69,22 @@ public:
     // The launch log's "start" and "stop" events.
     void PostStart();
     void Quit();
+
+    // The launch log of the event `type`: one signed JSON POST to the log service of the current
+    // server record, through the launch log's client (LaunchLog::Sources). Nothing is sent up to
+    // script version 4, in the editor, without a server record or without a client. The outcome
+    // is only logged.
+    Engine::Routine PostLog(std::string type);
+    // A POST to the log service with its content type, signed; with its timestamp text. Needs the
+    // current server record.
+    std::pair<std::string, Engine::HttpRequest> GenerateRequest();
+    // Sets the seven signed headers on the request and answers the signature (32 upper-case hex
+    // digits). Needs the current server record.
+    std::string GenerateSign(const std::string& time, Engine::HttpRequest& request);
+    // `length` characters drawn uniformly from LaunchLog::Alphabet, by a generator seeded once
+    // from the launch log's seed source.
+    static std::string RandomStr(int length, bool useNum, bool useLow, bool useUpp, bool useSpe,
+                                 const std::string& custom);
 
 private:
     void CopySettings();

@@ -1,8 +1,8 @@
 #pragma once
 // What the start-up chain and the scene states call in parts of the system built later (the
 // battle facade and the idle battle, the role and formation managers, the battle map, the UI
-// manager, the loading system, the network manager's login state, the launch log and the SDK
-// bridge, the sound manager's volumes). Each is a small interface that the owning library binds
+// manager, the loading system, the network manager's login state, the SDK bridge, the sound
+// manager's volumes). Each is a small interface that the owning library binds
 // at start-up. Until it does, a recording stand-in answers: it notes every call in order and
 // carries out the few that belong to the framework itself (the pool release, the script host's
 // collection). Main thread.
@@ -47,11 +47,10 @@ public:
     virtual std::string Notice() = 0;  // text of the main notice, empty when none was fetched
 };
 
-// The launch log and the SDK bridge.
+// The SDK bridge.
 class ILaunchServices {
 public:
     virtual ~ILaunchServices() = default;
-    virtual void PostLaunchLog(std::string_view event) = 0;  // "start" or "stop"
     virtual void ResetUserInfo() = 0;                         // SdkManager.ResetUserInfo
 };
 
@@ -88,7 +87,6 @@ public:
     int32_t State() override { return state; }
     std::string Notice() override { return notice; }
 
-    void PostLaunchLog(std::string_view event) override { Note("PostLaunchLog " + std::string(event)); }
     void ResetUserInfo() override { Note("SdkManager.ResetUserInfo"); }
 
     float BackSoundVolume() override { return backSoundVolume; }

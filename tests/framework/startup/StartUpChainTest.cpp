@@ -185,9 +185,10 @@ TEST_F(StartUpChainTest, PauseAndQuitListenersAreCalledInOrderAndListedOnce) {
     world->RequestQuit();
     EXPECT_EQ(calls, (Strings{"lua: A.OnPause(true)", "lua: B.OnPause(true)", "lua: A.OnPause(false)",
                               "lua: B.OnPause(false)", "lua: A.OnQuit()"}));
-    EXPECT_EQ(StartUpServices::StandIn().calls, (Strings{"PostLaunchLog stop", "SdkManager.ResetUserInfo"}));
+    EXPECT_EQ(StartUpServices::StandIn().calls, (Strings{"SdkManager.ResetUserInfo"}));
+    EXPECT_TRUE(Logged("launch log stop not sent: no server record"));
     launch->PostStart();
-    EXPECT_EQ(StartUpServices::StandIn().calls.back(), "PostLaunchLog start");
+    EXPECT_TRUE(Logged("launch log start not sent: no server record"));
 }
 
 TEST_F(StartUpChainTest, StartRegistersTheCoreEntersLoginAndReadsTheServerRecord) {
