@@ -7,7 +7,6 @@ namespace Corvane {
 
 class SoundManager : public Manager {};
 class NetworkManager : public Manager {};
-class ThreadManager : public Manager {};
 class DownloadManager : public Manager {};
 
 // Keeps the object "GameManager", and with it every framework manager, across scene loads.

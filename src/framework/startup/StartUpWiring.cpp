@@ -5,11 +5,13 @@
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/update/ThreadManager.h"
 
 namespace Corvane {
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
+    ThreadManager::BindStartUp();
     BattleRules::Bind();
     AttrUtil::BindConfig();
 }

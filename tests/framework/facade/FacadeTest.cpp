@@ -26,6 +26,7 @@ std::vector<std::string> wakeOrder;
 struct ProbeLuaManager : Manager {
     void Awake() override { wakeOrder.push_back("lua"); }
 };
+struct ProbeThreadManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -34,6 +35,7 @@ protected:
         SingletonState::ResetAll();
         wakeOrder.clear();
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
+        StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -51,7 +53,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<SoundManager*>(host->GetComponentAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
-    EXPECT_NE(dynamic_cast<ThreadManager*>(host->GetComponentAt(5)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager

@@ -62,6 +62,8 @@ protected:
         dataFolder = Asset::AppConst::DataPath();
         packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
+        // The download queue comes from a later library; nothing of it is needed here.
+        StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
