@@ -24,7 +24,8 @@ ThreadManager::ThreadManager() {
     m_SyncEvent = [this](const NotiData& data, const Callback& callback) { OnSyncEvent(data, callback); };
 }
 
-ThreadManager::~ThreadManager() = default;
+// Also on destruction without OnDestroy (a world torn down): no manager keeps a freed client.
+ThreadManager::~ThreadManager() { OnDestroy(); }
 
 void ThreadManager::BindStartUp() { StartUpCommand::BindManager<ThreadManager>(ManagerName::Thread); }
 
