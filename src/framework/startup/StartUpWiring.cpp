@@ -5,12 +5,14 @@
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/update/ThreadManager.h"
 
 namespace Corvane {
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
+    ThreadManager::BindStartUp();
     BattleBinding::Bind();
 }
 

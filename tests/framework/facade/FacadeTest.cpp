@@ -27,6 +27,7 @@ struct ProbeLuaManager : Manager {
     void Awake() override { wakeOrder.push_back("lua"); }
 };
 struct ProbeSoundManager : Manager {};
+struct ProbeThreadManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -36,6 +37,7 @@ protected:
         wakeOrder.clear();
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
+        StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -53,7 +55,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<ProbeSoundManager*>(host->GetComponentAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
-    EXPECT_NE(dynamic_cast<ThreadManager*>(host->GetComponentAt(5)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager

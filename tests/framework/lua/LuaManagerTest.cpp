@@ -64,6 +64,8 @@ protected:
         packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
         SoundManager::BindStartUp();
+        // The download queue comes from a later library; nothing of it is needed here.
+        StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
