@@ -43,6 +43,13 @@ private:
 class DamageFixture : public testing::Test {
 protected:
     void SetUp() override {
+        Reset();
+        sink = BattleLog::SetSink([this](BattleLog::Level, const std::string& m) { lines.push_back(m); });
+    }
+    void TearDown() override { BattleLog::SetSink(sink); }
+
+    // Fresh roles for the next case; the log sink stays the one SetUp installed.
+    void Reset() {
         atk = MakeRole("A", 1, CampType::Atk);
         tgt = MakeRole("T", 11, CampType::Def, 1000, 0);
         for (auto& r : {atk, tgt}) {
@@ -52,9 +59,7 @@ protected:
             r->trace = &trace;
         }
         battle.trace = &trace;
-        sink = BattleLog::SetSink([this](BattleLog::Level, const std::string& m) { lines.push_back(m); });
     }
-    void TearDown() override { BattleLog::SetSink(sink); }
 
     void Set(const TestRolePtr& r, A attr, int32_t v) { r->attrs[std::size_t(attr)] = v; }
 
@@ -342,7 +347,7 @@ TEST_F(DamageFixture, TableOfTheDamagePipeline) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Reset();
         battle.draws.clear();
         battle.drawn = 0;
         c.setup();
