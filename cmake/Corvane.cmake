@@ -49,6 +49,25 @@ function(corvane_bench target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
+# corvane_fuzz_target(<target> SOURCES ... LINK <lib> [INSTRUMENT <libs>...])
+# A libFuzzer target under ASan and UBSan (only with CORVANE_FUZZ and clang). The libraries
+# named by INSTRUMENT (by default the linked one) are built with coverage for the fuzzer, so it
+# steers through the parser, not only the entry point.
+function(corvane_fuzz_target target)
+  cmake_parse_arguments(ARG "" "LINK" "SOURCES;INSTRUMENT" ${ARGN})
+  if(NOT ARG_INSTRUMENT)
+    set(ARG_INSTRUMENT ${ARG_LINK})
+  endif()
+  foreach(lib IN LISTS ARG_INSTRUMENT)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+  endforeach()
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${target} PRIVATE ${ARG_LINK})
+endfunction()
+
 # Adds every subfolder of <dir> that has a CMakeLists.txt, in name order.
 function(corvane_add_subfolders dir)
   file(GLOB children LIST_DIRECTORIES true ${dir}/*)

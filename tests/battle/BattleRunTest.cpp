@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BattleRun.h"
+#include "battle/FixtureBattles.h"
 #include "battle/BattleMgr.h"
 #include "battle/TimerMgr.h"
 #include "framework/config/ConfigMap.h"
@@ -18,31 +19,16 @@
 namespace Corvane {
 namespace {
 
-const std::filesystem::path kSource = std::filesystem::path(__FILE__).parent_path().parent_path();
-const std::filesystem::path kFixtures = kSource / "fixtures" / "battle";
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using FixtureBattles::Read;
+const std::filesystem::path& kFixtures = FixtureBattles::kFolder;
 
 const char* const kRecords[] = {"duel", "stage6v6", "bigskill", "skirmish", "casting6v6"};
 constexpr std::size_t kRecordCount = std::size(kRecords);
 
 class BattleRunTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { BattleRun::LoadConfig(kFixtures / "config"); }
-    static void TearDownTestSuite() {
-        ConfigMap::Instance()->Dispose();
-        BattleMgr::AttrLimit = {};
-        BattleMgr::CommonSkill.clear();
-        BattleMgr::AtkHeroSkill.clear();
-        BattleMgr::DeadRisingPushInterval.clear();
-        BattleMgr::RefreshCheckEffective.clear();
-        BattleMgr::EffectLevel.clear();
-    }
+    static void SetUpTestSuite() { FixtureBattles::LoadConfig(); }
+    static void TearDownTestSuite() { FixtureBattles::DisposeConfig(); }
     static std::string Message(const std::string& record) {
         try {
             BattleRun::Play(record);

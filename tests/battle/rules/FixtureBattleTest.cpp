@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BattleRun.h"
+#include "battle/FixtureBattles.h"
 #include "battle/BattleMgr.h"
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/BattleRules.h"
@@ -16,15 +17,8 @@
 namespace Corvane {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "fixtures" / "battle";
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using FixtureBattles::Read;
+const std::filesystem::path& kFixtures = FixtureBattles::kFolder;
 
 // Stands in for the presentation of a shown battle: follows every role the battle brings in and
 // answers its events as the view does (an announced skill is played back through the role's
@@ -88,16 +82,8 @@ void PrintTo(const Fixture& f, std::ostream* out) { *out << f.name; }
 // result rows and final digest are pinned (records/<name>.expected, the tool's output).
 class FixtureBattleTest : public testing::TestWithParam<Fixture> {
 protected:
-    static void SetUpTestSuite() { BattleRun::LoadConfig(kFixtures / "config"); }
-    static void TearDownTestSuite() {
-        ConfigMap::Instance()->Dispose();
-        BattleMgr::AttrLimit = {};
-        BattleMgr::CommonSkill.clear();
-        BattleMgr::AtkHeroSkill.clear();
-        BattleMgr::DeadRisingPushInterval.clear();
-        BattleMgr::RefreshCheckEffective.clear();
-        BattleMgr::EffectLevel.clear();
-    }
+    static void SetUpTestSuite() { FixtureBattles::LoadConfig(); }
+    static void TearDownTestSuite() { FixtureBattles::DisposeConfig(); }
 };
 
 TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
