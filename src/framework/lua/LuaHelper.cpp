@@ -8,10 +8,6 @@
 
 namespace Corvane {
 
-NetworkManager* LuaHelper::GetNetManager() {
-    return AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
-}
-
 SoundManager* LuaHelper::GetSoundManager() {
     return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/lua/LuaFunction.h"
+#include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
 
 namespace Engine {
@@ -16,7 +17,11 @@ namespace Corvane {
 class LuaHelper {
 public:
     // The managers registered under "NetworkManager", "SoundManager" and "DownloadManager", or null.
-    static NetworkManager* GetNetManager();
+    // The network manager is built in a later library: T is complete where this is called.
+    template <class T = NetworkManager>
+    static T* GetNetManager() {
+        return AppFacade::Instance().GetManager<T>(ManagerName::Network);
+    }
     static SoundManager* GetSoundManager();
     static DownloadManager* GetDownloadManager();
 

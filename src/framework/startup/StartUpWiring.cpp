@@ -6,6 +6,7 @@
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
 #include "framework/update/ThreadManager.h"
+#include "net/NetworkManager.h"
 
 namespace Corvane {
 
@@ -13,6 +14,7 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    NetworkManager::BindStartUp();
     BattleBinding::Bind();
 }
 

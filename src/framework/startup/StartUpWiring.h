@@ -6,7 +6,8 @@ namespace Corvane {
 
 class StartUpWiring {
 public:
-    // The Lua host's manager, the battle's rules controllers and attribute weights.
+    // The Lua host's, sound, download queue and network managers; the battle's rules controllers
+    // and attribute weights.
     static void BindAll();
     // The pool's view of the scene states (run once the pool's manager exists).
     static void BindPool();

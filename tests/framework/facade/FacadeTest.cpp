@@ -28,6 +28,7 @@ struct ProbeLuaManager : Manager {
 };
 struct ProbeSoundManager : Manager {};
 struct ProbeThreadManager : Manager {};
+struct ProbeNetworkManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -38,6 +39,7 @@ protected:
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
         StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
+        StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -54,7 +56,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<ProbeLuaManager*>(host->GetComponentAt(1)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeSoundManager*>(host->GetComponentAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
-    EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeNetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);

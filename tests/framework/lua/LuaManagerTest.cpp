@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The network manager comes from a later library; a component stands in under its name.
+struct ProbeNetworkManager : Manager {};
+
 fs::path HostScripts() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "host";
 }
@@ -66,6 +69,7 @@ protected:
         SoundManager::BindStartUp();
         // The download queue comes from a later library; nothing of it is needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
+        StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
@@ -274,7 +278,9 @@ TEST_F(LuaManagerTest, ARestartBeforeTheFirstStartDoesNothing) {
 
 TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     StartUp();
-    EXPECT_EQ(LuaHelper::GetNetManager(), facade.GetManager<NetworkManager>(ManagerName::Network));
+    ASSERT_NE(LuaHelper::GetNetManager<ProbeNetworkManager>(), nullptr);
+    EXPECT_EQ(LuaHelper::GetNetManager<ProbeNetworkManager>(),
+              facade.GetManager<ProbeNetworkManager>(ManagerName::Network));
     EXPECT_NE(LuaHelper::GetSoundManager(), nullptr);
     EXPECT_NE(LuaHelper::GetDownloadManager(), nullptr);
     std::string order;
@@ -288,7 +294,7 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     LuaHelper::disposeRoleManager = nullptr;
     LuaHelper::Dispose();  // unbound hooks are skipped
     Facade::ResetRegistry();
-    EXPECT_EQ(LuaHelper::GetNetManager(), nullptr);
+    EXPECT_EQ(LuaHelper::GetNetManager<ProbeNetworkManager>(), nullptr);
 }
 
 TEST_F(LuaManagerTest, LuaHelperFindsBoundClassesByNameInTheCurrentState) {
