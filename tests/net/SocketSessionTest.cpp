@@ -91,7 +91,7 @@ TEST_F(SocketSession, ClosingAndFailingSendsRaiseTheirCodes) {
     EXPECT_EQ(Seen(), (Strings{"101", "103:103", "102:102", "103:103"}));
 }
 
-TEST_F(SocketSession, MalformedLengthsFromTheServerEndTheConnection) {
+TEST_F(SocketSession, MalformedOrCutFramesFromTheServerEndTheConnection) {
     struct Case {
         const char* name;
         std::function<void()> send;
@@ -101,6 +101,12 @@ TEST_F(SocketSession, MalformedLengthsFromTheServerEndTheConnection) {
         {"negative", [&] { server.PushBadLength(-1, 9); }, "total length -1 is below 8"},
         {"below 8", [&] { server.PushBadLength(7, 9); }, "total length 7 is below 8"},
         {"over the limit", [&] { server.Push({9, std::string(2000, 'o')}); }, "is over the limit of 1024 bytes"},
+        {"closed mid-frame",
+         [&] {
+             server.PushBytes(Loop::EncodeHeader(20, 9) + "abc");
+             server.CloseSessions();
+         },
+         "bytesRead < 1"},
     };
     net->GetSocketClient().SetFrameLimit(1024);
     for (const auto& c : cases) {
