@@ -5,6 +5,7 @@
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/update/DownloadManager.h"
 #include "framework/update/ThreadManager.h"
 
 namespace Corvane {
@@ -13,6 +14,7 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    DownloadManager::BindStartUp();
     BattleBinding::Bind();
 }
 
