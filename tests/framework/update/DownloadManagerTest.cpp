@@ -21,6 +21,7 @@
 #include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/update/DownloadManager.h"
+#include "framework/update/FileList.h"
 #include "framework/update/ThreadManager.h"
 #include "framework/update/UpdateTestFiles.h"
 
@@ -251,6 +252,10 @@ TEST_F(DownloadManagerTest, A120LineListReportsTheListingTwiceThenTheFractionsTh
     for (const std::string& p : paths) EXPECT_EQ(ReadFile(data + p), Body(p)) << p;
     EXPECT_EQ(UtilLua::PreVersion(), "1.0.6");
     EXPECT_FALSE(queue->Pause);
+    // The next hot update reads every fetched file as current.
+    const FileList recorded = ParseFileList(ReadFile(data + "files.txt"));
+    ASSERT_EQ(recorded.entries.size(), paths.size());
+    for (const FileListEntry& e : recorded.entries) EXPECT_EQ(e.md5, Engine::Md5::OfFile(data + e.path).hex) << e.path;
 }
 
 TEST_F(DownloadManagerTest, WhenEveryFileMatchesNothingIsQueuedAndTheListIsStillAppended) {
