@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -70,7 +71,7 @@ protected:
     DownloadManagerLoopbackTest() {
         Facade::ResetRegistry();
         SingletonState::ResetAll();
-        savedWeb = AppConstLua::WebUrl;
+        saved = {AppConstLua::WebUrl, AppConstLua::CurrVersion, AppConstLua::PreVersion};
         AppConstLua::WebUrl = service.server.Url("");
         ThreadManager::SetHttpClient(&client);
         facade.AddManager<ThreadManager>(ManagerName::Thread);  // answers null when it adds
@@ -89,7 +90,9 @@ protected:
     ~DownloadManagerLoopbackTest() override {
         queue->ClearTask();
         ThreadManager::SetHttpClient(nullptr);
-        AppConstLua::WebUrl = savedWeb;
+        AppConstLua::WebUrl = saved[0];
+        AppConstLua::CurrVersion = saved[1];
+        AppConstLua::PreVersion = saved[2];
         Facade::ResetRegistry();
     }
     std::string Lua(const std::string& expr) {
@@ -116,7 +119,7 @@ protected:
     ThreadManager* queue = nullptr;
     DownloadManager* manager = nullptr;
     LuaManager* host = nullptr;
-    std::string savedWeb;
+    std::vector<std::string> saved;
 };
 
 TEST_F(DownloadManagerLoopbackTest, AScriptChecksFetchesAndFollowsAPreDownloadFromALoopbackServer) {
