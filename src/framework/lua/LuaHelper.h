@@ -6,6 +6,7 @@
 #include "engine/lua/LuaFunction.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
+#include "framework/facade/ManagerName.h"
 
 namespace Engine {
 struct ClassInfo;
@@ -23,7 +24,11 @@ public:
         return AppFacade::Instance().GetManager<T>(ManagerName::Network);
     }
     static SoundManager* GetSoundManager();
-    static DownloadManager* GetDownloadManager();
+    // The download manager's library comes later: its callers name the type they include.
+    template <class T = Corvane::DownloadManager>
+    static T* GetDownloadManager() {
+        return AppFacade::Instance().GetManager<T>(ManagerName::Download);
+    }
 
     // Disposes the battle singletons in this order: BattleManager, DropManager, RoleManager. Each is
     // reached through the hook its library binds at start-up; an unbound one is skipped.

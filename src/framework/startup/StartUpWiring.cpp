@@ -5,6 +5,7 @@
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/update/DownloadManager.h"
 #include "framework/update/ThreadManager.h"
 #include "net/NetworkManager.h"
 
@@ -14,6 +15,7 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    DownloadManager::BindStartUp();
     NetworkManager::BindStartUp();
     BattleBinding::Bind();
 }

@@ -27,9 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The network manager comes from a later library; a component stands in under its name.
-struct ProbeNetworkManager : Manager {};
-
 fs::path HostScripts() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "host";
 }
@@ -48,6 +45,10 @@ void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
     ASSERT_TRUE(Engine::BundlePacker::WriteFile(bundleFile, entries, uint32_t(Util::AB_Offset), error))
         << error;
 }
+
+// Stand for the download and network managers of later libraries.
+struct ProbeDownloadManager : Manager {};
+struct ProbeNetworkManager : Manager {};
 
 class LuaManagerTest : public ::testing::Test {
 protected:
@@ -70,6 +71,7 @@ protected:
         // The download queue comes from a later library; nothing of it is needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
         StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
+        StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
@@ -282,7 +284,7 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     EXPECT_EQ(LuaHelper::GetNetManager<ProbeNetworkManager>(),
               facade.GetManager<ProbeNetworkManager>(ManagerName::Network));
     EXPECT_NE(LuaHelper::GetSoundManager(), nullptr);
-    EXPECT_NE(LuaHelper::GetDownloadManager(), nullptr);
+    EXPECT_NE(LuaHelper::GetDownloadManager<ProbeDownloadManager>(), nullptr);
     std::string order;
     LuaHelper::disposeBattleManager = [&] { order += "B"; };
     LuaHelper::disposeRoleManager = [&] { order += "R"; };
