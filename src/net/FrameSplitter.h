@@ -61,6 +61,8 @@ FrameSplit SplitFrames(std::span<const uint8_t> bytes, size_t limit = kDefaultFr
 // plus one read.
 class FrameAccumulator {
 public:
+    static constexpr size_t kReadRoom = 8192;  // the longest read the socket hands in
+
     explicit FrameAccumulator(size_t limit = kDefaultFrameLimit) : limit_(limit) {}
 
     // Appends and splits; false with `error` set on a malformed header (the frames before it were
@@ -78,15 +80,17 @@ public:
         } else if (used > 0) {
             bytes_.erase(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(used));
         } else if (bytes_.size() >= kHeaderSize) {
-            // A frame under way: room for all of it at once, so growing never copies it again.
+            // A frame under way: room for all of it and the read that completes it, at once, so
+            // growing never copies it again and the capacity stays within the limit plus a read.
             const size_t total = size_t(Detail::ReadInt32(bytes_.data()));
-            if (bytes_.capacity() < total) bytes_.reserve(total);
+            if (bytes_.capacity() < total + kReadRoom) bytes_.reserve(total + kReadRoom);
         }
         return true;
     }
 
     void Clear() { bytes_.clear(); }  // keeps the capacity
     size_t Size() const { return bytes_.size(); }
+    size_t Capacity() const { return bytes_.capacity(); }
     void SetLimit(size_t limit) { limit_ = limit; }
     size_t Limit() const { return limit_; }
 

@@ -132,6 +132,15 @@ TEST(FrameSplitter, TheAccumulatorStaysWithinTheLimitPlusOneRead) {
     EXPECT_EQ(frames, 1u);
     EXPECT_LE(largest, limit + 8192);
     EXPECT_EQ(acc.Size(), 0u);
+    // A second frame starting in the read that completes the first: no regrowth past the bound.
+    const Bytes two = Concat({big, Frame(10, "next")});
+    for (size_t at = 0; at < two.size(); at += 8192) {
+        const size_t n = std::min<size_t>(8192, two.size() - at);
+        ASSERT_TRUE(acc.Receive(std::span(two.data() + at, n), [&](int32_t, std::span<const uint8_t>) { ++frames; }, error));
+        EXPECT_LE(acc.Capacity(), limit + 8192);
+    }
+    EXPECT_EQ(frames, 3u);
+    EXPECT_EQ(acc.Size(), 0u);
     const Bytes over = {0, 0x01, 0x86, 0xA1, 0, 0, 0, 1};  // 100001
     EXPECT_FALSE(acc.Receive(over, [](int32_t, std::span<const uint8_t>) {}, error));
     EXPECT_NE(error.find("over the limit"), std::string::npos);
