@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
@@ -50,6 +51,7 @@ public:
     explicit NetworkStateView(NetworkManagerHttp* manager) : manager_(manager) {}
     int32_t State() override { return manager_.Get() != nullptr ? manager_.Get()->State : 0; }
     std::string Notice() override { return manager_.Get() != nullptr ? manager_.Get()->Notice : std::string(); }
+    bool Views(const NetworkManagerHttp* manager) const { return manager_.Get() == manager; }
 
 private:
     Engine::Handle<NetworkManagerHttp> manager_;
@@ -163,9 +165,11 @@ void NetworkManagerHttp::StartHttp() {
 
 void NetworkManagerHttp::EndHttp() {
     getTokenCallback = nullptr;
-    StartUpServices::Bind(static_cast<INetworkState*>(nullptr));
-    BoundState().reset();
-    LaunchLog::Sources().runPlatform = [] { return int32_t(0); };
+    if (BoundState() != nullptr && BoundState()->Views(this)) {
+        StartUpServices::Bind(static_cast<INetworkState*>(nullptr));
+        BoundState().reset();
+        LaunchLog::Sources().runPlatform = [] { return int32_t(0); };
+    }
     // Routines waiting on the own client end before it goes.
     StopAllCoroutines();
     ownHook_.reset();
@@ -490,12 +494,13 @@ void NetworkManagerHttp::ClickLog(int64_t creatTime, int32_t vip, int32_t lv, in
 }
 
 void NetworkManagerHttp::PostLaunch(int32_t steps, const std::string& /*name*/) {
-    if (AppConstLua::CheckState) return;
-    Engine::World* world = Engine::World::Current();
-    if (world != nullptr && !world->isMainThread()) {
+    // Off the main thread nothing else is read: the main thread posts the step next frame, review
+    // mode included.
+    if (std::this_thread::get_id() != mainThread_) {
         QueueLaunchStep(steps);
         return;
     }
+    if (AppConstLua::CheckState) return;
     const std::optional<int32_t> platform = AreaPlatformId();
     const std::string channelText = GetSdkClient();
     const std::optional<int32_t> channel = ParseDecimal<int32_t>(channelText);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,6 +157,7 @@ private:
     Engine::IHttpClient* Http() const;
     static ISdkBridge& Sdk();
 
+    std::thread::id mainThread_ = std::this_thread::get_id();  // components are made on the main thread
     std::unique_ptr<Engine::CurlHttpClient> ownClient_;
     std::unique_ptr<Engine::HttpFrameHook> ownHook_;
 };

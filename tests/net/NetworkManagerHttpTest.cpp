@@ -6,6 +6,8 @@
 #include "HttpFixture.h"
 #include "engine/lua/LuaState.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/startup/LaunchLog.h"
+#include "framework/startup/StartUpServices.h"
 #include "net/NetCodes.h"
 
 using namespace Corvane;
@@ -390,10 +392,15 @@ TEST(NetworkManagerHttp, TelemetryWithUnreadableIdsSendsAndRaisesNothing) {
 }
 
 TEST(NetworkManagerHttp, LaunchStepsRaisedOffTheMainThreadAreHandedToTheSocketHalf) {
-    HttpWorld net;
-    std::thread worker([&] { net.manager->PostLaunch(LaunchStep::SocketConnected, ""); });
+    Settings review;
+    review.CheckState = true;  // read by the main thread only, when it posts the step
+    HttpWorld net(RuntimePlatform::LinuxPlayer, review);
+    std::thread worker([&] {
+        net.manager->PostLaunch(LaunchStep::SocketConnected, "");
+        net.manager->PostLaunch(LaunchStep::SocketFailed, "");
+    });
     worker.join();
-    EXPECT_EQ(net.manager->queuedSteps, (std::vector<int32_t>{LaunchStep::SocketConnected}));
+    EXPECT_EQ(net.manager->queuedSteps, (std::vector<int32_t>{LaunchStep::SocketConnected, LaunchStep::SocketFailed}));
     EXPECT_TRUE(net.http.requests().empty());
 }
 
@@ -478,6 +485,33 @@ TEST(NetworkManagerHttp, HeaderSigningSignsTheSortedPairsWithTheAccessKey) {
     EXPECT_EQ(headers[3], (std::pair<std::string, std::string>{"timestamp", "1700000000"}));
     AppConstLua::SecretId.clear();
     AppConstLua::SecretKey.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NetworkManagerHttp, StartAndEndBindTheStartUpsViewsAndTheSigningKey) {
+    Settings settings;
+    settings.AccessSdk = true;
+    HttpWorld net(RuntimePlatform::Android, settings);
+    net.manager->State = 4;
+    net.manager->Notice = "n";
+    EXPECT_EQ(StartUpServices::Network().State(), 4);
+    EXPECT_EQ(StartUpServices::Network().Notice(), "n");
+    EXPECT_EQ(LaunchLog::Sources().runPlatform(), 7);
+
+    AppConstLua::LoginKey = "key-from-settings";
+    auto* second = Engine::GameObject::Create("other")->AddComponent<TestNetworkManager>();
+    second->StartHttp();
+    EXPECT_EQ(second->key, "key-from-settings");
+    EXPECT_FALSE(net.Logged(Engine::LogLevel::Info, "key-from-settings"));
+    AppConstLua::LoginKey.clear();
+    second->AddGetTokenEvent([](const std::string&) {});
+    second->EndHttp();
+    EXPECT_FALSE(second->getTokenCallback);
+    EXPECT_EQ(&StartUpServices::Network(), static_cast<INetworkState*>(&StartUpServices::StandIn()));
+    EXPECT_EQ(LaunchLog::Sources().runPlatform(), 0);
 }
 
 }  // namespace
