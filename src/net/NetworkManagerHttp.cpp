@@ -42,6 +42,27 @@ std::optional<Int> ParseDecimal(std::string_view text) {
     return value;
 }
 
+// Whether the JSON text nests arrays and objects at most `limit` deep (strings skipped). Writing
+// a value out recurses once per level, so outside data deeper than that is refused unread.
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 int64_t UtcSeconds() { return Engine::UtcClock::NowMilliseconds() / 1000; }
 
 
@@ -288,7 +309,7 @@ void NetworkManagerHttp::Post(const std::string& url, const Json& body, ApiType 
 }
 
 std::optional<Json> NetworkManagerHttp::BuildLoginParams(const std::string& serverIdText, const std::string& data,
-                                                         int32_t platform, std::string& error) const {
+                                                         int32_t platform, std::string& error) {
     Json params = Json::array({serverIdText});
     if (platform == 0) return params;
     const int32_t area = AppConstLua::Area;
@@ -316,6 +337,10 @@ std::optional<Json> NetworkManagerHttp::BuildLoginParams(const std::string& serv
         }
         params.push_back(data.substr(from));
         return params;
+    }
+    if (!NestingWithin(data, kMaxLoginDataDepth)) {
+        error = "the login data nests deeper than " + std::to_string(kMaxLoginDataDepth) + " levels";
+        return std::nullopt;
     }
     Json list = Json::parse(data, nullptr, false);
     if (list.is_discarded() || !list.is_array()) {

@@ -54,6 +54,8 @@ public:
 
     // A reply body longer than this is a failed request.
     static constexpr size_t kMaxReplyBytes = size_t{16} << 20;
+    // Login data read as JSON may nest arrays and objects this deep (the array itself counts).
+    static constexpr int kMaxLoginDataDepth = 32;
     // The account kinds of a bind and of the login in area 3, by kind number.
     static constexpr std::string_view kAccountKinds[] = {"kv", "gg", "fb"};
     // What the request log lines show instead of a secret value.
@@ -134,6 +136,12 @@ public:
     void StartHttp();
     void EndHttp();
 
+    // The login request's parameter list for the login data `data` (outside bytes, from the SDK)
+    // in the publishing area of the settings: the server id text, then, when `platform` is not
+    // 0, the area's pieces. Nothing, with `error` set, when the data does not read for the area.
+    static std::optional<nlohmann::ordered_json> BuildLoginParams(const std::string& serverIdText,
+                                                                  const std::string& data, int32_t platform,
+                                                                  std::string& error);
     // The platform id of telemetry and notices: AreaId up to its first "_" as a decimal number.
     static std::optional<int32_t> AreaPlatformId();
     // The device id: the SDK's when set, else the engine's.
@@ -148,8 +156,6 @@ protected:
     virtual void QueueLaunchStep(int32_t steps) = 0;  // off the main thread: posted next frame
 
 private:
-    std::optional<nlohmann::ordered_json> BuildLoginParams(const std::string& serverIdText, const std::string& data,
-                                                           int32_t platform, std::string& error) const;
     std::optional<nlohmann::ordered_json> PlayerHeader(std::string& error) const;
     void Post(const std::string& url, const nlohmann::ordered_json& body, ApiType type);
     std::string NoticeUrl(ApiType type, std::string& error) const;

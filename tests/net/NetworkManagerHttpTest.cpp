@@ -196,6 +196,7 @@ TEST(NetworkManagerHttp, ReviewModeSendsOnlyLoginServerListAndPayReports) {
 }
 
 TEST(NetworkManagerHttp, ALoginThatCannotBeBuiltIsRefusedWithConnectionError3) {
+    const std::string deep = "[" + std::string(32, '[') + std::string(32, ']') + "]";
     struct Case {
         const char* name;
         int32_t area;
@@ -210,6 +211,8 @@ TEST(NetworkManagerHttp, ALoginThatCannotBeBuiltIsRefusedWithConnectionError3) {
         {"area 5 with data that is no JSON array", 5, nullptr, R"({"a":1})", "the login data is not a JSON array"},
         {"area 1 with data that is no JSON", 1, nullptr, "[1,", "the login data is not a JSON array"},
         {"area 2 with an empty array", 2, nullptr, "[]", "the login data is an empty array"},
+        {"area 1 with data nested past the limit", 1, nullptr, deep.c_str(),
+         "the login data nests deeper than 32 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +228,13 @@ TEST(NetworkManagerHttp, ALoginThatCannotBeBuiltIsRefusedWithConnectionError3) {
         net.Settle();
         EXPECT_TRUE(net.manager->responses.empty());
     }
+    // At the limit the data is read; strings do not count as nesting.
+    HttpWorld net;
+    std::string error;
+    const std::string atLimit = "[" + std::string(31, '[') + std::string(31, ']') + R"(,"[[[[{{{{\"["])";
+    const auto params = NetworkManagerHttp::BuildLoginParams("0", atLimit, 7, error);
+    ASSERT_TRUE(params) << error;
+    EXPECT_EQ(params->size(), 5u);  // the server id, two elements, TpUid, AreaId
 }
 
 TEST(NetworkManagerHttp, FailedLoginRaises3AndQueuesNothing) {
