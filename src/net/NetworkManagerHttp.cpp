@@ -132,15 +132,16 @@ Outcome OutcomeOf(const Engine::HttpResult& result) {
     return outcome;
 }
 
-// Sends the request and waits for its outcome.
-Engine::Routine Exchange(Engine::IHttpClient* http, Engine::HttpRequest request, Outcome& outcome) {
-    if (http == nullptr) {
-        outcome = {.failed = true, .text = {}, .error = "no HTTP client"};
-        co_return;
-    }
-    std::shared_ptr<Engine::HttpOperation> operation = http->Send(std::move(request));
-    co_await operation;
-    outcome = OutcomeOf(operation->result());
+// The request sent through `http`, or null without a client. (The routines await the operation
+// themselves: a routine awaiting a routine here trips a code-generation fault of the fuzzing
+// compiler.)
+std::shared_ptr<Engine::HttpOperation> SendThrough(Engine::IHttpClient* http, Engine::HttpRequest request) {
+    return http != nullptr ? http->Send(std::move(request)) : nullptr;
+}
+
+Outcome OutcomeOf(const std::shared_ptr<Engine::HttpOperation>& operation) {
+    if (operation == nullptr) return {.failed = true, .text = {}, .error = "no HTTP client"};
+    return OutcomeOf(operation->result());
 }
 
 }  // namespace
@@ -255,8 +256,9 @@ Engine::Routine NetworkManagerHttp::PostDataAsyn(std::string url, std::string js
                                 .headers = {{"Content-Type", "application/json"}},
                                 .body = std::move(json),
                                 .filePath = {}};
-    Outcome outcome;
-    co_await Exchange(Http(), std::move(request), outcome);
+    const std::shared_ptr<Engine::HttpOperation> operation = SendThrough(Http(), std::move(request));
+    if (operation != nullptr) co_await operation;
+    Outcome outcome = OutcomeOf(operation);
     if (outcome.failed) {
         Engine::Log::Error(outcome.error);
         if (type == ApiType::Login) EventManager::Notify(B_EventType::ConectError, ConnectError::LoginFailed);
@@ -275,8 +277,9 @@ Engine::Routine NetworkManagerHttp::GetDataAsyn(std::string url, ApiType type) {
                                 .headers = {{"Content-Type", "application/json"}},
                                 .body = {},
                                 .filePath = {}};
-    Outcome outcome;
-    co_await Exchange(Http(), std::move(request), outcome);
+    const std::shared_ptr<Engine::HttpOperation> operation = SendThrough(Http(), std::move(request));
+    if (operation != nullptr) co_await operation;
+    Outcome outcome = OutcomeOf(operation);
     if (outcome.failed) {
         Engine::Log::Error(outcome.error);
         if (type == ApiType::GetNoticeMain) PostLaunch(LaunchStep::NoticeMainFailed, "");
