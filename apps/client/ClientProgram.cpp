@@ -15,6 +15,8 @@
 #include "framework/startup/Launch.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
+#include "framework/startup/StartUpWiring.h"
+#include "net/NetworkManager.h"
 
 namespace Corvane::Client {
 
@@ -41,6 +43,8 @@ RunResult ClientProgram::Run() {
     StartUpFunnel::Reset();
     Facade::ResetRegistry();
     ConfigMap::Instance()->Dispose();
+    // The network manager lies above the start-up, which therefore cannot name it.
+    StartUpWiring::AddBinding(&NetworkManager::BindStartUp);
 
     StartUpFunnel::SetSinks(
         [this](std::string_view step, std::string_view detail) {

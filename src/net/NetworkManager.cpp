@@ -15,6 +15,7 @@
 #include "framework/facade/StartUpCommand.h"
 #include "framework/lua/LuaManager.h"
 #include "net/ByteBufferBinding.h"
+#include "net/NetCodes.h"
 #include "net/NetTime.h"
 
 namespace Corvane {
@@ -165,6 +166,23 @@ void NetworkManager::PostLaunch(int32_t steps, std::string_view /*name*/) {
     PostLaunchNow(steps);
 }
 
+void NetworkManager::PostLaunchNow(int32_t steps) {
+    auto* net = dynamic_cast<NetworkManager*>(
+        AppFacade::Instance().GetManager<Engine::Component>(ManagerName::Network));
+    if (net == nullptr) {
+        Engine::Log::Warning("launch step " + std::to_string(steps) + " not sent: no network manager");
+        return;
+    }
+    net->NetworkManagerHttp::PostLaunch(steps, "");
+}
+
+void NetworkManager::CloseSocket() { GetSocketClient().Close(false); }
+
+void NetworkManager::QueueLaunchStep(int32_t steps) {
+    std::lock_guard lock(m_lockObject);
+    pendingLaunch_.push_back(steps);
+}
+
 std::vector<int32_t> NetworkManager::PendingLaunchSteps() {
     std::lock_guard lock(m_lockObject);
     return pendingLaunch_;
@@ -179,11 +197,14 @@ void NetworkManager::Awake() {
     AppConstLua::Ip = ip;
     Engine::Log::Error(ip + "---------------------" + "V4");
     GetSocketClient().OnRegister();
-    PostLaunch(5001, "");
+    StartHttp();
+    // Not yet registered while it wakes: its own step goes straight to its telemetry.
+    NetworkManagerHttp::PostLaunch(LaunchStep::NetworkStarted, "");
     Engine::Log::Info("NetworkManager start:" + NetLogTime());
 }
 
 void NetworkManager::OnDestroy() {
+    EndHttp();
     if (socket) socket->OnRemove();
     socket.reset();
     Engine::Log::Info("~NetworkManager was destroy");
@@ -193,7 +214,7 @@ void NetworkManager::Update() {
     PostPendingLaunchSteps();
     DispatchEvents();
     SendQueuedMessages();
-    DispatchResponses();
+    HandleResponses();
 }
 
 void NetworkManager::PostPendingLaunchSteps() {

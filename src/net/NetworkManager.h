@@ -25,6 +25,7 @@
 #include "framework/facade/Base.h"
 #include "framework/facade/SocketCommand.h"
 #include "net/ByteBuffer.h"
+#include "net/NetworkManagerHttp.h"
 #include "net/SocketClient.h"
 
 namespace Corvane {
@@ -45,7 +46,8 @@ public:
     const std::shared_ptr<ByteBuffer> buffer;
 };
 
-class NetworkManager : public Manager {
+// The HTTP half (requests, replies, login, telemetry) is the base class; this class adds the socket.
+class NetworkManager : public NetworkManagerHttp {
 public:
     using Event = std::pair<int32_t, std::shared_ptr<ByteBuffer>>;
 
@@ -127,16 +129,13 @@ private:
     static inline std::vector<int32_t> pendingLaunch_;  // guarded by m_lockObject
     static inline std::thread::id mainThread_;          // guarded by m_lockObject
 
-    // ======== HTTP half: requests, replies, login, launch telemetry ========
-    // The socket half calls the two members below; the HTTP half defines them (until it lands,
-    // NetworkManagerHttpStandIn.cpp does: steps are logged, there are no replies). Its fields
-    // (responses and their receivers, getTokenCallback...) belong here; the end drops
-    // getTokenCallback.
-public:
-    // Posts one launch step now: the telemetry request (main thread).
+    // Posts one launch step now through the registered manager's telemetry request (main thread).
     static void PostLaunchNow(int32_t steps);
-    // The step's fourth phase: every queued HTTP reply to its receiver.
-    void DispatchResponses();
+
+protected:
+    // The HTTP half's services: the socket closed by a re-login, steps raised off the main thread.
+    void CloseSocket() override;
+    void QueueLaunchStep(int32_t steps) override;
 };
 
 }  // namespace Corvane

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 #include "framework/core/AppConstLua.h"
+#include "net/NetCodes.h"
 #include "net/NetTime.h"
 #include "net/NetworkManager.h"
 
@@ -38,7 +39,7 @@ void SocketClient::SendConnect() { ConnectServer(AppConstLua::SocketAddress, App
 
 void SocketClient::ConnectServer(const std::string& host, int32_t port) {
     Engine::Log::Error("开始连接服务器 host：" + host + " time:" + NetLogTime());
-    NetworkManager::PostLaunch(5017, "");
+    NetworkManager::PostLaunch(LaunchStep::SocketOpening, "");
     if (Generation() != 0) Close(false);  // one connection at a time
 
     try {
@@ -145,7 +146,7 @@ void SocketClient::OnEvent(const TcpEvent& e) {
 
 void SocketClient::OnConnect(const TcpEvent& e) {
     if (e.error || client != e.generation) {
-        NetworkManager::PostLaunch(5030, "");
+        NetworkManager::PostLaunch(LaunchStep::SocketFailed, "");
         OnDisconnected(DisType::Exception, "连接超时");
         return;
     }
@@ -153,7 +154,7 @@ void SocketClient::OnConnect(const TcpEvent& e) {
     // Before the first read is begun (the transport begins it when this returns).
     loggedIn = true;
     NetworkManager::AddEvent(Protocal::Connect, std::make_shared<ByteBuffer>());
-    NetworkManager::PostLaunch(5018, "");
+    NetworkManager::PostLaunch(LaunchStep::SocketConnected, "");
 }
 
 void SocketClient::OnRead(const TcpEvent& e) {

@@ -103,7 +103,8 @@ protected:
         }
         return true;
     }
-    // The launch steps posted so far, in order (the log line of the HTTP half's stand-in).
+    // The launch steps posted so far, in order: each reaches the telemetry, which these tests
+    // leave without a channel id, so it logs "launch step N not sent: ..." instead of sending.
     std::vector<int> PostedLaunchSteps() const {
         std::vector<int> out;
         for (const auto& e : log.entries())

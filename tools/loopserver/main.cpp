@@ -1,6 +1,8 @@
-// loopserver: a loopback game server for trying the client by hand. Prints "game <port>" and
-// serves on 127.0.0.1 until standard input closes. "--echo" sends every frame back.
+// loopserver: loopback servers for trying the client by hand. Prints "game <port>", "http <port>"
+// and a "server.lua" record pointing at the HTTP server, and serves on 127.0.0.1 until standard
+// input closes. "--echo" sends every frame back.
 #include "GameServer.h"
+#include "HttpServer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +19,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::printf("game %u\n", unsigned(game.Port()));
+    Loop::HttpServer http;
+    http.SetGamePort(game.Port());
+    std::printf("game %u\nhttp %u\n", unsigned(game.Port()), unsigned(http.Port()));
+    std::printf("record %s\n", http.ServerRecordJson().c_str());
     std::fflush(stdout);
     for (std::string line; std::getline(std::cin, line);) {
     }

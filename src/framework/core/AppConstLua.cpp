@@ -39,6 +39,7 @@ void AppConstLua::ReadBuildSettings(const SettingLookup& lookup) {
     apply("CORVANE_WEB_URL", WebUrl);
     apply("CORVANE_SECRET_ID", SecretId);
     apply("CORVANE_SECRET_KEY", SecretKey);
+    apply("CORVANE_LOGIN_KEY", LoginKey);
 }
 
 void AppConstLua::ReadBuildSettings() {

@@ -55,6 +55,9 @@ public:
     // (ReadBuildSettings), empty by default, never logged.
     static inline std::string SecretId;
     static inline std::string SecretKey;
+    // The login requests' signing key, shared with the login service. A secret like the two
+    // above: from the build settings, empty by default, never logged.
+    static inline std::string LoginKey;
     static inline std::string NetWorkType = "None";
     static inline std::string AreaId = "0_0";
     static inline std::string AppId = "0";
@@ -88,8 +91,9 @@ public:
     // Sets the mode fields for a RunType value; any other value changes nothing.
     static void SetRunType(int32_t v);
 
-    // Reads the settings of the build: "CORVANE_WEB_URL" (WebUrl), "CORVANE_SECRET_ID" and
-    // "CORVANE_SECRET_KEY". An unset or empty variable leaves the field as it is.
+    // Reads the settings of the build: "CORVANE_WEB_URL" (WebUrl), "CORVANE_SECRET_ID",
+    // "CORVANE_SECRET_KEY" and "CORVANE_LOGIN_KEY". An unset or empty variable leaves the field
+    // as it is.
     using SettingLookup = std::function<const char*(const char* name)>;
     static void ReadBuildSettings(const SettingLookup& lookup);
     static void ReadBuildSettings();  // from the process environment

@@ -88,7 +88,7 @@ void Launch::LoadServerConfig() {
     Asset::AssetBundleManager* loader = Asset::AssetBundleManager::Instance();
     Asset::AssetManager* store = Asset::AssetManager::Instance();
     std::string error;
-    std::optional<std::map<std::string, ServerInfo>> table;
+    std::optional<ServerInfo::Table> table;
     if (loader != nullptr) {
         auto text = std::dynamic_pointer_cast<Engine::TextAsset>(loader->LoadAssetSync("server.lua").target);
         if (!text)
@@ -100,10 +100,9 @@ void Launch::LoadServerConfig() {
     }
     if (store != nullptr) store->UnLoadBundle("server");
     if (table) {
-        auto it = table->find(AppConstLua::Server);
-        if (it != table->end()) {
-            CurrServerInfo = it->second;
-            StartUpFunnel::Step("server record", "\"" + AppConstLua::Server + "\" login " + it->second.LoginUrl);
+        if (const ServerInfo* record = ServerInfo::Find(*table, AppConstLua::Server)) {
+            CurrServerInfo = *record;
+            StartUpFunnel::Step("server record", "\"" + AppConstLua::Server + "\" login " + record->LoginUrl);
         } else {
             error = "server.lua: no record for the server key \"" + AppConstLua::Server + "\"";
         }

@@ -1,5 +1,8 @@
 #include "framework/startup/StartUpWiring.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "battle/BattleBinding.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
@@ -7,17 +10,30 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/update/DownloadManager.h"
 #include "framework/update/ThreadManager.h"
-#include "net/NetworkManager.h"
 
 namespace Corvane {
+
+namespace {
+
+std::vector<void (*)()>& LaterBindings() {
+    static std::vector<void (*)()> bindings;
+    return bindings;
+}
+
+}  // namespace
+
+void StartUpWiring::AddBinding(void (*bind)()) {
+    auto& bindings = LaterBindings();
+    if (bind != nullptr && std::find(bindings.begin(), bindings.end(), bind) == bindings.end()) bindings.push_back(bind);
+}
 
 void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
     DownloadManager::BindStartUp();
-    NetworkManager::BindStartUp();
     BattleBinding::Bind();
+    for (void (*bind)() : LaterBindings()) bind();
 }
 
 void StartUpWiring::BindPool() {

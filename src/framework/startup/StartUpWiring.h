@@ -6,9 +6,13 @@ namespace Corvane {
 
 class StartUpWiring {
 public:
-    // The Lua host's, sound, download queue and network managers; the battle's rules controllers
-    // and attribute weights.
+    // The Lua host's, sound, download queue and pre-download managers; the battle's rules
+    // controllers and attribute weights; then every binding added below, in the order added.
     static void BindAll();
+    // Libraries built after the start-up (the network manager's) cannot be named here: the
+    // program adds their binding once before the first start, and every BindAll runs it again.
+    // Adding the same binding twice keeps one.
+    static void AddBinding(void (*bind)());
     // The pool's view of the scene states (run once the pool's manager exists).
     static void BindPool();
 };

@@ -64,16 +64,20 @@ TEST(AppConstLua, DerivedAddresses) {
 TEST(AppConstLua, AccessKeysComeFromTheBuildSettingsAndAreEmptyByDefault) {
     EXPECT_EQ(AppConstLua::SecretId, "");
     EXPECT_EQ(AppConstLua::SecretKey, "");
+    EXPECT_EQ(AppConstLua::LoginKey, "");
     std::map<std::string, std::string> settings = {{"CORVANE_SECRET_ID", "id-from-settings"},
-                                                   {"CORVANE_SECRET_KEY", ""}};
+                                                   {"CORVANE_SECRET_KEY", ""},
+                                                   {"CORVANE_LOGIN_KEY", "login-key-from-settings"}};
     AppConstLua::ReadBuildSettings([&](const char* name) -> const char* {
         auto it = settings.find(name);
         return it == settings.end() ? nullptr : it->second.c_str();
     });
     EXPECT_EQ(AppConstLua::SecretId, "id-from-settings");
     EXPECT_EQ(AppConstLua::SecretKey, "");  // empty leaves the default
+    EXPECT_EQ(AppConstLua::LoginKey, "login-key-from-settings");
     EXPECT_EQ(AppConstLua::WebUrl, "http://127.0.0.1:8080");
     AppConstLua::SecretId.clear();
+    AppConstLua::LoginKey.clear();
 }
 
 }  // namespace

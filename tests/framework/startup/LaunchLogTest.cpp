@@ -51,9 +51,12 @@ protected:
         AppConstLua::DeviceModel = "Pixel 9";  // after the creation, which sets it from the device
         AppConstLua::CountryCode = "CN";
         AppConstLua::Area = 1;
-        launch->CurrServerInfo = ServerInfo{.LoginUrl = {}, .SysUrl = {}, .SysUrl2 = kBase, .AppId = "app-42",
-                                            .LogAK = "access-9", .LogSK = kSigningKey, .PackageName = "com.test.game",
-                                            .PlatformAndroid = {}, .FBUrl = {}};
+        ServerInfo& server = launch->CurrServerInfo.emplace();
+        server.LogAK = "access-9";
+        server.LogSK = kSigningKey;
+        server.AppId = "app-42";
+        server.PackageName = "com.test.game";
+        server.SysUrl2 = kBase;
         lines.clear();
     }
     ~LaunchLogTest() override {

@@ -25,6 +25,8 @@
 #include "framework/startup/Launch.h"
 #include "framework/startup/Main.h"
 #include "framework/startup/StartUpFixture.h"
+#include "framework/startup/StartUpWiring.h"
+#include "net/NetworkManager.h"
 
 using namespace Corvane;
 using Strings = std::vector<std::string>;
@@ -196,6 +198,8 @@ TEST_F(StartUpChainTest, StartRegistersTheCoreEntersLoginAndReadsTheServerRecord
     files.File("server", "server.lua", R"({"demo":{"LoginUrl":"http://127.0.0.1:1/login","LogSK":"k"}})")
         .File("battle_config", "spriteatlas.conf", R"({"icons":"sa_icons"})");
     files.PackOrFail(uint32_t(Util::AB_Offset), Engine::Application::streamingAssetsPath());
+    // As the client program does: the network manager is bound from above the start-up.
+    StartUpWiring::AddBinding(&NetworkManager::BindStartUp);
     Launch* launch = MakeLaunch([](Launch& l) {
         l.runType = RunType::LocalAssetBundle;
         l.Server = "demo";
