@@ -1,6 +1,7 @@
 #include "battle/roles/HeroPlayer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 #include <unordered_set>
 
@@ -445,6 +446,7 @@ void HeroPlayer::SetGuildBossAddBuff(int32_t count) {
 void HeroPlayer::AddState(int32_t type, int32_t id) {
     IdList& ids = stateList.GetOrAdd(type);
     if (!Contains(ids, id)) ids.push_back(id);
+    if (type >= 0 && type < 64) stateMarks_ |= uint64_t(1) << type;
 }
 
 void HeroPlayer::RemoveState(int32_t type, int32_t id) {
@@ -452,7 +454,10 @@ void HeroPlayer::RemoveState(int32_t type, int32_t id) {
     if (!ids) return;
     auto it = std::find(ids->begin(), ids->end(), id);
     if (it != ids->end()) ids->erase(it);
-    if (ids->empty()) stateList.Remove(type);
+    if (ids->empty()) {
+        stateList.Remove(type);
+        if (type >= 0 && type < 64) stateMarks_ &= ~(uint64_t(1) << type);
+    }
 }
 
 bool HeroPlayer::CheckImmune(int32_t type) const { return Contains(immuneList, type); }
@@ -610,16 +615,23 @@ void HeroPlayer::SetIsToDest(bool value) {
     if (value) ExcutePassiveTrig(kTrigReadyBattle);
 }
 
+namespace {
+constexpr uint64_t Marks(std::initializer_list<RoleStateType> kinds) {
+    uint64_t m = 0;
+    for (RoleStateType k : kinds) m |= uint64_t(1) << int32_t(k);
+    return m;
+}
+constexpr uint64_t kUnselectable = Marks({RoleStateType::Exile, RoleStateType::Transform});
+constexpr uint64_t kNoAttack = Marks({RoleStateType::Silence, RoleStateType::Stun, RoleStateType::Exile,
+                                      RoleStateType::Falldown, RoleStateType::Flying});
+}  // namespace
+
 bool HeroPlayer::CanSelect() const {
-    return isToDest() && !CheckState(RoleStateType::Exile) && !CheckState(RoleStateType::Transform) &&
-           State && State->Name() != ActionType::Fail;
+    return isToDest() && (stateMarks_ & kUnselectable) == 0 && State && State->Name() != ActionType::Fail;
 }
 
 bool HeroPlayer::CanAttack() const {
-    for (RoleStateType t : {RoleStateType::Silence, RoleStateType::Stun, RoleStateType::Exile,
-                            RoleStateType::Falldown, RoleStateType::Flying}) {
-        if (CheckState(t)) return false;
-    }
+    if (stateMarks_ & kNoAttack) return false;
     const IRoleBattleInfo* info = BattleInfo();
     return info && info->AutoFight() && !isShift;
 }
@@ -746,6 +758,7 @@ void HeroPlayer::InitState() {
     liveEffects.Clear();
     buffAttrs.Clear();
     stateList.Clear();
+    stateMarks_ = 0;
     immuneList.clear();
     effectCount = 0;
     buffTypeMap.Clear();
