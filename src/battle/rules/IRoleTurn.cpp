@@ -23,29 +23,17 @@ const IRoleTurn& Defaults() {
 
 }  // namespace
 
-// A role that takes part in the combat turn goes through it; any other role does nothing.
-void IRoleTurn::OneUseBigskill(HeroPlayer& role, int64_t id) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUseBigskill(*turn, id);
-}
-void IRoleTurn::OneUsedBigskill(HeroPlayer& role, int64_t id) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUsedBigskill(*turn, id);
-}
+// Every role takes part in the combat turn (a HeroPlayer is its turn role): typed, no cast.
+void IRoleTurn::OneUseBigskill(HeroPlayer& role, int64_t id) const { CombatTurn::OneUseBigskill(role, id); }
+void IRoleTurn::OneUsedBigskill(HeroPlayer& role, int64_t id) const { CombatTurn::OneUsedBigskill(role, id); }
 bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
-    auto* turn = dynamic_cast<ITurnRole*>(&role);
     SkillGroupPtr group;
-    return turn && CombatTurn::CheckBigSkill(*turn, group);
+    return CombatTurn::CheckBigSkill(role, group);
 }
-void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::UseSkill(*turn, nullptr, manual);
-}
+void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const { CombatTurn::UseSkill(role, nullptr, manual); }
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
-    auto* passive = dynamic_cast<IPassiveRole*>(&role);
-    if (!passive) {
-        role.ExcutePassiveTrig(trig);
-        return;
-    }
     const auto* record = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&hit);
-    PassiveSkills::ExcutePassiveTrig(*passive, PassiveTrigType(trig), record ? *record : nullptr);
+    PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), record ? *record : nullptr);
 }
 
 const IRoleTurn& IRoleTurn::Get() { return Bound().Get(Defaults()); }

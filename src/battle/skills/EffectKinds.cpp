@@ -114,7 +114,7 @@ void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect) {
             break;
         case 18:
             for (const IntArray& r : config.eff_param) {
-                ChainGuard guard("cast effect " + std::to_string(config.id));
+                const ChainGuard guard([&] { return "cast effect " + std::to_string(config.id); });
                 if (!guard.Allowed()) break;
                 carrier.Cast(data, At(r, 0, config));
             }

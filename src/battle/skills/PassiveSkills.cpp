@@ -94,8 +94,9 @@ void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigTy
     }
     const PassiveGroupList* list = role.PassiveMap().Find(int32_t(trigType));
     if (!list) return;
-    ChainGuard guard("passive trigger " + std::to_string(int32_t(trigType)) + " of role " +
-                     std::to_string(role.RoleId()));
+    const ChainGuard guard([&] {
+        return "passive trigger " + std::to_string(int32_t(trigType)) + " of role " + std::to_string(role.RoleId());
+    });
     if (!guard.Allowed()) return;
     const std::size_t n = list->size();
     for (std::size_t i = 0; i < n; ++i) {
