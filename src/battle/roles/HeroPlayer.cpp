@@ -138,16 +138,12 @@ void HeroPlayer::CreateData() {
 
 // ---- attributes ----
 
-std::size_t HeroPlayer::AttrIndex(int32_t type, const char* where) {
-    if (type < 0 || type >= ConstDefine::AttrCount)
-        throw BattleError(std::string(where) +
-                          ": attribute index out of range 0..31: " + std::to_string(type));
-    return std::size_t(type);
+void HeroPlayer::BadAttrIndex(int32_t type, const char* where) {
+    throw BattleError(std::string(where) + ": attribute index out of range 0..31: " + std::to_string(type));
 }
 
-void HeroPlayer::RequireRows(const char* where) const {
-    if (!hasAttrRows_)
-        throw BattleError(std::string(where) + ": role " + std::to_string(Id) + " has no attribute rows");
+void HeroPlayer::NoAttrRows(const char* where) const {
+    throw BattleError(std::string(where) + ": role " + std::to_string(Id) + " has no attribute rows");
 }
 
 int32_t HeroPlayer::GetAttr(int32_t type) const {

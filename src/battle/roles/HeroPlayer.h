@@ -356,8 +356,16 @@ protected:
     LFloat FieldTime() const override { return TimeCount; }
 
 private:
-    static std::size_t AttrIndex(int32_t type, const char* where);
-    void RequireRows(const char* where) const;
+    // Read on every attribute access: the checks inline, their errors out of line.
+    static std::size_t AttrIndex(int32_t type, const char* where) {
+        if (type < 0 || type >= ConstDefine::AttrCount) BadAttrIndex(type, where);
+        return std::size_t(type);
+    }
+    void RequireRows(const char* where) const {
+        if (!hasAttrRows_) NoAttrRows(where);
+    }
+    [[noreturn]] static void BadAttrIndex(int32_t type, const char* where);
+    [[noreturn]] void NoAttrRows(const char* where) const;
     void AddSkill(int32_t id, std::vector<int32_t>& chain);
     void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
 
