@@ -11,15 +11,12 @@ namespace Corvane {
 
 namespace {
 
-BoundRules<IRoleTurn>& Bound() {
-    static BoundRules<IRoleTurn> binding;
-    return binding;
-}
+// Constant-initialised, so that the read on every step of every role passes no guard.
+constinit BoundRules<IRoleTurn> bound;
+constinit const IRoleTurn defaults;
 
-const IRoleTurn& Defaults() {
-    static const IRoleTurn turn;
-    return turn;
-}
+BoundRules<IRoleTurn>& Bound() { return bound; }
+const IRoleTurn& Defaults() { return defaults; }
 
 }  // namespace
 
@@ -32,8 +29,11 @@ bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
 }
 void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const { CombatTurn::UseSkill(role, nullptr, manual); }
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
+    // Most roles have no passive on a broadcast trigger: they answer before the payload is read.
+    if (!role.PassiveMap().ContainsKey(trig)) return;
+    static const std::shared_ptr<BattleEffectInfo> kNone;
     const auto* record = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&hit);
-    PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), record ? *record : nullptr);
+    PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), record ? *record : kNone);
 }
 
 const IRoleTurn& IRoleTurn::Get() { return Bound().Get(Defaults()); }
