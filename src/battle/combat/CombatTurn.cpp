@@ -82,10 +82,11 @@ void CombatTurn::Update(ITurnRole& role, LFloat dt) {
     if (f._isToDest) f.TimeCount += f.frameTime;
     role.UpdateTween(f.frameTime);
     if (role.CheckState(CombatState::Falldown) || role.CheckState(CombatState::Flying)) return;
-    for (std::size_t i = 0; i < role.Skills().size(); ++i)
-        if (auto& g = role.Skills()[i]) g->ReduceTime(f.frameTime);
-    for (std::size_t i = 0; i < role.AddPassiveSkills().size(); ++i)
-        if (auto& g = role.AddPassiveSkills()[i]) g->ReduceTime(f.frameTime);
+    // Counting down changes no list: each is fetched once.
+    for (const SkillGroupPtr& g : role.Skills())
+        if (g) g->ReduceTime(f.frameTime);
+    for (const SkillGroupPtr& g : role.AddPassiveSkills())
+        if (g) g->ReduceTime(f.frameTime);
     SkillGroupPtr big;
     if (CheckBigSkill(role, big) && big->Force) f.activeBigSkill = true;
 }
