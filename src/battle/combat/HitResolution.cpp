@@ -293,9 +293,13 @@ void HitResolution::DoThorns(const CombatRolePtr& struck, const std::shared_ptr<
     rec->activeTarget = struck;
     rec->passiveTarget = attacker;
     rec->damage = Wrap::Low32(Scale(struck->GetAttr(A::Thorns), data->damage, 10000));
-    auto row = std::make_shared<SkillEffectConfig>();
-    row->eff_type = CombatState::Damage;
-    rec->skillEffect = row;
+    // One plain damage row, shared by every reflected hit (rows are read-only).
+    static const std::shared_ptr<const SkillEffectConfig> kThornsRow = [] {
+        auto row = std::make_shared<SkillEffectConfig>();
+        row->eff_type = CombatState::Damage;
+        return row;
+    }();
+    rec->skillEffect = kThornsRow;
     OnHurt(attacker, rec);
 }
 
