@@ -132,7 +132,9 @@ TEST(OrderedMap, LookupsAgreeWithAPlainMapThroughMixedAddsAndRemoves) {
         for (int k : keys) {
             const std::string* found = map.Find(k);
             ASSERT_EQ(found != nullptr, model.count(k) == 1) << "step " << step << " key " << k;
-            if (found) EXPECT_EQ(*found, model[k]);
+            if (found) {
+                EXPECT_EQ(*found, model[k]);
+            }
             EXPECT_EQ(map.ContainsKey(k), found != nullptr);
         }
     }

@@ -67,8 +67,11 @@ TEST_F(RoleStates, StateMarksHoldWhileAnIdRemainsAndImmunitiesCountEntries) {
         role->AddState(kind, 2);
         role->RemoveState(kind, 1);
         EXPECT_TRUE(role->CheckState(kind));
-        for (int32_t other : {0, 63, 64, 1000, -1})
-            if (other != kind) EXPECT_FALSE(role->CheckState(other)) << other;
+        for (int32_t other : {0, 63, 64, 1000, -1}) {
+            if (other != kind) {
+                EXPECT_FALSE(role->CheckState(other)) << other;
+            }
+        }
         role->RemoveState(kind, 2);
         EXPECT_FALSE(role->CheckState(kind));
     }
