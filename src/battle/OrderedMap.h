@@ -8,12 +8,12 @@
 // A walk by iterator or by place index tolerates changes made during it: an iterator holds a
 // place number, not a pointer, so growing the map never invalidates it; an entry added to a place
 // not yet reached is visited, one added to a place already passed is not.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,7 +21,8 @@
 
 namespace Corvane {
 
-template <class K, class V, class Hash = std::hash<K>>
+// K: an integer or enumeration (ordered by <).
+template <class K, class V>
 class OrderedMap {
 public:
     struct Entry {
@@ -33,18 +34,18 @@ public:
     bool Empty() const { return count_ == 0; }
 
     // Most maps the battle asks are empty (no state marks, no buffs): those answer without hashing.
-    bool ContainsKey(const K& key) const { return count_ != 0 && index_.find(key) != index_.end(); }
+    bool ContainsKey(const K& key) const { return count_ != 0 && Slot(key) != nullptr; }
 
     // The value under key, or null. Borrowed: valid until the map next gains an entry.
     V* Find(const K& key) {
         if (count_ == 0) return nullptr;
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &places_[it->second]->value;
+        const IndexEntry* slot = Slot(key);
+        return slot ? &places_[slot->second]->value : nullptr;
     }
     const V* Find(const K& key) const {
         if (count_ == 0) return nullptr;
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &places_[it->second]->value;
+        const IndexEntry* slot = Slot(key);
+        return slot ? &places_[slot->second]->value : nullptr;
     }
 
     // Adds a new key; a key already present is the caller's fault and raises a duplicate-key error.
@@ -70,8 +71,8 @@ public:
 
     // Removes key and frees its place for the next entry. False when key was absent.
     bool Remove(const K& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
+        auto it = LowerBound(key);
+        if (it == index_.end() || it->first != key) return false;
         std::size_t place = it->second;
         index_.erase(it);
         places_[place].reset();
@@ -144,7 +145,7 @@ private:
             place = places_.size();
             places_.emplace_back(Entry{key, std::move(value)});
         }
-        index_.emplace(key, place);
+        index_.insert(LowerBound(key), IndexEntry{key, place});
         ++count_;
         return places_[place]->value;
     }
@@ -161,7 +162,20 @@ private:
 
     std::vector<std::optional<Entry>> places_;
     std::vector<std::size_t> free_;                   // freed places, most recently freed last
-    std::unordered_map<K, std::size_t, Hash> index_;  // lookup only; never walked
+    // Lookup only, never walked: key to place, sorted by key. The battle's maps are small and
+    // change every frame (buff and state marks), so a sorted vector beats hashing and allocates
+    // nothing once it has grown.
+    using IndexEntry = std::pair<K, std::size_t>;
+    typename std::vector<IndexEntry>::iterator LowerBound(const K& key) {
+        return std::lower_bound(index_.begin(), index_.end(), key,
+                                [](const IndexEntry& e, const K& k) { return e.first < k; });
+    }
+    const IndexEntry* Slot(const K& key) const {
+        auto it = std::lower_bound(index_.begin(), index_.end(), key,
+                                   [](const IndexEntry& e, const K& k) { return e.first < k; });
+        return it != index_.end() && it->first == key ? &*it : nullptr;
+    }
+    std::vector<IndexEntry> index_;
     std::size_t count_ = 0;
 };
 

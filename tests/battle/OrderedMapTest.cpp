@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,42 @@ TEST(OrderedMap, WalkToleratesChangesMadeDuringIt) {
     for (int k = 10; k < 40; ++k) want.push_back(k);
     EXPECT_EQ(seen, want);
     EXPECT_EQ(Keys(map)[0], 101);
+}
+
+TEST(OrderedMap, LookupsAgreeWithAPlainMapThroughMixedAddsAndRemoves) {
+    // Keys in no order, negatives and the ends of the range, removed and added again.
+    Map map;
+    std::map<int, std::string> model;
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const int keys[] = {INT32_MIN, -7, -1, 0, 1, 2, 3, 9, 40, 41, 1000, INT32_MAX};
+    for (int step = 0; step < 400; ++step) {
+        const int key = keys[next() % std::size(keys)];
+        const std::string value = std::to_string(step);
+        switch (next() % 3) {
+            case 0:
+                map.Set(key, value);
+                model[key] = value;
+                break;
+            case 1:
+                EXPECT_EQ(map.Remove(key), model.erase(key) == 1) << key;
+                break;
+            default:
+                if (!model.count(key)) {
+                    map.Add(key, value);
+                    model[key] = value;
+                }
+        }
+        ASSERT_EQ(map.Count(), model.size());
+        for (int k : keys) {
+            const std::string* found = map.Find(k);
+            ASSERT_EQ(found != nullptr, model.count(k) == 1) << "step " << step << " key " << k;
+            if (found) {
+                EXPECT_EQ(*found, model[k]);
+            }
+            EXPECT_EQ(map.ContainsKey(k), found != nullptr);
+        }
+    }
 }
 
 }  // namespace

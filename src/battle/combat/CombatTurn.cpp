@@ -5,6 +5,7 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
+#include "battle/BattlePool.h"
 #include "battle/combat/HitResolution.h"
 #include "battle/combat/ICombatBattle.h"
 #include "battle/combat/TargetPools.h"
@@ -82,10 +83,11 @@ void CombatTurn::Update(ITurnRole& role, LFloat dt) {
     if (f._isToDest) f.TimeCount += f.frameTime;
     role.UpdateTween(f.frameTime);
     if (role.CheckState(CombatState::Falldown) || role.CheckState(CombatState::Flying)) return;
-    for (std::size_t i = 0; i < role.Skills().size(); ++i)
-        if (auto& g = role.Skills()[i]) g->ReduceTime(f.frameTime);
-    for (std::size_t i = 0; i < role.AddPassiveSkills().size(); ++i)
-        if (auto& g = role.AddPassiveSkills()[i]) g->ReduceTime(f.frameTime);
+    // Counting down changes no list: each is fetched once.
+    for (const SkillGroupPtr& g : role.Skills())
+        if (g) g->ReduceTime(f.frameTime);
+    for (const SkillGroupPtr& g : role.AddPassiveSkills())
+        if (g) g->ReduceTime(f.frameTime);
     SkillGroupPtr big;
     if (CheckBigSkill(role, big) && big->Force) f.activeBigSkill = true;
 }
@@ -161,7 +163,7 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
                                   ": no rage cost in TypeValue[0][1]");
             role.UpdateAttr(A::CurrentRage, Wrap::Sub(role.GetAttr(A::CurrentRage), (*g->TypeValue)[0][1]));
         }
-        auto use = std::make_shared<BattleEffectInfo>();
+        auto use = MakePooled<BattleEffectInfo>();
         use->skillGroupId = g->Id;
         use->activeTarget = rolePtr;
         use->skillGroupSubType = g->SubType;
@@ -231,7 +233,7 @@ void CombatTurn::ReleaseSkill(const TurnRolePtr& rolePtr, const std::shared_ptr<
         return;
     }
     LookAtDir(role, (f.lockTarget->Position() - role.Position()).normalized());
-    auto data = std::make_shared<BattleEffectInfo>();
+    auto data = MakePooled<BattleEffectInfo>();
     data->skillGroupId = f.currUseSkill->Id;
     data->activeTarget = rolePtr;
     data->skillGroupSubType = f.currUseSkill->SubType;

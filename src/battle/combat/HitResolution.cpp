@@ -6,6 +6,7 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
+#include "battle/BattlePool.h"
 #include "battle/combat/AreaShapes.h"
 #include "battle/combat/ICombatBattle.h"
 #include "battle/skills/ConfigTables.h"
@@ -49,7 +50,7 @@ int32_t Constant(const std::vector<int32_t>& list, std::size_t k, const char* na
 
 // The copy a strike makes for each target and each effect.
 std::shared_ptr<BattleEffectInfo> CopyStrike(const BattleEffectInfo& data) {
-    auto rec = std::make_shared<BattleEffectInfo>();
+    auto rec = MakePooled<BattleEffectInfo>();
     rec->id = data.id;
     rec->skillGroupId = data.skillGroupId;
     rec->skillGroupSubType = data.skillGroupSubType;
@@ -289,13 +290,17 @@ void HitResolution::DoThorns(const CombatRolePtr& struck, const std::shared_ptr<
     if (struck->IsImmune(CombatState::Damage) || struck->GetAttr(A::Thorns) <= 0) return;
     CombatRolePtr attacker = RoleOf(data->activeTarget);
     if (!attacker) return;
-    auto rec = std::make_shared<BattleEffectInfo>();
+    auto rec = MakePooled<BattleEffectInfo>();
     rec->activeTarget = struck;
     rec->passiveTarget = attacker;
     rec->damage = Wrap::Low32(Scale(struck->GetAttr(A::Thorns), data->damage, 10000));
-    auto row = std::make_shared<SkillEffectConfig>();
-    row->eff_type = CombatState::Damage;
-    rec->skillEffect = row;
+    // One plain damage row, shared by every reflected hit (rows are read-only).
+    static const std::shared_ptr<const SkillEffectConfig> kThornsRow = [] {
+        auto row = std::make_shared<SkillEffectConfig>();
+        row->eff_type = CombatState::Damage;
+        return row;
+    }();
+    rec->skillEffect = kThornsRow;
     OnHurt(attacker, rec);
 }
 

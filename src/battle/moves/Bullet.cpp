@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleError.h"
+#include "battle/BattlePool.h"
 #include "battle/combat/AreaShapes.h"
 #include "battle/skills/SkillInfo.h"
 #include "engine/core/Log.h"
@@ -162,7 +163,7 @@ std::shared_ptr<BattleEffectInfo> Bullet::NextBounce() {
         if (!role || !role->CanSelect()) continue;
         const auto& hurt = data->hurtTargetIds;
         if (std::find(hurt.begin(), hurt.end(), role->Id()) != hurt.end()) continue;
-        auto next = std::make_shared<BattleEffectInfo>();
+        auto next = MakePooled<BattleEffectInfo>();
         next->skillGroupId = data->skillGroupId;
         next->skillGroupSubType = data->skillGroupSubType;
         next->activeTarget = data->activeTarget;

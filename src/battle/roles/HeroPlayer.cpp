@@ -1,6 +1,7 @@
 #include "battle/roles/HeroPlayer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <mutex>
 #include <unordered_set>
 
@@ -137,16 +138,12 @@ void HeroPlayer::CreateData() {
 
 // ---- attributes ----
 
-std::size_t HeroPlayer::AttrIndex(int32_t type, const char* where) {
-    if (type < 0 || type >= ConstDefine::AttrCount)
-        throw BattleError(std::string(where) +
-                          ": attribute index out of range 0..31: " + std::to_string(type));
-    return std::size_t(type);
+void HeroPlayer::BadAttrIndex(int32_t type, const char* where) {
+    throw BattleError(std::string(where) + ": attribute index out of range 0..31: " + std::to_string(type));
 }
 
-void HeroPlayer::RequireRows(const char* where) const {
-    if (!hasAttrRows_)
-        throw BattleError(std::string(where) + ": role " + std::to_string(Id) + " has no attribute rows");
+void HeroPlayer::NoAttrRows(const char* where) const {
+    throw BattleError(std::string(where) + ": role " + std::to_string(Id) + " has no attribute rows");
 }
 
 int32_t HeroPlayer::GetAttr(int32_t type) const {
@@ -445,6 +442,7 @@ void HeroPlayer::SetGuildBossAddBuff(int32_t count) {
 void HeroPlayer::AddState(int32_t type, int32_t id) {
     IdList& ids = stateList.GetOrAdd(type);
     if (!Contains(ids, id)) ids.push_back(id);
+    if (type >= 0 && type < 64) stateMarks_ |= uint64_t(1) << type;
 }
 
 void HeroPlayer::RemoveState(int32_t type, int32_t id) {
@@ -452,7 +450,10 @@ void HeroPlayer::RemoveState(int32_t type, int32_t id) {
     if (!ids) return;
     auto it = std::find(ids->begin(), ids->end(), id);
     if (it != ids->end()) ids->erase(it);
-    if (ids->empty()) stateList.Remove(type);
+    if (ids->empty()) {
+        stateList.Remove(type);
+        if (type >= 0 && type < 64) stateMarks_ &= ~(uint64_t(1) << type);
+    }
 }
 
 bool HeroPlayer::CheckImmune(int32_t type) const { return Contains(immuneList, type); }
@@ -610,16 +611,23 @@ void HeroPlayer::SetIsToDest(bool value) {
     if (value) ExcutePassiveTrig(kTrigReadyBattle);
 }
 
+namespace {
+constexpr uint64_t Marks(std::initializer_list<RoleStateType> kinds) {
+    uint64_t m = 0;
+    for (RoleStateType k : kinds) m |= uint64_t(1) << int32_t(k);
+    return m;
+}
+constexpr uint64_t kUnselectable = Marks({RoleStateType::Exile, RoleStateType::Transform});
+constexpr uint64_t kNoAttack = Marks({RoleStateType::Silence, RoleStateType::Stun, RoleStateType::Exile,
+                                      RoleStateType::Falldown, RoleStateType::Flying});
+}  // namespace
+
 bool HeroPlayer::CanSelect() const {
-    return isToDest() && !CheckState(RoleStateType::Exile) && !CheckState(RoleStateType::Transform) &&
-           State && State->Name() != ActionType::Fail;
+    return isToDest() && (stateMarks_ & kUnselectable) == 0 && State && State->Name() != ActionType::Fail;
 }
 
 bool HeroPlayer::CanAttack() const {
-    for (RoleStateType t : {RoleStateType::Silence, RoleStateType::Stun, RoleStateType::Exile,
-                            RoleStateType::Falldown, RoleStateType::Flying}) {
-        if (CheckState(t)) return false;
-    }
+    if (stateMarks_ & kNoAttack) return false;
     const IRoleBattleInfo* info = BattleInfo();
     return info && info->AutoFight() && !isShift;
 }
@@ -746,6 +754,7 @@ void HeroPlayer::InitState() {
     liveEffects.Clear();
     buffAttrs.Clear();
     stateList.Clear();
+    stateMarks_ = 0;
     immuneList.clear();
     effectCount = 0;
     buffTypeMap.Clear();

@@ -97,6 +97,7 @@ public:
     LFloat moveSpeed;  // from the MoveSpeed attribute
     int32_t KillCount = 0;
     OrderedMap<int32_t, IdList> stateList;  // held state marks: kind to the effect ids holding it
+    uint64_t stateMarks_ = 0;               // bit k: stateList holds kind k (kinds 0..63), asked every frame
     IdList immuneList;                      // immune kinds, duplicates allowed
     AttrRow attributes{};                   // current
     AttrRow fixedAttr{};                    // sum of the sources
@@ -167,7 +168,9 @@ public:
 
     // ---- state marks and immunities ----
     bool CheckState(RoleStateType type) const { return CheckState(int32_t(type)); }
-    bool CheckState(int32_t type) const override { return stateList.ContainsKey(type); }
+    bool CheckState(int32_t type) const override {
+        return type >= 0 && type < 64 ? (stateMarks_ >> type & 1) != 0 : stateList.ContainsKey(type);
+    }
     void AddState(RoleStateType type, int32_t id) { AddState(int32_t(type), id); }
     void AddState(int32_t type, int32_t id) override;
     void RemoveState(int32_t type, int32_t id) override;
@@ -353,8 +356,16 @@ protected:
     LFloat FieldTime() const override { return TimeCount; }
 
 private:
-    static std::size_t AttrIndex(int32_t type, const char* where);
-    void RequireRows(const char* where) const;
+    // Read on every attribute access: the checks inline, their errors out of line.
+    static std::size_t AttrIndex(int32_t type, const char* where) {
+        if (type < 0 || type >= ConstDefine::AttrCount) BadAttrIndex(type, where);
+        return std::size_t(type);
+    }
+    void RequireRows(const char* where) const {
+        if (!hasAttrRows_) NoAttrRows(where);
+    }
+    [[noreturn]] static void BadAttrIndex(int32_t type, const char* where);
+    [[noreturn]] void NoAttrRows(const char* where) const;
     void AddSkill(int32_t id, std::vector<int32_t>& chain);
     void SetFormSlot(std::array<SkillGroup, 2>& slots, const SkillGroup& group);
 

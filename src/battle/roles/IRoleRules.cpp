@@ -18,15 +18,12 @@ namespace Corvane {
 
 namespace {
 
-BoundRules<IRoleRules>& Bound() {
-    static BoundRules<IRoleRules> binding;
-    return binding;
-}
+// Constant-initialised, so that the read on every step of every role passes no guard.
+constinit BoundRules<IRoleRules> bound;
+constinit const IRoleRules defaults;
 
-const IRoleRules& Defaults() {
-    static const IRoleRules rules;
-    return rules;
-}
+BoundRules<IRoleRules>& Bound() { return bound; }
+const IRoleRules& Defaults() { return defaults; }
 
 }  // namespace
 

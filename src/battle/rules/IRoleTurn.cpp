@@ -11,41 +11,29 @@ namespace Corvane {
 
 namespace {
 
-BoundRules<IRoleTurn>& Bound() {
-    static BoundRules<IRoleTurn> binding;
-    return binding;
-}
+// Constant-initialised, so that the read on every step of every role passes no guard.
+constinit BoundRules<IRoleTurn> bound;
+constinit const IRoleTurn defaults;
 
-const IRoleTurn& Defaults() {
-    static const IRoleTurn turn;
-    return turn;
-}
+BoundRules<IRoleTurn>& Bound() { return bound; }
+const IRoleTurn& Defaults() { return defaults; }
 
 }  // namespace
 
-// A role that takes part in the combat turn goes through it; any other role does nothing.
-void IRoleTurn::OneUseBigskill(HeroPlayer& role, int64_t id) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUseBigskill(*turn, id);
-}
-void IRoleTurn::OneUsedBigskill(HeroPlayer& role, int64_t id) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::OneUsedBigskill(*turn, id);
-}
+// Every role takes part in the combat turn (a HeroPlayer is its turn role): typed, no cast.
+void IRoleTurn::OneUseBigskill(HeroPlayer& role, int64_t id) const { CombatTurn::OneUseBigskill(role, id); }
+void IRoleTurn::OneUsedBigskill(HeroPlayer& role, int64_t id) const { CombatTurn::OneUsedBigskill(role, id); }
 bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
-    auto* turn = dynamic_cast<ITurnRole*>(&role);
     SkillGroupPtr group;
-    return turn && CombatTurn::CheckBigSkill(*turn, group);
+    return CombatTurn::CheckBigSkill(role, group);
 }
-void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const {
-    if (auto* turn = dynamic_cast<ITurnRole*>(&role)) CombatTurn::UseSkill(*turn, nullptr, manual);
-}
+void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const { CombatTurn::UseSkill(role, nullptr, manual); }
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
-    auto* passive = dynamic_cast<IPassiveRole*>(&role);
-    if (!passive) {
-        role.ExcutePassiveTrig(trig);
-        return;
-    }
+    // Most roles have no passive on a broadcast trigger: they answer before the payload is read.
+    if (!role.PassiveMap().ContainsKey(trig)) return;
+    static const std::shared_ptr<BattleEffectInfo> kNone;
     const auto* record = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&hit);
-    PassiveSkills::ExcutePassiveTrig(*passive, PassiveTrigType(trig), record ? *record : nullptr);
+    PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), record ? *record : kNone);
 }
 
 const IRoleTurn& IRoleTurn::Get() { return Bound().Get(Defaults()); }

@@ -111,8 +111,11 @@ void RoleCtrl::AddBattleRole(const Role& role) {
                                HeroPlayer::CallbackT::Bind<&RoleCtrl::OnBattleEventKill>(this));
         role->AddEventListener(B_EventType::BATTLE_ONDEATH,
                                HeroPlayer::CallbackT::Bind<&RoleCtrl::OnBattleEventDeath>(this));
-        role->AddEventListener(B_EventType::BATTLE_ONATTRCHANGED,
-                               HeroPlayer::CallbackT::Bind<&RoleCtrl::OnBattleAttrChanged>(this));
+        // Only a shown battle passes attribute changes on; headless, a role then builds no change
+        // payload at all (its attributes change many times a frame).
+        if (Ctrl && Ctrl->IsPlay)
+            role->AddEventListener(B_EventType::BATTLE_ONATTRCHANGED,
+                                   HeroPlayer::CallbackT::Bind<&RoleCtrl::OnBattleAttrChanged>(this));
     }
     if (Ctrl && Ctrl->IsPlay) EventManager::Notify(B_EventType::BATTLE_NEW_ROLE, std::any(role));
 }

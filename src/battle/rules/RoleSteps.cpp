@@ -4,6 +4,7 @@
 
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
+#include "battle/BattlePool.h"
 #include "battle/GameCtrl.h"
 #include "battle/combat/CombatTurn.h"
 #include "battle/combat/HitResolution.h"
@@ -142,7 +143,7 @@ void RoleSteps::Cast(HeroPlayer& role, const std::shared_ptr<BattleEffectInfo>& 
     const CombatRoleList targets = TargetPools::FilterTarget(role.shared_from_this(), row.tar_type, row.tar_subtype,
                                                              row.tar_param, true, data.get(), true);
     if (targets.empty() || !targets.front()) return;
-    auto record = std::make_shared<BattleEffectInfo>();
+    auto record = MakePooled<BattleEffectInfo>();
     record->activeTarget = role.shared_from_this();
     record->skill = skill;
     record->passiveTarget = std::dynamic_pointer_cast<IEffectCarrier>(targets.front());

@@ -8,12 +8,14 @@ namespace {
 thread_local int32_t depth = 0;
 }
 
-ChainGuard::ChainGuard(const std::string& what) : allowed_(depth < kMaxDepth) {
-    if (allowed_) {
-        ++depth;
-    } else {
-        Engine::Log::Error("battle chain cut at depth " + std::to_string(kMaxDepth) + ": " + what);
-    }
+bool ChainGuard::Enter() {
+    if (depth >= kMaxDepth) return false;
+    ++depth;
+    return true;
+}
+
+void ChainGuard::Cut(const std::string& what) {
+    Engine::Log::Error("battle chain cut at depth " + std::to_string(kMaxDepth) + ": " + what);
 }
 
 ChainGuard::~ChainGuard() {

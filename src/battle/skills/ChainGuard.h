@@ -11,8 +11,12 @@ class ChainGuard {
 public:
     static constexpr int32_t kMaxDepth = 32;
 
-    // what: named in the log line when the chain is cut.
-    explicit ChainGuard(const std::string& what);
+    // describe(): the step named in the log line when the chain is cut; called only then, so
+    // the common case builds no text.
+    template <class Describe>
+    explicit ChainGuard(Describe&& describe) : allowed_(Enter()) {
+        if (!allowed_) Cut(describe());
+    }
     ~ChainGuard();
     ChainGuard(const ChainGuard&) = delete;
     ChainGuard& operator=(const ChainGuard&) = delete;
@@ -21,6 +25,8 @@ public:
     bool Allowed() const { return allowed_; }
 
 private:
+    static bool Enter();
+    static void Cut(const std::string& what);
     bool allowed_;
 };
 

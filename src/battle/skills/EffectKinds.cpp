@@ -1,6 +1,7 @@
 #include "battle/skills/EffectKinds.h"
 
 #include "battle/BattleError.h"
+#include "battle/BattlePool.h"
 #include "battle/roles/ActorObject.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/ChainGuard.h"
@@ -114,7 +115,7 @@ void EffectKinds::Run(IEffectRole& carrier, const EffectPtr& effect) {
             break;
         case 18:
             for (const IntArray& r : config.eff_param) {
-                ChainGuard guard("cast effect " + std::to_string(config.id));
+                const ChainGuard guard([&] { return "cast effect " + std::to_string(config.id); });
                 if (!guard.Allowed()) break;
                 carrier.Cast(data, At(r, 0, config));
             }
@@ -188,7 +189,7 @@ void EffectKinds::Attribute(IEffectRole& carrier, const SkillEffect& effect,
         value = Scaled(value, data->skillFactor);
         row[std::size_t(type)] = Wrap::Low32(value);
         if (type == RoleAttrType::CurrentRage && row[std::size_t(type)] > 0) {
-            auto rage = std::make_shared<BattleEffectInfo>();
+            auto rage = MakePooled<BattleEffectInfo>();
             rage->damageType = 4;
             rage->damage = row[std::size_t(type)];
             carrier.RaiseEvent(B_EventType::BATTLE_ONROLEHURT, rage);

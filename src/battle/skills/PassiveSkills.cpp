@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/BattleError.h"
+#include "battle/BattlePool.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/ChainGuard.h"
 #include "battle/skills/IEffectCarrier.h"
@@ -94,8 +95,9 @@ void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigTy
     }
     const PassiveGroupList* list = role.PassiveMap().Find(int32_t(trigType));
     if (!list) return;
-    ChainGuard guard("passive trigger " + std::to_string(int32_t(trigType)) + " of role " +
-                     std::to_string(role.RoleId()));
+    const ChainGuard guard([&] {
+        return "passive trigger " + std::to_string(int32_t(trigType)) + " of role " + std::to_string(role.RoleId());
+    });
     if (!guard.Allowed()) return;
     const std::size_t n = list->size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -105,7 +107,7 @@ void PassiveSkills::ExcutePassiveTrig(IPassiveRole& role, PassiveTrigType trigTy
         const std::shared_ptr<SkillGroupInfo> group = (*list)[i];
         std::shared_ptr<BattleEffectInfo> record = data;
         if (!record) {
-            record = std::make_shared<BattleEffectInfo>();
+            record = MakePooled<BattleEffectInfo>();
             record->activeTarget = role.Carrier();
             record->passiveTarget = role.Carrier();
         }
@@ -286,7 +288,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
         switch (c.type) {
             case 1:
                 for (int32_t skillId : v) {
-                    auto record = std::make_shared<BattleEffectInfo>();
+                    auto record = MakePooled<BattleEffectInfo>();
                     record->activeTarget = r.Carrier();
                     record->passiveTarget = t->Carrier();
                     record->skillFactor = f;
@@ -301,7 +303,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
                         Engine::Log::Error(where + ": no effect row " + std::to_string(effectId));
                         continue;
                     }
-                    auto record = std::make_shared<BattleEffectInfo>();
+                    auto record = MakePooled<BattleEffectInfo>();
                     record->activeTarget = r.Carrier();
                     record->passiveTarget = t->Carrier();
                     record->skillEffect = row;
@@ -389,7 +391,7 @@ void PassiveSkills::ExcutePassiveAction(IPassiveRole& r, PassiveTrigType trigTyp
         change = scale(change);
         t->UpdateAttr(RoleAttrType::CurrentHP,
                       Wrap::Add(t->GetAttr(RoleAttrType::CurrentHP), Wrap::Low32(change)));
-        auto shown = std::make_shared<BattleEffectInfo>();
+        auto shown = MakePooled<BattleEffectInfo>();
         shown->damage = Wrap::Low32(change);
         t->RaiseHurt(shown);
     }

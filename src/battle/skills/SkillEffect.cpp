@@ -6,6 +6,7 @@
 #include "battle/BattleError.h"
 #include "battle/BattleLog.h"
 #include "battle/BattleMgr.h"
+#include "battle/BattlePool.h"
 #include "battle/skills/ConfigTables.h"
 
 namespace Corvane {
@@ -80,7 +81,7 @@ void SkillEffect::AddSubEffect(const std::shared_ptr<BattleEffectInfo>& record) 
             throw BattleError("skill effect " + std::to_string(config->id) + ": sub_effect " +
                               std::to_string(ids[i]) + " is not in the skill-effect table");
         }
-        auto sub = std::make_shared<BattleEffectInfo>();
+        auto sub = MakePooled<BattleEffectInfo>();
         sub->activeTarget = record->activeTarget;
         sub->passiveTarget = record->passiveTarget;
         sub->skillEffect = row;

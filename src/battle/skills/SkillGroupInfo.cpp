@@ -81,15 +81,6 @@ void SkillGroupInfo::ResetByRoleLv(int32_t level) {
     }
 }
 
-void SkillGroupInfo::ReduceTime(LFloat dt) {
-    if (!IsActive) return;
-    if (attackTime > LFloat::zero) {
-        attackTime -= dt;
-        if (attackTime >= LFloat::zero) return;
-    }
-    attackTime = LFloat::zero;
-}
-
 std::shared_ptr<SkillInfo> SkillGroupInfo::Next() {
     if (IsComplete) return nullptr;
     ++skillIndex;

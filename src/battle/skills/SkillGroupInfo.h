@@ -47,7 +47,15 @@ public:
 
     // Unlocks and builds the tier of the last unlock entry not above level.
     void ResetByRoleLv(int32_t level);
-    void ReduceTime(LFloat dt);
+    // Counts the cooldown down by dt, to 0 at the least (every group of every role, every frame).
+    void ReduceTime(LFloat dt) {
+        if (!IsActive) return;
+        if (attackTime > LFloat::zero) {
+            attackTime -= dt;
+            if (attackTime >= LFloat::zero) return;
+        }
+        attackTime = LFloat::zero;
+    }
     void ResetCD() { attackTime = cd; }
     bool CanExe() const { return IsActive && attackTime <= LFloat::zero; }
     // The next sub-skill of the sequence, or null once it ran out (IsComplete).

@@ -59,6 +59,23 @@ TEST_F(RoleStates, StateMarksHoldWhileAnIdRemainsAndImmunitiesCountEntries) {
     EXPECT_FALSE(role->stateList.ContainsKey(8));
     role->RemoveState(8, 6);  // not held: nothing
 
+    // Kinds at and beyond the ends of the quick marks: each held while an id remains, none
+    // touching another.
+    for (int32_t kind : {0, 63, 64, 1000, -1}) {
+        SCOPED_TRACE(kind);
+        role->AddState(kind, 1);
+        role->AddState(kind, 2);
+        role->RemoveState(kind, 1);
+        EXPECT_TRUE(role->CheckState(kind));
+        for (int32_t other : {0, 63, 64, 1000, -1}) {
+            if (other != kind) {
+                EXPECT_FALSE(role->CheckState(other)) << other;
+            }
+        }
+        role->RemoveState(kind, 2);
+        EXPECT_FALSE(role->CheckState(kind));
+    }
+
     role->AddImmune(8);
     role->AddImmune(8);
     role->RemoveImmune(8);
@@ -358,6 +375,7 @@ TEST_F(RoleStates, StopAttackInitStateAndDispose) {
     EXPECT_EQ(role->KillCount, 0);
     EXPECT_EQ(role->speedScale._val, 1000);
     EXPECT_TRUE(role->stateList.Empty() && role->immuneList.empty() && role->buffAttrs.Empty());
+    EXPECT_FALSE(role->CheckState(8));
     EXPECT_FALSE(role->skills[0]->IsComplete);  // the groups are reset
     EXPECT_EQ(role->skills[0]->attackTime._val, 0);
     EXPECT_EQ(role->skills.size(), 1u);  // lists are kept

@@ -29,11 +29,13 @@ public:
         EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, NewRole());
         EventManager::Regist(B_EventType::USE_BIGSKILL, BigSkill());
         EventManager::Regist(B_EventType::USED_BIGSKILL, BigSkillEnd());
+        EventManager::Regist(B_EventType::BATTLE_ONATTRCHANGED, AttrChange());
     }
     ~TestView() {
         EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, NewRole());
         EventManager::UnRegist(B_EventType::USE_BIGSKILL, BigSkill());
         EventManager::UnRegist(B_EventType::USED_BIGSKILL, BigSkillEnd());
+        EventManager::UnRegist(B_EventType::BATTLE_ONATTRCHANGED, AttrChange());
     }
     TestView(const TestView&) = delete;
     TestView& operator=(const TestView&) = delete;
@@ -43,6 +45,7 @@ public:
     int answered = 0;
     int bigSkills = 0;     // big-skill starts relayed by the battle
     int bigSkillEnds = 0;  // and their ends
+    int attrChanges = 0;   // attribute changes relayed by the battle
 
 private:
     EventManager::Handler NewRole() { return EventManager::Handler::Bind<&TestView::OnNewRole>(this); }
@@ -50,6 +53,8 @@ private:
     EventManager::Handler BigSkillEnd() { return EventManager::Handler::Bind<&TestView::OnBigSkillEnd>(this); }
     void OnBigSkill(const std::any&) { ++bigSkills; }
     void OnBigSkillEnd(const std::any&) { ++bigSkillEnds; }
+    EventManager::Handler AttrChange() { return EventManager::Handler::Bind<&TestView::OnAttrChange>(this); }
+    void OnAttrChange(const std::any&) { ++attrChanges; }
 
     void OnNewRole(const std::any& payload) {
         const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
@@ -110,6 +115,7 @@ TEST_P(FixtureBattleTest, RunsToItsPinnedResultTheSameEveryTime) {
     const BattleRun::Outcome shown = BattleRun::Play(record, true, 100000, true);
     EXPECT_GT(view.roles, 0);
     EXPECT_GT(view.attacks, 0);
+    EXPECT_GT(view.attrChanges, 0);
     // Each announced big skill is answered once and ends once (the clock stands still between,
     // in the digests of both runs).
     EXPECT_EQ(view.answered, GetParam().bigSkills);

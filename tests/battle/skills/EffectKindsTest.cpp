@@ -282,6 +282,7 @@ TEST_F(EffectKindsFixture, ACastEffectCastingItselfStopsAtTheChainDepth) {
     EXPECT_EQ(casts, ChainGuard::kMaxDepth);
     ASSERT_FALSE(logs.empty());
     EXPECT_NE(logs.back().find("battle chain cut"), std::string::npos);
+    EXPECT_NE(logs.back().find("cast effect "), std::string::npos) << logs.back();
 }
 
 // The frame's pass over the carried effects: from the last to the first, an ended effect left in

@@ -434,6 +434,7 @@ TEST_F(PassiveFixture, PassivesSettingEachOtherOffStopAtTheChainDepth) {
     EXPECT_EQ(casts, ChainGuard::kMaxDepth);
     ASSERT_FALSE(logs.empty());
     EXPECT_NE(logs.back().find("battle chain cut"), std::string::npos);
+    EXPECT_NE(logs.back().find("passive trigger 2 of role "), std::string::npos) << logs.back();
 }
 
 TEST_F(PassiveFixture, HeroInTeamFindsTheFirstRoleOfTheConfigId) {
