@@ -1,10 +1,15 @@
 #include "framework/startup/StartUpWiring.h"
 
+#include <utility>
+
 #include "battle/BattleBinding.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/startup/Launch.h"
+#include "framework/startup/StartUpServices.h"
+#include "framework/update/GameManager.h"
 #include "framework/update/ThreadManager.h"
 
 namespace Corvane {
@@ -13,6 +18,18 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    GameManager::BindStartUp();
+    GameManagerServices game;
+    game.network = [] { return &StartUpServices::Network(); };
+    game.sdk = [] { return &StartUpServices::Launch(); };
+    game.reviewServerRecord = [] {
+        Launch* launch = Launch::Instance();
+        if (launch != nullptr && launch->CurrServerInfo) launch->CurrServerInfo->SysUrl = launch->CurrServerInfo->LoginUrl;
+    };
+    game.loadServerConfig = [] {
+        if (Launch* launch = Launch::Instance()) launch->LoadServerConfig();
+    };
+    GameManager::BindServices(std::move(game));
     BattleBinding::Bind();
 }
 

@@ -28,6 +28,10 @@ struct ProbeLuaManager : Manager {
 };
 struct ProbeSoundManager : Manager {};
 struct ProbeThreadManager : Manager {};
+// Like the game manager, keeps its object (and with it every manager) across scene loads.
+struct ProbeGameManager : Manager {
+    void Awake() override { Engine::Object::DontDestroyOnLoad(gameObject()); }
+};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -38,6 +42,7 @@ protected:
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
         StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
+        StartUpCommand::BindManager<ProbeGameManager>(ManagerName::Game);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -56,7 +61,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
-    EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeGameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
     // The timer component added under "TimeManager" is the global timer itself.
@@ -76,7 +81,7 @@ TEST_F(FacadeTest, ANameWithoutAnAdderIsLoggedAndSkipped) {
     StartUpCommand::BindManager(ManagerName::Lua, nullptr);
     facade.StartUp();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no manager is bound under \"LuaManager\""));
-    EXPECT_NE(facade.GetManager<GameManager>(ManagerName::Game), nullptr);
+    EXPECT_NE(facade.GetManager<ProbeGameManager>(ManagerName::Game), nullptr);
 }
 
 TEST_F(FacadeTest, ReplacingAManagerRegistersTheNewOneAtOnce) {

@@ -64,8 +64,10 @@ protected:
         packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
         SoundManager::BindStartUp();
-        // The download queue comes from a later library; nothing of it is needed here.
+        // The download queue and the game manager come from a later library; nothing of them is
+        // needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
+        StartUpCommand::BindManager(ManagerName::Game, [](Facade&, std::string_view) {});
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
