@@ -1,5 +1,6 @@
 #include <nlohmann/json.hpp>
 
+#include "FuzzUpdateDocsInput.h"
 #include "GameManagerFixture.h"
 #include "engine/http/FakeHttpClient.h"
 #include "engine/http/HttpFrameHook.h"
@@ -238,6 +239,18 @@ TEST(TokenData, AddressesSplitAtTheFirstColonOrAfterABracketedLiteral) {
             EXPECT_EQ(got->port, c.want->second);
         }
     }
+}
+
+TEST(UpdateDocsFuzzCorpus, SeedsRunClean) {
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "updatedocs";
+    size_t seeds = 0;
+    for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+        const std::string bytes = ReadFile(item.path());
+        SCOPED_TRACE(item.path().filename().string());
+        Corvane::FuzzUpdateDocs::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 7u);
 }
 
 }  // namespace
