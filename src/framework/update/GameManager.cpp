@@ -259,6 +259,10 @@ void GameManager::OnGetToken(const std::string& data) {
 // Resource start
 
 void GameManager::CheckExtractResource() {
+    // A new login replaces the flow of the previous one (its check or download run stops here;
+    // results of its jobs still in the queue are no longer counted).
+    StopAllCoroutines();
+    ++runGeneration_;
     ClearAssetBundle();
     const std::string dataPath = UtilLua::DataPath();
     std::error_code ec;
@@ -632,8 +636,9 @@ void GameManager::BeginDownload(const std::string& url, const std::string& file)
         if (const std::string* md5 = updateFiles.Find(file.substr(cut))) params.emplace_back(*md5);
     }
     Engine::Handle<GameManager> self(this);
-    queue->AddEvent({kDownload, std::move(params)}, [self](const NotiData& data) {
-        if (GameManager* manager = self.Get()) manager->OnThreadCompleted(data);
+    queue->AddEvent({kDownload, std::move(params)}, [self, generation = runGeneration_](const NotiData& data) {
+        GameManager* manager = self.Get();
+        if (manager != nullptr && manager->runGeneration_ == generation) manager->OnThreadCompleted(data);
     });
 }
 

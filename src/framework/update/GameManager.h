@@ -141,6 +141,7 @@ private:
     Engine::Routine PackageMd5(std::string relativePath, std::string* md5);
 
     bool tokenInstalled_ = false;
+    uint64_t runGeneration_ = 0;  // one per login's flow; the jobs of an earlier one are not counted
 };
 
 }  // namespace Corvane

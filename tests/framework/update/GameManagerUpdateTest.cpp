@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameManagerFixture.h"
+#include "engine/core/Application.h"
 #include "engine/crypto/Md5.h"
 #include "engine/http/FakeHttpClient.h"
 #include "engine/http/HttpFrameHook.h"
@@ -350,6 +351,53 @@ TEST_F(UpdateFlow, WithTheUpdateFlowOffTheCheckGoesStraightToTheResourceStart) {
     game->CheckExtractResource();
     EXPECT_EQ(Sequence(), (std::vector<std::string>{"over", "luastarted"}));
     EXPECT_TRUE(http.requests().empty());
+}
+
+// While the network is unreachable the run reports one failed state, not one per frame, and goes
+// on once it is back.
+TEST_F(UpdateFlow, AnUnreachableNetworkIsReportedOnceAndTheRunGoesOnAfterwards) {
+    const std::vector<std::string> paths = Paths("n", 4);
+    Install("1.0.0", paths);
+    Serve(Doc(), "1.0.1", "http://res/p/", paths, 1);
+    http.SetReply(LangDoc(), {.status = 404});
+    for (const std::string& path : paths) http.SetReply("http://res/p/" + path, {.status = 200, .body = Body(path), .polls = FakeHttpClient::kHeld});
+    game->CheckExtractResource();
+    for (int i = 0; i < 20 && !Saw("state 2"); ++i) world.Tick();
+    ASSERT_TRUE(Saw("state 2"));
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    world.Frames(10);
+    EXPECT_EQ(std::count(Sequence().begin(), Sequence().end(), "state 4"), 1);
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    http.Release();
+    for (int i = 0; i < 40 && !Saw("luastarted"); ++i) {
+        world.Tick();
+        http.Release();
+    }
+    EXPECT_TRUE(Saw("luastarted"));
+    EXPECT_EQ(std::count(Sequence().begin(), Sequence().end(), "state 4"), 1);
+    EXPECT_EQ(UtilLua::CurrVersion(), "1.0.1");
+}
+
+// A second login during a download run replaces the flow: the first run stops, its answers are not
+// counted, and the second one's run completes once.
+TEST_F(UpdateFlow, ASecondLoginDuringARunReplacesIt) {
+    const std::vector<std::string> paths = Paths("r", 6);
+    Install("1.0.0", paths);
+    Serve(Doc(), "1.0.1", "http://res/p/", paths, 1);
+    http.SetReply(LangDoc(), {.status = 404});
+    game->CheckExtractResource();
+    for (int i = 0; i < 40 && game->updateCompleted < 3; ++i) world.Tick();
+    ASSERT_GE(game->updateCompleted, 3);
+    Sequence().clear();
+    game->CheckExtractResource();
+    RunUntilStarted();
+    ASSERT_TRUE(Saw("luastarted"));
+    EXPECT_EQ(std::count(Sequence().begin(), Sequence().end(), "luastarted"), 1);
+    EXPECT_EQ(std::count(Sequence().begin(), Sequence().end(), "state 3"), 1);
+    world.Frames(20);
+    EXPECT_EQ(std::count(Sequence().begin(), Sequence().end(), "luastarted"), 1);
+    EXPECT_EQ(game->updateCompleted, static_cast<int32_t>(paths.size()));
+    for (const std::string& path : paths) EXPECT_EQ(ReadFile(DataFolder() / path), Body(path));
 }
 
 }  // namespace
