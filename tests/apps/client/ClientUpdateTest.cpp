@@ -14,6 +14,11 @@
 #include "ClientProgram.h"
 #include "engine/core/LogCapture.h"
 #include "engine/crypto/Md5.h"
+#include "engine/core/Handle.h"
+#include "engine/core/World.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/ManagerName.h"
+#include "framework/lua/LuaManager.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
 
@@ -111,6 +116,40 @@ TEST_F(ClientUpdateTest, TheLoginReplyLeadsThroughTheHotUpdateToTheHandOver) {
     EXPECT_EQ(StartUpServices::StandIn().state, 0);
     EXPECT_EQ(StartUpServices::StandIn().platformid, 2);
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find("t0k3n"), std::string::npos) << entry.message;
+}
+
+// A second login reply while Lua runs empties the caches and replaces the Lua state before the new
+// check; the resource start then starts the new state.
+TEST_F(ClientUpdateTest, ASecondLoginReplacesTheLuaState) {
+    std::string error;
+    std::optional<ClientSettings> settings =
+        ParseCommandLine({"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+                          CORVANE_DEMO_PACKAGE, "--frames", "600", "--until-state", "XGame.UILaunch"},
+                         error);
+    ASSERT_TRUE(settings) << error;
+    ClientProgram program(*settings, nullptr);
+    bool checked = false;
+    program.SetBeforeExit([&] {
+        AppFacade& facade = AppFacade::Instance();
+        const Engine::Handle<LuaManager> first(facade.GetManager<LuaManager>(ManagerName::Lua));
+        ASSERT_TRUE(first.Get() != nullptr && first.Get()->IsStarted());
+        const nlohmann::json account = {{"userName", "again"}, {"serverId", 1}};
+        StartUpServices::StandIn().tokenCallback(nlohmann::json{{"serverIpPort", "127.0.0.1:9000"},
+                                                                {"data", {{"status", 0}}},
+                                                                {"serverData", account.dump()}}
+                                                     .dump());
+        LuaManager* second = facade.GetManager<LuaManager>(ManagerName::Lua);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(second, first.Get());
+        for (int i = 0; i < 10; ++i) Engine::World::Current()->Tick(1.0f / 60);
+        EXPECT_EQ(first.Get(), nullptr);  // the old host is gone
+        ASSERT_EQ(facade.GetManager<LuaManager>(ManagerName::Lua), second);
+        EXPECT_TRUE(second->IsStarted());  // started by the new resource start
+        checked = true;
+    });
+    const RunResult result = program.Run();
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
