@@ -7,6 +7,7 @@ namespace Corvane {
 
 std::string CheckListedPath(std::string_view path) {
     if (path.empty()) return "an empty path";
+    if (path.size() > kMaxListedPath) return "a path of more than " + std::to_string(kMaxListedPath) + " bytes";
     if (path.front() == '/') return "an absolute path";
     for (const char c : path) {
         if (c == '\0') return "a NUL";
@@ -19,6 +20,7 @@ std::string CheckListedPath(std::string_view path) {
         const size_t slash = path.find('/', start);
         const std::string_view segment = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (segment.empty()) return "an empty segment";
+        if (segment.size() > kMaxListedSegment) return "a name of more than " + std::to_string(kMaxListedSegment) + " bytes";
         if (segment == "..") return "a \"..\" segment";
         if (segment == ".") return "a \".\" segment";
         if (slash == std::string_view::npos) break;

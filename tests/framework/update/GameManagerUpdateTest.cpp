@@ -154,6 +154,8 @@ TEST_F(UpdateFlow, AnUnreachableOrBrokenDocumentOffersNothingAndTheFlowGoesOn) {
         {"list unreachable", {.status = 200, .body = Document("1.0.4", "http://res/p/")}, {.status = 500}},
         {"list of garbage", {.status = 200, .body = Document("1.0.4", "http://res/p/")},
          {.status = 200, .body = std::string("\x01\x02|zz\n|||\n\xff\xfe", 13)}},
+        {"a line of megabytes", {.status = 200, .body = Document("1.0.4", "http://res/p/")},
+         {.status = 200, .body = std::string(4 << 20, 'a') + "|0cc175b9c0f1b6a831c399e269772661|1\n"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
