@@ -317,6 +317,9 @@ Engine::Routine GameManager::OnExtractResource() {
         std::string error;
         if (!Engine::AtomicFile::Write(outfile, op->result().body, &error))
             Engine::Log::Error("GameManager: cannot write \"" + outfile + "\": " + error);
+    } else if (!std::filesystem::is_regular_file(infile, ec)) {
+        // Every listed file then counts as changed in the check.
+        Engine::Log::Warning("GameManager: the package holds no \"" + kFilesTxt + "\" at \"" + infile + "\"");
     } else {
         std::filesystem::copy_file(infile, outfile, std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) Engine::Log::Error("GameManager: cannot copy \"" + infile + "\": " + ec.message());
