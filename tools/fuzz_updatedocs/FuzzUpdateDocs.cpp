@@ -1,5 +1,5 @@
-// libFuzzer target for the documents of the login and the update: the login reply, the account
-// record, the game server address, the version documents and the listed paths.
+// libFuzzer target for the login reply, the account record, the game server address and the
+// paths a file list names.
 #include "FuzzUpdateDocsInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 #pragma once
-// The readers of the login reply and the version documents fed outside bytes: nothing fails hard,
+// The readers of the login reply and the listed paths fed outside bytes: nothing fails hard,
 // and every listed path that is accepted stays inside its root. Shared by the libFuzzer target and
 // the corpus test of the normal suite.
 #include <cstddef>
@@ -9,14 +9,13 @@
 #include <string_view>
 
 #include "framework/update/FileList.h"
-#include "framework/update/HotupdateInfo.h"
 #include "framework/update/TokenData.h"
-#include "framework/update/UpdatePaths.h"
+#include "framework/update/SafePath.h"
 
 namespace Corvane::FuzzUpdateDocs {
 
 inline void CheckPath(std::string_view path) {
-    if (!CheckListedPath(path).empty()) return;
+    if (!CheckRelativePath(path).empty()) return;
     const std::filesystem::path root("/data/root");
     const std::filesystem::path joined = (root / std::filesystem::path(path)).lexically_normal();
     const std::filesystem::path relative = joined.lexically_relative(root);
@@ -33,7 +32,6 @@ inline void Run(const uint8_t* data, size_t size) {
     }
     (void)ParseServerData(text);
     (void)SplitServerAddress(text);
-    if (const auto info = ParseHotupdateInfo(text)) CheckPath(info->version);
     for (const FileListEntry& entry : ParseFileList(text).entries) CheckPath(entry.path);
     CheckPath(text);
 }

@@ -6,6 +6,5 @@
 namespace Corvane {
 
 class NetworkManager : public Manager {};
-class DownloadManager : public Manager {};
 
 }  // namespace Corvane

@@ -16,10 +16,6 @@ SoundManager* LuaHelper::GetSoundManager() {
     return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
 }
 
-DownloadManager* LuaHelper::GetDownloadManager() {
-    return AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
-}
-
 const Engine::ClassInfo* LuaHelper::GetType(std::string_view classname) {
     auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
     Engine::LuaState* state = host != nullptr ? host->State() : nullptr;

@@ -9,6 +9,7 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/Launch.h"
 #include "framework/startup/StartUpServices.h"
+#include "framework/update/DownloadManager.h"
 #include "framework/update/GameManager.h"
 #include "framework/update/ThreadManager.h"
 
@@ -30,6 +31,7 @@ void StartUpWiring::BindAll() {
         if (Launch* launch = Launch::Instance()) launch->LoadServerConfig();
     };
     GameManager::BindServices(std::move(game));
+    DownloadManager::BindStartUp();
     BattleBinding::Bind();
 }
 

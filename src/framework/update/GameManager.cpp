@@ -40,7 +40,7 @@
 #include "framework/update/HotupdateInfo.h"
 #include "framework/update/ThreadManager.h"
 #include "framework/update/TokenData.h"
-#include "framework/update/UpdatePaths.h"
+#include "framework/update/SafePath.h"
 
 namespace Corvane {
 
@@ -517,7 +517,7 @@ Engine::Routine GameManager::CheckBaseResource(std::string remoteUpdateUrl, std:
     // A list with refused lines does not make its version the installed one.
     bool whole = list.errors.empty();
     for (const FileListEntry& entry : list.entries) {
-        if (const std::string why = CheckListedPath(entry.path); !why.empty()) {
+        if (const std::string why = CheckRelativePath(entry.path); !why.empty()) {
             Engine::Log::Error("GameManager: the listed path \"" + Printable(entry.path) + "\" is refused (" + why + ")");
             whole = false;
             continue;

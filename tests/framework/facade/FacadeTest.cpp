@@ -32,6 +32,7 @@ struct ProbeThreadManager : Manager {};
 struct ProbeGameManager : Manager {
     void Awake() override { Engine::Object::DontDestroyOnLoad(gameObject()); }
 };
+struct ProbeDownloadManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -43,6 +44,7 @@ protected:
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
         StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
         StartUpCommand::BindManager<ProbeGameManager>(ManagerName::Game);
+        StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -62,7 +64,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeGameManager*>(host->GetComponentAt(6)), nullptr);
-    EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeDownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
     // The timer component added under "TimeManager" is the global timer itself.
     EXPECT_EQ(facade.GetManager<TimerManager>(ManagerName::Timer), host->GetComponentAt(3));
@@ -110,7 +112,8 @@ TEST_F(FacadeTest, AManagerAskedForUnderAnotherTypeIsAnError) {
     // Cached lookups of Base follow the registry as well.
     auto* user = Facade::AppGameManager()->AddComponent<View>();
     EXPECT_EQ(user->SoundManager<ProbeSoundManager>(), facade.GetManager<ProbeSoundManager>(ManagerName::Sound));
-    EXPECT_EQ(user->DownloadManager(), facade.GetManager<DownloadManager>(ManagerName::Download));
+    EXPECT_EQ(user->DownloadManager<ProbeDownloadManager>(),
+              facade.GetManager<ProbeDownloadManager>(ManagerName::Download));
 }
 
 TEST_F(FacadeTest, AppGameManagerAdoptsAnExistingRootObject) {

@@ -46,6 +46,9 @@ void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
         << error;
 }
 
+// Stands for the download manager of a later library.
+struct ProbeDownloadManager : Manager {};
+
 class LuaManagerTest : public ::testing::Test {
 protected:
     LuaManagerTest() {
@@ -68,6 +71,7 @@ protected:
         // needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
         StartUpCommand::BindManager(ManagerName::Game, [](Facade&, std::string_view) {});
+        StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
@@ -278,7 +282,7 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     StartUp();
     EXPECT_EQ(LuaHelper::GetNetManager(), facade.GetManager<NetworkManager>(ManagerName::Network));
     EXPECT_NE(LuaHelper::GetSoundManager(), nullptr);
-    EXPECT_NE(LuaHelper::GetDownloadManager(), nullptr);
+    EXPECT_NE(LuaHelper::GetDownloadManager<ProbeDownloadManager>(), nullptr);
     std::string order;
     LuaHelper::disposeBattleManager = [&] { order += "B"; };
     LuaHelper::disposeRoleManager = [&] { order += "R"; };

@@ -27,22 +27,11 @@
 #include "framework/facade/ManagerName.h"
 #include "framework/update/GameManager.h"
 #include "framework/update/ThreadManager.h"
+#include "framework/update/UpdateTestFiles.h"
 
 namespace UpdateTest {
 
 using namespace Corvane;
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Everything the flow reports, in order: "step 5005", "error -1", "state 5", "progress 2 0.31",
 // "submit", "over", "luastarted".
