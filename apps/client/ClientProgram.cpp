@@ -66,7 +66,7 @@ RunResult ClientProgram::Run() {
         Engine::GameObject* go = Engine::GameObject::Create("Launch");
         go->SetActive(false);
         Launch* launch = go->AddComponent<Launch>();
-        launch->runType = RunType::LocalAssetBundle;
+        launch->runType = s.update ? RunType::RemoteAssetBundle : RunType::LocalAssetBundle;
         launch->Server = s.server;
         launch->debug = s.debug;
         launch->languageType = s.language;
@@ -79,6 +79,7 @@ RunResult ClientProgram::Run() {
         DemoLogin* login = Engine::GameObject::Create("GameLogin")->AddComponent<DemoLogin>();
         login->state = s.demoState;
         login->notice = s.demoNotice;
+        login->replyFile = s.loginReply;
     });
     Engine::SceneManager::RegisterScene(2, "game", [] {});
     Engine::SceneManager::LoadScene(0);

@@ -51,6 +51,8 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
     if (key == "demoLogin") return ReadSwitch(value, s.demoLogin) || (why = "not on or off", false);
     if (key == "demoState")
         return ReadInt<int32_t>(value, -9999, 9999, s.demoState) || (why = "not a login status", false);
+    if (key == "loginReply") return path(s.loginReply);
+    if (key == "update") return ReadSwitch(value, s.update) || (why = "not on or off", false);
     if (key == "demoNotice") {
         s.demoNotice = value;
         return true;

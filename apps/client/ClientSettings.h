@@ -9,9 +9,12 @@
 //   debug = on|off           debug switches and the engine log
 //   frameRate = <n>          frames per second of the loop (1 to 240)
 //   language = <id>          the entered language
-//   demoLogin = on|off       stand in for the login reply and the resource start
-//   demoState = <n>          the login status the stand-in reports (0 = success)
-//   demoNotice = <text>      the notice text the stand-in reports
+//   demoLogin = on|off       stand in for the login page: it hands a login reply to the game
+//                            manager and takes every patch offer
+//   demoState = <n>          the status of the demo's own login reply (0 = success)
+//   demoNotice = <text>      the notice text the stand-in network manager reports
+//   loginReply = <path>      a file with the login reply to hand over instead of the demo's own
+//   update = on|off          the update flow (remote bundles): check the reply's resource server
 //   pauseListener = <path>   a Lua function path called on pause and resume (repeatable)
 //   quitListener = <path>    a Lua function path called at quit (repeatable)
 #include <cstdint>
@@ -31,6 +34,8 @@ struct ClientSettings {
     bool demoLogin = true;
     int32_t demoState = 0;
     std::string demoNotice;
+    std::string loginReply;  // the file's path; empty: the demo's own reply
+    bool update = false;
     std::vector<std::string> pauseListeners;
     std::vector<std::string> quitListeners;
 

@@ -1,55 +1,119 @@
 #include "DemoLogin.h"
 
-#include "engine/core/Log.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/files/AtomicFile.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/B_EventType.h"
 #include "framework/core/EventManager.h"
-#include "framework/core/NotificationConstant.h"
-#include "framework/core/ObserverManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/language/LanguageManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
+#include "framework/update/UpdateTypes.h"
+#include "net/NetworkManager.h"
 
 namespace Corvane::Client {
 
+namespace {
+
+// The demo's own reply: the status given, the demo game server, the current resource address.
+std::string DemoReply(int32_t status) {
+    const nlohmann::json account = {{"userId", 1}, {"userName", "demo"}, {"serverId", 1}, {"token", "demo"}};
+    return nlohmann::json{{"serverIpPort", "127.0.0.1:9000"},
+                          {"check", 0},
+                          {"sourceUrl", AppConstLua::WebUrl},
+                          {"platformId", 0},
+                          {"data", {{"status", status}, {"msg", ""}}},
+                          {"serverData", account.dump()}}
+        .dump();
+}
+
+}  // namespace
+
 void DemoLogin::Start() {
     if (StartUpFunnel::Stopped()) return;  // no usable server record: nobody logs in
-    StandInServices& network = StartUpServices::StandIn();
-    network.state = state;
-    network.notice = notice;
-    StartUpFunnel::Step("login reply", "demo stand-in, status " + std::to_string(state));
+    // The login page's side of the network manager: its notice and the receiver of login replies
+    // (the recording stand-in's when no network manager runs).
+    StandInServices& standIn = StartUpServices::StandIn();
+    standIn.notice = notice;
+    auto* net = AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
+    if (net != nullptr) net->Notice = notice;
+    const INetworkState::TokenCallback receiver = net != nullptr ? net->getTokenCallback : standIn.tokenCallback;
+    std::string reply;
+    std::string source = "demo stand-in";
+    if (replyFile.empty()) {
+        reply = DemoReply(state);
+    } else {
+        std::string error;
+        std::optional<std::string> text = Engine::AtomicFile::Read(replyFile, &error);
+        if (!text) {
+            StartUpFunnel::Stop("login reply: " + error);
+            return;
+        }
+        reply = std::move(*text);
+        source = "from " + replyFile;
+    }
+    if (!receiver) {
+        StartUpFunnel::Stop("login reply: nothing receives it (no game manager)");
+        return;
+    }
+    EventManager::Regist(B_EventType::ConectError, EventManager::Handler::Bind<&DemoLogin::OnConnect>(this));
+    EventManager::Regist(B_EventType::UPDATE_SUBMIT, EventManager::Handler::Bind<&DemoLogin::OnSubmit>(this));
+    EventManager::Regist(B_EventType::UPDATE_STATE, EventManager::Handler::Bind<&DemoLogin::OnState>(this));
+    EventManager::Regist(B_EventType::UPDATE_OVER, EventManager::Handler::Bind<&DemoLogin::OnOver>(this));
+    listening_ = true;
+    StartUpFunnel::Step("login reply", replyFile.empty() ? source + ", status " + std::to_string(state) : source);
+    receiver(reply);
+}
 
+void DemoLogin::OnDestroy() {
+    if (!listening_) return;
+    EventManager::UnRegist(B_EventType::ConectError, EventManager::Handler::Bind<&DemoLogin::OnConnect>(this));
+    EventManager::UnRegist(B_EventType::UPDATE_SUBMIT, EventManager::Handler::Bind<&DemoLogin::OnSubmit>(this));
+    EventManager::UnRegist(B_EventType::UPDATE_STATE, EventManager::Handler::Bind<&DemoLogin::OnState>(this));
+    EventManager::UnRegist(B_EventType::UPDATE_OVER, EventManager::Handler::Bind<&DemoLogin::OnOver>(this));
+    listening_ = false;
+}
+
+void DemoLogin::OnConnect(const std::any& data) {
+    const auto* code = std::any_cast<int32_t>(&data);
+    if (code != nullptr && *code >= 0) StartUpFunnel::Stop("login reply: connection error " + std::to_string(*code));
+}
+
+void DemoLogin::OnSubmit(const std::any& data) {
+    const auto* offer = std::any_cast<UpdateSubmitInfo>(&data);
+    if (offer == nullptr) return;
+    if (!offer->state || offer->upVersion) {
+        StartUpFunnel::Stop(offer->upVersion ? "update: an app update is due" : "update: no version document");
+        return;
+    }
+    StartUpFunnel::Step("update offer", std::to_string(offer->size) + " bytes");
+    if (offer->callback) offer->callback();
+}
+
+void DemoLogin::OnState(const std::any& data) {
+    const auto* msg = std::any_cast<UpdateMsg>(&data);
+    if (msg == nullptr) return;
+    if (msg->type == UpdateMsgType::UpdateOver) StartUpFunnel::Step("update", "every file in");
+    if (msg->type == UpdateMsgType::Failed) StartUpFunnel::Step("update", "a check or download failed");
+}
+
+void DemoLogin::OnOver(const std::any&) {
     LanguageManager* language = LanguageManager::Instance();
-    language->Reload(AppConstLua::TempLanguageType);
-    if (!language->LoadError().empty()) {
-        StartUpFunnel::Stop("language: " + language->LoadError());
+    if (language == nullptr || !language->LoadError().empty()) {
+        StartUpFunnel::Stop("language: " + (language != nullptr ? language->LoadError() : std::string("no manager")));
         return;
     }
     StartUpFunnel::Step("language", std::to_string(language->GetLanguage()) + " " + language->Get(1));
-
     LuaManager* lua = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
-    if (lua == nullptr) {
-        StartUpFunnel::Stop("no Lua host is registered");
-        return;
-    }
-    lua->InitStart();
-    if (!lua->IsStarted()) {
+    if (lua == nullptr || !lua->IsStarted()) {
         StartUpFunnel::Stop("the Lua state did not start");
         return;
     }
-    for (const char* module : {"Logic/Network.lua", "Game/XGame.lua"}) {
-        if (!lua->DoFile(module).Ok()) {
-            StartUpFunnel::Stop(std::string("script ") + module + " did not run");
-            return;
-        }
-        if (std::string_view(module) == "Logic/Network.lua") lua->CallFunction("Network.Start");
-    }
     StartUpFunnel::Step("Lua started", "Main, Logic/Network, Game/XGame");
-    EventManager::Notify(B_EventType::UPDATE_OVER);
-    ObserverManager::SendNotification(NotificationConstant::GAME_LUASTARTED, nullptr);
 }
 
 }  // namespace Corvane::Client

@@ -1,8 +1,10 @@
 #pragma once
-// The stand-in for the login page, the login reply and the resource start, until they are built:
-// on the login scene it sets the login status and notice the demo settings give, then does what
-// the resource start does (language reload, the Lua state with "Main.lua" and `Main`, the modules
-// "Logic/Network" with `Network.Start` and "Game/XGame", UPDATE_OVER, "game_luastarted").
+// The stand-in for the login page until it is built: on the login scene it hands a login reply
+// (the file given, else the demo's own with the demo status) to the network manager's token
+// callback, which the game manager installed, and follows the flow through its events: every
+// patch offer is taken at once, a connection error or an app-update offer stops the run, and the
+// resource start is checked (language, Lua state) and reported to the start-up funnel.
+#include <any>
 #include <cstdint>
 #include <string>
 
@@ -13,9 +15,18 @@ namespace Corvane::Client {
 class DemoLogin : public Engine::MonoBehaviour {
 public:
     void Start() override;
+    void OnDestroy() override;
 
     int32_t state = 0;
     std::string notice;
+    std::string replyFile;  // empty: the demo's own reply
+
+private:
+    void OnConnect(const std::any& data);
+    void OnSubmit(const std::any& data);
+    void OnState(const std::any& data);
+    void OnOver(const std::any& data);
+    bool listening_ = false;
 };
 
 }  // namespace Corvane::Client

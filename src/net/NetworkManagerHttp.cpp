@@ -22,6 +22,7 @@
 #include "framework/startup/LaunchLog.h"
 #include "framework/startup/StartUpServices.h"
 #include "net/NetCodes.h"
+#include "net/NetworkManager.h"
 #include "net/TimeText.h"
 
 namespace Corvane {
@@ -72,6 +73,23 @@ public:
     explicit NetworkStateView(NetworkManagerHttp* manager) : manager_(manager) {}
     int32_t State() override { return manager_.Get() != nullptr ? manager_.Get()->State : 0; }
     std::string Notice() override { return manager_.Get() != nullptr ? manager_.Get()->Notice : std::string(); }
+    void SetState(int32_t state) override {
+        if (manager_.Get() != nullptr) manager_.Get()->State = state;
+    }
+    int32_t Platformid() override { return manager_.Get() != nullptr ? manager_.Get()->Platformid : 0; }
+    void SetPlatformid(int32_t id) override {
+        if (manager_.Get() != nullptr) manager_.Get()->Platformid = id;
+    }
+    void PostLaunch(int32_t steps, const std::string& name) override { NetworkManager::PostLaunch(steps, name); }
+    void OnInit() override {
+        if (auto* net = dynamic_cast<NetworkManager*>(manager_.Get())) net->OnInit();
+    }
+    void Unload() override {
+        if (auto* net = dynamic_cast<NetworkManager*>(manager_.Get())) net->Unload();
+    }
+    void SetTokenCallback(TokenCallback callback) override {
+        if (manager_.Get() != nullptr) manager_.Get()->AddGetTokenEvent(std::move(callback));
+    }
     bool Views(const NetworkManagerHttp* manager) const { return manager_.Get() == manager; }
 
 private:
@@ -255,7 +273,8 @@ Engine::Routine NetworkManagerHttp::PostDataAsyn(std::string url, std::string js
                                 .url = std::move(url),
                                 .headers = {{"Content-Type", "application/json"}},
                                 .body = std::move(json),
-                                .filePath = {}};
+                                .filePath = {},
+                                .expectedMd5 = {}};
     const std::shared_ptr<Engine::HttpOperation> operation = SendThrough(Http(), std::move(request));
     if (operation != nullptr) co_await operation;
     Outcome outcome = OutcomeOf(operation);
@@ -276,7 +295,8 @@ Engine::Routine NetworkManagerHttp::GetDataAsyn(std::string url, ApiType type) {
                                 .url = std::move(url),
                                 .headers = {{"Content-Type", "application/json"}},
                                 .body = {},
-                                .filePath = {}};
+                                .filePath = {},
+                                .expectedMd5 = {}};
     const std::shared_ptr<Engine::HttpOperation> operation = SendThrough(Http(), std::move(request));
     if (operation != nullptr) co_await operation;
     Outcome outcome = OutcomeOf(operation);

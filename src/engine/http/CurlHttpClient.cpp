@@ -95,7 +95,7 @@ std::shared_ptr<HttpOperation> CurlHttpClient::Send(HttpRequest request) {
     auto job = std::make_unique<Job>();
     job->operation = operation;
     job->limit = settings_.maxBodyBytes;
-    if (!req.filePath.empty()) job->file.emplace(req.filePath);
+    if (!req.filePath.empty()) job->file.emplace(req.filePath, req.expectedMd5);
     CURL* easy = job->easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, req.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -157,7 +157,7 @@ void CurlHttpClient::Finish(Job& job, int curlCode) {
             if (job.file->Commit()) {
                 result.fileWritten = true;
             } else {
-                result.error = HttpError::FileWrite;
+                result.error = job.file->mismatch() ? HttpError::Integrity : HttpError::FileWrite;
                 result.errorText = job.file->error();
             }
         } else {

@@ -46,11 +46,11 @@ HttpResult FakeHttpClient::Resolve(const HttpRequest& request, const Reply& repl
     if (request.filePath.empty()) {
         result.body = reply.body;
     } else if (result.IsOk()) {
-        HttpFileSink sink(request.filePath);
+        HttpFileSink sink(request.filePath, request.expectedMd5);
         if (sink.Write(reply.body) && sink.Commit()) {
             result.fileWritten = true;
         } else {
-            result.error = HttpError::FileWrite;
+            result.error = sink.mismatch() ? HttpError::Integrity : HttpError::FileWrite;
             result.errorText = sink.error();
         }
     }

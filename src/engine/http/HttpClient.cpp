@@ -9,6 +9,7 @@ const char* HttpErrorName(HttpError error) {
         case HttpError::Timeout: return "timed out";
         case HttpError::TooLarge: return "body too large";
         case HttpError::FileWrite: return "file write failed";
+        case HttpError::Integrity: return "MD5 mismatch";
         case HttpError::InvalidRequest: return "invalid request";
         case HttpError::Aborted: return "aborted";
     }

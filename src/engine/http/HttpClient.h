@@ -28,6 +28,9 @@ struct HttpRequest {
     // Empty: the body is kept in memory. Otherwise the body is written to this file: the file is
     // replaced only by a complete 200 reply, and is left as it was on any other outcome.
     std::string filePath;
+    // File requests: when set (32 hex digits), the body's MD5 must equal it before the file is
+    // replaced; a mismatch is the error Integrity and leaves the file as it was.
+    std::string expectedMd5;
 };
 
 // Why a request got no usable reply; None when a status line and the whole body arrived.
@@ -37,6 +40,7 @@ enum class HttpError {
     Timeout,         // the whole request took longer than the client's time-out
     TooLarge,        // the body passed the client's limit
     FileWrite,       // the body could not be written to the request's file
+    Integrity,       // the body's MD5 is not the request's expected one
     InvalidRequest,  // refused before sending (a header with a line break or a bad name)
     Aborted,         // the client was destroyed first
 };

@@ -1,8 +1,11 @@
 #include "engine/http/HttpFileSink.h"
 
+#include "engine/crypto/Md5.h"
+
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,9 +17,10 @@ namespace {
 std::atomic<uint64_t> g_nextTemp{1};
 }
 
-HttpFileSink::HttpFileSink(std::string target)
+HttpFileSink::HttpFileSink(std::string target, std::string expectedMd5)
     : target_(std::move(target)),
-      temp_(target_ + "." + std::to_string(::getpid()) + "." + std::to_string(g_nextTemp++) + ".part") {}
+      temp_(target_ + "." + std::to_string(::getpid()) + "." + std::to_string(g_nextTemp++) + ".part"),
+      expectedMd5_(std::move(expectedMd5)) {}
 
 HttpFileSink::~HttpFileSink() { Discard(); }
 
@@ -47,6 +51,18 @@ bool HttpFileSink::Commit() {
         error_ = "cannot write \"" + temp_ + "\": " + std::strerror(flushErrno);
         Discard();
         return false;
+    }
+    if (!expectedMd5_.empty()) {
+        const Md5::FileResult hash = Md5::OfFile(temp_);
+        std::string expected = expectedMd5_;
+        for (char& c : expected) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!hash.ok || hash.hex != expected) {
+            mismatch_ = hash.ok;
+            error_ = hash.ok ? "MD5 of the body is " + hash.hex + ", expected " + expected
+                             : "cannot read \"" + temp_ + "\": " + hash.error;
+            Discard();
+            return false;
+        }
     }
     std::error_code ec;
     std::filesystem::rename(temp_, target_, ec);

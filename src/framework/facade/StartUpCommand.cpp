@@ -5,7 +5,6 @@
 #include "framework/core/EventManager.h"
 #include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
-#include "framework/facade/FrameworkManagers.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/facade/SocketCommand.h"
 
@@ -15,7 +14,6 @@ std::map<std::string, StartUpCommand::Adder, std::less<>>& StartUpCommand::Adder
     static std::map<std::string, Adder, std::less<>> adders = [] {
         std::map<std::string, Adder, std::less<>> defaults;
         defaults[std::string(ManagerName::Timer)] = AddOf<TimerManager>();
-        defaults[std::string(ManagerName::Game)] = AddOf<GameManager>();
         return defaults;
     }();
     return adders;

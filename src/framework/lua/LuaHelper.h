@@ -5,7 +5,6 @@
 
 #include "engine/lua/LuaFunction.h"
 #include "framework/facade/AppFacade.h"
-#include "framework/facade/FrameworkManagers.h"
 #include "framework/facade/ManagerName.h"
 
 namespace Engine {
@@ -13,6 +12,11 @@ struct ClassInfo;
 }
 
 namespace Corvane {
+
+// Managers of other libraries, complete where their getters are called.
+class NetworkManager;
+class SoundManager;
+class DownloadManager;
 
 // Access to some managers for Lua and the system's code.
 class LuaHelper {

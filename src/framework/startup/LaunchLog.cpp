@@ -141,7 +141,8 @@ std::pair<std::string, Engine::HttpRequest> Launch::GenerateRequest() {
                                 .url = CurrServerInfo->SysUrl2 + std::string(LaunchLog::kPath),
                                 .headers = {{"Content-Type", "application/json"}},
                                 .body = {},
-                                .filePath = {}};
+                                .filePath = {},
+                                .expectedMd5 = {}};
     std::string time = std::to_string(LaunchLog::Sources().utcMilliseconds());
     GenerateSign(time, request);
     return {std::move(time), std::move(request)};

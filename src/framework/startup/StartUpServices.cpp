@@ -4,12 +4,37 @@
 
 #include "framework/assets/GamePoolManager.h"
 #include "framework/core/UtilLua.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/ManagerName.h"
+#include "framework/lua/LuaManager.h"
 
 namespace Corvane {
 
 void StandInServices::PoolRelease() {
     Note("GamePoolManager.Release");
     if (GamePoolManager* pool = GamePoolManager::Instance()) pool->Release();
+}
+
+void StandInServices::PostLaunch(int32_t steps, const std::string&) {
+    Note("NetworkManager.PostLaunch " + std::to_string(steps));
+    launchSteps.push_back(steps);
+}
+
+namespace {
+
+void CallScript(StandInServices& standIn, const char* function) {
+    standIn.Note(std::string("NetworkManager ") + function);
+    LuaManager* lua = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    if (lua != nullptr && lua->State() != nullptr) lua->CallFunction(function);
+}
+
+}  // namespace
+
+void StandInServices::OnInit() { CallScript(*this, "Network.Start"); }
+void StandInServices::Unload() { CallScript(*this, "Network.Unload"); }
+
+void StandInServices::CollectData(int32_t type, int32_t lv, int32_t vip) {
+    Note("SdkManager.CollectData " + std::to_string(type) + " " + std::to_string(lv) + " " + std::to_string(vip));
 }
 
 void StandInServices::CollectGarbage() {

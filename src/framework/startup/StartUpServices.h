@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "framework/facade/NetworkServices.h"
 
 namespace Corvane {
 
@@ -37,21 +40,6 @@ public:
     virtual void RegisterSingleton(std::string_view name) = 0;
     // XUIManager.ChangeUIRoot: nothing when a root is installed already.
     virtual void ChangeUIRoot(std::string_view rootName) = 0;
-};
-
-// The network manager's record of the last login reply.
-class INetworkState {
-public:
-    virtual ~INetworkState() = default;
-    virtual int32_t State() = 0;       // status of the last login reply, 0 = success
-    virtual std::string Notice() = 0;  // text of the main notice, empty when none was fetched
-};
-
-// The SDK bridge.
-class ILaunchServices {
-public:
-    virtual ~ILaunchServices() = default;
-    virtual void ResetUserInfo() = 0;                         // SdkManager.ResetUserInfo
 };
 
 // The sound manager's two volumes, remembered and restored by the intro video.
@@ -85,9 +73,19 @@ public:
     void ChangeUIRoot(std::string_view rootName) override;
 
     int32_t State() override { return state; }
+    void SetState(int32_t value) override { state = value; }
     std::string Notice() override { return notice; }
+    int32_t Platformid() override { return platformid; }
+    void SetPlatformid(int32_t id) override { platformid = id; }
+    void PostLaunch(int32_t steps, const std::string& name) override;
+    // Run the scripts' `Network.Start` / `Network.Unload` when the Lua host has them.
+    void OnInit() override;
+    void Unload() override;
+    void SetTokenCallback(TokenCallback callback) override { tokenCallback = std::move(callback); }
 
     void ResetUserInfo() override { Note("SdkManager.ResetUserInfo"); }
+    void CollectData(int32_t type, int32_t lv, int32_t vip) override;
+    void DownloadApp(const std::string& url) override { Note("SdkManager.DownloadApp " + url); }
 
     float BackSoundVolume() override { return backSoundVolume; }
     void SetBackSoundVolume(float volume) override { backSoundVolume = volume; }
@@ -101,6 +99,9 @@ public:
     std::string uiRoot;                   // the installed UI root, empty until one is
     int32_t state = 0;
     std::string notice;
+    int32_t platformid = 0;
+    std::vector<int32_t> launchSteps;  // every PostLaunch, in order
+    TokenCallback tokenCallback;       // the login reply's receiver, once installed
     float backSoundVolume = 1;
     float soundEffectVolume = 1;
 };

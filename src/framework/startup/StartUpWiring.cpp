@@ -1,6 +1,7 @@
 #include "framework/startup/StartUpWiring.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleBinding.h"
@@ -8,7 +9,10 @@
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/startup/Launch.h"
+#include "framework/startup/StartUpServices.h"
 #include "framework/update/DownloadManager.h"
+#include "framework/update/GameManager.h"
 #include "framework/update/ThreadManager.h"
 
 namespace Corvane {
@@ -31,6 +35,18 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    GameManager::BindStartUp();
+    GameManagerServices game;
+    game.network = [] { return &StartUpServices::Network(); };
+    game.sdk = [] { return &StartUpServices::Launch(); };
+    game.reviewServerRecord = [] {
+        Launch* launch = Launch::Instance();
+        if (launch != nullptr && launch->CurrServerInfo) launch->CurrServerInfo->SysUrl = launch->CurrServerInfo->LoginUrl;
+    };
+    game.loadServerConfig = [] {
+        if (Launch* launch = Launch::Instance()) launch->LoadServerConfig();
+    };
+    GameManager::BindServices(std::move(game));
     DownloadManager::BindStartUp();
     BattleBinding::Bind();
     for (void (*bind)() : LaterBindings()) bind();

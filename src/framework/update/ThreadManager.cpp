@@ -133,6 +133,8 @@ Engine::Routine ThreadManager::DownloadFile(std::vector<std::any> evParams, Call
     Engine::HttpRequest request;
     request.url = url;
     request.filePath = local;  // the client writes a temporary and renames it only on a complete 200
+    bool md5Given = false;
+    request.expectedMd5 = ParamText(evParams, 2, md5Given);  // and only when its MD5 matches
     auto operation = s_http->Send(std::move(request));
     co_await operation;
     --currTaskCount;

@@ -32,7 +32,9 @@ class CurlHttpClient;
 
 namespace Corvane {
 
-// One job: "UpdateDownload" (item 0 the remote address, item 1 the local file) or "UpdateExtract".
+// One job: "UpdateDownload" (item 0 the remote address, item 1 the local file, optional item 2 the
+// MD5 the body must have before it replaces the file; a mismatch fails like a network error) or
+// "UpdateExtract".
 struct ThreadEvent {
     std::string Key;
     std::vector<std::any> evParams;

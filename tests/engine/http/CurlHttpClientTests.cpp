@@ -38,6 +38,12 @@ std::string ReadFile(const std::filesystem::path& path) {
     return s.str();
 }
 
+int Entries(const std::filesystem::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+    return entries;
+}
+
 // A server with the documents of an update and a fault behind each fault path.
 void ServeUpdateSite(httplib::Server& s) {
     s.Get("/version.txt", [](const auto&, auto& res) { res.set_content("1.0.3", "text/plain"); });
@@ -213,15 +219,39 @@ TEST(CurlHttpClient, FileDownloadsReplaceTheFileOnlyOnACompleteOk) {
         EXPECT_EQ(op->result().fileWritten, c.written);
         EXPECT_TRUE(op->result().body.empty());
         EXPECT_EQ(ReadFile(file), c.written ? "lua/main.orbix3d|0cc175b9c0f1b6a831c399e269772661|1\n" : "old");
-        int entries = 0;  // no temporary left behind
-        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(world.folder())) ++entries;
-        EXPECT_EQ(entries, 1);
+        EXPECT_EQ(Entries(world.folder()), 1);  // no temporary left behind
     }
     // A folder that does not exist: a file error, not a network one.
     auto op = client.Send({.url = site.Url("/files.txt"), .filePath = (world.folder() / "no" / "f").string()});
     PollUntilDone(client, *op);
     EXPECT_EQ(op->result().error, HttpError::FileWrite);
     EXPECT_FALSE(op->result().fileWritten);
+}
+
+// With an expected MD5 the body must match it (either case of the digits) before the file is
+// replaced; a mismatch is its own error and leaves the old file and no temporary.
+TEST(CurlHttpClient, FileDownloadsWithAnExpectedMd5ReplaceTheFileOnlyWhenItMatches) {
+    HttpServer site;
+    ServeUpdateSite(site.server());
+    TestWorld world;
+    const auto file = world.folder() / "version.txt";
+    CurlHttpClient client;
+    struct Case {
+        std::string md5;  // the body "1.0.3" hashes to 1237637816a1ef8e3a33c1191d9dea66
+        HttpError error;
+    };
+    for (const Case& c : std::vector<Case>{{"0cc175b9c0f1b6a831c399e269772661", HttpError::Integrity},
+                                           {"1237637816A1EF8E3A33C1191D9DEA66", HttpError::None},
+                                           {"1237637816a1ef8e3a33c1191d9dea66", HttpError::None}}) {
+        SCOPED_TRACE(c.md5);
+        { std::ofstream(file, std::ios::binary) << "old"; }
+        auto op = client.Send({.url = site.Url("/version.txt"), .filePath = file.string(), .expectedMd5 = c.md5});
+        PollUntilDone(client, *op);
+        EXPECT_EQ(op->result().error, c.error);
+        EXPECT_EQ(op->result().fileWritten, c.error == HttpError::None);
+        EXPECT_EQ(ReadFile(file), c.error == HttpError::None ? "1.0.3" : "old");
+        EXPECT_EQ(Entries(world.folder()), 1);
+    }
 }
 
 TEST(CurlHttpClient, BodiesOverTheLimitFail) {

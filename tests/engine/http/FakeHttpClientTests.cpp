@@ -90,16 +90,23 @@ TEST(FakeHttpClient, FilesFollowTheRealClientsRule) {
     struct Case {
         FakeHttpClient::Reply reply;
         bool written;
+        std::string md5;  // the expected MD5, if any
+        HttpError error = HttpError::None;
     };
-    for (const Case& c : std::vector<Case>{{{.status = 404, .body = "not found"}, false},
-                                           {{.status = 204}, false},
-                                           {{.status = 200, .body = "cut", .error = HttpError::Network}, false},
-                                           {{.status = 200, .body = "fresh"}, true}}) {
+    const std::string freshMd5 = "76010858c8362d7302ef5f9436aa6639";  // of "fresh"
+    const std::string otherMd5 = "0cc175b9c0f1b6a831c399e269772661";
+    for (const Case& c : std::vector<Case>{{{.status = 404, .body = "not found"}, false, ""},
+                                           {{.status = 204}, false, ""},
+                                           {{.status = 200, .body = "cut", .error = HttpError::Network}, false, "", HttpError::Network},
+                                           {{.status = 200, .body = "fresh"}, true, ""},
+                                           {{.status = 200, .body = "fresh"}, false, otherMd5, HttpError::Integrity},
+                                           {{.status = 200, .body = "fresh"}, true, freshMd5}}) {
         { std::ofstream(file, std::ios::binary) << "old"; }
         http.SetReply("http://h/lua", c.reply);
-        auto op = http.Send({.url = "http://h/lua", .filePath = file.string()});
+        auto op = http.Send({.url = "http://h/lua", .filePath = file.string(), .expectedMd5 = c.md5});
         http.Poll();
         EXPECT_EQ(op->result().fileWritten, c.written);
+        EXPECT_EQ(op->result().error, c.error);
         std::ifstream in(file, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();

@@ -12,7 +12,8 @@
 #include "framework/core/SingletonState.h"
 #include "framework/core/TimerManager.h"
 #include "framework/facade/AppFacade.h"
-#include "framework/facade/FrameworkManagers.h"
+#include "framework/facade/Base.h"
+#include "framework/facade/ManagerName.h"
 #include "framework/facade/Message.h"
 #include "framework/facade/SocketCommand.h"
 #include "framework/facade/StartUpCommand.h"
@@ -29,6 +30,10 @@ struct ProbeLuaManager : Manager {
 struct ProbeSoundManager : Manager {};
 struct ProbeThreadManager : Manager {};
 struct ProbeNetworkManager : Manager {};
+// Like the game manager, keeps its object (and with it every manager) across scene loads.
+struct ProbeGameManager : Manager {
+    void Awake() override { Engine::Object::DontDestroyOnLoad(gameObject()); }
+};
 struct ProbeDownloadManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
@@ -41,6 +46,7 @@ protected:
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
         StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
         StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
+        StartUpCommand::BindManager<ProbeGameManager>(ManagerName::Game);
         StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     Engine::TestWorld world;
@@ -60,7 +66,7 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeNetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
-    EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeGameManager*>(host->GetComponentAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeDownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
     // The timer component added under "TimeManager" is the global timer itself.
@@ -80,7 +86,7 @@ TEST_F(FacadeTest, ANameWithoutAnAdderIsLoggedAndSkipped) {
     StartUpCommand::BindManager(ManagerName::Lua, nullptr);
     facade.StartUp();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no manager is bound under \"LuaManager\""));
-    EXPECT_NE(facade.GetManager<GameManager>(ManagerName::Game), nullptr);
+    EXPECT_NE(facade.GetManager<ProbeGameManager>(ManagerName::Game), nullptr);
 }
 
 TEST_F(FacadeTest, ReplacingAManagerRegistersTheNewOneAtOnce) {

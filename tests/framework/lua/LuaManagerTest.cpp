@@ -68,9 +68,11 @@ protected:
         packageFolder = Asset::AppConst::streamingAssetsPath();
         LuaManager::BindStartUp();
         SoundManager::BindStartUp();
-        // The download queue comes from a later library; nothing of it is needed here.
+        // The download queue and the game manager come from a later library; nothing of them is
+        // needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
         StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
+        StartUpCommand::BindManager(ManagerName::Game, [](Facade&, std::string_view) {});
         StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     ~LuaManagerTest() override {

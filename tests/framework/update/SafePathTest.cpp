@@ -35,6 +35,10 @@ TEST(SafePath, ConfinesListedPathsToTheFolder) {
         {"a//b", "empty segment"},
         {"a/", "empty segment"},
         {std::string("a\0b", 3), "NUL"},
+        {"a\nb", "control character"},
+        {std::string(1025, 'a'), "more than 1024 bytes"},
+        {std::string(256, 'a'), "name of more than 255 bytes"},
+        {std::string(255, 'a') + "/" + std::string(255, 'b'), nullptr},
     };
     for (const auto& [path, refusal] : table) {
         std::string error;

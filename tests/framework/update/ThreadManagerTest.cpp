@@ -109,6 +109,7 @@ TEST_F(ThreadManagerTest, AnyReplyButACompleteOkFailsWritesNothingAndQueuesTheJo
         const char* what;
         FakeHttpClient::Reply reply;
         bool missingFolder;
+        std::string md5;  // the job's expected MD5, if any
     };
     const std::vector<Case> cases = {
         {"404", {.status = 404, .body = "not found"}, false},
@@ -118,6 +119,7 @@ TEST_F(ThreadManagerTest, AnyReplyButACompleteOkFailsWritesNothingAndQueuesTheJo
         {"network error", {.status = 0, .error = Engine::HttpError::Network}, false},
         {"time-out", {.status = 0, .error = Engine::HttpError::Timeout}, false},
         {"unwritable file", {.status = 200, .body = "new"}, true},
+        {"wrong MD5", {.status = 200, .body = "new"}, false, "0cc175b9c0f1b6a831c399e269772661"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +129,9 @@ TEST_F(ThreadManagerTest, AnyReplyButACompleteOkFailsWritesNothingAndQueuesTheJo
             c.missingFolder ? (world.folder() / "missing" / "f").string() : (world.folder() / "kept").string();
         if (!c.missingFolder) std::ofstream(local, std::ios::binary) << "old";
         http.SetReply("http://host/x", c.reply);
-        manager->AddEvent({"UpdateDownload", {std::string("http://host/x"), local}}, Recorder(results));
+        std::vector<std::any> params{std::string("http://host/x"), local};
+        if (!c.md5.empty()) params.emplace_back(c.md5);
+        manager->AddEvent({"UpdateDownload", std::move(params)}, Recorder(results));
         world.Frames(2);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].name, "UpdateError");

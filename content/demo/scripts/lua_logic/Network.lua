@@ -8,3 +8,7 @@ end
 function Network.OnSocket(id, buffer)
     print("[lua] Network.OnSocket " .. tostring(id))
 end
+
+function Network.Unload()
+    print("[lua] Network.Unload")
+end

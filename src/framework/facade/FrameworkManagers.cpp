@@ -1,9 +1,0 @@
-#include "framework/facade/FrameworkManagers.h"
-
-#include "engine/core/GameObject.h"
-
-namespace Corvane {
-
-void GameManager::Awake() { Engine::Object::DontDestroyOnLoad(gameObject()); }
-
-}  // namespace Corvane
