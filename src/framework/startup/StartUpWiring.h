@@ -6,7 +6,8 @@ namespace Corvane {
 
 class StartUpWiring {
 public:
-    // The Lua host's manager, the battle's rules controllers and attribute weights.
+    // The Lua host's manager and the script facade's members it binds, the game start's
+    // singletons (unless bound already), the battle's rules controllers and attribute weights.
     static void BindAll();
     // The pool's view of the scene states (run once the pool's manager exists).
     static void BindPool();
