@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -14,25 +11,16 @@
 #include "framework/assets/GamePoolManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/loading/LoadingSystemManager.h"
+#include "framework/loading/LuaFixture.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 
 namespace Corvane {
 namespace {
 
-namespace fs = std::filesystem;
 using Engine::LogLevel;
 
 constexpr float kStep = 0.25f;  // 8 frames make the sound manager's 2 s release delay
-
-std::string Fixture() {
-    const fs::path file = fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "loading" /
-                          "Loading.lua";
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs a function once in the Update of the next frame (a script call made during a frame).
 class InFrame : public Engine::MonoBehaviour {
@@ -67,7 +55,7 @@ protected:
         facade.AddManager<LuaManager>(ManagerName::Lua);
         sound = facade.GetManager<SoundManager>(ManagerName::Sound);
         host = facade.GetManager<LuaManager>(ManagerName::Lua);
-        EXPECT_TRUE(host->State()->DoString(Fixture(), "=Loading.lua").Ok());
+        EXPECT_TRUE(host->State()->DoString(TestLoading::Fixture(), "=Loading.lua").Ok());
         loading = LoadingSystemManager::Instance();
         store();
     }

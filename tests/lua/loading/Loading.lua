@@ -21,3 +21,11 @@ end
 function Loading.Fill()
   return ZEL_IOSUtils.ZEL_FillAmount
 end
+
+-- The click log's reports, as "name/version/type"; a name "raise" makes the report raise.
+XGame = XGame or {}
+Reports = {}
+function XGame.LogUpload(name, version, type)
+  if name == "raise" then error("report refused") end
+  Reports[#Reports + 1] = name .. "/" .. version .. "/" .. type
+end
