@@ -207,12 +207,12 @@ TEST_F(LoadingTest, AnAutoStartedListKeepsAPendingCompletion) {
 
 TEST_F(LoadingTest, BadEntriesAreLoggedBalancedAndCountedAndARaisingCompletionLeavesItUsable) {
     Run("Loading.RunRaising({'nope.ui', 'cfg.conf', 'gone.audio', 'hit.audio', 'a.ui'})");
-    world.Frames(6, kStep);
+    world.Frames(7, kStep);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No Asset:nope.ui"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "No Asset:cfg.conf"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "loading screen gone"));
     EXPECT_EQ(loading->fillAmount(), 1.0f);
-    EXPECT_EQ(Count("cfg"), -1);   // the miss's reference went back
+    EXPECT_EQ(Count("cfg"), -1);   // the template miss's reference went back
     EXPECT_EQ(Count("nope"), -1);  // never opened
     EXPECT_TRUE(Pooled("a"));
     EXPECT_FALSE(Pooled("cfg"));
@@ -221,6 +221,14 @@ TEST_F(LoadingTest, BadEntriesAreLoggedBalancedAndCountedAndARaisingCompletionLe
     world.Frames(2, kStep);
     EXPECT_EQ(Done(), 1);
     EXPECT_TRUE(Pooled("p0"));
+    // A clip key naming no clip: logged, its load's reference held with the effects until the
+    // clear.
+    Run("ZEL_IOSUtils.ZEL_Preload(true, {'cfg.audio'})");
+    world.Frames(3, kStep);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cfg.audio is not an audio clip"));
+    EXPECT_EQ(Count("cfg"), 1);
+    ReleaseAll();
+    EXPECT_EQ(Count("cfg"), -1);
 }
 
 TEST_F(LoadingTest, EveryBundleOfSoundAndPreloadingIsBackAtItsCountAfterTheClearAndARelease) {
