@@ -5,9 +5,6 @@
 
 namespace Corvane {
 
-class NetworkManager : public Manager {};
-class DownloadManager : public Manager {};
-
 // Keeps the object "GameManager", and with it every framework manager, across scene loads.
 class GameManager : public Manager {
 public:

@@ -15,9 +15,7 @@ std::map<std::string, StartUpCommand::Adder, std::less<>>& StartUpCommand::Adder
     static std::map<std::string, Adder, std::less<>> adders = [] {
         std::map<std::string, Adder, std::less<>> defaults;
         defaults[std::string(ManagerName::Timer)] = AddOf<TimerManager>();
-        defaults[std::string(ManagerName::Network)] = AddOf<NetworkManager>();
         defaults[std::string(ManagerName::Game)] = AddOf<GameManager>();
-        defaults[std::string(ManagerName::Download)] = AddOf<DownloadManager>();
         return defaults;
     }();
     return adders;

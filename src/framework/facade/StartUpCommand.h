@@ -19,7 +19,7 @@ public:
     void Execute(IMessage& message) override;
 
     // How one manager is added (`facade.AddManager<T>(name)`). A manager built in a library that
-    // comes after this one (the Lua host, the sound manager, the download queue) binds its adder at start-up; a later binding replaces an
+    // comes after this one (the Lua host, the sound manager, the download queue, the network manager) binds its adder at start-up; a later binding replaces an
     // earlier one. A name with no adder is logged and skipped.
     using Adder = std::function<void(Facade& facade, std::string_view name)>;
     static void BindManager(std::string_view name, Adder adder);

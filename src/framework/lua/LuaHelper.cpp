@@ -8,16 +8,8 @@
 
 namespace Corvane {
 
-NetworkManager* LuaHelper::GetNetManager() {
-    return AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
-}
-
 SoundManager* LuaHelper::GetSoundManager() {
     return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
-}
-
-DownloadManager* LuaHelper::GetDownloadManager() {
-    return AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
 }
 
 const Engine::ClassInfo* LuaHelper::GetType(std::string_view classname) {

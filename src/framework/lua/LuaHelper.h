@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "engine/lua/LuaFunction.h"
+#include "framework/facade/AppFacade.h"
 #include "framework/facade/FrameworkManagers.h"
+#include "framework/facade/ManagerName.h"
 
 namespace Engine {
 struct ClassInfo;
@@ -16,9 +18,17 @@ namespace Corvane {
 class LuaHelper {
 public:
     // The managers registered under "NetworkManager", "SoundManager" and "DownloadManager", or null.
-    static NetworkManager* GetNetManager();
+    // The network manager is built in a later library: T is complete where this is called.
+    template <class T = NetworkManager>
+    static T* GetNetManager() {
+        return AppFacade::Instance().GetManager<T>(ManagerName::Network);
+    }
     static SoundManager* GetSoundManager();
-    static DownloadManager* GetDownloadManager();
+    // The download manager's library comes later: its callers name the type they include.
+    template <class T = Corvane::DownloadManager>
+    static T* GetDownloadManager() {
+        return AppFacade::Instance().GetManager<T>(ManagerName::Download);
+    }
 
     // Disposes the battle singletons in this order: BattleManager, DropManager, RoleManager. Each is
     // reached through the hook its library binds at start-up; an unbound one is skipped.

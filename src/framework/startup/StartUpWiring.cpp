@@ -6,8 +6,10 @@
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
+#include "framework/update/DownloadManager.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/update/ThreadManager.h"
+#include "net/NetworkManager.h"
 
 namespace Corvane {
 
@@ -39,6 +41,8 @@ void StartUpWiring::BindAll() {
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
+    DownloadManager::BindStartUp();
+    NetworkManager::BindStartUp();
     BattleBinding::Bind();
 }
 

@@ -6,8 +6,9 @@ namespace Corvane {
 
 class StartUpWiring {
 public:
-    // The Lua host's manager and the script facade's members it binds, the game start's
-    // singletons (unless bound already), the battle's rules controllers and attribute weights.
+    // The Lua host's, sound, download queue and network managers and the script facade's members
+    // the host binds; the game start's singletons (unless bound already); the battle's rules
+    // controllers and attribute weights.
     static void BindAll();
     // The pool's view of the scene states (run once the pool's manager exists).
     static void BindPool();

@@ -1,5 +1,6 @@
 #include "framework/update/FileList.h"
 
+#include <algorithm>
 #include <charconv>
 #include <unordered_map>
 
@@ -30,7 +31,13 @@ std::optional<uint64_t> ParseSize(std::string_view text) {
 
 FileList ParseFileList(std::string_view text) {
     FileList list;
-    std::unordered_map<std::string, size_t> index;
+    // Keyed by views into `text`, which outlives the parse: one copy of each path, in its entry.
+    std::unordered_map<std::string_view, size_t> index;
+    // Room for the lines up to a bound: a text of bare line feeds must not reserve gigabytes.
+    const size_t lines =
+        std::min(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1, size_t{1} << 16);
+    list.entries.reserve(lines);
+    index.reserve(lines);
     size_t lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -49,16 +56,18 @@ FileList ParseFileList(std::string_view text) {
             continue;
         }
         const std::string_view md5 = NextField(rest, more);
-        FileListEntry entry{std::string(path), std::string(md5), std::nullopt};
+        std::optional<uint64_t> size;
         if (more) {
             bool ignored = false;
-            entry.size = ParseSize(NextField(rest, ignored));
+            size = ParseSize(NextField(rest, ignored));
         }
-        auto [it, inserted] = index.try_emplace(entry.path, list.entries.size());
+        auto [it, inserted] = index.try_emplace(path, list.entries.size());
         if (inserted) {
-            list.entries.push_back(std::move(entry));
+            list.entries.push_back(FileListEntry{std::string(path), std::string(md5), size});
         } else {
-            list.entries[it->second] = std::move(entry);
+            FileListEntry& kept = list.entries[it->second];
+            kept.md5.assign(md5);
+            kept.size = size;
         }
     }
     return list;

@@ -28,6 +28,8 @@ struct ProbeLuaManager : Manager {
 };
 struct ProbeSoundManager : Manager {};
 struct ProbeThreadManager : Manager {};
+struct ProbeNetworkManager : Manager {};
+struct ProbeDownloadManager : Manager {};
 
 class FacadeTest : public ::testing::Test {
 protected:
@@ -38,6 +40,8 @@ protected:
         StartUpCommand::BindManager<ProbeLuaManager>(ManagerName::Lua);
         StartUpCommand::BindManager<ProbeSoundManager>(ManagerName::Sound);
         StartUpCommand::BindManager<ProbeThreadManager>(ManagerName::Thread);
+        StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
+        StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     Engine::TestWorld world;
     Engine::LogCapture log;
@@ -54,10 +58,10 @@ TEST_F(FacadeTest, StartUpAddsTheSevenManagersInOrderToOnePersistentObject) {
     EXPECT_NE(dynamic_cast<ProbeLuaManager*>(host->GetComponentAt(1)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeSoundManager*>(host->GetComponentAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<TimerManager*>(host->GetComponentAt(3)), nullptr);
-    EXPECT_NE(dynamic_cast<NetworkManager*>(host->GetComponentAt(4)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeNetworkManager*>(host->GetComponentAt(4)), nullptr);
     EXPECT_NE(dynamic_cast<ProbeThreadManager*>(host->GetComponentAt(5)), nullptr);
     EXPECT_NE(dynamic_cast<GameManager*>(host->GetComponentAt(6)), nullptr);
-    EXPECT_NE(dynamic_cast<DownloadManager*>(host->GetComponentAt(7)), nullptr);
+    EXPECT_NE(dynamic_cast<ProbeDownloadManager*>(host->GetComponentAt(7)), nullptr);
     EXPECT_EQ(wakeOrder, (std::vector<std::string>{"lua"}));  // woke inside AddManager
     // The timer component added under "TimeManager" is the global timer itself.
     EXPECT_EQ(facade.GetManager<TimerManager>(ManagerName::Timer), host->GetComponentAt(3));
@@ -105,7 +109,8 @@ TEST_F(FacadeTest, AManagerAskedForUnderAnotherTypeIsAnError) {
     // Cached lookups of Base follow the registry as well.
     auto* user = Facade::AppGameManager()->AddComponent<View>();
     EXPECT_EQ(user->SoundManager<ProbeSoundManager>(), facade.GetManager<ProbeSoundManager>(ManagerName::Sound));
-    EXPECT_EQ(user->DownloadManager(), facade.GetManager<DownloadManager>(ManagerName::Download));
+    EXPECT_EQ(user->DownloadManager<ProbeDownloadManager>(),
+              facade.GetManager<ProbeDownloadManager>(ManagerName::Download));
 }
 
 TEST_F(FacadeTest, AppGameManagerAdoptsAnExistingRootObject) {

@@ -46,6 +46,10 @@ void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
         << error;
 }
 
+// Stand for the download and network managers of later libraries.
+struct ProbeDownloadManager : Manager {};
+struct ProbeNetworkManager : Manager {};
+
 class LuaManagerTest : public ::testing::Test {
 protected:
     LuaManagerTest() {
@@ -66,6 +70,8 @@ protected:
         SoundManager::BindStartUp();
         // The download queue comes from a later library; nothing of it is needed here.
         StartUpCommand::BindManager(ManagerName::Thread, [](Facade&, std::string_view) {});
+        StartUpCommand::BindManager<ProbeNetworkManager>(ManagerName::Network);
+        StartUpCommand::BindManager<ProbeDownloadManager>(ManagerName::Download);
     }
     ~LuaManagerTest() override {
         AppConstLua::DebugMode = saved.first;
@@ -274,9 +280,11 @@ TEST_F(LuaManagerTest, ARestartBeforeTheFirstStartDoesNothing) {
 
 TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     StartUp();
-    EXPECT_EQ(LuaHelper::GetNetManager(), facade.GetManager<NetworkManager>(ManagerName::Network));
+    ASSERT_NE(LuaHelper::GetNetManager<ProbeNetworkManager>(), nullptr);
+    EXPECT_EQ(LuaHelper::GetNetManager<ProbeNetworkManager>(),
+              facade.GetManager<ProbeNetworkManager>(ManagerName::Network));
     EXPECT_NE(LuaHelper::GetSoundManager(), nullptr);
-    EXPECT_NE(LuaHelper::GetDownloadManager(), nullptr);
+    EXPECT_NE(LuaHelper::GetDownloadManager<ProbeDownloadManager>(), nullptr);
     std::string order;
     LuaHelper::disposeBattleManager = [&] { order += "B"; };
     LuaHelper::disposeRoleManager = [&] { order += "R"; };
@@ -288,7 +296,7 @@ TEST_F(LuaManagerTest, LuaHelperReachesManagersAndDisposesInOrder) {
     LuaHelper::disposeRoleManager = nullptr;
     LuaHelper::Dispose();  // unbound hooks are skipped
     Facade::ResetRegistry();
-    EXPECT_EQ(LuaHelper::GetNetManager(), nullptr);
+    EXPECT_EQ(LuaHelper::GetNetManager<ProbeNetworkManager>(), nullptr);
 }
 
 TEST_F(LuaManagerTest, LuaHelperFindsBoundClassesByNameInTheCurrentState) {

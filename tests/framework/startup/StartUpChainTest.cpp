@@ -215,7 +215,9 @@ TEST_F(StartUpChainTest, StartRegistersTheCoreEntersLoginAndReadsTheServerRecord
         EXPECT_TRUE(AppFacade::Instance().GetManager<Engine::Component>(name) != nullptr) << name;
     EXPECT_EQ(GameSceneManager::Instance()->Scene->Name(), "Login");
     world.Tick();
-    EXPECT_EQ(calls, (Strings{"log: enter the login...", "scene 1 built"}));
+    // The network manager's start line, then the login scene.
+    EXPECT_EQ(calls, (Strings{"log: NetworkManager start:2026-01-01 12:00:00:000", "log: enter the login...",
+                              "scene 1 built"}));
     EXPECT_FALSE(StartUpFunnel::Stopped());
 }
 

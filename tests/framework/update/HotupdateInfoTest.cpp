@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "FuzzVersionDocInput.h"
 #include "framework/update/HotupdateInfo.h"
 
 using namespace Corvane;
@@ -44,4 +48,18 @@ TEST(HotupdateInfo, ReadsTheFieldsAndRefusesWhatIsNoDocument) {
     }
     EXPECT_EQ(ParseHotupdateInfo(R"({"size":-2147483648})")->size, INT32_MIN);
     EXPECT_FALSE(ParseHotupdateInfo(std::string(100000, '[')));
+}
+
+// Every seed of the version-document reader's fuzz target is read, written and read back alike.
+TEST(HotupdateInfoFuzzCorpus, SeedsRoundTrip) {
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "versiondoc";
+    size_t seeds = 0;
+    for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(item.path().filename().string());
+        Corvane::FuzzVersionDoc::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5u);
 }
