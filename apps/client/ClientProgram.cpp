@@ -8,17 +8,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/http/CurlHttpClient.h"
+#include "engine/http/HttpFrameHook.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/core/SingletonState.h"
 #include "framework/facade/Facade.h"
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/Launch.h"
+#include "framework/startup/LaunchLog.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/startup/StartUpWiring.h"
 #include "net/NetworkManager.h"
 
 namespace Corvane::Client {
+
+namespace {
+constexpr long kLaunchLogTimeoutSeconds = 3;  // a launch log not answered by then is given up
+}  // namespace
 
 ClientProgram::ClientProgram(ClientSettings settings, std::FILE* out) : settings_(std::move(settings)), out_(out) {}
 
@@ -59,7 +66,13 @@ RunResult ClientProgram::Run() {
     world.application.persistentDataPath = settings_.dataFolder;
     world.application.streamingAssetsPath = settings_.packageFolder;
     world.application.dataPath = settings_.packageFolder;
+    // The launch log goes out through a real client, polled every frame; it outlives the world.
+    Engine::HttpClientSettings httpSettings;
+    httpSettings.timeoutSeconds = kLaunchLogTimeoutSeconds;
+    Engine::CurlHttpClient http(httpSettings);
     Engine::World engine(world);
+    Engine::HttpFrameHook httpHook(engine, http);
+    LaunchLog::Sources().http = &http;
 
     const ClientSettings& s = settings_;
     Engine::SceneManager::RegisterScene(0, "launch", [&s] {
@@ -114,6 +127,13 @@ RunResult ClientProgram::Run() {
     }
     if (beforeExit_) beforeExit_();
     Engine::Application::Quit();  // the quit hooks: launch log "stop" and the scripts' listeners
+    // Frames until the launch log is answered, for a bounded while.
+    const auto drainUntil = std::chrono::steady_clock::now() + std::chrono::seconds(kLaunchLogTimeoutSeconds);
+    while (http.inFlight() > 0 && std::chrono::steady_clock::now() < drainUntil) {
+        engine.Tick(dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    LaunchLog::Sources().http = nullptr;
     StartUpFunnel::SetSinks({}, {});
     return result;
 }

@@ -45,6 +45,12 @@ bool PoolBase::HeldByMiss(const std::string& name) {
     return store && store->_GetBundle(bundle);
 }
 
+void PoolBase::GiveBackLoad(const std::string& name) {
+    std::string bundle = name;
+    Asset::AssetManager::GetBunldName(bundle);
+    if (Asset::AssetManager* store = Asset::AssetManager::Instance()) store->UnLoadBundle(bundle);
+}
+
 bool PoolBase::ParkCopy(PrefabItem& entry, const std::string& name, const Asset::AssetBundleInfo& info) {
     Engine::GameObject* copy = nullptr;
     try {

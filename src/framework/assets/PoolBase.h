@@ -51,6 +51,12 @@ public:
 
     PrefabItem* Find(const std::string& entryName);
 
+    // Whether a synchronous load of key `name` that handed over nothing still counted a bundle
+    // reference (its bundle opened without the asset).
+    static bool HeldByMiss(const std::string& name);
+    // Gives back the one reference a load of key `name` counted on its bundle.
+    static void GiveBackLoad(const std::string& name);
+
     GamePoolManager* poolManager;
     Engine::Handle<Engine::Transform> tfRoot;
     // Entries by name. Nothing depends on their order: each entry is trimmed on its own.
@@ -64,7 +70,6 @@ protected:
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     // Copies a loaded prefab and parks the copy as the entry's spare; false (logged) when no
     // copy could be made.
-    static bool HeldByMiss(const std::string& name);
     bool ParkCopy(PrefabItem& entry, const std::string& name, const Asset::AssetBundleInfo& info);
     // The return without or with the hand-over of a loader's reference.
     void Park(Engine::GameObject* obj, const std::string& key, bool reserve, bool handsOver);

@@ -6,10 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaState.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/LocalSave.h"
 #include "framework/core/TimerManager.h"
+#include "framework/facade/AppFacade.h"
 #include "framework/facade/StartUpCommand.h"
 
 namespace Corvane {
@@ -35,6 +38,37 @@ SoundManager::Clip ClipOf(const Asset::AssetBundleInfo& info, const std::string&
 }  // namespace
 
 void SoundManager::BindStartUp() { StartUpCommand::BindManager<SoundManager>(ManagerName::Sound); }
+
+void SoundManager::BindScriptFacade(Engine::LuaState& lua) {
+    auto sound = [] { return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound); };
+    Engine::BeginStaticClass(lua.L(), "ZEL_IOSUtils")
+        .Function("ZEL_PlaySoundEffect",
+                  [sound](std::string name) {
+                      if (SoundManager* m = sound()) m->PlaySoundEffect(name);
+                  })
+        .Function("ZEL_PlayBackSound",
+                  [sound](std::string name) {
+                      if (SoundManager* m = sound()) m->PlayBacksound(name);
+                  })
+        .StaticProperty(
+            "ZEL_BackSoundVolume",
+            [sound] {
+                SoundManager* m = sound();
+                return m ? m->BackSoundVolume() : 0.0f;
+            },
+            [sound](float value) {
+                if (SoundManager* m = sound()) m->SetBackSoundVolume(value);
+            })
+        .StaticProperty(
+            "ZEL_SoundEffectVolume",
+            [sound] {
+                SoundManager* m = sound();
+                return m ? m->effVolume : 0.0f;
+            },
+            [sound](float value) {
+                if (SoundManager* m = sound()) m->effVolume = value;
+            });
+}
 
 void SoundManager::OnEnable() {
     if (started_) return;
@@ -117,28 +151,35 @@ void SoundManager::PlaySoundEffect(const std::string& name) {
     if (name.empty() || effVolume < kEffectFloor) return;
     const std::string bundle = BundleOf(name);
     Engine::Handle<SoundManager> self(this);
-    auto use = [self, bundle](bool tookReference) {
-        SoundManager* m = self.Get();
-        if (!m) {
-            if (tookReference)
-                if (auto* store = Asset::AssetManager::Instance()) store->UnLoadBundle(bundle);
-            return;
-        }
-        for (EffectUse& e : m->soundEffectNames)
-            if (e.name == bundle) {
-                e.references += tookReference ? 1 : 0;
-                return;
-            }
-        m->soundEffectNames.push_back({bundle, tookReference ? 1 : 0});
-    };
-    LoadClip(name, [self, use](Clip clip) {
-        use(true);
+    LoadClip(name, [self, bundle](Clip clip) {
+        NoteEffect(self, bundle, true);
         SoundManager* m = self.Get();
         if (m && clip)
             Engine::AudioSource::PlayClipAtPoint(clip, Engine::Vector3::zero(),
                                                  m->effVolume * m->baseEffVolume);
     });
-    use(false);  // listed from the start of the load, whether or not it arrives
+    NoteEffect(self, bundle, false);  // listed from the start of the load, whether or not it arrives
+}
+
+void SoundManager::NoteEffect(Engine::Handle<SoundManager> self, const std::string& bundle, bool tookReference) {
+    SoundManager* m = self.Get();
+    if (!m) {
+        if (tookReference)
+            if (auto* store = Asset::AssetManager::Instance()) store->UnLoadBundle(bundle);
+        return;
+    }
+    for (EffectUse& e : m->soundEffectNames)
+        if (e.name == bundle) {
+            e.references += tookReference ? 1 : 0;
+            return;
+        }
+    m->soundEffectNames.push_back({bundle, tookReference ? 1 : 0});
+}
+
+void SoundManager::PreloadAudioClip(const std::string& path) {
+    const std::string bundle = BundleOf(path);
+    Engine::Handle<SoundManager> self(this);
+    LoadClip(path, [self, bundle](Clip) { NoteEffect(self, bundle, true); });
 }
 
 void SoundManager::ClearSoundEffect() {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Vector3.h"
 #include "framework/facade/Base.h"
 
 namespace Engine {
+class LuaState;
 class AudioListener;
 class AudioSource;
 }  // namespace Engine
@@ -35,6 +37,9 @@ public:
 
     // Makes the start-up command add this manager under "SoundManager".
     static void BindStartUp();
+    // The script facade's volume and play members, in a state being built; they reach the
+    // manager registered under "SoundManager" (without one: nothing plays, volumes read 0).
+    static void BindScriptFacade(Engine::LuaState& lua);
 
     float bgVolume = 1.0f;
     float effVolume = 1.0f;
@@ -52,6 +57,10 @@ public:
     // The clip of an asset key loaded asynchronously and handed to `callback` (which may be
     // empty), or nothing when the key yields no clip.
     void LoadAudioClip(const std::string& path, std::function<void(Clip)> callback);
+
+    // The asynchronous load of a clip that is to be played soon (the preloader's): the bundle
+    // reference it takes is held with the effects' and given back by the next ClearSoundEffect.
+    void PreloadAudioClip(const std::string& path);
 
     void PlayBacksound(const std::string& name);
     void PlaySoundEffect(const std::string& name);
@@ -73,6 +82,9 @@ private:
     // An asynchronous load whose callback learns whether the load took a bundle reference (it
     // did whenever the callback runs) and gets the clip, or nothing.
     void LoadClip(const std::string& key, std::function<void(Clip)> done);
+    // Lists an effect bundle (counting the reference its load took); a manager gone meanwhile
+    // gives that reference back at once.
+    static void NoteEffect(Engine::Handle<SoundManager> self, const std::string& bundle, bool tookReference);
 
     bool started_ = false;
     uint64_t musicRequest_ = 0;    // the latest PlayBacksound; earlier loads are superseded

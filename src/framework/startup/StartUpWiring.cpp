@@ -6,6 +6,7 @@
 
 #include "battle/BattleBinding.h"
 #include "framework/assets/GamePoolManager.h"
+#include "framework/loading/LoadingSystemManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/startup/GameSceneManager.h"
@@ -24,6 +25,16 @@ std::vector<void (*)()>& LaterBindings() {
     return bindings;
 }
 
+// The game start's singletons built so far; the others are still the stand-in's.
+class WiredGameServices : public IGameServices {
+public:
+    void RegisterSingleton(std::string_view name) override {
+        if (name == "LoadingSystemManager") return LoadingSystemManager::Register();
+        StartUpServices::StandIn().RegisterSingleton(name);
+    }
+    void ChangeUIRoot(std::string_view rootName) override { StartUpServices::StandIn().ChangeUIRoot(rootName); }
+};
+
 }  // namespace
 
 void StartUpWiring::AddBinding(void (*bind)()) {
@@ -32,6 +43,16 @@ void StartUpWiring::AddBinding(void (*bind)()) {
 }
 
 void StartUpWiring::BindAll() {
+    // Every state the Lua host builds gets these; added once per process.
+    static const bool scriptsBound = [] {
+        LuaManager::AddBinder(&SoundManager::BindScriptFacade);
+        LuaManager::AddBinder(&LoadingSystemManager::BindScriptFacade);
+        return true;
+    }();
+    (void)scriptsBound;
+    // A binding made before (a test's) is kept.
+    static WiredGameServices wiredGame;
+    if (&StartUpServices::Game() == &StartUpServices::StandIn()) StartUpServices::Bind(&wiredGame);
     LuaManager::BindStartUp();
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();

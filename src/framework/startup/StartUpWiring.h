@@ -6,8 +6,9 @@ namespace Corvane {
 
 class StartUpWiring {
 public:
-    // The Lua host's, sound, download queue and pre-download managers; the battle's rules
-    // controllers and attribute weights; then every binding added below, in the order added.
+    // The Lua host's, sound, download queue, game and pre-download managers and the script
+    // facade's members the host binds; the game start's singletons (unless bound already); the
+    // battle's rules controllers and attribute weights; then every binding added below, in order.
     static void BindAll();
     // Libraries built after the start-up (the network manager's) cannot be named here: the
     // program adds their binding once before the first start, and every BindAll runs it again.

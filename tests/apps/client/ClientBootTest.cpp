@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "ClientProgram.h"
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/LogCapture.h"
 #include "framework/core/ScriptHost.h"
+#include "framework/startup/LoopbackLogService.h"
 #include "framework/startup/StartUpFunnel.h"
 
 using namespace Corvane;
@@ -77,6 +79,50 @@ TEST_F(ClientBootTest, TheDemoScriptsReachUILaunch) {
         if (step.rfind("settings", 0) != 0 && step.rfind("managers", 0) != 0) got.push_back(step);
     EXPECT_EQ(got, want);
     EXPECT_EQ(received, "RequireEx EventDispatcherHelper\nOnInitOK true\nUILaunch 0");
+}
+
+
+TEST_F(ClientBootTest, TheLaunchLogGoesToTheServerRecordsAddressOrFailsCleanly) {
+    StartUpTest::LoopbackLogService service;
+    // The event names of the requests received from the `from`th on.
+    auto events = [&service](size_t from) {
+        Strings names;
+        const auto all = service.All();
+        for (size_t i = from; i < all.size(); ++i)
+            names.push_back(nlohmann::json::parse(all[i].body, nullptr, false).value("eventName", "?"));
+        return names;
+    };
+    struct Case {
+        std::string address;  // the record's log address
+        Strings events;       // what the service received
+        const char* logged;   // in an error line of the run
+    };
+    // "start" waits for the platform SDK, which the client program does not run; "stop" goes at quit.
+    const Case cases[] = {
+        {service.Base(), {"stop"}, "success:{\"code\":0} type:stop"},
+        {"", {}, "URL"},  // no address: the client's refusal, logged
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const fs::path package = CopyPackage();
+        const std::string record = R"({"demo":{"LoginUrl":"http://127.0.0.1:8080/login","SysUrl":"","SysUrl2":")" +
+                                   c.address + R"(","AppId":"demo","LogAK":"","LogSK":"","PackageName":"org.corvane.demo","PlatformAndroid":"0","FBUrl":""}})";
+        std::string error;
+        ASSERT_TRUE(Engine::BundlePacker::WriteFile(
+            package / "server", {{Engine::AssetKind::Text, "server", std::vector<uint8_t>(record.begin(), record.end())}},
+            32, error))
+            << error;
+        ClientSettings settings = Demo("XGame.UILaunch");
+        settings.packageFolder = package.string();
+        Engine::LogCapture runLog;
+        const size_t before = service.All().size();
+        const RunResult result = ClientProgram(settings, nullptr).Run();
+        EXPECT_EQ(result.exitCode, 0) << result.message;
+        EXPECT_EQ(events(before), c.events);
+        EXPECT_FALSE(runLog.Contains(Engine::LogLevel::Error, "no HTTP client"));
+        EXPECT_TRUE(runLog.Contains(Engine::LogLevel::Error, c.logged));
+        fs::remove_all(package);
+    }
 }
 
 TEST_F(ClientBootTest, BadInputStopsWithItsReason) {

@@ -17,6 +17,7 @@
 #include "framework/core/AppConstLua.h"
 #include "framework/startup/Launch.h"
 #include "framework/startup/LaunchLog.h"
+#include "framework/startup/LoopbackLogService.h"
 #include "framework/startup/StartUpFixture.h"
 
 using namespace Corvane;
@@ -246,35 +247,7 @@ TEST_F(LaunchLogTest, OutcomeIsLoggedAndNoSecretOrDeviceIdIs) {
     }
 }
 
-// A log service on the loopback interface that records what it receives.
-class LoopbackLogService {
-public:
-    LoopbackLogService() {
-        server_.Post(std::string(LaunchLog::kPath), [this](const httplib::Request& request, httplib::Response& response) {
-            std::lock_guard lock(mutex_);
-            received_ = request;
-            response.set_content(R"({"code":0})", "application/json");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-    }
-    ~LoopbackLogService() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::optional<httplib::Request> Received() {
-        std::lock_guard lock(mutex_);
-        return received_;
-    }
-
-private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
-    std::mutex mutex_;
-    std::optional<httplib::Request> received_;
-};
+using StartUpTest::LoopbackLogService;
 
 TEST_F(LaunchLogTest, RequestArrivesAtALoopbackServiceWithItsBytes) {
     LoopbackLogService service;

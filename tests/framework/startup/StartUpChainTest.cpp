@@ -20,6 +20,7 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/language/LanguageManager.h"
+#include "framework/loading/LoadingSystemManager.h"
 #include "framework/startup/GameCore.h"
 #include "framework/startup/GameManagerMain.h"
 #include "framework/startup/Launch.h"
@@ -331,6 +332,20 @@ TEST_F(StartUpChainTest, TheFirstGameStartRegistersTheSingletonsInOrderALaterOne
     ASSERT_FALSE(StartUpFunnel::Steps().empty());
     EXPECT_EQ(StartUpFunnel::Steps().front(), "config tables loaded: 24 tables");
     EXPECT_EQ(calls.front(), "scene 2 built");
+}
+
+TEST_F(StartUpChainTest, TheWiredGameStartMakesThePreloaderAndLeavesTheOthersToTheStandIn) {
+    GameCore& core = *GameCore::Instance();  // its wiring binds the game start's services
+    core.GameStart();
+    const Strings made = SingletonChildren();
+    const auto pool = std::find(made.begin(), made.end(), "Corvane.GamePoolManager");
+    ASSERT_NE(pool, made.end());
+    ASSERT_NE(pool + 1, made.end());
+    EXPECT_EQ(*(pool + 1), "Corvane.LoadingSystemManager");
+    ASSERT_NE(LoadingSystemManager::Instance(), nullptr);
+    EXPECT_NE(LoadingSystemManager::Instance()->load, nullptr);
+    EXPECT_EQ(StartUpServices::StandIn().singletons,
+              (Strings{"BattleManager", "XUIManager", "ArrayArmyManager", "SimulateManager"}));
 }
 
 TEST_F(StartUpChainTest, OnLuaStartedCallsInOrder) {
