@@ -89,8 +89,12 @@ void EventSystem::UpdateSelected() {
 
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
     const size_t first = out.size();
-    for (GraphicRaycaster* raycaster : Object::FindObjectsOfType<GraphicRaycaster>()) {
-        if (raycaster->isActiveAndEnabled()) raycaster->Raycast(screen, out);
+    // Handles: a raycast filter may enable, disable or destroy raycasters.
+    const auto& enabled = GraphicRaycaster::EnabledInOrder();
+    const std::vector<Handle<GraphicRaycaster>> raycasters(enabled.begin(), enabled.end());
+    for (const Handle<GraphicRaycaster>& h : raycasters) {
+        GraphicRaycaster* raycaster = h.Get();
+        if (raycaster && raycaster->isActiveAndEnabled()) raycaster->Raycast(screen, out);
     }
     std::stable_sort(out.begin() + ptrdiff_t(first), out.end(),
                      [](const RaycastResult& a, const RaycastResult& b) {

@@ -20,6 +20,13 @@ public:
     const std::vector<RaycastResult>& lastHits() const { return lastHits_; }
     void ClearLastHits() { lastHits_.clear(); }
 
+    // The enabled raycasters of the current world in hierarchy order (borrowed: valid until one
+    // is enabled or disabled or the tree changes).
+    static const std::vector<GraphicRaycaster*>& EnabledInOrder();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
     std::unique_ptr<Component> Clone() const override { return std::make_unique<GraphicRaycaster>(*this); }
 
 private:
