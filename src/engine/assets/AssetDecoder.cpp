@@ -232,6 +232,33 @@ std::optional<ManifestData> AssetDecoder::Manifest(std::span<const uint8_t> byte
     });
 }
 
+std::optional<MaterialData> AssetDecoder::Material(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<MaterialData>(bytes, error, [](const json& j) {
+        MaterialData m;
+        m.shader = StringField(j, "shader");
+        m.supported = BoolField(j, "supported", true);
+        if (const json* f = Field(j, "floats")) {
+            if (!f->is_object()) throw Bad{"floats is not an object"};
+            for (auto it = f->begin(); it != f->end(); ++it)
+                m.floats[it.key()] = FloatField(*f, it.key().c_str(), 0);
+        }
+        if (const json* c = Field(j, "colors")) {
+            if (!c->is_object()) throw Bad{"colors is not an object"};
+            for (auto it = c->begin(); it != c->end(); ++it) {
+                std::array<float, 4> rgba{1, 1, 1, 1};
+                VectorField(*c, it.key().c_str(), rgba);
+                m.colors[it.key()] = rgba;
+            }
+        }
+        if (const json* t = Field(j, "textures")) {
+            if (!t->is_object()) throw Bad{"textures is not an object"};
+            for (auto it = t->begin(); it != t->end(); ++it)
+                m.textures[it.key()] = StringField(*t, it.key().c_str());
+        }
+        return m;
+    });
+}
+
 std::optional<nlohmann::json> AssetDecoder::Data(std::span<const uint8_t> bytes, std::string& error) {
     return ParseObject(bytes, error);
 }
@@ -252,6 +279,8 @@ bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::
             return Manifest(data, error).has_value();
         case AssetKind::Data:
             return Data(data, error).has_value();
+        case AssetKind::Material:
+            return Material(data, error).has_value();
         case AssetKind::Text:
         case AssetKind::Bytes:
             return true;

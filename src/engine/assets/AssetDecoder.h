@@ -3,6 +3,7 @@
 // checks every field's type and every count, so a bad entry fails its own load and nothing else.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -59,6 +60,15 @@ struct PrefabNodeData {
     std::vector<PrefabNodeData> children;
 };
 
+// A material: its shader and its properties by name. Colours are r, g, b, a; textures are named.
+struct MaterialData {
+    std::string shader;
+    bool supported = true;  // whether the shader runs here
+    std::map<std::string, float> floats;
+    std::map<std::string, std::array<float, 4>> colors;
+    std::map<std::string, std::string> textures;
+};
+
 struct ManifestData {
     // bundle name -> every dependency, direct and indirect, in build order
     std::vector<std::pair<std::string, std::vector<std::string>>> bundles;
@@ -79,6 +89,7 @@ public:
     static std::optional<AudioClipData> AudioClip(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<MaterialData> Material(std::span<const uint8_t> bytes, std::string& error);
     // A data object: any JSON object; its reader checks its fields.
     static std::optional<nlohmann::json> Data(std::span<const uint8_t> bytes, std::string& error);
     // Whether the bytes decode as an entry of that kind (text and bytes always do).

@@ -82,10 +82,12 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) {
     if (!parent_) {
         localPosition_ = p;
+        ++poseWrites_;
         return;
     }
     const Vector3 local = Quaternion::Inverse(parent_->rotation()) * (p - parent_->position());
     localPosition_ = Vector3::InverseScale(local, parent_->lossyScale());
+    ++poseWrites_;
 }
 
 Quaternion Transform::rotation() const {
@@ -96,6 +98,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    ++poseWrites_;
 }
 
 Vector3 Transform::lossyScale() const {
