@@ -17,9 +17,10 @@ struct Packaged {
     std::shared_ptr<AssetBundle> bundle;
 };
 
+// Never destroyed: an open bundle must not be closed after the open-file registry is gone at exit.
 Packaged& packaged() {
-    static Packaged p;
-    return p;
+    static Packaged* p = new Packaged;
+    return *p;
 }
 
 AssetBundle* ResourcesBundle() {
