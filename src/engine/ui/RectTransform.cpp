@@ -99,18 +99,39 @@ void RectTransform::Edit(bool keepOwn, F&& change) {
     if (keepOwn) PlaceAt(anchored);
     // Top-down with each parent's new rect, so no entry walks up the tree again.
     const Rect own = rect();
-    std::vector<Rect> newRects(dependents.size());
+    struct Fresh {
+        Rect rect;
+        Vector3 offset, scale;
+        bool affine;
+    };
+    std::vector<Fresh> fresh(dependents.size());
     for (size_t i = 0; i < dependents.size(); ++i) {
         const Placed& p = dependents[i];
-        const Rect& parent = p.parent < 0 ? own : newRects[size_t(p.parent)];
+        const Rect& parent = p.parent < 0 ? own : fresh[size_t(p.parent)].rect;
         const Vector2 ref = p.rect->AnchorReference(parent);
         p.rect->SetLocalPosition({ref.x + p.anchored.x, ref.y + p.anchored.y, p.anchored.z});
         const Vector2 size = p.rect->SizeIn(parent);
-        newRects[i] = {-p.rect->pivot_.x * size.x, -p.rect->pivot_.y * size.y, size.x, size.y};
+        fresh[i].rect = {-p.rect->pivot_.x * size.x, -p.rect->pivot_.y * size.y, size.x, size.y};
+    }
+    // The new sizes and world maps are known now: kept, so reading the tree next walks nothing.
+    Vector3 ownOffset, ownScale;
+    const bool ownAffine = WorldAffine(ownOffset, ownScale);
+    for (size_t i = 0; i < dependents.size(); ++i) {
+        RectTransform& r = *dependents[i].rect;
+        Fresh& f = fresh[i];
+        r.cachedSize_ = f.rect.size();
+        r.cachedEdit_ = rectEdits;
+        r.cachedTree_ = World::treeChanges();
+        const int up = dependents[i].parent;
+        f.affine = r.ComposeAffine(up < 0 ? ownAffine : fresh[size_t(up)].affine,
+                                   up < 0 ? ownOffset : fresh[size_t(up)].offset,
+                                   up < 0 ? ownScale : fresh[size_t(up)].scale);
+        f.offset = r.worldOffset_;
+        f.scale = r.worldScale_;
     }
     if (own.size() != oldRect.size() && gameObject()) NotifyDimensions(gameObject());
     for (size_t i = 0; i < dependents.size(); ++i) {
-        if (newRects[i].size() != dependents[i].size && dependents[i].rect->gameObject())
+        if (fresh[i].rect.size() != dependents[i].size && dependents[i].rect->gameObject())
             NotifyDimensions(dependents[i].rect->gameObject());
     }
 }
@@ -200,25 +221,27 @@ Vector3 InverseDown(const Transform* t, Vector3 world) {
 
 Vector3 RectTransform::InverseTransformPoint(Vector3 world) const { return InverseDown(this, world); }
 
+bool RectTransform::ComposeAffine(bool parentAffine, Vector3 parentOffset, Vector3 parentScale) const {
+    const Quaternion q = localRotation();
+    worldAffine_ = parentAffine && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+    worldOffset_ = parentOffset + Vector3::Scale(localPosition(), parentScale);
+    worldScale_ = Vector3::Scale(parentScale, localScale());
+    cachedPose_ = poseWrites();
+    cachedPoseTree_ = World::treeChanges();
+    return worldAffine_;
+}
+
 bool RectTransform::WorldAffine(Vector3& offset, Vector3& scale) const {
-    const uint64_t tree = World::treeChanges();
-    if (cachedPose_ != poseWrites() || cachedPoseTree_ != tree) {
-        const Quaternion q = localRotation();
-        worldAffine_ = q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+    if (cachedPose_ != poseWrites() || cachedPoseTree_ != World::treeChanges()) {
         const Transform* p = parent();
-        if (worldAffine_ && !p) {
-            worldOffset_ = localPosition();
-            worldScale_ = localScale();
-        } else if (worldAffine_ && p->isRectTransform()) {
-            Vector3 parentOffset, parentScale;
-            worldAffine_ = static_cast<const RectTransform*>(p)->WorldAffine(parentOffset, parentScale);
-            worldOffset_ = parentOffset + Vector3::Scale(localPosition(), parentScale);
-            worldScale_ = Vector3::Scale(parentScale, localScale());
-        } else {
-            worldAffine_ = false;  // rotated, or under a plain transform: walked each time
+        Vector3 parentOffset{}, parentScale = Vector3::one();
+        bool parentAffine = true;  // a root: the identity map above it
+        if (p && p->isRectTransform()) {
+            parentAffine = static_cast<const RectTransform*>(p)->WorldAffine(parentOffset, parentScale);
+        } else if (p) {
+            parentAffine = false;  // under a plain transform: walked each time
         }
-        cachedPose_ = poseWrites();
-        cachedPoseTree_ = tree;
+        ComposeAffine(parentAffine, parentOffset, parentScale);
     }
     offset = worldOffset_;
     scale = worldScale_;

@@ -90,6 +90,8 @@ private:
     // The world map of a rect whose chain of rect transforms up to the root has no rotation:
     // world = offset + scale * local. Valid while no pose was written and no tree changed.
     bool WorldAffine(Vector3& offset, Vector3& scale) const;
+    // Keeps the map from the parent's (`parentAffine` false: no map, the chain is walked).
+    bool ComposeAffine(bool parentAffine, Vector3 parentOffset, Vector3 parentScale) const;
     mutable Vector3 worldOffset_;
     mutable Vector3 worldScale_;
     mutable bool worldAffine_ = false;
