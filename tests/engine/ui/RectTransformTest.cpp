@@ -174,6 +174,10 @@ TEST(RectTransform, KeptSizesAndCornersFollowEveryChange) {
     t.panel->SetLocalRotation(Quaternion::Euler(0, 0, 180));  // a rotated chain is walked
     expectCorner(855, 590);
     t.panel->SetLocalRotation({});
+    t.root->SetSizeDelta({1000, 700});  // the edit keeps what it works out for the rects below
+    expectCorner(65, 0);
+    EXPECT_EQ(t.label->size(), (Vector2{100, 30}));
+    EXPECT_EQ(t.panel->size(), (Vector2{900, 650}));
     // A new parent of another size, and a plain parent upgraded to a rect.
     RectTransform* other = MakeRect("other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
     t.panel->SetParent(other, false);
