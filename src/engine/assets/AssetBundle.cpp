@@ -6,6 +6,7 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/Material.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
@@ -195,6 +196,9 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
         case AssetKind::Data:
             if (std::optional<nlohmann::json> fields = AssetDecoder::Data(data, error))
                 object = std::make_shared<DataAsset>(e.name, std::move(*fields));  // moved, never copied
+            break;
+        case AssetKind::Material:
+            object = Make<Material>(e.name, AssetDecoder::Material(data, error));
             break;
     }
     if (!object) {

@@ -60,21 +60,44 @@ bool BoolField(const json& obj, const char* key, bool fallback) {
     return v->get<bool>();
 }
 
+// An array of `min` to `max` finite numbers into `out` (the rest keep their values).
+void NumbersField(const json& obj, const char* key, float* out, size_t min, size_t max) {
+    const json* v = Field(obj, key);
+    if (!v) return;
+    const std::string count = std::to_string(min) + (min == max ? "" : " or " + std::to_string(max));
+    if (!v->is_array() || v->size() < min || v->size() > max)
+        throw Bad{std::string(key) + " is not " + count + " numbers"};
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_number()) throw Bad{std::string(key) + " is not " + count + " numbers"};
+        const double d = (*v)[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{std::string(key) + " out of range"};
+        out[i] = float(d);
+    }
+}
+
+template <size_t N>
+void VectorField(const json& obj, const char* key, std::array<float, N>& out, size_t min = N) {
+    NumbersField(obj, key, out.data(), min, N);
+}
+
 SpriteData ReadSprite(const json& j) {
     if (!j.is_object()) throw Bad{"sprite is not an object"};
     SpriteData s;
     s.texture = StringField(j, "texture");
     s.atlasTag = StringField(j, "atlas");
-    if (const json* r = Field(j, "rect")) {
-        if (!r->is_array() || r->size() != 4) throw Bad{"rect is not four numbers"};
-        for (size_t i = 0; i < 4; ++i) {
-            if (!(*r)[i].is_number()) throw Bad{"rect is not four numbers"};
-            const double d = (*r)[i].get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{"rect out of range"};
-            s.rect[i] = float(d);
-        }
-    }
+    NumbersField(j, "rect", s.rect, 4, 4);
     return s;
+}
+
+PrefabRectData ReadRect(const json& j) {
+    if (!j.is_object()) throw Bad{"rect is not an object"};
+    PrefabRectData r;
+    VectorField(j, "anchorMin", r.anchorMin);
+    VectorField(j, "anchorMax", r.anchorMax);
+    VectorField(j, "pivot", r.pivot);
+    VectorField(j, "anchoredPosition", r.anchoredPosition, 2);
+    VectorField(j, "sizeDelta", r.sizeDelta);
+    return r;
 }
 
 // The nesting of objects and arrays in `v` (v itself is level 1), walked with a list of its
@@ -100,6 +123,7 @@ void ReadNode(json& j, PrefabNodeData& node, int depth, size_t& count) {
     node.name = StringField(j, "name");
     node.active = BoolField(j, "active", true);
     node.layer = IntField(j, "layer", 0, 0, 31);
+    if (const json* rect = Field(j, "rect")) node.rect = ReadRect(*rect);
     if (auto comps = j.find("components"); comps != j.end()) {
         if (!comps->is_array()) throw Bad{"components is not an array"};
         for (json& c : *comps) {
@@ -208,6 +232,33 @@ std::optional<ManifestData> AssetDecoder::Manifest(std::span<const uint8_t> byte
     });
 }
 
+std::optional<MaterialData> AssetDecoder::Material(std::span<const uint8_t> bytes, std::string& error) {
+    return Decode<MaterialData>(bytes, error, [](const json& j) {
+        MaterialData m;
+        m.shader = StringField(j, "shader");
+        m.supported = BoolField(j, "supported", true);
+        if (const json* f = Field(j, "floats")) {
+            if (!f->is_object()) throw Bad{"floats is not an object"};
+            for (auto it = f->begin(); it != f->end(); ++it)
+                m.floats[it.key()] = FloatField(*f, it.key().c_str(), 0);
+        }
+        if (const json* c = Field(j, "colors")) {
+            if (!c->is_object()) throw Bad{"colors is not an object"};
+            for (auto it = c->begin(); it != c->end(); ++it) {
+                std::array<float, 4> rgba{1, 1, 1, 1};
+                VectorField(*c, it.key().c_str(), rgba);
+                m.colors[it.key()] = rgba;
+            }
+        }
+        if (const json* t = Field(j, "textures")) {
+            if (!t->is_object()) throw Bad{"textures is not an object"};
+            for (auto it = t->begin(); it != t->end(); ++it)
+                m.textures[it.key()] = StringField(*t, it.key().c_str());
+        }
+        return m;
+    });
+}
+
 std::optional<nlohmann::json> AssetDecoder::Data(std::span<const uint8_t> bytes, std::string& error) {
     return ParseObject(bytes, error);
 }
@@ -228,6 +279,8 @@ bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::
             return Manifest(data, error).has_value();
         case AssetKind::Data:
             return Data(data, error).has_value();
+        case AssetKind::Material:
+            return Material(data, error).has_value();
         case AssetKind::Text:
         case AssetKind::Bytes:
             return true;

@@ -1,7 +1,9 @@
 #pragma once
 // Plain data decoded from the entries of a bundle. Structured kinds are stored as JSON; decoding
 // checks every field's type and every count, so a bad entry fails its own load and nothing else.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
@@ -40,12 +42,31 @@ struct PrefabComponentData {
     nlohmann::json fields = nlohmann::json::object();
 };
 
+// The rect transform of a UI node, with the engine's defaults for fields left out.
+struct PrefabRectData {
+    std::array<float, 2> anchorMin{0.5f, 0.5f};
+    std::array<float, 2> anchorMax{0.5f, 0.5f};
+    std::array<float, 2> pivot{0.5f, 0.5f};
+    std::array<float, 3> anchoredPosition{0, 0, 0};  // z may be left out
+    std::array<float, 2> sizeDelta{100, 100};
+};
+
 struct PrefabNodeData {
     std::string name;
     bool active = true;
     int layer = 0;
+    std::optional<PrefabRectData> rect;  // set: the node has a rect transform
     std::vector<PrefabComponentData> components;
     std::vector<PrefabNodeData> children;
+};
+
+// A material: its shader and its properties by name. Colours are r, g, b, a; textures are named.
+struct MaterialData {
+    std::string shader;
+    bool supported = true;  // whether the shader runs here
+    std::map<std::string, float> floats;
+    std::map<std::string, std::array<float, 4>> colors;
+    std::map<std::string, std::string> textures;
 };
 
 struct ManifestData {
@@ -68,6 +89,7 @@ public:
     static std::optional<AudioClipData> AudioClip(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
+    static std::optional<MaterialData> Material(std::span<const uint8_t> bytes, std::string& error);
     // A data object: any JSON object; its reader checks its fields.
     static std::optional<nlohmann::json> Data(std::span<const uint8_t> bytes, std::string& error);
     // Whether the bytes decode as an entry of that kind (text and bytes always do).

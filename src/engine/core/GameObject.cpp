@@ -65,6 +65,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> upgraded) {
     fresh->gameObject_ = this;
     fresh->id_ = old->id_;
     world_->componentSlots_[old->id_.index].component = fresh;
+    world_->NoteHierarchyChanged();  // the children's parent is of another kind now
     old->id_ = {};
     old->gameObject_ = nullptr;
     // The old memory waits until no callback can still be using it.

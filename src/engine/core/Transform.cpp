@@ -47,6 +47,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
     siblings.erase(it);
+    if (gameObject() && gameObject()->world()) gameObject()->world()->NoteHierarchyChanged();
     const size_t at = std::clamp<size_t>(index < 0 ? 0 : size_t(index), 0, siblings.size());
     siblings.insert(siblings.begin() + ptrdiff_t(at), this);
 }
@@ -81,10 +82,12 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) {
     if (!parent_) {
         localPosition_ = p;
+        ++poseWrites_;
         return;
     }
     const Vector3 local = Quaternion::Inverse(parent_->rotation()) * (p - parent_->position());
     localPosition_ = Vector3::InverseScale(local, parent_->lossyScale());
+    ++poseWrites_;
 }
 
 Quaternion Transform::rotation() const {
@@ -95,6 +98,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    ++poseWrites_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position in the object tree (parent, children in sibling order) and local pose. Every
 // GameObject has exactly one, created with it; it is the first of its components.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,11 +44,23 @@ public:
     Transform* Find(std::string_view path) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++poseWrites_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        ++poseWrites_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++poseWrites_;
+    }
+    // Counts local pose writes of every transform, from 1 (tree changes are the world's
+    // hierarchyVersion): a world pose cached before the last write is stale. Main thread.
+    static uint64_t poseWrites() { return poseWrites_; }
 
     // World pose through the parents (rotation and component-wise scale; no shear).
     Vector3 position() const;
@@ -57,6 +70,13 @@ public:
     Vector3 lossyScale() const;
 
     std::unique_ptr<Component> Clone() const override;
+
+    // True for a UI rect transform (set by that subclass): a cheap test on hot paths.
+    bool isRectTransform() const { return rectKind_; }
+
+protected:
+    bool rectKind_ = false;
+    static inline uint64_t poseWrites_ = 1;
 
 private:
     friend class World;

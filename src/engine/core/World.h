@@ -88,6 +88,15 @@ public:
     // This world's identity, carried by its handles: unique within the run (never reused, unlike
     // the address of a world that ended), never 0.
     uint32_t serial() const { return serial_; }
+    // Counts changes of the object tree (objects made or destroyed, parent and sibling moves): a
+    // cache of tree order stays valid while it is unchanged.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // The same count over every world, from 1, for caches that do not know their world at hand.
+    static uint64_t treeChanges() { return treeChanges_; }
+    void NoteHierarchyChanged() {
+        ++hierarchyVersion_;
+        ++treeChanges_;
+    }
 
     void Tick(float deltaTime);
     bool inFrame() const { return inFrame_; }
@@ -211,6 +220,8 @@ private:
 
     WorldSettings settings_;
     const uint32_t serial_;
+    uint64_t hierarchyVersion_ = 0;
+    static inline uint64_t treeChanges_ = 1;
     World* previous_ = nullptr;
     std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;

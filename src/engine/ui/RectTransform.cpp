@@ -4,24 +4,36 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/World.h"
 
 namespace Engine {
 
 namespace {
 
+// Counts rect edits of every world, from 1: a cached size from before the last edit is stale.
+uint64_t rectEdits = 1;
+
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
 void NotifyDimensions(GameObject* object) {
-    for (MonoBehaviour* behaviour : object->GetComponents<MonoBehaviour>()) {
-        if (behaviour->isActiveAndEnabled()) behaviour->OnRectTransformDimensionsChange();
+    // By index, without a list: the hook runs at every resize of every rect below an edit.
+    const Handle<GameObject> alive(object);
+    for (size_t i = 1; i < object->componentCount() && alive.Get(); ++i) {  // 0 is the transform
+        auto* behaviour = dynamic_cast<MonoBehaviour*>(object->GetComponentAt(i));
+        if (behaviour && !behaviour->isDestroyed() && behaviour->isActiveAndEnabled())
+            behaviour->OnRectTransformDimensionsChange();
     }
 }
 
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    const auto* parentRect = dynamic_cast<const RectTransform*>(parent());
-    return parentRect ? parentRect->rect() : Rect{};
+    const Transform* p = parent();
+    return p && p->isRectTransform() ? static_cast<const RectTransform*>(p)->rect() : Rect{};
+}
+
+Vector2 RectTransform::SizeIn(const Rect& parent) const {
+    return Vector2::Scale(parent.size(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vector2 RectTransform::AnchorReference(const Rect& parent) const {
@@ -30,7 +42,12 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Vector2 RectTransform::size() const {
-    return Vector2::Scale(ParentRect().size(), anchorMax_ - anchorMin_) + sizeDelta_;
+    const uint64_t tree = World::treeChanges();
+    if (cachedEdit_ == rectEdits && cachedTree_ == tree) return cachedSize_;
+    cachedSize_ = SizeIn(ParentRect());
+    cachedEdit_ = rectEdits;
+    cachedTree_ = tree;
+    return cachedSize_;
 }
 
 Rect RectTransform::rect() const {
@@ -56,29 +73,66 @@ void RectTransform::SetAnchoredPosition(Vector2 v) { PlaceAt({v.x, v.y, localPos
 
 void RectTransform::SetAnchoredPosition3D(Vector3 v) { PlaceAt(v); }
 
-void RectTransform::CollectDependents(std::vector<Placed>& out) const {
+void RectTransform::CollectDependents(std::vector<Placed>& out, Rect own, int parentEntry) const {
     for (Transform* child : children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
-        if (!rect) continue;
-        out.push_back({rect, rect->anchoredPosition3D(), rect->size()});
+        if (!child->isRectTransform()) continue;
+        auto* rect = static_cast<RectTransform*>(child);
+        const Vector2 size = rect->SizeIn(own);
+        const Vector2 anchored = Vector2::Of(rect->localPosition()) - rect->AnchorReference(own);
+        out.push_back({rect, {anchored.x, anchored.y, rect->localPosition().z}, size, parentEntry});
         // A child with stretched anchors resizes with this rect, and so moves its own children.
         if (rect->anchorMin_.x != rect->anchorMax_.x || rect->anchorMin_.y != rect->anchorMax_.y)
-            rect->CollectDependents(out);
+            rect->CollectDependents(out, {-rect->pivot_.x * size.x, -rect->pivot_.y * size.y, size.x, size.y},
+                                    int(out.size()) - 1);
     }
 }
 
 template <class F>
 void RectTransform::Edit(bool keepOwn, F&& change) {
     const Vector3 anchored = anchoredPosition3D();
-    const Vector2 oldSize = size();
+    const Rect oldRect = rect();
     std::vector<Placed> dependents;
-    CollectDependents(dependents);
+    CollectDependents(dependents, oldRect, -1);
+    ++rectEdits;
     change();
+    ++rectEdits;  // sizes read inside the change are stale too
     if (keepOwn) PlaceAt(anchored);
-    for (const Placed& p : dependents) p.rect->PlaceAt(p.anchored);
-    if (size() != oldSize && gameObject()) NotifyDimensions(gameObject());
-    for (const Placed& p : dependents) {
-        if (p.rect->size() != p.size && p.rect->gameObject()) NotifyDimensions(p.rect->gameObject());
+    // Top-down with each parent's new rect, so no entry walks up the tree again.
+    const Rect own = rect();
+    struct Fresh {
+        Rect rect;
+        Vector3 offset, scale;
+        bool affine;
+    };
+    std::vector<Fresh> fresh(dependents.size());
+    for (size_t i = 0; i < dependents.size(); ++i) {
+        const Placed& p = dependents[i];
+        const Rect& parent = p.parent < 0 ? own : fresh[size_t(p.parent)].rect;
+        const Vector2 ref = p.rect->AnchorReference(parent);
+        p.rect->SetLocalPosition({ref.x + p.anchored.x, ref.y + p.anchored.y, p.anchored.z});
+        const Vector2 size = p.rect->SizeIn(parent);
+        fresh[i].rect = {-p.rect->pivot_.x * size.x, -p.rect->pivot_.y * size.y, size.x, size.y};
+    }
+    // The new sizes and world maps are known now: kept, so reading the tree next walks nothing.
+    Vector3 ownOffset, ownScale;
+    const bool ownAffine = WorldAffine(ownOffset, ownScale);
+    for (size_t i = 0; i < dependents.size(); ++i) {
+        RectTransform& r = *dependents[i].rect;
+        Fresh& f = fresh[i];
+        r.cachedSize_ = f.rect.size();
+        r.cachedEdit_ = rectEdits;
+        r.cachedTree_ = World::treeChanges();
+        const int up = dependents[i].parent;
+        f.affine = r.ComposeAffine(up < 0 ? ownAffine : fresh[size_t(up)].affine,
+                                   up < 0 ? ownOffset : fresh[size_t(up)].offset,
+                                   up < 0 ? ownScale : fresh[size_t(up)].scale);
+        f.offset = r.worldOffset_;
+        f.scale = r.worldScale_;
+    }
+    if (own.size() != oldRect.size() && gameObject()) NotifyDimensions(gameObject());
+    for (size_t i = 0; i < dependents.size(); ++i) {
+        if (fresh[i].rect.size() != dependents[i].size && dependents[i].rect->gameObject())
+            NotifyDimensions(dependents[i].rect->gameObject());
     }
 }
 
@@ -125,30 +179,86 @@ void RectTransform::SetOffsetMax(Vector2 v) {
     });
 }
 
-Vector3 RectTransform::TransformPoint(Vector3 local) const {
-    Vector3 p = local;
-    for (const Transform* t = this; t; t = t->parent()) {
-        p = t->localPosition() + t->localRotation() * Vector3::Scale(p, t->localScale());
+namespace {
+
+// Applies the local pose of `t` and of each of its ancestors to the points, in one walk;
+// identity rotations and unit scales, the common case in UI trees, cost nothing.
+template <size_t N>
+void TransformUp(const Transform* t, std::array<Vector3, N>& points) {
+    for (; t; t = t->parent()) {
+        const Quaternion q = t->localRotation();
+        const Vector3 s = t->localScale();
+        const bool rotated = q.x != 0 || q.y != 0 || q.z != 0 || q.w != 1;
+        const bool scaled = s.x != 1 || s.y != 1 || s.z != 1;
+        const Vector3 at = t->localPosition();
+        for (Vector3& p : points) {
+            Vector3 v = scaled ? Vector3::Scale(p, s) : p;
+            if (rotated) v = q * v;
+            p = at + v;
+        }
     }
-    return p;
 }
 
-Vector3 RectTransform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-    Vector3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = Vector3::InverseScale(Quaternion::Inverse(t->localRotation()) * (p - t->localPosition()),
-                                  t->localScale());
+}  // namespace
+
+Vector3 RectTransform::TransformPoint(Vector3 local) const {
+    std::array<Vector3, 1> p{local};
+    TransformUp(this, p);
+    return p[0];
+}
+
+namespace {
+
+// From world space down to the local space of `t`: the root's pose undone first.
+Vector3 InverseDown(const Transform* t, Vector3 world) {
+    if (!t) return world;
+    const Vector3 p = InverseDown(t->parent(), world);
+    return Vector3::InverseScale(Quaternion::Inverse(t->localRotation()) * (p - t->localPosition()),
+                                 t->localScale());
+}
+
+}  // namespace
+
+Vector3 RectTransform::InverseTransformPoint(Vector3 world) const { return InverseDown(this, world); }
+
+bool RectTransform::ComposeAffine(bool parentAffine, Vector3 parentOffset, Vector3 parentScale) const {
+    const Quaternion q = localRotation();
+    worldAffine_ = parentAffine && q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+    worldOffset_ = parentOffset + Vector3::Scale(localPosition(), parentScale);
+    worldScale_ = Vector3::Scale(parentScale, localScale());
+    cachedPose_ = poseWrites();
+    cachedPoseTree_ = World::treeChanges();
+    return worldAffine_;
+}
+
+bool RectTransform::WorldAffine(Vector3& offset, Vector3& scale) const {
+    if (cachedPose_ != poseWrites() || cachedPoseTree_ != World::treeChanges()) {
+        const Transform* p = parent();
+        Vector3 parentOffset{}, parentScale = Vector3::one();
+        bool parentAffine = true;  // a root: the identity map above it
+        if (p && p->isRectTransform()) {
+            parentAffine = static_cast<const RectTransform*>(p)->WorldAffine(parentOffset, parentScale);
+        } else if (p) {
+            parentAffine = false;  // under a plain transform: walked each time
+        }
+        ComposeAffine(parentAffine, parentOffset, parentScale);
     }
-    return p;
+    offset = worldOffset_;
+    scale = worldScale_;
+    return worldAffine_;
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();
-    return {TransformPoint({r.xMin(), r.yMin(), 0}), TransformPoint({r.xMin(), r.yMax(), 0}),
-            TransformPoint({r.xMax(), r.yMax(), 0}), TransformPoint({r.xMax(), r.yMin(), 0})};
+    std::array<Vector3, 4> corners{Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0},
+                                   Vector3{r.xMax(), r.yMax(), 0}, Vector3{r.xMax(), r.yMin(), 0}};
+    Vector3 offset, scale;
+    if (WorldAffine(offset, scale)) {
+        for (Vector3& c : corners) c = offset + Vector3::Scale(c, scale);
+    } else {
+        TransformUp(this, corners);
+    }
+    return corners;
 }
 
 }  // namespace Engine

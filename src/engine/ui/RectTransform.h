@@ -10,6 +10,7 @@
 // whose size changed hear OnRectTransformDimensionsChange at once. A parent that is not a rect
 // transform counts as an empty rect at its origin.
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Transform.h"
@@ -19,13 +20,15 @@ namespace Engine {
 
 class RectTransform : public Transform {
 public:
-    RectTransform() = default;
+    RectTransform() { rectKind_ = true; }
     RectTransform(const RectTransform& other)
         : Transform(other),
           anchorMin_(other.anchorMin_),
           anchorMax_(other.anchorMax_),
           pivot_(other.pivot_),
-          sizeDelta_(other.sizeDelta_) {}
+          sizeDelta_(other.sizeDelta_) {
+        rectKind_ = true;
+    }
 
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(Vector2 v);
@@ -61,10 +64,14 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<RectTransform>(*this); }
 
 private:
+    // A rect below the edited one whose place depends on it, in depth-first order (a parent
+    // before its children): its anchored position and size before the edit, and the index of its
+    // parent's entry (-1: a child of the edited rect).
     struct Placed {
         RectTransform* rect;
         Vector3 anchored;
         Vector2 size;
+        int parent;
     };
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
@@ -72,8 +79,26 @@ private:
     // keepOwn) and of every rect below it whose place depends on it.
     template <class F>
     void Edit(bool keepOwn, F&& change);
-    void CollectDependents(std::vector<Placed>& out) const;
+    void CollectDependents(std::vector<Placed>& out, Rect own, int parentEntry) const;
+    // The size and anchor reference point for a parent rect, without walking up the tree.
+    Vector2 SizeIn(const Rect& parent) const;
     void PlaceAt(Vector3 anchored);
+
+    // The size as last worked out, valid while no rect was edited and no tree changed anywhere (a
+    // size depends only on the rect's own fields and its parent's size).
+    mutable Vector2 cachedSize_;
+    // The world map of a rect whose chain of rect transforms up to the root has no rotation:
+    // world = offset + scale * local. Valid while no pose was written and no tree changed.
+    bool WorldAffine(Vector3& offset, Vector3& scale) const;
+    // Keeps the map from the parent's (`parentAffine` false: no map, the chain is walked).
+    bool ComposeAffine(bool parentAffine, Vector3 parentOffset, Vector3 parentScale) const;
+    mutable Vector3 worldOffset_;
+    mutable Vector3 worldScale_;
+    mutable bool worldAffine_ = false;
+    mutable uint64_t cachedPose_ = 0;
+    mutable uint64_t cachedPoseTree_ = 0;
+    mutable uint64_t cachedEdit_ = 0;
+    mutable uint64_t cachedTree_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -68,6 +68,7 @@ TEST(BundleCorpus, CheckedInSeedsParseAndHold) {
     const std::map<std::string, int> decodedOf = {
         {"cyclic_manifest", 1}, {"deep_fields", 0}, {"deep_tree", 0},  {"every_kind", 7},
         {"fields_at_bound", 1}, {"manifest", 1},    {"plain_text", 1},
+        {"material_and_rect", 2},  // a material and a prefab with node rects and a reference
     };
     std::map<std::string, int> got;
     for (const auto& item : std::filesystem::directory_iterator(CORVANE_BUNDLE_SEEDS)) {

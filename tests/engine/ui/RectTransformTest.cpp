@@ -18,9 +18,10 @@ struct SizeListener : MonoBehaviour {
     void OnRectTransformDimensionsChange() override { gHeard->push_back(gameObject()->name()); }
 };
 
-RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                        Vector2 sizeDelta, Vector2 anchored) {
-    auto* rect = static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
+RectTransform* MakeRect(const char* name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                        Vector2 pivot, Vector2 sizeDelta, Vector2 anchored) {
+    auto* rect =
+        static_cast<RectTransform*>(GameObject::CreateWith<RectTransform>(name, parent)->transform());
     rect->SetAnchorMin(anchorMin);
     rect->SetAnchorMax(anchorMax);
     rect->SetPivot(pivot);
@@ -150,6 +151,46 @@ TEST(RectTransform, UpgradedTransformStartsWithTheEngineDefaults) {
     EXPECT_NE(dynamic_cast<RectTransform*>(copy->transform()), nullptr);
 }
 
+// Sizes and world corners are kept between reads; every way the inputs change must show at once.
+TEST(RectTransform, KeptSizesAndCornersFollowEveryChange) {
+    Tree t;
+    auto corner = [&] { return t.label->GetWorldCorners()[0]; };
+    auto expectCorner = [&](float x, float y) {
+        const Vector3 c = corner();
+        EXPECT_FLOAT_EQ(c.x, x);
+        EXPECT_FLOAT_EQ(c.y, y);
+        // The same point the uncached walk gives.
+        const Rect r = t.label->rect();
+        const Vector3 walked = t.label->TransformPoint({r.xMin(), r.yMin(), 0});
+        EXPECT_FLOAT_EQ(c.x, walked.x);
+        EXPECT_FLOAT_EQ(c.y, walked.y);
+    };
+    expectCorner(65, 50);  // the panel's lower-left (60, 45) plus (5, 5)
+    t.root->SetLocalPosition({500, 300, 0});
+    expectCorner(165, 50);
+    t.root->transform()->SetLocalScale({2, 1, 1});
+    expectCorner(-170, 50);
+    t.root->SetLocalScale({1, 1, 1});
+    t.panel->SetLocalRotation(Quaternion::Euler(0, 0, 180));  // a rotated chain is walked
+    expectCorner(855, 590);
+    t.panel->SetLocalRotation({});
+    t.root->SetSizeDelta({1000, 700});  // the edit keeps what it works out for the rects below
+    expectCorner(65, 0);
+    EXPECT_EQ(t.label->size(), (Vector2{100, 30}));
+    EXPECT_EQ(t.panel->size(), (Vector2{900, 650}));
+    // A new parent of another size, and a plain parent upgraded to a rect.
+    RectTransform* other = MakeRect("other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0});
+    t.panel->SetParent(other, false);
+    EXPECT_EQ(t.panel->size(), (Vector2{100, 50}));
+    GameObject* plain = GameObject::Create("plain");
+    t.panel->SetParent(plain->transform(), false);
+    EXPECT_EQ(t.panel->size(), (Vector2{-100, -50}));  // an empty parent rect
+    auto* upgraded = plain->UpgradeTransform<RectTransform>();
+    upgraded->SetSizeDelta({300, 300});
+    EXPECT_EQ(t.panel->size(), (Vector2{200, 250}));
+    EXPECT_EQ(t.label->size(), (Vector2{100, 30}));
+}
+
 TEST(RectTransformUtility, OverlayScreenPointsAreWorldPoints) {
     Tree t;
     struct Case {
@@ -165,7 +206,8 @@ TEST(RectTransformUtility, OverlayScreenPointsAreWorldPoints) {
     };
     for (const Case& c : cases) {
         Vector2 local;
-        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(t.panel, c.screen, nullptr, local));
+        ASSERT_TRUE(
+            RectTransformUtility::ScreenPointToLocalPointInRectangle(t.panel, c.screen, nullptr, local));
         EXPECT_EQ(local, c.local) << c.screen.x << "," << c.screen.y;
         EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(t.panel, c.screen, nullptr), c.inside);
     }
@@ -188,7 +230,8 @@ TEST(RectTransformUtility, OrthographicCameraOfHalfScreenHeight) {
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(t.badge, {360 + 395, 640 + 294}, camera));
     // A rect behind the camera is not hit.
     t.root->SetLocalPosition({0, 0, -20});
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(t.panel, {370, 660}, camera, local));
+    EXPECT_FALSE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(t.panel, {370, 660}, camera, local));
 }
 
 TEST(Camera, MainIsTheFirstEnabledOneTaggedMainCamera) {
