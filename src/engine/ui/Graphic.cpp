@@ -8,7 +8,11 @@
 namespace Engine {
 
 Graphic::Graphic(const Graphic& other)
-    : MonoBehaviour(other), color_(other.color_), material_(other.material_), raycastTarget_(other.raycastTarget_) {}
+    : MonoBehaviour(other),
+      color_(other.color_),
+      material_(other.material_),
+      raycastTarget_(other.raycastTarget_),
+      rendererAlpha_(other.rendererAlpha_) {}
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -33,6 +37,10 @@ void Graphic::SetRaycastTarget(bool value) {
     } else {
         GraphicRegistry::UnregisterGraphicForCanvas(canvas(), this);
     }
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float /*duration*/, bool /*ignoreTimeScale*/) {
+    rendererAlpha_ = alpha;
 }
 
 void Graphic::SetAllDirty() {
@@ -102,7 +110,8 @@ void Graphic::OnTransformParentChanged() {
 }
 
 void Graphic::OnCanvasHierarchyChanged() {
-    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject())) OnTransformParentChanged();
+    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject()))
+        OnTransformParentChanged();
 }
 
 }  // namespace Engine

@@ -10,12 +10,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace Engine {
 
-class Canvas;
 class RectTransform;
 
 class Graphic : public MonoBehaviour {
@@ -30,6 +30,10 @@ public:
     void SetMaterial(std::string name);
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value);
+    // The alpha it is drawn with over its colour's (a toggle's check mark is faded by it).
+    // Headless, a cross-fade takes its end value at once.
+    float rendererAlpha() const { return rendererAlpha_; }
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
     // The canvas it belongs to; null while disabled or outside any canvas.
     Canvas* canvas() const { return canvas_.Get(); }
@@ -65,6 +69,7 @@ private:
     Color color_ = Color::white();
     std::string material_;
     bool raycastTarget_ = true;
+    float rendererAlpha_ = 1;
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
     Handle<Canvas> canvas_;

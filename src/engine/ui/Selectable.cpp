@@ -1,0 +1,16 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+Graphic* Selectable::targetGraphic() const { return targetGraphic_.Get(); }
+
+void Selectable::SetTargetGraphic(Graphic* graphic) { targetGraphic_ = graphic; }
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+}  // namespace Engine
