@@ -41,7 +41,7 @@ struct FakeFunction : FakeRef {
 
 class FakeUiScript : public IUiScript {
 public:
-    struct Call {
+    struct CallRecord {
         std::string function;
         std::vector<UiValue> args;
     };
@@ -53,10 +53,10 @@ public:
     }
 
     std::set<std::string> globals;
-    std::vector<Call> calls;
+    std::vector<CallRecord> calls;
     int tablesMade = 0;
     // Runs inside a call of that function's name (a script raising an error, say).
-    std::function<void(const Call&)> onCall;
+    std::function<void(const CallRecord&)> onCall;
 
     void CloseState() {
         *state_ = false;

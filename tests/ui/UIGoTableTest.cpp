@@ -7,7 +7,9 @@
 #include "engine/assets/Image.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GraphicRegistry.h"
@@ -268,4 +270,87 @@ TEST(UIGoTableRegistry, GraphicsThatCannotBeHitLeaveTheRegistry) {
     Engine::Object::Destroy(table);
     world.Tick();
     EXPECT_TRUE(raycaster->lastHits().empty());
+}
+
+TEST_F(UIGoTableTest, ButtonsCallTheScriptsClickFunctionWithTheTableAndTheButton) {
+    GameObject* ok = Node("@_btn_ok", root);
+    auto* okButton = ok->AddComponent<Engine::Button>();
+    GameObject* icon = Node("@_image_icon", root);  // an image that is also a button
+    icon->AddComponent<Engine::Image>();
+    auto* iconButton = icon->AddComponent<Engine::Button>();
+    auto* toggle = Node("@_toggle_t", root)->AddComponent<Engine::Toggle>();
+    Author();
+    ScriptRef t = table->CreateLuaGoTable();
+    EXPECT_EQ(ComponentOf(Built().Get("btn_ok")), okButton);
+
+    okButton->Press();
+    iconButton->Press();
+    ASSERT_EQ(script.calls.size(), 2u);
+    EXPECT_EQ(script.calls[0].function, "CsCallLuaBtnClick");
+    ASSERT_EQ(script.calls[0].args.size(), 2u);
+    EXPECT_EQ(std::get<ScriptRef>(script.calls[0].args[0]), t);
+    EXPECT_EQ(ObjectOf(script.calls[0].args[1]), ok);
+    EXPECT_EQ(ObjectOf(script.calls[1].args[1]), icon);
+
+    // Built once, bound each time: one run-time click listener per button, one more no-op
+    // listener per toggle for every call.
+    table->CreateLuaGoTable();
+    table->CreateLuaGoTable();
+    EXPECT_EQ(okButton->onClick.listenerCount(), 1);
+    EXPECT_EQ(toggle->onValueChanged.listenerCount(), 3);
+    script.calls.clear();
+    okButton->Press();
+    EXPECT_EQ(script.calls.size(), 1u);
+}
+
+TEST_F(UIGoTableTest, BindingKeepsAuthoredListenersAndDropsEveryRunTimeOne) {
+    auto* button = Node("@_btn_ok", root)->AddComponent<Engine::Button>();
+    int authored = 0, runtime = 0;
+    button->onClick.AddPersistentListener([&] { ++authored; });
+    button->onClick.AddListener([&] { ++runtime; });  // a script's own listener goes too
+    Author();
+    table->CreateLuaGoTable();
+    button->Press();
+    EXPECT_EQ(authored, 1);
+    EXPECT_EQ(runtime, 0);
+    EXPECT_EQ(script.calls.size(), 1u);
+}
+
+TEST_F(UIGoTableTest, OnlyTheFirstOfTwoButtonsNamedAlikeIsRouted) {
+    auto* first = Node("@_btn_same", root)->AddComponent<Engine::Button>();
+    auto* second = Node("@_btn_same", root)->AddComponent<Engine::Button>();
+    Author();
+    table->CreateLuaGoTable();
+    second->Press();
+    EXPECT_TRUE(script.calls.empty());
+    first->Press();
+    EXPECT_EQ(script.calls.size(), 1u);
+}
+
+TEST_F(UIGoTableTest, ClicksWithoutAClickFunctionDoNothingAndAnErrorEndsOnlyThatClick) {
+    auto* button = Node("@_btn_ok", root)->AddComponent<Engine::Button>();
+    Author();
+    script.globals.clear();
+    table->CreateLuaGoTable();
+    button->Press();
+    EXPECT_TRUE(script.calls.empty());
+
+    script.globals = {"CsCallLuaBtnClick"};
+    table->BindClick();  // fetched again while missing
+    int after = 0;
+    button->onClick.AddListener([&] { ++after; });
+    script.onCall = [](const FakeUiScript::CallRecord&) { throw std::runtime_error("script error"); };
+    Engine::LogCapture log;
+    button->Press();
+    EXPECT_EQ(after, 1);  // the other listeners still run
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "script error"));
+}
+
+TEST_F(UIGoTableTest, AnEntryWhoseObjectIsGoneBindsNothing) {
+    GameObject* gone = Node("@_btn_gone", root);
+    auto* button = gone->AddComponent<Engine::Button>();
+    Author();
+    Engine::Object::DestroyImmediate(button);
+    table->CreateLuaGoTable();
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Built().Get("btn_gone")));
 }

@@ -8,7 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace Corvane {
 
@@ -37,20 +40,20 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input", "togobj", "myscroll" and "redpoint" name
-// widget types this build does not have yet: they bind nothing.
+// The type words, matched exactly. "text", "input", "togobj", "myscroll", "redpoint" and
+// "evetrigger" name types this build does not have yet: they bind nothing.
 struct TypeWord {
     std::string_view word;
     Binder bind;
 };
 const TypeWord kTypeWords[] = {
-    {"btn", nullptr},
+    {"btn", &ComponentOf<Engine::Button>},
     {"text", nullptr},
     {"image", &ComponentOf<Engine::Image>},
     {"rawimage", &ComponentOf<Engine::RawImage>},
-    {"toggle", nullptr},
+    {"toggle", &ComponentOf<Engine::Toggle>},
     {"togobj", nullptr},
-    {"slider", nullptr},
+    {"slider", &ComponentOf<Engine::Slider>},
     {"input", nullptr},
     {"myscroll", nullptr},
     {"redpoint", nullptr},
