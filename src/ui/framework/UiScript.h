@@ -12,6 +12,7 @@
 namespace Engine {
 class Component;
 class GameObject;
+struct PointerEventData;
 }  // namespace Engine
 
 namespace Corvane {
@@ -28,9 +29,10 @@ using ScriptRef = std::shared_ptr<UiScriptRef>;
 inline bool IsAlive(const ScriptRef& ref) { return ref && ref->IsAlive(); }
 
 // One value written into a table or passed to a function. Objects and components are pushed as
-// bound engine objects (null pointers become nil); they are not kept.
+// bound engine objects, pointer data as a table of its values (null pointers become nil); none
+// of them is kept.
 using UiValue = std::variant<std::monostate, bool, double, std::string, Engine::GameObject*, Engine::Component*,
-                             ScriptRef>;
+                             ScriptRef, const Engine::PointerEventData*>;
 
 class IUiScript {
 public:
