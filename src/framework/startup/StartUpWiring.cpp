@@ -7,6 +7,7 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/update/ThreadManager.h"
+#include "script_bridge/UiScriptBridge.h"
 #include "ui/framework/XUIManager.h"
 
 namespace Corvane {
@@ -34,6 +35,7 @@ void StartUpWiring::BindAll() {
     SoundManager::BindStartUp();
     ThreadManager::BindStartUp();
     BattleBinding::Bind();
+    UiScriptBridge::Bind();
     // Services a caller bound itself stay.
     static UiGameServices uiGame;
     if (&StartUpServices::Game() == static_cast<IGameServices*>(&StartUpServices::StandIn())) StartUpServices::Bind(&uiGame);
