@@ -4,8 +4,8 @@
 #include <ctime>
 #include <string>
 
-#include "engine/assets/Image.h"
-#include "engine/assets/RawImage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/UtcClock.h"

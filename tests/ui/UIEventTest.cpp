@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "framework/sound/SoundManager.h"
 #include "ui/FakeUiScript.h"
 #include "ui/framework/EventListener.h"
+#include "ui/framework/EventTriggerCsListener.h"
 #include "ui/framework/PassUI.h"
 #include "ui/framework/UIButtonSound.h"
 #include "ui/framework/UIEvent.h"
@@ -270,4 +272,58 @@ TEST(UIButtonSound, PlaysTheClickSoundOnlyWhileTheControlIsInteractable) {
     ASSERT_EQ(sound->soundEffectNames.size(), 1u);
     EXPECT_EQ(sound->soundEffectNames[0].name, "sound_click");
     AppFacade::Instance().RemoveManager(ManagerName::Sound);
+}
+
+TEST(EventTriggerCsListener, EntriesCallTheirFunctionsAndComeOffOneByOne) {
+    Scene s;
+    struct Id {
+        Engine::EventTriggerType kind;
+        int32_t id;
+    };
+    for (const Id c : {Id{Engine::EventTriggerType::PointerEnter, 0}, Id{Engine::EventTriggerType::PointerClick, 4},
+                       Id{Engine::EventTriggerType::Scroll, 7}, Id{Engine::EventTriggerType::InitializePotentialDrag, 12},
+                       Id{Engine::EventTriggerType::Cancel, 16}}) {
+        EXPECT_EQ(EventTriggerCsListener::GetEventTriggerId(c.kind), c.id);
+    }
+    GameObject* pad = s.Box("pad", nullptr);
+    EventTriggerCsListener::AddTriggerEntry(4, pad, s.Fn("click"));
+    EventTriggerCsListener::AddTriggerEntry(4, pad, s.Fn("click2"));
+    EventTriggerCsListener::AddTriggerEntry(2, pad, s.Fn("down"));
+    EXPECT_TRUE(EventTriggerCsListener::Contains(4, pad));
+    EXPECT_FALSE(EventTriggerCsListener::Contains(3, pad));
+    s.Click();
+    EXPECT_EQ(s.Calls(), (Lines{"down(data)", "click(data)", "click2(data)"}));
+    EventTriggerCsListener::ReMove(4, pad);
+    s.Click();
+    EXPECT_EQ(s.Calls(), (Lines{"down(data)", "click2(data)"}));
+
+    Engine::LogCapture log;
+    EventTriggerCsListener::AddTriggerEntry(17, pad, s.Fn("x"));
+    EventTriggerCsListener::AddTriggerEntry(-1, pad, s.Fn("x"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no event kind 17"));
+    EventTriggerCsListener::AddTriggerEntry(4, nullptr, s.Fn("x"));
+    EventTriggerCsListener::AddTriggerEntry(4, pad, nullptr);
+    EventTriggerCsListener::ReMove(4, nullptr);
+    EXPECT_FALSE(EventTriggerCsListener::Contains(4, nullptr));
+    ScriptRef dying = s.Fn("dying");
+    EventTriggerCsListener::AddTriggerEntry(3, pad, dying);
+    s.script.CloseState();  // the function's state closed: the entry calls nothing
+    s.Click();
+    EXPECT_TRUE(s.Calls().empty());
+}
+
+TEST(EventTriggerCsListener, OnAListenersObjectThePointerEntriesNeverFire) {
+    Scene s;
+    GameObject* pad = s.Box("pad", nullptr);
+    EventListener* listener = EventListener::Get(pad);
+    int clicks = 0;
+    listener->onClick = [&](GameObject*) { ++clicks; };
+    for (int id : {1, 2, 3, 4}) EventTriggerCsListener::AddTriggerEntry(id, pad, s.Fn("entry" + std::to_string(id)));
+    EventTriggerCsListener::AddTriggerEntry(0, pad, s.Fn("enter"));
+    EXPECT_EQ(pad->GetComponents<Engine::EventTrigger>().size(), 1u);  // the listener is the trigger
+    s.Click();
+    s.events->InjectPointerMove({10, 10});
+    s.world.Tick();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(s.Calls(), (Lines{"enter(data)"}));
 }

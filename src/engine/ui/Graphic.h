@@ -48,6 +48,9 @@ public:
     const Mesh& mesh() const { return mesh_; }
     // Builds the mesh now (the canvas calls it in the Layout phase).
     void Rebuild();
+    // Whether the raycast filters at or above it accept the screen point (the rect test is the
+    // raycaster's).
+    bool Raycast(Vector2 screen, const Camera* eventCamera) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,6 +63,9 @@ public:
 
 protected:
     virtual void OnPopulateMesh(VertexHelper& vh);
+    // One quad over `r` (bottom-left, top-left, top-right, bottom-right) in the graphic's colour,
+    // its uvs spanning `uv`.
+    void AddQuad(VertexHelper& vh, Rect r, Rect uv) const;
 
 private:
     void Attach();

@@ -13,7 +13,7 @@ void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& out) 
     lastHits_.clear();
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->isActiveAndEnabled()) return;
-    const Camera* camera = canvas->renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->worldCamera();
+    Camera* camera = canvas->renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->worldCamera();
     const std::vector<Graphic*> graphics = GraphicRegistry::GetGraphicsForCanvas(canvas);
     const int order = canvas->sortingOrder();
     for (int depth = int(graphics.size()) - 1; depth >= 0; --depth) {
@@ -22,7 +22,15 @@ void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& out) 
         const RectTransform* rect = graphic->rectTransform();
         if (!rect || !RectTransformUtility::RectangleContainsScreenPoint(rect, screen, camera)) continue;
         if (!CanvasGroup::AllowsRaycasts(graphic->gameObject())) continue;
-        lastHits_.push_back({Handle<GameObject>(graphic->gameObject()), Handle<Graphic>(graphic), order, depth, screen});
+        if (!graphic->Raycast(screen, camera)) continue;
+        RaycastResult hit;
+        hit.gameObject = graphic->gameObject();
+        hit.graphic = graphic;
+        hit.eventCamera = camera;
+        hit.sortingOrder = order;
+        hit.depth = depth;
+        hit.screenPosition = screen;
+        lastHits_.push_back(hit);
     }
     out.insert(out.end(), lastHits_.begin(), lastHits_.end());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the graphics of its object's canvas under a screen point: the canvas's raycast registry,
 // each enabled graphic whose rect holds the point (through the canvas's camera; none for an
-// overlay) and whose canvas groups let raycasts through. It keeps the hits of its last raycast.
+// overlay), whose canvas groups let raycasts through and whose raycast filters accept the point.
+// It keeps the hits of its last raycast.
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"

@@ -4,7 +4,7 @@
 // code. RemoveAllListeners removes only the run-time ones. Invoke calls the authored listeners,
 // then the run-time ones, over a snapshot: a listener added or removed during the call takes
 // effect from the next one. An exception escaping a listener is logged; the others still run.
-// A copy (a component copied with its object) keeps the authored listeners only.
+// A copy (a component copied with its object) keeps the authored listeners only; a move keeps all.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +25,8 @@ public:
 
     Signal() = default;
     Signal(const Signal& other) : authored_(other.authored_), nextId_(other.nextId_) {}
+    Signal(Signal&&) noexcept = default;
+    Signal& operator=(Signal&&) noexcept = default;
     Signal& operator=(const Signal& other) {
         if (this != &other) {
             authored_ = other.authored_;

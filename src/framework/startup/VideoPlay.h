@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/RawImage.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/ui/RawImage.h"
 #include "engine/video/RenderTexture.h"
 #include "engine/video/VideoPlayer.h"
 #include "framework/core/CallBack.h"

@@ -1,20 +1,16 @@
 #pragma once
-// Turns pointer events on its object into plain callbacks: a click with click count 1 calls
-// onClick, any later one onDoubleClick; down and up call onPress with true and false; exit calls
-// onPointerExit. Each only when set.
+// The event trigger of its object that turns pointer events into plain callbacks: a click with
+// click count 1 calls onClick, any later one onDoubleClick; down and up call onPress with true and
+// false; exit calls onPointerExit. Each only when set. Those four events never reach trigger
+// entries; the others do, as on any event trigger.
 #include <functional>
 #include <memory>
 
-#include "engine/core/MonoBehaviour.h"
-#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
 
 namespace Corvane {
 
-class EventListener : public Engine::MonoBehaviour,
-                      public Engine::IPointerClickHandler,
-                      public Engine::IPointerDownHandler,
-                      public Engine::IPointerUpHandler,
-                      public Engine::IPointerExitHandler {
+class EventListener : public Engine::EventTrigger {
 public:
     using EventDelegate = std::function<void(Engine::GameObject*)>;
     using PressEventDelegate = std::function<void(Engine::GameObject*, bool)>;

@@ -1,6 +1,7 @@
 #include "ui/framework/UIEffectSortOrder.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Renderer.h"
 #include "ui/framework/UIEffectMask.h"
 
 namespace Corvane {
@@ -12,8 +13,9 @@ void Record(Engine::GameObject* object, std::vector<Engine::Handle<Engine::GameO
     for (Engine::Transform* child : object->transform()->children()) Record(child->gameObject(), out);
 }
 
-// Renderers keep no sorting order in this engine yet: the orders are stored, nothing is drawn.
-void SetRendererOrder(Engine::Component*, int32_t) {}
+void SetRendererOrder(Engine::Component* renderer, int32_t order) {
+    if (auto* r = dynamic_cast<Engine::Renderer*>(renderer)) r->SetSortingOrder(order);
+}
 
 }  // namespace
 

@@ -3,13 +3,14 @@
 #include <functional>
 #include <utility>
 
-#include "engine/assets/Image.h"
-#include "engine/assets/RawImage.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -40,8 +41,8 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input", "togobj", "myscroll", "redpoint" and
-// "evetrigger" name types this build does not have yet: they bind nothing.
+// The type words, matched exactly. "text", "input", "togobj", "myscroll" and "redpoint" name
+// widget types this build does not have yet: they bind nothing.
 struct TypeWord {
     std::string_view word;
     Binder bind;
@@ -57,7 +58,7 @@ const TypeWord kTypeWords[] = {
     {"input", nullptr},
     {"myscroll", nullptr},
     {"redpoint", nullptr},
-    {"evetrigger", nullptr},
+    {"evetrigger", &ComponentOf<Engine::EventTrigger>},
     {"canvs", &ComponentOf<Engine::Canvas>},
     {"obj", [](Engine::GameObject* go) { return TreeRef(go); }},
     {"trans", [](Engine::GameObject* go) { return TreeRef(static_cast<Engine::Component*>(go->transform())); }},
