@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <cstring>
+#include <span>
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
@@ -15,6 +20,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/assets/PoolGet.h"
 #include "framework/core/EventManager.h"
@@ -25,6 +31,7 @@
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/framework/XUIManager.h"
 
 using namespace Corvane;
@@ -365,4 +372,60 @@ TEST_F(XUIManagerTest, TheClickPositionIsInThePageRootsSpace) {
     const Engine::Vector3 local = pages->InverseTransformPoint(world3);
     EXPECT_FLOAT_EQ(at.x, local.x);
     EXPECT_FLOAT_EQ(at.y, local.y);
+}
+
+TEST_F(XUIManagerTest, APageFromAPrefabBindsItsNodesAndRoutesItsClicks) {
+    UiPrefabTypes::Register();
+    Engine::UiPrefabComponents::Register();
+    Install();
+    const char* kShop = R"({
+      "name": "shop", "rect": {},
+      "components": [
+        {"type": "UIGoTable", "fields": {"Layer": 3, "ExistMask": true, "uiNodeArray": [
+          {"KeyName": "btn_buy", "node": {"ref": "@_btn_buy"}},
+          {"KeyName": "canvs_main", "node": {"ref": "@_canvs_main"}}]}},
+        {"type": "UISortOrder", "fields": {"uiNodeArray": [{"canvas": {"ref": "@_canvs_main"}, "order": 2}]}}
+      ],
+      "children": [
+        {"name": "@_btn_buy", "rect": {}, "components": [{"type": "Image"}, {"type": "Button"}]},
+        {"name": "@_canvs_main", "rect": {}, "components": [{"type": "Canvas", "fields": {"overrideSorting": true}}]}
+      ]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(kShop), std::strlen(kShop)), error);
+    ASSERT_TRUE(data) << error;
+    auto prefab = std::make_shared<Engine::Prefab>("shop", std::move(*data));
+    GameObject* loaded = prefab->Instantiate();
+    ASSERT_NE(loaded, nullptr);
+    loaded->SetName("shop");
+    pool().RetrunToCache(loaded, "", false);
+    ScriptRef t = manager->LoadUI("shop", false);  // the take leaves a copy of the page as the spare
+    ASSERT_TRUE(IsAlive(t));
+    GameObject* page = Pages()->children().back()->gameObject();
+    auto* table = page->GetComponent<UIGoTable>();
+    EXPECT_EQ(table->Layer, UILayer::Pop);
+    ASSERT_EQ(table->uiNodeArray.size(), 2u);
+    EXPECT_NE(table->uiNodeArray[0].Obj.As<Engine::Button>(), nullptr);
+    EXPECT_EQ(page->transform()->Find("@_canvs_main")->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(), 2);
+    EXPECT_EQ(Events(), (Lines{"0"}));
+    auto* buy = table->uiNodeArray[0].Obj.As<Engine::Button>();
+    EXPECT_EQ(buy->onClick.listenerCount(), 1);
+    EXPECT_TRUE(buy->IsActive());
+    EXPECT_EQ(table->goTable, t);
+    buy->Press();
+    ASSERT_EQ(script.calls.size(), 1u);
+    EXPECT_EQ(std::get<GameObject*>(script.calls[0].args[1])->name(), "@_btn_buy");
+
+    // The spare copy binds its own button.
+    GameObject* spare = pool().GetToCache("shop.ui", true);
+    ASSERT_NE(spare, nullptr);
+    ASSERT_NE(spare, page);
+    spare->transform()->SetParent(nullptr, false);  // out of the pool's inactive root
+    spare->SetActive(true);
+    auto* copyTable = spare->GetComponent<UIGoTable>();
+    copyTable->CreateLuaGoTable();
+    script.calls.clear();
+    copyTable->GetUiNodeArray()[0].Obj.As<Engine::Button>()->Press();
+    ASSERT_EQ(script.calls.size(), 1u);
+    EXPECT_EQ(std::get<GameObject*>(script.calls[0].args[1])->transform()->parent()->gameObject(), spare);
 }

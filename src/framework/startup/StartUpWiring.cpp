@@ -7,6 +7,7 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/update/ThreadManager.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "script_bridge/UiScriptBridge.h"
 #include "ui/framework/XUIManager.h"
 
@@ -36,6 +37,7 @@ void StartUpWiring::BindAll() {
     ThreadManager::BindStartUp();
     BattleBinding::Bind();
     UiScriptBridge::Bind();
+    UiPrefabTypes::Register();
     // Services a caller bound itself stay.
     static UiGameServices uiGame;
     if (&StartUpServices::Game() == static_cast<IGameServices*>(&StartUpServices::StandIn())) StartUpServices::Bind(&uiGame);

@@ -81,7 +81,7 @@ Engine::Routine UIEffectMask::StartListening() {
     if (!noParentMask) co_return;
     EventManager::Regist(B_EventType::UI_PAGECHANGED, EventManager::Handler::Bind<&UIEffectMask::OnPageChanged>(this));
     listening_ = true;
-    if (const auto base = LastBase()) Apply(*base);
+    if (const auto base = LastBase()) Apply(*base, CurrLayer());
 }
 
 void UIEffectMask::OnDisable() {
@@ -100,16 +100,16 @@ void UIEffectMask::OnPageChanged(const std::any& payload) {
                            ")");
         return;
     }
-    Engine::Log::Error("OnPageChanged:" + std::to_string(*base) + " CurrLayer:" + std::to_string(CurrLayer()) +
+    const int layer = CurrLayer();
+    Engine::Log::Error("OnPageChanged:" + std::to_string(*base) + " CurrLayer:" + std::to_string(layer) +
                        " noParentMask:" + (noParentMask ? "True" : "False") + " myname:" + gameObject()->name());
-    Apply(*base);
+    Apply(*base, layer);
 }
 
-void UIEffectMask::Apply(int32_t base) {
-    const bool shown = std::llabs(int64_t(base) - int64_t(CurrLayer())) < 50 && noParentMask;
+void UIEffectMask::Apply(int32_t base, int layer) {
+    const bool shown = std::llabs(int64_t(base) - int64_t(layer)) < 50 && noParentMask;
     if (Engine::Graphic* img = Image()) img->SetEnabled(shown);
-    const auto registered = childList;  // SetState changes layers only, but stay safe
-    for (const auto& handle : registered) {
+    for (const auto& handle : childList) {  // SetState changes layers only, never registrations
         if (UIEffectSortOrder* effect = handle.Get()) effect->SetState(shown);
     }
 }

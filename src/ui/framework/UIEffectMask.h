@@ -57,7 +57,7 @@ public:
 
 private:
     Engine::Routine StartListening();
-    void Apply(int32_t base);
+    void Apply(int32_t base, int layer);
     bool listening_ = false;
 };
 
