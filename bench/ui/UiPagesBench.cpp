@@ -55,7 +55,8 @@ GameObject* PooledPage(PoolBase& pool) {
         GameObject* n = Node((i % 4 == 0 ? "@_btn_" : "@_obj_") + std::to_string(i), page);
         if (i % 4 == 0) n->AddComponent<Engine::Button>();
     }
-    page->AddComponent<UIGoTable>()->uiNodeArray = UINodeSingleton::Instance().BuildNodeArray(page->transform());
+    page->AddComponent<UIGoTable>()->uiNodeArray =
+        UINodeSingleton::Instance().BuildNodeArray(page->transform());
     pool.RetrunToCache(page, "", false);
     return page;
 }
@@ -111,7 +112,8 @@ void BM_CreateLuaGoTable(benchmark::State& state) {
     }
     // One run-time listener per button after every take.
     GameObject* page = s.pool->GetToCache("page.ui", true);
-    for (auto* b : page->GetComponentsInChildren<Engine::Button>(true)) listeners += size_t(b->onClick.listenerCount());
+    for (auto* b : page->GetComponentsInChildren<Engine::Button>(true))
+        listeners += size_t(b->onClick.listenerCount());
     state.counters["listeners"] = double(listeners);
     state.SetItemsProcessed(state.iterations() * kTakes);
 }
@@ -133,7 +135,8 @@ struct MaskSetUp {
                 GameObject* fx = Node("fx", mask);
                 for (int o = 1; o < kObjects; ++o) Node("part", fx);
                 fx->AddComponent<UIEffectSortOrder>();
-                for (Engine::Transform* t : fx->transform()->children()) objects.emplace_back(t->gameObject());
+                for (Engine::Transform* t : fx->transform()->children())
+                    objects.emplace_back(t->gameObject());
                 objects.emplace_back(fx);
             }
         }

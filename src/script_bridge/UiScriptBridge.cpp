@@ -252,15 +252,20 @@ int GoTable_Eq(lua_State* L) {
 
 // ---- UIEvent ----
 
-Engine::GameObject* ObjectArg(lua_State* L, int index) { return Engine::ToBound<Engine::GameObject>(L, index); }
+Engine::GameObject* ObjectArg(lua_State* L, int index) {
+    return Engine::ToBound<Engine::GameObject>(L, index);
+}
 
 // The function argument: anything but a live function is none.
-ScriptRef FunctionArg(lua_State* L, int index) { return lua_isfunction(L, index) ? RefAt(L, index) : nullptr; }
+ScriptRef FunctionArg(lua_State* L, int index) {
+    return lua_isfunction(L, index) ? RefAt(L, index) : nullptr;
+}
 
 int32_t ParamArg(lua_State* L, int index, const char* fn) {
     if (!lua_isnumber(L, index)) luaL_error(L, "UIEvent.%s: the param must be a number", fn);
     const lua_Number n = lua_tonumber(L, index);
-    if (!(n >= -2147483648.0 && n <= 2147483647.0)) luaL_error(L, "UIEvent.%s: the param is out of range", fn);
+    if (!(n >= -2147483648.0 && n <= 2147483647.0))
+        luaL_error(L, "UIEvent.%s: the param is out of range", fn);
     return int32_t(n);
 }
 
@@ -341,7 +346,8 @@ int Event_SetList(lua_State* L, std::vector<Engine::Handle<C>>& list, const char
         if (c) {
             taken.emplace_back(c);
         } else {
-            Engine::Log::Error(std::string("UIEvent.") + name + ": entry " + std::to_string(i) + " is no control; left out");
+            Engine::Log::Error(std::string("UIEvent.") + name + ": entry " + std::to_string(i) +
+                               " is no control; left out");
         }
     }
     list = std::move(taken);

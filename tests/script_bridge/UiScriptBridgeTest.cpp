@@ -208,9 +208,10 @@ TEST_F(UiScriptBridgeTest, UIEventRowsFromTheScripts) {
     world.Tick();
     page.events->InjectPointerUp({360, 640});
     world.Tick();
-    EXPECT_EQ(Eval("table.concat(seen, '|')"),
-              "click @_btn_ok|click @_btn_ok 4|tog tog true|tog tog true 7|slide slider 0.5|press true|press false|"
-              "click @_btn_ok|click @_btn_ok 4");
+    EXPECT_EQ(
+        Eval("table.concat(seen, '|')"),
+        "click @_btn_ok|click @_btn_ok 4|tog tog true|tog tog true 7|slide slider 0.5|press true|press false|"
+        "click @_btn_ok|click @_btn_ok 4");
     Call("Clears");
     host->State()->DoString("seen = {}");
     page.button->Press();

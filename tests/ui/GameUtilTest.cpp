@@ -4,11 +4,11 @@
 #include <ctime>
 #include <string>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/UtcClock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "framework/assets/AutoUnLoadTexture.h"
 #include "ui/framework/GameUtil.h"
 
@@ -58,9 +58,9 @@ TEST(GameUtil, DateForms) {
     const GameUtil::DateTime at = GameUtil::GetTime(uint32_t(1767225600));
     EXPECT_EQ(at.time_since_epoch(), seconds(1767225600 + 8 * 3600));
     EXPECT_EQ(GameUtil::GetWeek(at), 4);
-    EXPECT_EQ(GameUtil::GetWeek(GameUtil::GetTime(uint32_t(0))), 4);                 // 1970-01-01
+    EXPECT_EQ(GameUtil::GetWeek(GameUtil::GetTime(uint32_t(0))), 4);                     // 1970-01-01
     EXPECT_EQ(GameUtil::GetWeek(GameUtil::GetTime(uint32_t(3 * 86400 - 8 * 3600))), 0);  // a Sunday
-    EXPECT_EQ(GameUtil::GetWeek(GameUtil::DateTime(seconds(-1))), 3);                // before 1970
+    EXPECT_EQ(GameUtil::GetWeek(GameUtil::DateTime(seconds(-1))), 3);                    // before 1970
     {
         Zone utc("UTC0");
         EXPECT_EQ(GameUtil::GetTime(at), 1767225600 + 8 * 3600);
@@ -85,7 +85,8 @@ TEST(GameUtil, IconsNameTheirAtlasAndTexture) {
     // The asset layer files "common/bg.atlas/main.texture" under the bundle "bg".
     EXPECT_EQ(raw->gameObject()->GetComponent<AutoUnLoadTexture>()->abName, "bg");
     EXPECT_TRUE(GameUtil::SetRawImage(raw, "bg/main.png", false));
-    EXPECT_EQ(raw->gameObject()->GetComponent<AutoUnLoadTexture>()->abName, "main");  // "common/bg/main.texture"
+    EXPECT_EQ(raw->gameObject()->GetComponent<AutoUnLoadTexture>()->abName,
+              "main");  // "common/bg/main.texture"
 
     auto* untouched = Engine::GameObject::Create("plain")->AddComponent<Engine::Image>();
     EXPECT_FALSE(GameUtil::SetImage(untouched, "nofolder.png"));
@@ -94,6 +95,4 @@ TEST(GameUtil, IconsNameTheirAtlasAndTexture) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "has no folder"));
 }
 
-TEST(GameUtil, CallLuaWithoutAHostDoesNothing) {
-    GameUtil::CallLua("XGame.OnPause", {});
-}
+TEST(GameUtil, CallLuaWithoutAHostDoesNothing) { GameUtil::CallLua("XGame.OnPause", {}); }

@@ -78,7 +78,8 @@ TEST_F(SortOrderTest, CanvasesDrawAtTheirOrderPlusTheBase) {
     // A pooled copy sets the orders of its own canvases.
     GameObject* copy = Engine::Object::Instantiate(page, nullptr);
     copy->GetComponent<UISortOrder>()->SetBaseOrder(100);
-    EXPECT_EQ(copy->transform()->children()[0]->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(), 103);
+    EXPECT_EQ(copy->transform()->children()[0]->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(),
+              103);
     EXPECT_EQ(canvas->sortingOrder(), 303);
 }
 
@@ -89,7 +90,8 @@ TEST_F(SortOrderTest, AMaskShowsForBasesWithinFortyNineOfItsCanvas) {
         int32_t base;
         bool shown;
     };
-    for (const Case c : {Case{155, false}, Case{156, true}, Case{205, true}, Case{254, true}, Case{255, false}}) {
+    for (const Case c :
+         {Case{155, false}, Case{156, true}, Case{205, true}, Case{254, true}, Case{255, false}}) {
         SCOPED_TRACE(c.base);
         Announce(c.base);
         EXPECT_EQ(page.Layer(), c.shown ? 5 : 12);
@@ -97,7 +99,8 @@ TEST_F(SortOrderTest, AMaskShowsForBasesWithinFortyNineOfItsCanvas) {
     }
     Engine::LogCapture log;
     Announce(100);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnPageChanged:100 CurrLayer:205 noParentMask:True myname:mask"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "OnPageChanged:100 CurrLayer:205 noParentMask:True myname:mask"));
 }
 
 TEST_F(SortOrderTest, TheAnnouncedPageShowsItsEffectsAndTheCoveredOneHidesThem) {

@@ -75,11 +75,16 @@ struct Scene {
             for (size_t i = 0; i < c.args.size(); ++i) {
                 if (i) line += ", ";
                 const UiValue& v = c.args[i];
-                if (auto* o = std::get_if<GameObject*>(&v)) line += *o ? (*o)->name() : "nil";
-                else if (auto* b = std::get_if<bool>(&v)) line += *b ? "true" : "false";
-                else if (auto* d = std::get_if<double>(&v)) line += std::to_string(int(*d * 10) / 10.0).substr(0, 3);
-                else if (std::get_if<const Engine::PointerEventData*>(&v)) line += "data";
-                else line += "?";
+                if (auto* o = std::get_if<GameObject*>(&v))
+                    line += *o ? (*o)->name() : "nil";
+                else if (auto* b = std::get_if<bool>(&v))
+                    line += *b ? "true" : "false";
+                else if (auto* d = std::get_if<double>(&v))
+                    line += std::to_string(int(*d * 10) / 10.0).substr(0, 3);
+                else if (std::get_if<const Engine::PointerEventData*>(&v))
+                    line += "data";
+                else
+                    line += "?";
             }
             out.push_back(line + ")");
         }
@@ -280,9 +285,10 @@ TEST(EventTriggerCsListener, EntriesCallTheirFunctionsAndComeOffOneByOne) {
         Engine::EventTriggerType kind;
         int32_t id;
     };
-    for (const Id c : {Id{Engine::EventTriggerType::PointerEnter, 0}, Id{Engine::EventTriggerType::PointerClick, 4},
-                       Id{Engine::EventTriggerType::Scroll, 7}, Id{Engine::EventTriggerType::InitializePotentialDrag, 12},
-                       Id{Engine::EventTriggerType::Cancel, 16}}) {
+    for (const Id c :
+         {Id{Engine::EventTriggerType::PointerEnter, 0}, Id{Engine::EventTriggerType::PointerClick, 4},
+          Id{Engine::EventTriggerType::Scroll, 7}, Id{Engine::EventTriggerType::InitializePotentialDrag, 12},
+          Id{Engine::EventTriggerType::Cancel, 16}}) {
         EXPECT_EQ(EventTriggerCsListener::GetEventTriggerId(c.kind), c.id);
     }
     GameObject* pad = s.Box("pad", nullptr);
@@ -318,7 +324,8 @@ TEST(EventTriggerCsListener, OnAListenersObjectThePointerEntriesNeverFire) {
     EventListener* listener = EventListener::Get(pad);
     int clicks = 0;
     listener->onClick = [&](GameObject*) { ++clicks; };
-    for (int id : {1, 2, 3, 4}) EventTriggerCsListener::AddTriggerEntry(id, pad, s.Fn("entry" + std::to_string(id)));
+    for (int id : {1, 2, 3, 4})
+        EventTriggerCsListener::AddTriggerEntry(id, pad, s.Fn("entry" + std::to_string(id)));
     EventTriggerCsListener::AddTriggerEntry(0, pad, s.Fn("enter"));
     EXPECT_EQ(pad->GetComponents<Engine::EventTrigger>().size(), 1u);  // the listener is the trigger
     s.Click();

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Image.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Toggle.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GraphicRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "ui/FakeUiScript.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
@@ -55,12 +55,12 @@ TEST(UINodeSingleton, KeysAndTypeWords) {
     const Case cases[] = {
         {"@_btn_close", "btn_close", "btn"},
         {"@_obj", "obj", "obj"},
-        {"@_btn_a@_b", "btn_ab", "btn"},    // every prefix goes
+        {"@_btn_a@_b", "btn_ab", "btn"},  // every prefix goes
         {"$_obj_item", "obj_item", "obj"},
-        {"$_obj@_x", "obj@_x", "obj@"},     // a "$_" name keeps its "@_"
-        {"@_$_x_y", "$_x_y", "$"},          // and an "@_" name its "$_"
-        {"btn_plain", "", ""},              // no prefix: no key
-        {"x@_btn", "", ""},                 // the prefix must start the name
+        {"$_obj@_x", "obj@_x", "obj@"},  // a "$_" name keeps its "@_"
+        {"@_$_x_y", "$_x_y", "$"},       // and an "@_" name its "$_"
+        {"btn_plain", "", ""},           // no prefix: no key
+        {"x@_btn", "", ""},              // the prefix must start the name
         {"@_", "", ""},
     };
     for (const Case& c : cases) {
@@ -77,13 +77,13 @@ TEST(UINodeSingleton, CollectsTheRootsNodesAndLogsTheOnesItCannotBind) {
     GameObject* a = Node("@_obj_a", root);
     Node("@_trans_b", a);
     GameObject* item = Node("$_obj_item", root);
-    Node("@_text_title", item);                        // belongs to the item's own table
-    Node("@_image_icon", root);                        // no image on it
-    Node("@_", root);                                  // no key
-    Node("@_nosuch_word", root);                       // unknown word
+    Node("@_text_title", item);   // belongs to the item's own table
+    Node("@_image_icon", root);   // no image on it
+    Node("@_", root);             // no key
+    Node("@_nosuch_word", root);  // unknown word
     Node("@_image_ok", root)->AddComponent<Engine::Image>();
-    Node("@_obj_hidden", root)->SetActive(false);      // inactive nodes are collected
-    GameObject* sameName = Node("page", root);         // the walk stops at a node named like the root
+    Node("@_obj_hidden", root)->SetActive(false);  // inactive nodes are collected
+    GameObject* sameName = Node("page", root);     // the walk stops at a node named like the root
     GameObject* inner = Node("$_obj_inner", sameName);
     Node("@_obj_deep", Node("page", inner));
 
@@ -112,7 +112,8 @@ TEST(UINodeSingleton, AnEmptyTypeWordIsLogged) {
     GameObject* root = Node("page", nullptr);
     Node("@__x", root);  // key "_x", type word ""
     EXPECT_TRUE(UINodeSingleton::Instance().AllFlagTrans(root->transform()).empty());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[class]UINodeSingleton [fun]GetUINodeType [des]ui node get type is empty"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[class]UINodeSingleton [fun]GetUINodeType [des]ui node get type is empty"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "无法从节点正确获取指定组件:page/@__x"));
 }
 
@@ -148,8 +149,9 @@ TEST_F(UIGoTableTest, TheTableHoldsTheNodesThenItsOwnFields) {
 
     ScriptRef t = table->CreateLuaGoTable();
     ASSERT_TRUE(IsAlive(t));
-    EXPECT_EQ(Built().Keys(), (std::vector<std::string>{"obj_title", "obj_title", "obj_layer", "trans_transform",
-                                                        "gameObject", "transform", "layer"}));
+    EXPECT_EQ(Built().Keys(),
+              (std::vector<std::string>{"obj_title", "obj_title", "obj_layer", "trans_transform",
+                                        "gameObject", "transform", "layer"}));
     EXPECT_EQ(ObjectOf(Built().Get("obj_title")), again);
     EXPECT_EQ(ObjectOf(Built().Get("gameObject")), root);
     EXPECT_EQ(ComponentOf(Built().Get("transform")), root->transform());
@@ -228,7 +230,8 @@ TEST_F(UIGoTableTest, ACopyOfThePageRefersToItsOwnNodes) {
     img->AddComponent<Engine::Image>();
     img->AddComponent<Engine::Image>();  // the second of two components of one type
     Author();
-    table->uiNodeArray[1].Obj = TreeRef(static_cast<Engine::Component*>(img->GetComponents<Engine::Image>()[1]));
+    table->uiNodeArray[1].Obj =
+        TreeRef(static_cast<Engine::Component*>(img->GetComponents<Engine::Image>()[1]));
     table->CreateLuaGoTable();
 
     GameObject* copy = Engine::Object::Instantiate(root, nullptr);

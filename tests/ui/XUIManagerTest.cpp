@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
-
-#include <cstring>
-#include <span>
 
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/Prefab.h"
@@ -42,8 +41,12 @@ using Engine::LogLevel;
 namespace {
 
 std::vector<std::string>* gEvents = nullptr;
-void RecordPage(const std::any& payload) { gEvents->push_back(std::to_string(std::any_cast<int32_t>(payload))); }
-void RecordPress(const std::any& payload) { gEvents->push_back(std::any_cast<bool>(payload) ? "press" : "release"); }
+void RecordPage(const std::any& payload) {
+    gEvents->push_back(std::to_string(std::any_cast<int32_t>(payload)));
+}
+void RecordPress(const std::any& payload) {
+    gEvents->push_back(std::any_cast<bool>(payload) ? "press" : "release");
+}
 
 GameObject* Node(const std::string& name, GameObject* parent) {
     return GameObject::CreateWith<Engine::RectTransform>(name, parent ? parent->transform() : nullptr);
@@ -203,7 +206,9 @@ TEST_F(XUIManagerTest, PagesStackByLayerAndMaskedPagesAnnounceTheirBase) {
     }
     EXPECT_EQ(f->transform()->parent(), manager->battleUIRoot.Get());
     // Canvases draw at their own order plus the base.
-    EXPECT_EQ(e->transform()->Find("@_canvs_main")->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(), 301);
+    EXPECT_EQ(
+        e->transform()->Find("@_canvs_main")->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(),
+        301);
     EXPECT_EQ(e->GetComponentInChildren<UIEffectSortOrder>()->BaseOrder(), 300);
 
     // Returning the masked pages one by one re-announces the topmost remaining one.
@@ -406,7 +411,9 @@ TEST_F(XUIManagerTest, APageFromAPrefabBindsItsNodesAndRoutesItsClicks) {
     EXPECT_EQ(table->Layer, UILayer::Pop);
     ASSERT_EQ(table->uiNodeArray.size(), 2u);
     EXPECT_NE(table->uiNodeArray[0].Obj.As<Engine::Button>(), nullptr);
-    EXPECT_EQ(page->transform()->Find("@_canvs_main")->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(), 2);
+    EXPECT_EQ(
+        page->transform()->Find("@_canvs_main")->gameObject()->GetComponent<Engine::Canvas>()->sortingOrder(),
+        2);
     EXPECT_EQ(Events(), (Lines{"0"}));
     auto* buy = table->uiNodeArray[0].Obj.As<Engine::Button>();
     EXPECT_EQ(buy->onClick.listenerCount(), 1);

@@ -7,8 +7,8 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/update/ThreadManager.h"
-#include "ui/framework/UiPrefabTypes.h"
 #include "script_bridge/UiScriptBridge.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/framework/XUIManager.h"
 
 namespace Corvane {
@@ -40,7 +40,8 @@ void StartUpWiring::BindAll() {
     UiPrefabTypes::Register();
     // Services a caller bound itself stay.
     static UiGameServices uiGame;
-    if (&StartUpServices::Game() == static_cast<IGameServices*>(&StartUpServices::StandIn())) StartUpServices::Bind(&uiGame);
+    if (&StartUpServices::Game() == static_cast<IGameServices*>(&StartUpServices::StandIn()))
+        StartUpServices::Bind(&uiGame);
 }
 
 void StartUpWiring::BindPool() {

@@ -28,7 +28,9 @@ public:
     void OnPointerUp(Engine::PointerEventData& data) override;
     void OnPointerExit(Engine::PointerEventData& data) override;
 
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<EventListener>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<EventListener>(*this);
+    }
 };
 
 }  // namespace Corvane

@@ -33,7 +33,9 @@ public:
     void Awake() override;
     void OnPointerClick(Engine::PointerEventData& data) override;
 
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<UIButtonSound>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<UIButtonSound>(*this);
+    }
 };
 
 }  // namespace Corvane

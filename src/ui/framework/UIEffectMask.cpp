@@ -43,7 +43,8 @@ void KeepRecorder() {
 std::optional<int32_t> UIEffectMask::LastAnnouncedBase() { return LastBase(); }
 
 int UIEffectMask::CurrLayer() {
-    if (!canvas.Get()) canvas = Engine::Handle<Engine::Canvas>(Engine::Canvas::NearestAtOrAbove(gameObject()));
+    if (!canvas.Get())
+        canvas = Engine::Handle<Engine::Canvas>(Engine::Canvas::NearestAtOrAbove(gameObject()));
     Engine::Canvas* c = canvas.Get();
     return c ? c->sortingOrder() : 0;
 }
@@ -79,7 +80,8 @@ Engine::Routine UIEffectMask::StartListening() {
     noParentMask = !(parent && parent->gameObject()->GetComponentInParent<UIEffectMask>());
     if (Engine::Graphic* img = Image()) img->SetEnabled(noParentMask);
     if (!noParentMask) co_return;
-    EventManager::Regist(B_EventType::UI_PAGECHANGED, EventManager::Handler::Bind<&UIEffectMask::OnPageChanged>(this));
+    EventManager::Regist(B_EventType::UI_PAGECHANGED,
+                         EventManager::Handler::Bind<&UIEffectMask::OnPageChanged>(this));
     listening_ = true;
     if (const auto base = LastBase()) Apply(*base, CurrLayer());
 }
@@ -96,13 +98,14 @@ void UIEffectMask::OnDisable() {
 void UIEffectMask::OnPageChanged(const std::any& payload) {
     const auto* base = std::any_cast<int32_t>(&payload);
     if (!base) {
-        Engine::Log::Error("UIEffectMask.OnPageChanged: the payload is no integer; ignored (" + gameObject()->name() +
-                           ")");
+        Engine::Log::Error("UIEffectMask.OnPageChanged: the payload is no integer; ignored (" +
+                           gameObject()->name() + ")");
         return;
     }
     const int layer = CurrLayer();
     Engine::Log::Error("OnPageChanged:" + std::to_string(*base) + " CurrLayer:" + std::to_string(layer) +
-                       " noParentMask:" + (noParentMask ? "True" : "False") + " myname:" + gameObject()->name());
+                       " noParentMask:" + (noParentMask ? "True" : "False") +
+                       " myname:" + gameObject()->name());
     Apply(*base, layer);
 }
 

@@ -53,7 +53,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<UIEffectMask>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<UIEffectMask>(*this);
+    }
 
 private:
     Engine::Routine StartListening();

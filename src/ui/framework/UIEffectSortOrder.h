@@ -48,7 +48,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<UIEffectSortOrder>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<UIEffectSortOrder>(*this);
+    }
 };
 
 }  // namespace Corvane

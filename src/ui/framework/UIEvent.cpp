@@ -54,8 +54,9 @@ void UIEvent::AddToggleClick(Engine::GameObject* go, const ScriptRef& fn) {
 void UIEvent::AddToggleClick(Engine::GameObject* go, int32_t param, const ScriptRef& fn) {
     auto* changed = UIControls::ToggleValueChanged(go);
     if (!changed || !IsAlive(fn)) return;
-    changed->AddListener(
-        [fn, param, obj = ObjectHandle(go)](bool isOn) { UiScript::Call(fn, obj.Get(), isOn, double(param)); });
+    changed->AddListener([fn, param, obj = ObjectHandle(go)](bool isOn) {
+        UiScript::Call(fn, obj.Get(), isOn, double(param));
+    });
     Remember(togs, go);
 }
 
@@ -75,7 +76,8 @@ void UIEvent::RegistPress(Engine::GameObject* go, const ScriptRef& fn) {
 void UIEvent::AddSliderValueChanged(Engine::GameObject* go, const ScriptRef& fn) {
     auto* changed = UIControls::SliderValueChanged(go);
     if (!changed || !IsAlive(fn)) return;
-    changed->AddListener([fn, obj = ObjectHandle(go)](float value) { UiScript::Call(fn, obj.Get(), double(value)); });
+    changed->AddListener(
+        [fn, obj = ObjectHandle(go)](float value) { UiScript::Call(fn, obj.Get(), double(value)); });
     Remember(sliders, go);
 }
 

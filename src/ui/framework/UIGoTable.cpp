@@ -96,7 +96,8 @@ void UIGoTable::BindClick() {
     }
     if (!IsAlive(luaOnBtnClick)) {
         IUiScript* script = UiScript::Current();
-        luaOnBtnClick = script && IsAlive(luaState) ? script->GetFunction(luaState, "CsCallLuaBtnClick") : nullptr;
+        luaOnBtnClick =
+            script && IsAlive(luaState) ? script->GetFunction(luaState, "CsCallLuaBtnClick") : nullptr;
     }
 }
 

@@ -3,14 +3,14 @@
 #include <functional>
 #include <utility>
 
-#include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -18,7 +18,9 @@ namespace Corvane {
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 std::string RemoveAll(std::string_view text, std::string_view part) {
     std::string out;
@@ -61,7 +63,8 @@ const TypeWord kTypeWords[] = {
     {"evetrigger", &ComponentOf<Engine::EventTrigger>},
     {"canvs", &ComponentOf<Engine::Canvas>},
     {"obj", [](Engine::GameObject* go) { return TreeRef(go); }},
-    {"trans", [](Engine::GameObject* go) { return TreeRef(static_cast<Engine::Component*>(go->transform())); }},
+    {"trans",
+     [](Engine::GameObject* go) { return TreeRef(static_cast<Engine::Component*>(go->transform())); }},
 };
 
 }  // namespace
@@ -110,7 +113,9 @@ std::vector<Engine::Transform*> UINodeSingleton::AllFlagTrans(Engine::Transform*
     return nodes;
 }
 
-std::vector<UINodeInfo> UINodeSingleton::BuildNodeArray(Engine::Transform* root) const { return Collect(root); }
+std::vector<UINodeInfo> UINodeSingleton::BuildNodeArray(Engine::Transform* root) const {
+    return Collect(root);
+}
 
 std::vector<UINodeInfo> UINodeSingleton::Collect(Engine::Transform* root) const {
     std::vector<UINodeInfo> out;

@@ -79,9 +79,8 @@ void ReadOrders(Sort* sort, const json& fields, const char* refKey, TreeRef Info
 
 template <class T>
 void Plain(const char* name) {
-    PrefabComponents::Register(name, [](Engine::GameObject& go, const json&) -> Engine::Component* {
-        return go.AddComponent<T>();
-    });
+    PrefabComponents::Register(
+        name, [](Engine::GameObject& go, const json&) -> Engine::Component* { return go.AddComponent<T>(); });
 }
 
 template <class T>
@@ -114,27 +113,29 @@ void UiPrefabTypes::Register() {
         ReadNodes(c, f);
         return c;
     });
-    PrefabComponents::Register("UISortOrder", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
-        auto* c = go.AddComponent<UISortOrder>();
-        if (c) ReadOrders<UISortOrder, Engine::Canvas>(c, f, "canvas", &UICanvasInfo::canvas);
-        return c;
-    });
+    PrefabComponents::Register(
+        "UISortOrder", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+            auto* c = go.AddComponent<UISortOrder>();
+            if (c) ReadOrders<UISortOrder, Engine::Canvas>(c, f, "canvas", &UICanvasInfo::canvas);
+            return c;
+        });
     EffectOrder<UIEffectSortOrder>("UIEffectSortOrder");
     EffectOrder<UIEffectSortOrderByCanvas>("UIEffectSortOrderByCanvas");
-    PrefabComponents::Register("UIButtonSound", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
-        auto* c = go.AddComponent<UIButtonSound>();
-        if (!c) return c;
-        PrefabComponents::Read(f, "sounds", c->sounds);
-        PrefabComponents::Read(f, "suffix", c->suffix);
-        const Engine::Handle<UIButtonSound> self(c);
-        PrefabComponents::ReadReference<Engine::Button>(f, "button", [self](Engine::Button* b) {
-            self.Call([&](UIButtonSound& s) { s.button = TreeRef(static_cast<Engine::Component*>(b)); });
+    PrefabComponents::Register(
+        "UIButtonSound", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+            auto* c = go.AddComponent<UIButtonSound>();
+            if (!c) return c;
+            PrefabComponents::Read(f, "sounds", c->sounds);
+            PrefabComponents::Read(f, "suffix", c->suffix);
+            const Engine::Handle<UIButtonSound> self(c);
+            PrefabComponents::ReadReference<Engine::Button>(f, "button", [self](Engine::Button* b) {
+                self.Call([&](UIButtonSound& s) { s.button = TreeRef(static_cast<Engine::Component*>(b)); });
+            });
+            PrefabComponents::ReadReference<Engine::Toggle>(f, "tog", [self](Engine::Toggle* t) {
+                self.Call([&](UIButtonSound& s) { s.tog = TreeRef(static_cast<Engine::Component*>(t)); });
+            });
+            return c;
         });
-        PrefabComponents::ReadReference<Engine::Toggle>(f, "tog", [self](Engine::Toggle* t) {
-            self.Call([&](UIButtonSound& s) { s.tog = TreeRef(static_cast<Engine::Component*>(t)); });
-        });
-        return c;
-    });
     Plain<UIEffectMask>("UIEffectMask");
     Plain<EventListener>("EventListener");
     Plain<PassUI>("PassUI");

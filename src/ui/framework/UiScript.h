@@ -31,8 +31,8 @@ inline bool IsAlive(const ScriptRef& ref) { return ref && ref->IsAlive(); }
 // One value written into a table or passed to a function. Objects and components are pushed as
 // bound engine objects, pointer data as a table of its values (null pointers become nil); none
 // of them is kept.
-using UiValue = std::variant<std::monostate, bool, double, std::string, Engine::GameObject*, Engine::Component*,
-                             ScriptRef, const Engine::PointerEventData*>;
+using UiValue = std::variant<std::monostate, bool, double, std::string, Engine::GameObject*,
+                             Engine::Component*, ScriptRef, const Engine::PointerEventData*>;
 
 class IUiScript {
 public:

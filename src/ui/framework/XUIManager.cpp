@@ -123,7 +123,9 @@ void XUIManager::ChangeUIRoot(const std::string& rootName) {
     TopRoot = Engine::Handle<Engine::Transform>(Child(canvas, "Top"));
 }
 
-void XUIManager::OnPress(Engine::GameObject*, bool pressed) { EventManager::Notify(B_EventType::SCENE_PRESS, pressed); }
+void XUIManager::OnPress(Engine::GameObject*, bool pressed) {
+    EventManager::Notify(B_EventType::SCENE_PRESS, pressed);
+}
 
 Engine::GameObject* XUIManager::Take(const std::string& pageName, bool isSelf) {
     GameObjectPool* pool = Pool();
@@ -217,7 +219,8 @@ Engine::Routine XUIManager::TwoFrameLoad(std::string pageName, Engine::Handle<En
 
 void XUIManager::SetBase(Engine::GameObject* page, int32_t base) {
     if (auto* order = page->GetComponent<UISortOrder>()) order->SetBaseOrder(base);
-    for (UIEffectSortOrder* effect : page->GetComponentsInChildren<UIEffectSortOrder>(true)) effect->SetBaseOrder(base);
+    for (UIEffectSortOrder* effect : page->GetComponentsInChildren<UIEffectSortOrder>(true))
+        effect->SetBaseOrder(base);
 }
 
 void XUIManager::Announce(int32_t base) { EventManager::Notify(B_EventType::UI_PAGECHANGED, std::any(base)); }
@@ -234,7 +237,8 @@ void XUIManager::ApplyLayerRule(Engine::GameObject* page) {
     int32_t base = 0;
     if (pages && pages->childCount() >= 2) {
         // The page placed before this one; one without a sort order counts as base 0.
-        const auto* before = pages->children()[pages->children().size() - 2]->gameObject()->GetComponent<UISortOrder>();
+        const auto* before =
+            pages->children()[pages->children().size() - 2]->gameObject()->GetComponent<UISortOrder>();
         base = int32_t(int64_t(before ? before->BaseOrder() : 0) + 100);
     }
     SetBase(page, base);
@@ -311,7 +315,8 @@ Engine::Vector2 XUIManager::GetClickPosition() {
     Engine::EventSystem* events = Engine::EventSystem::current();
     const Engine::Vector2 screen = events ? events->mousePosition() : Engine::Vector2{};
     Engine::Camera* camera = UICamera.Get();
-    const Engine::Vector3 world = camera ? camera->ScreenPointToRay(screen).origin : Engine::Vector3{screen.x, screen.y, 0};
+    const Engine::Vector3 world =
+        camera ? camera->ScreenPointToRay(screen).origin : Engine::Vector3{screen.x, screen.y, 0};
     auto* pages = dynamic_cast<Engine::RectTransform*>(uiRoot.Get());
     const Engine::Vector3 local = pages ? pages->InverseTransformPoint(world) : world;
     return {local.x, local.y};
@@ -321,12 +326,14 @@ void XUIManager::ActiveBattleRoot(bool active) {
     if (Engine::GameObject* battle = battleRootObject.Get()) battle->SetActive(active);
 }
 
-Engine::GameObject* XUIManager::SyncLoadUIEffect(const std::string& name, Engine::GameObject* at, bool isSelf) {
+Engine::GameObject* XUIManager::SyncLoadUIEffect(const std::string& name, Engine::GameObject* at,
+                                                 bool isSelf) {
     GameObjectPool* pool = Pool();
     Engine::GameObject* go = pool ? pool->GetToCache(name, isSelf) : nullptr;
     if (!go) return nullptr;
     const UISortOrder* page = at ? at->GetComponentInParent<UISortOrder>() : nullptr;
-    if (auto* effect = go->GetComponent<UIEffectSortOrder>(); page && effect) effect->SetBaseOrder(page->BaseOrder());
+    if (auto* effect = go->GetComponent<UIEffectSortOrder>(); page && effect)
+        effect->SetBaseOrder(page->BaseOrder());
     return go;
 }
 

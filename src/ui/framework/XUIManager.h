@@ -67,8 +67,8 @@ public:
     void LoadUI(const std::string& pageName, const ScriptRef& fn, bool isSelf);
     void LoadBattleUI(const std::string& pageName, const ScriptRef& fn, bool isSelf);
     ScriptRef GetUITable(const std::string& pageName, Engine::Transform* targetRoot, bool isSelf);
-    Engine::Coroutine GetUITable(const std::string& pageName, Engine::Transform* targetRoot, const ScriptRef& fn,
-                                 bool isSelf);
+    Engine::Coroutine GetUITable(const std::string& pageName, Engine::Transform* targetRoot,
+                                 const ScriptRef& fn, bool isSelf);
     // Gives the page back to the pool one frame later.
     void ReturnUI(Engine::GameObject* pageObject);
     // Drops the pool entry of that name at the end of the next frame; `gc` is not used.
