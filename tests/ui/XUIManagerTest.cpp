@@ -27,6 +27,7 @@
 #include "framework/core/SingletonState.h"
 #include "ui/FakeUiScript.h"
 #include "ui/framework/UIEffectSortOrder.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
@@ -141,6 +142,14 @@ TEST_F(XUIManagerTest, TheRootIsInstalledOnceWithItsNodes) {
     events->InjectPointerUp({360, 640});
     world.Tick();
     EXPECT_EQ(Events(), (Lines{"press", "release"}));
+    // A script's press function replaces the root node's own.
+    script.globals.insert("onPress");
+    UIEvent::RegistPress(touch, script.GetFunction(script.CurrentState(), "onPress"));
+    events->InjectPointerDown({360, 640});
+    world.Tick();
+    EXPECT_TRUE(Events().empty());
+    ASSERT_EQ(script.calls.size(), 1u);
+    EXPECT_EQ(script.calls[0].function, "onPress");
     manager->ActiveBattleRoot(false);
     EXPECT_FALSE(manager->battleRootObject.Get()->activeSelf());
 }
