@@ -7,7 +7,7 @@
 #include "battle/Team.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roster/GameTeam.h"
-#include "battle_modes/GameUtil.h"
+#include "ui/framework/GameUtil.h"
 #include "math/Wrap.h"
 
 namespace Corvane {

@@ -9,7 +9,7 @@
 #include "battle_modes/DeadRising.h"
 #include "battle_modes/DungeonFixture.h"
 #include "battle_modes/Escape.h"
-#include "battle_modes/GameUtil.h"
+#include "ui/framework/GameUtil.h"
 
 namespace Corvane {
 namespace {

@@ -19,6 +19,7 @@
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
+#include "ui/framework/GameUtil.h"
 
 namespace Corvane {
 
@@ -141,14 +142,14 @@ void Launch::Quit() { StartCoroutine(PostLog("stop")); }
 void Launch::OnApplicationPause(bool paused) {
     const ScriptValue args[] = {paused};
     const std::vector<std::string> paths = PauseCallBack;  // a listener may add another
-    for (const std::string& path : paths) UtilLua::CallMethod(path, args);
+    for (const std::string& path : paths) GameUtil::CallLua(path, args);
 }
 
 void Launch::OnApplicationQuit() {
     Quit();
     StartUpServices::Launch().ResetUserInfo();
     const std::vector<std::string> paths = QuitCallBack;
-    for (const std::string& path : paths) UtilLua::CallMethod(path, {});
+    for (const std::string& path : paths) GameUtil::CallLua(path, {});
 }
 
 void Launch::OnDestroy() {

@@ -15,6 +15,9 @@
 #include "framework/update/DownloadManager.h"
 #include "framework/update/GameManager.h"
 #include "framework/update/ThreadManager.h"
+#include "script_bridge/UiScriptBridge.h"
+#include "ui/framework/UiPrefabTypes.h"
+#include "ui/framework/XUIManager.h"
 
 namespace Corvane {
 
@@ -25,14 +28,20 @@ std::vector<void (*)()>& LaterBindings() {
     return bindings;
 }
 
-// The game start's singletons built so far; the others are still the stand-in's.
+// The game start's services with the real preloader and UI manager; the other singletons are
+// still the stand-in's. Every other call is also noted by the stand-in, so the record of the
+// start stays whole.
 class WiredGameServices : public IGameServices {
 public:
     void RegisterSingleton(std::string_view name) override {
         if (name == "LoadingSystemManager") return LoadingSystemManager::Register();
         StartUpServices::StandIn().RegisterSingleton(name);
+        if (name == "XUIManager") XUIManager::Register();
     }
-    void ChangeUIRoot(std::string_view rootName) override { StartUpServices::StandIn().ChangeUIRoot(rootName); }
+    void ChangeUIRoot(std::string_view rootName) override {
+        StartUpServices::StandIn().ChangeUIRoot(rootName);
+        if (XUIManager* manager = XUIManager::Instance()) manager->ChangeUIRoot(std::string(rootName));
+    }
 };
 
 }  // namespace
@@ -70,6 +79,8 @@ void StartUpWiring::BindAll() {
     GameManager::BindServices(std::move(game));
     DownloadManager::BindStartUp();
     BattleBinding::Bind();
+    UiScriptBridge::Bind();
+    UiPrefabTypes::Register();
     for (void (*bind)() : LaterBindings()) bind();
 }
 

@@ -1,0 +1,421 @@
+#include "script_bridge/UiScriptBridge.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/lua/GuardCall.h"
+#include "engine/lua/LuaClass.h"
+#include "engine/lua/LuaEngineBindings.h"
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaState.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/ManagerName.h"
+#include "framework/lua/LuaManager.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIGoTable.h"
+#include "ui/framework/UiScript.h"
+
+namespace Corvane {
+
+namespace {
+
+using Engine::LuaFunction;
+using Engine::LuaRef;
+
+// The host's state itself.
+struct StateRef final : UiScriptRef {
+    std::shared_ptr<Engine::LuaStateToken> token;
+    bool IsAlive() const override { return token && token->alive && token->L; }
+};
+// A table or any other value held for the UI.
+struct ValueRef final : UiScriptRef {
+    LuaRef ref;
+    bool IsAlive() const override { return ref.IsAlive(); }
+};
+struct FunctionRef final : UiScriptRef {
+    LuaFunction fn;
+    bool IsAlive() const override { return fn.IsAlive(); }
+};
+
+lua_State* StateOf(const ScriptRef& state) {
+    const auto* s = dynamic_cast<const StateRef*>(state.get());
+    return s && s->IsAlive() ? s->token->L : nullptr;
+}
+
+// The value at `index` as a reference; null for nil.
+ScriptRef RefAt(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return nullptr;
+    if (lua_isfunction(L, index)) {
+        auto f = std::make_shared<FunctionRef>();
+        f->fn = LuaFunction(L, index);
+        return f;
+    }
+    auto v = std::make_shared<ValueRef>();
+    v->ref = LuaRef(L, index);
+    return v;
+}
+
+void PushRef(lua_State* L, const ScriptRef& ref) {
+    bool pushed = false;
+    if (const auto* v = dynamic_cast<const ValueRef*>(ref.get())) pushed = v->ref.Push(L);
+    if (const auto* f = dynamic_cast<const FunctionRef*>(ref.get())) pushed = f->fn.Push(L);
+    if (!pushed) lua_pushnil(L);
+}
+
+void PushVector(lua_State* L, const char* key, Engine::Vector2 v) {
+    lua_createtable(L, 0, 2);
+    lua_pushnumber(L, v.x);
+    lua_setfield(L, -2, "x");
+    lua_pushnumber(L, v.y);
+    lua_setfield(L, -2, "y");
+    lua_setfield(L, -2, key);
+}
+
+void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
+    if (!data) return lua_pushnil(L);
+    lua_createtable(L, 0, 4);
+    PushVector(L, "position", data->position);
+    PushVector(L, "delta", data->delta);
+    PushVector(L, "pressPosition", data->pressPosition);
+    lua_pushnumber(L, data->clickCount);
+    lua_setfield(L, -2, "clickCount");
+}
+
+void PushComponent(lua_State* L, Engine::Component* c) {
+    if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
+    Engine::LuaEngineBindings::Push(L, c);
+}
+
+void PushValue(lua_State* L, const UiValue& value) {
+    struct Visit {
+        lua_State* L;
+        void operator()(std::monostate) const { lua_pushnil(L); }
+        void operator()(bool b) const { lua_pushboolean(L, b); }
+        void operator()(double d) const { lua_pushnumber(L, d); }
+        void operator()(const std::string& s) const { lua_pushlstring(L, s.data(), s.size()); }
+        void operator()(Engine::GameObject* o) const { Engine::LuaEngineBindings::Push(L, o); }
+        void operator()(Engine::Component* c) const { PushComponent(L, c); }
+        void operator()(const ScriptRef& r) const { PushRef(L, r); }
+        void operator()(const Engine::PointerEventData* p) const { PushPointer(L, p); }
+    };
+    std::visit(Visit{L}, value);
+}
+
+Engine::LuaState* HostState() {
+    auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
+    return host ? host->State() : nullptr;
+}
+
+class Bridge final : public IUiScript {
+public:
+    ScriptRef CurrentState() override {
+        Engine::LuaState* state = HostState();
+        if (!state || !state->IsOpen()) return nullptr;
+        auto s = std::make_shared<StateRef>();
+        s->token = Engine::LuaStateToken::Of(state->L());
+        return s->IsAlive() ? s : nullptr;
+    }
+    ScriptRef NewTable(const ScriptRef& state) override {
+        lua_State* L = StateOf(state);
+        if (!L || !lua_checkstack(L, 2)) return nullptr;
+        lua_newtable(L);
+        ScriptRef table = RefAt(L, -1);
+        lua_pop(L, 1);
+        return table;
+    }
+    void SetField(const ScriptRef& table, std::string_view key, const UiValue& value) override {
+        const auto* t = dynamic_cast<const ValueRef*>(table.get());
+        lua_State* L = t ? t->ref.State() : nullptr;
+        if (!L || !lua_checkstack(L, 8) || !t->ref.Push(L)) return;
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            return;
+        }
+        PushValue(L, value);
+        lua_setfield(L, -2, std::string(key).c_str());
+        lua_pop(L, 1);
+    }
+    ScriptRef GetFunction(const ScriptRef& state, std::string_view name) override {
+        Engine::LuaState* host = HostState();
+        if (!host || host->L() != StateOf(state)) return nullptr;
+        LuaFunction fn = host->GetFunction(name);
+        if (fn.Empty()) return nullptr;
+        auto f = std::make_shared<FunctionRef>();
+        f->fn = std::move(fn);
+        return f;
+    }
+    void Call(const ScriptRef& function, std::span<const UiValue> args) override {
+        const auto* f = dynamic_cast<const FunctionRef*>(function.get());
+        if (!f || !f->IsAlive()) return;
+        // A Lua error is logged with its traceback by the call and ends this call only.
+        f->fn.CallWith([&](lua_State* L) {
+            if (!lua_checkstack(L, int(args.size()) + 8)) return -1;
+            for (const UiValue& v : args) PushValue(L, v);
+            return int(args.size());
+        });
+    }
+};
+
+Bridge& TheBridge() {
+    static Bridge bridge;
+    return bridge;
+}
+
+// ---- UIGoTable ----
+
+UIGoTable* Self(lua_State* L, const char* fn) { return Engine::CheckBound<UIGoTable>(L, 1, fn); }
+
+int GoTable_CreateLuaGoTable(lua_State* L) {
+    UIGoTable* self = Self(L, "CreateLuaGoTable");
+    return Engine::GuardCall(L, [&] {
+        PushRef(L, self->CreateLuaGoTable());
+        return 1;
+    });
+}
+
+int GoTable_GetLuaGoTable(lua_State* L) {
+    UIGoTable* self = Self(L, "GetLuaGoTable");
+    PushRef(L, self->GetLuaGoTable());
+    return 1;
+}
+
+int GoTable_SetLuaGoTable(lua_State* L) {
+    UIGoTable* self = Self(L, "SetLuaGoTable");
+    if (!lua_isnoneornil(L, 2) && !lua_istable(L, 2)) return luaL_argerror(L, 2, "table expected");
+    self->SetLuaGoTable(RefAt(L, 2));
+    return 0;
+}
+
+int GoTable_SetGoTable(lua_State* L) { return GoTable_SetLuaGoTable(L); }
+
+int GoTable_GetClick(lua_State* L) {
+    Self(L, "luaOnBtnClick");
+    PushRef(L, UIGoTable::luaOnBtnClick);
+    return 1;
+}
+
+int GoTable_SetClick(lua_State* L) {
+    Self(L, "luaOnBtnClick");
+    if (!lua_isnoneornil(L, 2) && !lua_isfunction(L, 2)) return luaL_argerror(L, 2, "function expected");
+    UIGoTable::luaOnBtnClick = RefAt(L, 2);
+    return 0;
+}
+
+void PushTreeRef(lua_State* L, const TreeRef& ref) {
+    if (ref.isComponent()) return PushComponent(L, ref.component());
+    Engine::LuaEngineBindings::Push(L, ref.object());
+}
+
+int GoTable_GetUiNodeArray(lua_State* L) {
+    UIGoTable* self = Self(L, "GetUiNodeArray");
+    return Engine::GuardCall(L, [&] {
+        const auto& nodes = self->GetUiNodeArray();
+        lua_createtable(L, int(nodes.size()), 0);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            lua_createtable(L, 0, 3);
+            lua_pushlstring(L, nodes[i].KeyName.data(), nodes[i].KeyName.size());
+            lua_setfield(L, -2, "KeyName");
+            PushTreeRef(L, nodes[i].Obj);
+            lua_setfield(L, -2, "Obj");
+            PushTreeRef(L, nodes[i].gameObject);
+            lua_setfield(L, -2, "gameObject");
+            lua_rawseti(L, -2, int(i + 1));
+        }
+        return 1;
+    });
+}
+
+int GoTable_GetUiDic(lua_State* L) {
+    UIGoTable* self = Self(L, "GetUiDic");
+    return Engine::GuardCall(L, [&] {
+        const auto dic = self->GetUiDic();  // a repeated key raises to the caller
+        lua_createtable(L, 0, int(dic.size()));
+        for (const auto& [key, ref] : dic) {
+            PushTreeRef(L, ref);
+            lua_setfield(L, -2, key.c_str());
+        }
+        return 1;
+    });
+}
+
+int GoTable_Eq(lua_State* L) {
+    UIGoTable* a = Engine::ToBound<UIGoTable>(L, 1);
+    UIGoTable* b = Engine::ToBound<UIGoTable>(L, 2);
+    lua_pushboolean(L, a != nullptr && a == b);
+    return 1;
+}
+
+// ---- UIEvent ----
+
+Engine::GameObject* ObjectArg(lua_State* L, int index) {
+    return Engine::ToBound<Engine::GameObject>(L, index);
+}
+
+// The function argument: anything but a live function is none.
+ScriptRef FunctionArg(lua_State* L, int index) {
+    return lua_isfunction(L, index) ? RefAt(L, index) : nullptr;
+}
+
+int32_t ParamArg(lua_State* L, int index, const char* fn) {
+    if (!lua_isnumber(L, index)) luaL_error(L, "UIEvent.%s: the param must be a number", fn);
+    const lua_Number n = lua_tonumber(L, index);
+    if (!(n >= -2147483648.0 && n <= 2147483647.0))
+        luaL_error(L, "UIEvent.%s: the param is out of range", fn);
+    return int32_t(n);
+}
+
+int Event_AddButtonClick(lua_State* L) {
+    if (lua_gettop(L) >= 3) {
+        const int32_t param = ParamArg(L, 2, "AddButtonClick");
+        return Engine::GuardCall(L, [&] {
+            UIEvent::AddButtonClick(ObjectArg(L, 1), param, FunctionArg(L, 3));
+            return 0;
+        });
+    }
+    return Engine::GuardCall(L, [&] {
+        UIEvent::AddButtonClick(ObjectArg(L, 1), FunctionArg(L, 2));
+        return 0;
+    });
+}
+
+int Event_AddToggleClick(lua_State* L) {
+    if (lua_gettop(L) >= 3) {
+        const int32_t param = ParamArg(L, 2, "AddToggleClick");
+        return Engine::GuardCall(L, [&] {
+            UIEvent::AddToggleClick(ObjectArg(L, 1), param, FunctionArg(L, 3));
+            return 0;
+        });
+    }
+    return Engine::GuardCall(L, [&] {
+        UIEvent::AddToggleClick(ObjectArg(L, 1), FunctionArg(L, 2));
+        return 0;
+    });
+}
+
+template <void (*F)(Engine::GameObject*, const ScriptRef&)>
+int Event_WithFunction(lua_State* L) {
+    return Engine::GuardCall(L, [&] {
+        F(ObjectArg(L, 1), FunctionArg(L, 2));
+        return 0;
+    });
+}
+
+template <void (*F)(Engine::GameObject*)>
+int Event_Clear(lua_State* L) {
+    return Engine::GuardCall(L, [&] {
+        F(ObjectArg(L, 1));
+        return 0;
+    });
+}
+
+int Event_ClearAll(lua_State* L) {
+    return Engine::GuardCall(L, [&] {
+        UIEvent::ClearAll();
+        return 0;
+    });
+}
+
+template <class C>
+int Event_GetList(lua_State* L, const std::vector<Engine::Handle<C>>& list) {
+    lua_createtable(L, int(list.size()), 0);
+    int n = 0;
+    for (const auto& h : list) {
+        if (C* c = h.Get()) {
+            Engine::LuaEngineBindings::Push(L, c);
+            lua_rawseti(L, -2, ++n);
+        }
+    }
+    return 1;
+}
+
+// A list from the scripts: the entries that are controls of that kind (others are logged).
+template <class C>
+int Event_SetList(lua_State* L, std::vector<Engine::Handle<C>>& list, const char* name) {
+    if (!lua_istable(L, 1)) return luaL_error(L, "UIEvent.%s: a table is expected", name);
+    std::vector<Engine::Handle<C>> taken;
+    const int count = int(lua_objlen(L, 1));
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, 1, i);
+        C* c = dynamic_cast<C*>(Engine::ToBound<Engine::Component>(L, -1));
+        lua_pop(L, 1);
+        if (c) {
+            taken.emplace_back(c);
+        } else {
+            Engine::Log::Error(std::string("UIEvent.") + name + ": entry " + std::to_string(i) +
+                               " is no control; left out");
+        }
+    }
+    list = std::move(taken);
+    return 0;
+}
+
+int Event_GetTogs(lua_State* L) { return Event_GetList(L, UIEvent::togs); }
+int Event_SetTogs(lua_State* L) { return Event_SetList(L, UIEvent::togs, "togs"); }
+int Event_GetSliders(lua_State* L) { return Event_GetList(L, UIEvent::sliders); }
+int Event_SetSliders(lua_State* L) { return Event_SetList(L, UIEvent::sliders, "sliders"); }
+
+void Register(Engine::LuaState& state) {
+    lua_State* L = state.L();
+    state.BeginClass<UIGoTable>("UIGoTable")
+        .Base<Engine::Component>()
+        .Method("AddTrans", [](UIGoTable& t) { t.AddTrans(); })
+        .Method("SetLuaGoTable", &GoTable_SetLuaGoTable)
+        .Method("GetLuaGoTable", &GoTable_GetLuaGoTable)
+        .Method("GetUiNodeArray", &GoTable_GetUiNodeArray)
+        .Method("GetUiDic", &GoTable_GetUiDic)
+        .Method("CreateLuaGoTable", &GoTable_CreateLuaGoTable)
+        .Method("BindClick", [](UIGoTable& t) { t.BindClick(); })
+        .Method("GetPath", [](UIGoTable&, Engine::Transform* trans) { return UIGoTable::GetPath(trans); })
+        .Method("Clear", [](UIGoTable& t) { t.Clear(); })
+        .Property(
+            "Layer", [](const UIGoTable& t) { return int(t.Layer); },
+            [](UIGoTable& t, int layer) {
+                if (layer < -1 || layer > 4) throw std::invalid_argument("UIGoTable.Layer must be -1 to 4");
+                t.Layer = UILayer(layer);
+            })
+        .Property("goTable", &GoTable_GetLuaGoTable, &GoTable_SetGoTable)
+        .Property("luaOnBtnClick", &GoTable_GetClick, &GoTable_SetClick)
+        .Property("autoSetExistMask", &UIGoTable::autoSetExistMask)
+        .Property("ExistMask", &UIGoTable::ExistMask);
+    if (Engine::Detail::PushClassMetatable(L, Engine::ClassOf<UIGoTable>())) {
+        lua_pushcfunction(L, &GoTable_Eq);
+        lua_setfield(L, -2, "__eq");
+        lua_pop(L, 1);
+    }
+
+    state.BeginStaticClass("UIEvent")
+        .Function("AddButtonClick", &Event_AddButtonClick)
+        .Function("ClearButtonClick", &Event_Clear<&UIEvent::ClearButtonClick>)
+        .Function("AddToggleClick", &Event_AddToggleClick)
+        .Function("ClearToggleClick", &Event_Clear<&UIEvent::ClearToggleClick>)
+        .Function("RegistPress", &Event_WithFunction<&UIEvent::RegistPress>)
+        .Function("AddSliderValueChanged", &Event_WithFunction<&UIEvent::AddSliderValueChanged>)
+        .Function("ClearSliderValueChanged", &Event_Clear<&UIEvent::ClearSliderValueChanged>)
+        .Function("AddScrollRectValueChanged", &Event_WithFunction<&UIEvent::AddScrollRectValueChanged>)
+        .Function("ClearScrollRectValueChanged", &Event_Clear<&UIEvent::ClearScrollRectValueChanged>)
+        .Function("ClearAll", &Event_ClearAll)
+        .StaticProperty("togs", &Event_GetTogs, &Event_SetTogs)
+        .StaticProperty("sliders", &Event_GetSliders, &Event_SetSliders);
+}
+
+}  // namespace
+
+void UiScriptBridge::Bind() {
+    static bool bound = false;
+    UiScript::Register(&TheBridge());
+    if (bound) return;
+    bound = true;
+    LuaManager::AddBinder(&Register);
+}
+
+void UiScriptBridge::Push(lua_State* L, UIGoTable* table) {
+    if (!table) return lua_pushnil(L);
+    Engine::PushHandle<UIGoTable>(L, Engine::Handle<UIGoTable>(table));
+}
+
+}  // namespace Corvane

@@ -1,0 +1,145 @@
+#include "ui/framework/UiPrefabTypes.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/assets/PrefabComponents.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/Toggle.h"
+#include "ui/framework/EventListener.h"
+#include "ui/framework/PassUI.h"
+#include "ui/framework/UIButtonSound.h"
+#include "ui/framework/UIEffectMask.h"
+#include "ui/framework/UIEffectSortOrder.h"
+#include "ui/framework/UIEffectSortOrderByCanvas.h"
+#include "ui/framework/UIGoTable.h"
+#include "ui/framework/UIHandler.h"
+#include "ui/framework/UINodeSingleton.h"
+#include "ui/framework/UISortOrder.h"
+
+namespace Corvane {
+
+namespace {
+
+using Engine::PrefabComponents;
+using json = nlohmann::json;
+
+// The entries of an array field; a field of another shape is logged and gives none.
+const json& Entries(const json& fields, const char* key) {
+    static const json none = json::array();
+    const auto it = fields.find(key);
+    if (it == fields.end() || it->is_null()) return none;
+    if (!it->is_array()) {
+        Engine::Log::Error(std::string("prefab field \"") + key + "\" is no array");
+        return none;
+    }
+    return *it;
+}
+
+// A node list entry: its key and the node; what it binds follows from the key's type word on
+// that node, as the authoring rule says.
+void ReadNodes(UIGoTable* table, const json& fields) {
+    const Engine::Handle<UIGoTable> self(table);
+    for (const json& e : Entries(fields, "uiNodeArray")) {
+        if (!e.is_object()) continue;
+        UINodeInfo info;
+        PrefabComponents::Read(e, "KeyName", info.KeyName);
+        const size_t at = table->uiNodeArray.size();
+        table->uiNodeArray.push_back(std::move(info));
+        PrefabComponents::ReadReferenceTo(e, "node", [self, at](Engine::GameObject& node) {
+            UIGoTable* t = self.Get();
+            if (!t || at >= t->uiNodeArray.size()) return false;
+            UINodeInfo& entry = t->uiNodeArray[at];
+            entry.gameObject = TreeRef(&node);
+            entry.Obj = UINodeSingleton::GetUINodeType(node.transform(), entry.KeyName);
+            return entry.Obj.alive();
+        });
+    }
+}
+
+template <class Sort, class Target, class Info>
+void ReadOrders(Sort* sort, const json& fields, const char* refKey, TreeRef Info::*ref) {
+    const Engine::Handle<Sort> self(sort);
+    for (const json& e : Entries(fields, "uiNodeArray")) {
+        if (!e.is_object()) continue;
+        Info info;
+        PrefabComponents::Read(e, "order", info.order);
+        const size_t at = sort->uiNodeArray.size();
+        sort->uiNodeArray.push_back(info);
+        PrefabComponents::ReadReference<Target>(e, refKey, [self, at, ref](Target* target) {
+            if (Sort* s = self.Get(); s && at < s->uiNodeArray.size())
+                s->uiNodeArray[at].*ref = TreeRef(static_cast<Engine::Component*>(target));
+        });
+    }
+}
+
+template <class T>
+void Plain(const char* name) {
+    PrefabComponents::Register(
+        name, [](Engine::GameObject& go, const json&) -> Engine::Component* { return go.AddComponent<T>(); });
+}
+
+template <class T>
+void EffectOrder(const char* name) {
+    PrefabComponents::Register(name, [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<T>();
+        if (c) ReadOrders<UIEffectSortOrder, Engine::Renderer>(c, f, "renderer", &UIRendererInfo::renderer);
+        return c;
+    });
+}
+
+}  // namespace
+
+void UiPrefabTypes::Register() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    PrefabComponents::Register("UIGoTable", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<UIGoTable>();
+        if (!c) return c;
+        int32_t layer = int32_t(c->Layer);
+        PrefabComponents::Read(f, "Layer", layer);
+        if (layer >= -1 && layer <= 4) {
+            c->Layer = UILayer(layer);
+        } else {
+            Engine::Log::Error("UIGoTable: no layer " + std::to_string(layer) + " in " + go.name());
+        }
+        PrefabComponents::Read(f, "ExistMask", c->ExistMask);
+        PrefabComponents::Read(f, "autoSetExistMask", c->autoSetExistMask);
+        ReadNodes(c, f);
+        return c;
+    });
+    PrefabComponents::Register(
+        "UISortOrder", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+            auto* c = go.AddComponent<UISortOrder>();
+            if (c) ReadOrders<UISortOrder, Engine::Canvas>(c, f, "canvas", &UICanvasInfo::canvas);
+            return c;
+        });
+    EffectOrder<UIEffectSortOrder>("UIEffectSortOrder");
+    EffectOrder<UIEffectSortOrderByCanvas>("UIEffectSortOrderByCanvas");
+    PrefabComponents::Register(
+        "UIButtonSound", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+            auto* c = go.AddComponent<UIButtonSound>();
+            if (!c) return c;
+            PrefabComponents::Read(f, "sounds", c->sounds);
+            PrefabComponents::Read(f, "suffix", c->suffix);
+            const Engine::Handle<UIButtonSound> self(c);
+            PrefabComponents::ReadReference<Engine::Button>(f, "button", [self](Engine::Button* b) {
+                self.Call([&](UIButtonSound& s) { s.button = TreeRef(static_cast<Engine::Component*>(b)); });
+            });
+            PrefabComponents::ReadReference<Engine::Toggle>(f, "tog", [self](Engine::Toggle* t) {
+                self.Call([&](UIButtonSound& s) { s.tog = TreeRef(static_cast<Engine::Component*>(t)); });
+            });
+            return c;
+        });
+    Plain<UIEffectMask>("UIEffectMask");
+    Plain<EventListener>("EventListener");
+    Plain<PassUI>("PassUI");
+    Plain<UIHandler>("UIHandler");
+}
+
+}  // namespace Corvane

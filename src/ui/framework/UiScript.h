@@ -1,0 +1,73 @@
+#pragma once
+// The UI's way into the script state. The UI keeps no Lua types: it holds opaque references and
+// asks the registered implementation (the script bridge, or a test double) to make tables, set
+// their fields, fetch global functions and call them. With nothing registered every request
+// answers null and nothing runs.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace Engine {
+class Component;
+class GameObject;
+struct PointerEventData;
+}  // namespace Engine
+
+namespace Corvane {
+
+// A value held in the script state (a table, a function, the state itself). Alive while the
+// state it belongs to is open.
+class UiScriptRef {
+public:
+    virtual ~UiScriptRef() = default;
+    virtual bool IsAlive() const = 0;
+};
+using ScriptRef = std::shared_ptr<UiScriptRef>;
+
+inline bool IsAlive(const ScriptRef& ref) { return ref && ref->IsAlive(); }
+
+// One value written into a table or passed to a function. Objects and components are pushed as
+// bound engine objects, pointer data as a table of its values (null pointers become nil); none
+// of them is kept.
+using UiValue = std::variant<std::monostate, bool, double, std::string, Engine::GameObject*,
+                             Engine::Component*, ScriptRef, const Engine::PointerEventData*>;
+
+class IUiScript {
+public:
+    virtual ~IUiScript() = default;
+    // The state of the script host now; null when no state is open.
+    virtual ScriptRef CurrentState() = 0;
+    // A new empty table in `state`; null when the state is closed.
+    virtual ScriptRef NewTable(const ScriptRef& state) = 0;
+    // table[key] = value; nothing for a dead table.
+    virtual void SetField(const ScriptRef& table, std::string_view key, const UiValue& value) = 0;
+    // The global function `name` of `state`; null (logged) when there is none.
+    virtual ScriptRef GetFunction(const ScriptRef& state, std::string_view name) = 0;
+    // Calls a held function in a protected call; an error is logged with its traceback and ends
+    // this call only. A dead or empty reference calls nothing.
+    virtual void Call(const ScriptRef& function, std::span<const UiValue> args) = 0;
+};
+
+class UiScript {
+public:
+    // Main thread only; the implementation stays owned by whoever registered it.
+    static void Register(IUiScript* script) { current_ = script; }
+    static void Unregister(IUiScript* script) {
+        if (current_ == script) current_ = nullptr;
+    }
+    static IUiScript* Current() { return current_; }
+    // Calls through the registered implementation; nothing when none is registered.
+    template <class... A>
+    static void Call(const ScriptRef& function, const A&... args) {
+        if (!current_ || !IsAlive(function)) return;
+        const UiValue values[] = {UiValue(args)..., UiValue()};
+        current_->Call(function, std::span<const UiValue>(values, sizeof...(A)));
+    }
+
+private:
+    static inline IUiScript* current_ = nullptr;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,103 @@
+#pragma once
+// The UI manager: owns the UI root with its named nodes and camera, and gives the scripts their
+// page operations. A page is the pooled asset "<name>.ui", placed under the page root (or the
+// battle node), given a base sort order that stacks it above the page placed before it, and
+// handed to the scripts as its node table. The page root's children are the page stack; each
+// page's base lives in its UISortOrder. A masked page announces its base (UI_PAGECHANGED) when
+// placed and, when given back, the base of the topmost remaining masked page. Main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Vector2.h"
+#include "framework/core/Singleton.h"
+#include "ui/framework/UiScript.h"
+
+namespace Engine {
+class Camera;
+class Transform;
+}  // namespace Engine
+
+namespace Corvane {
+
+class UIGoTable;
+
+class XUIManager : public Singleton<XUIManager> {
+public:
+    static constexpr float kParkX = 3000;  // where a two-frame page waits, off the view
+
+    // The packaged materials of the grey-out helpers, by resource path (the engine keeps no
+    // material records yet).
+    std::string GrayscaleMat, GrayscaleMat2, MaskDefault;
+    std::map<std::string, Engine::Handle<Engine::GameObject>> m_WindowDict;
+    std::vector<Engine::Handle<Engine::GameObject>> m_WindowList;
+    Engine::Handle<Engine::Transform> canvasTrans;
+    Engine::Handle<Engine::Transform> uiRoot;
+    Engine::Handle<Engine::GameObject> m_UIRootObject;
+    Engine::Handle<Engine::Transform> battleUIRoot;
+    Engine::Handle<Engine::GameObject> battleRootObject;
+    Engine::Handle<Engine::Camera> UICamera;
+    Engine::Handle<Engine::Transform> root;
+    std::map<std::string, Engine::Handle<Engine::Component>> userHeadMap;
+    std::vector<std::string> patterns;
+    Engine::Handle<Engine::Transform> TopRoot;
+    bool clickEffect = true;
+    int32_t Layer_UI = 5;
+    int32_t Layer_OutUI = 12;
+    std::vector<std::function<void()>> screenshotCallback;
+    bool waitScreenshot = false;
+
+    // Reads "ClickEffect", finds the scene's "Canvas", the materials and layers, and gives the
+    // pool its UI services.
+    void Initialise() override;
+    // Installs the UI root "<rootName>.ui" once; a second call does nothing.
+    void ChangeUIRoot(const std::string& rootName);
+    // Raises SCENE_PRESS with the flag.
+    void OnPress(Engine::GameObject* obj, bool pressed);
+
+    // The page's node table, or null (logged "no find ui:" and the name).
+    ScriptRef LoadUI(const std::string& pageName, bool isSelf);
+    ScriptRef LoadBattleUI(const std::string& pageName, bool isSelf);
+    // Over two frames; `fn` gets the node table, or nil when the page is missing. Without the
+    // target root `fn` is never called.
+    void LoadUI(const std::string& pageName, const ScriptRef& fn, bool isSelf);
+    void LoadBattleUI(const std::string& pageName, const ScriptRef& fn, bool isSelf);
+    ScriptRef GetUITable(const std::string& pageName, Engine::Transform* targetRoot, bool isSelf);
+    Engine::Coroutine GetUITable(const std::string& pageName, Engine::Transform* targetRoot,
+                                 const ScriptRef& fn, bool isSelf);
+    // Gives the page back to the pool one frame later.
+    void ReturnUI(Engine::GameObject* pageObject);
+    // Drops the pool entry of that name at the end of the next frame; `gc` is not used.
+    void ClearUI(const std::string& name, bool gc);
+    // Every page of the battle node, the page root and the top node goes: given back, then its
+    // pool entry cleared, so the copies end destroyed and the bundle is released.
+    void ReturnAllUI();
+    // The pointer in the page root's local coordinates.
+    Engine::Vector2 GetClickPosition();
+    void ActiveBattleRoot(bool active);
+
+    // An effect from the pool aligned with the sort order of the page above `root`.
+    Engine::GameObject* SyncLoadUIEffect(const std::string& name, Engine::GameObject* root, bool isSelf);
+
+    // The base of the topmost page under the page root whose table has ExistMask; 0 when none.
+    int32_t TopMaskedBase() const;
+
+private:
+    Engine::GameObject* Take(const std::string& pageName, bool isSelf);
+    // Clears the screen for a Full page and builds the node table.
+    ScriptRef BuildTable(UIGoTable* table);
+    void ApplyLayerRule(Engine::GameObject* page);
+    static void SetBase(Engine::GameObject* page, int32_t base);
+    static void Announce(int32_t base);
+    Engine::Routine InnerOrder(Engine::Handle<Engine::GameObject> page);
+    Engine::Routine TwoFrameLoad(std::string pageName, Engine::Handle<Engine::Transform> target, ScriptRef fn,
+                                 bool isSelf);
+    Engine::Routine ReturnLater(Engine::Handle<Engine::GameObject> page);
+    Engine::Routine ClearLater(std::string name);
+};
+
+}  // namespace Corvane

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+#include "engine/lua/LuaEngineBindings.h"
+#include "engine/lua/LuaState.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "framework/core/SingletonState.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/ManagerName.h"
+#include "framework/lua/LuaManager.h"
+#include "script_bridge/UiScriptBridge.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIGoTable.h"
+#include "ui/framework/UINodeSingleton.h"
+
+using namespace Corvane;
+using Engine::GameObject;
+using Engine::LogLevel;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Script(const char* name) {
+    const fs::path path = fs::path(__FILE__).parent_path().parent_path() / "lua" / "ui" / name;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+GameObject* Node(const char* name, GameObject* parent, bool graphic = false) {
+    auto* go = GameObject::CreateWith<Engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+    if (graphic) go->AddComponent<Engine::Graphic>();
+    return go;
+}
+
+// The real Lua host with the bridge's binders, registered as the framework's "LuaManager".
+class UiScriptBridgeTest : public ::testing::Test {
+protected:
+    UiScriptBridgeTest() {
+        Facade::ResetRegistry();
+        SingletonState::ResetAll();
+        UIGoTable::luaOnBtnClick = nullptr;
+        UIGoTable::luaState = nullptr;
+        UiScriptBridge::Bind();
+        StartHost();
+    }
+    ~UiScriptBridgeTest() override {
+        UIGoTable::luaOnBtnClick = nullptr;
+        UIGoTable::luaState = nullptr;
+        UIEvent::togs.clear();
+        UIEvent::sliders.clear();
+    }
+    void StartHost() {
+        host = GameObject::Create("LuaHost")->AddComponent<LuaManager>();
+        AppFacade::Instance().AddManager(ManagerName::Lua, host);
+        ASSERT_EQ(AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua), host);
+    }
+    // The re-login restart: the state closes and a new host builds a new one.
+    void RestartHost() {
+        host->Close();
+        AppFacade::Instance().RemoveManager(ManagerName::Lua);
+        StartHost();
+    }
+    lua_State* L() { return host->State()->L(); }
+    void Run(const char* file) {
+        auto r = host->State()->DoString(Script(file), file);
+        ASSERT_TRUE(r.Ok()) << r.error;
+    }
+    void Call(const char* fn) {
+        auto r = host->State()->DoString(std::string("T.") + fn + "()");
+        EXPECT_TRUE(r.Ok()) << fn << ": " << r.error;
+    }
+    void SetGlobal(const char* name, UIGoTable* table) {
+        UiScriptBridge::Push(L(), table);
+        lua_setglobal(L(), name);
+    }
+    void SetGlobal(const char* name, Engine::Component* c) {
+        Engine::LuaEngineBindings::Push(L(), c);
+        lua_setglobal(L(), name);
+    }
+    void SetGlobal(const char* name, GameObject* go) {
+        Engine::LuaEngineBindings::Push(L(), go);
+        lua_setglobal(L(), name);
+    }
+    std::string Eval(const std::string& expr) {
+        auto r = host->State()->DoString("return tostring(" + expr + ")");
+        return r.Ok() && !r.values.empty() ? std::string(r.values[0].AsString()) : "<" + r.error + ">";
+    }
+
+    Engine::LogCapture quiet;
+    Engine::TestWorld world;
+    LuaManager* host = nullptr;
+};
+
+// A page with a button and a nested item under an overlay canvas, with an event system.
+struct Page {
+    GameObject* root;
+    UIGoTable* table;
+    Engine::Button* button;
+    Engine::EventSystem* events;
+    Page() {
+        GameObject* canvas = Node("uiroot", nullptr);
+        canvas->AddComponent<Engine::Canvas>();
+        canvas->AddComponent<Engine::GraphicRaycaster>();
+        root = Node("page", canvas);
+        GameObject* ok = Node("@_btn_ok", root, true);
+        button = ok->AddComponent<Engine::Button>();
+        GameObject* item = Node("$_obj_item", root);
+        Node("@_text_title", item);
+        table = root->AddComponent<UIGoTable>();
+        table->uiNodeArray = UINodeSingleton::Instance().BuildNodeArray(root->transform());
+        events = GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    }
+};
+
+}  // namespace
+
+TEST_F(UiScriptBridgeTest, APagesTableAndItsClicksReachTheScript) {
+    Page page;
+    Run("PageTables.lua");
+    SetGlobal("page", page.table);
+    Call("Fields");
+    page.events->InjectClick({360, 640});
+    world.Tick();
+    EXPECT_EQ(Eval("#seen"), "1");
+    EXPECT_EQ(Eval("seen[1].tbl == keep"), "true");
+    EXPECT_EQ(Eval("seen[1].name"), "@_btn_ok");
+    Call("SameTable");
+}
+
+TEST_F(UiScriptBridgeTest, AfterAHostRestartANewTableIsBuiltAndTheClickFunctionFetchedAgain) {
+    Page page;
+    Run("PageTables.lua");
+    SetGlobal("page", page.table);
+    Call("Fields");
+    RestartHost();
+    EXPECT_FALSE(IsAlive(page.table->goTable));
+    EXPECT_FALSE(IsAlive(UIGoTable::luaOnBtnClick));
+    page.button->Press();  // the old state's function is refused, nothing runs
+    Run("PageTables.lua");
+    SetGlobal("page", page.table);
+    Call("Fields");
+    page.button->Press();
+    EXPECT_EQ(Eval("#seen"), "1");
+    EXPECT_EQ(Eval("seen[1].tbl == keep"), "true");
+}
+
+TEST_F(UiScriptBridgeTest, TheComponentsMembersEqualityAndAccessModes) {
+    Page page;
+    GameObject* strangerObj = Node("stranger", nullptr);
+    Run("PageTables.lua");
+    SetGlobal("page", page.table);
+    SetGlobal("other", page.table);
+    SetGlobal("stranger", strangerObj->AddComponent<UIGoTable>());
+    Call("Members");
+    EXPECT_EQ(page.table->Layer, UILayer::Full);
+    EXPECT_TRUE(page.table->ExistMask);
+    EXPECT_FALSE(page.table->autoSetExistMask);
+
+    Node("@_btn_ok", page.root)->AddComponent<Engine::Button>();
+    page.table->uiNodeArray = UINodeSingleton::Instance().BuildNodeArray(page.root->transform());
+    Call("DuplicateKeys");
+}
+
+TEST_F(UiScriptBridgeTest, AnErrorInTheClickFunctionEndsThatClickOnly) {
+    Page page;
+    Run("PageTables.lua");
+    SetGlobal("page", page.table);
+    Call("ClickRaises");
+    Call("Fields");
+    int after = 0;
+    page.button->onClick.AddListener([&] { ++after; });
+    Engine::LogCapture log;
+    page.button->Press();
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "boom in the click"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "traceback"));
+}
+
+TEST_F(UiScriptBridgeTest, UIEventRowsFromTheScripts) {
+    Page page;
+    auto* toggle = Node("tog", page.root)->AddComponent<Engine::Toggle>();
+    auto* slider = Node("slider", page.root)->AddComponent<Engine::Slider>();
+    Run("Events.lua");
+    SetGlobal("button", page.button->gameObject());
+    SetGlobal("toggle", toggle->gameObject());
+    SetGlobal("slider", slider->gameObject());
+    SetGlobal("toggleComponent", toggle);
+    Call("Rows");
+    page.button->Press();
+    toggle->SetIsOn(true);
+    slider->SetValue(0.5f);
+    page.events->InjectPointerDown({360, 640});
+    world.Tick();
+    page.events->InjectPointerUp({360, 640});
+    world.Tick();
+    EXPECT_EQ(
+        Eval("table.concat(seen, '|')"),
+        "click @_btn_ok|click @_btn_ok 4|tog tog true|tog tog true 7|slide slider 0.5|press true|press false|"
+        "click @_btn_ok|click @_btn_ok 4");
+    Call("Clears");
+    host->State()->DoString("seen = {}");
+    page.button->Press();
+    toggle->SetIsOn(false);
+    EXPECT_EQ(Eval("#seen"), "0");
+    Call("Lists");
+    Call("BadInput");
+    EXPECT_EQ(page.button->onClick.listenerCount(), 0);
+}
