@@ -60,21 +60,44 @@ bool BoolField(const json& obj, const char* key, bool fallback) {
     return v->get<bool>();
 }
 
+// An array of `min` to `max` finite numbers into `out` (the rest keep their values).
+void NumbersField(const json& obj, const char* key, float* out, size_t min, size_t max) {
+    const json* v = Field(obj, key);
+    if (!v) return;
+    const std::string count = std::to_string(min) + (min == max ? "" : " or " + std::to_string(max));
+    if (!v->is_array() || v->size() < min || v->size() > max)
+        throw Bad{std::string(key) + " is not " + count + " numbers"};
+    for (size_t i = 0; i < v->size(); ++i) {
+        if (!(*v)[i].is_number()) throw Bad{std::string(key) + " is not " + count + " numbers"};
+        const double d = (*v)[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{std::string(key) + " out of range"};
+        out[i] = float(d);
+    }
+}
+
+template <size_t N>
+void VectorField(const json& obj, const char* key, std::array<float, N>& out, size_t min = N) {
+    NumbersField(obj, key, out.data(), min, N);
+}
+
 SpriteData ReadSprite(const json& j) {
     if (!j.is_object()) throw Bad{"sprite is not an object"};
     SpriteData s;
     s.texture = StringField(j, "texture");
     s.atlasTag = StringField(j, "atlas");
-    if (const json* r = Field(j, "rect")) {
-        if (!r->is_array() || r->size() != 4) throw Bad{"rect is not four numbers"};
-        for (size_t i = 0; i < 4; ++i) {
-            if (!(*r)[i].is_number()) throw Bad{"rect is not four numbers"};
-            const double d = (*r)[i].get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > 1e9) throw Bad{"rect out of range"};
-            s.rect[i] = float(d);
-        }
-    }
+    NumbersField(j, "rect", s.rect, 4, 4);
     return s;
+}
+
+PrefabRectData ReadRect(const json& j) {
+    if (!j.is_object()) throw Bad{"rect is not an object"};
+    PrefabRectData r;
+    VectorField(j, "anchorMin", r.anchorMin);
+    VectorField(j, "anchorMax", r.anchorMax);
+    VectorField(j, "pivot", r.pivot);
+    VectorField(j, "anchoredPosition", r.anchoredPosition, 2);
+    VectorField(j, "sizeDelta", r.sizeDelta);
+    return r;
 }
 
 // The nesting of objects and arrays in `v` (v itself is level 1), walked with a list of its
@@ -100,6 +123,7 @@ void ReadNode(json& j, PrefabNodeData& node, int depth, size_t& count) {
     node.name = StringField(j, "name");
     node.active = BoolField(j, "active", true);
     node.layer = IntField(j, "layer", 0, 0, 31);
+    if (const json* rect = Field(j, "rect")) node.rect = ReadRect(*rect);
     if (auto comps = j.find("components"); comps != j.end()) {
         if (!comps->is_array()) throw Bad{"components is not an array"};
         for (json& c : *comps) {

@@ -1,6 +1,7 @@
 #pragma once
 // Plain data decoded from the entries of a bundle. Structured kinds are stored as JSON; decoding
 // checks every field's type and every count, so a bad entry fails its own load and nothing else.
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -40,10 +41,20 @@ struct PrefabComponentData {
     nlohmann::json fields = nlohmann::json::object();
 };
 
+// The rect transform of a UI node, with the engine's defaults for fields left out.
+struct PrefabRectData {
+    std::array<float, 2> anchorMin{0.5f, 0.5f};
+    std::array<float, 2> anchorMax{0.5f, 0.5f};
+    std::array<float, 2> pivot{0.5f, 0.5f};
+    std::array<float, 3> anchoredPosition{0, 0, 0};  // z may be left out
+    std::array<float, 2> sizeDelta{100, 100};
+};
+
 struct PrefabNodeData {
     std::string name;
     bool active = true;
     int layer = 0;
+    std::optional<PrefabRectData> rect;  // set: the node has a rect transform
     std::vector<PrefabComponentData> components;
     std::vector<PrefabNodeData> children;
 };

@@ -1,5 +1,6 @@
 #include "engine/assets/PrefabComponents.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 
@@ -13,6 +14,14 @@ std::map<std::string, PrefabComponents::Factory>& factories() {
     static std::map<std::string, PrefabComponents::Factory> f;
     return f;
 }
+
+PrefabComponents::RectBuilder& rectBuilder() {
+    static PrefabComponents::RectBuilder builder;
+    return builder;
+}
+
+// The references of the prefab being built now; null outside a build.
+std::vector<PrefabComponents::PendingReference>* pendingReferences = nullptr;
 
 const nlohmann::json* Field(const nlohmann::json& fields, const char* key) {
     if (!fields.is_object()) return nullptr;
@@ -56,6 +65,43 @@ const PrefabComponents::Factory* PrefabComponents::Find(const std::string& type)
     return it == factories().end() ? nullptr : &it->second;
 }
 
+void PrefabComponents::RegisterRectTransform(RectBuilder builder) { rectBuilder() = std::move(builder); }
+
+const PrefabComponents::RectBuilder* PrefabComponents::FindRectTransform() {
+    return rectBuilder() ? &rectBuilder() : nullptr;
+}
+
+std::vector<PrefabComponents::PendingReference> PrefabComponents::CollectReferences(
+    const std::function<void()>& build) {
+    std::vector<PendingReference> collected;
+    std::vector<PendingReference>* outer = pendingReferences;
+    pendingReferences = &collected;
+    try {
+        build();
+    } catch (...) {
+        pendingReferences = outer;
+        throw;
+    }
+    pendingReferences = outer;
+    return collected;
+}
+
+void PrefabComponents::ReadReferenceTo(const nlohmann::json& fields, const char* key,
+                                       std::function<bool(GameObject&)> bind) {
+    const nlohmann::json* v = Field(fields, key);
+    if (!v || v->is_null()) return;
+    const nlohmann::json* path = v->is_object() ? Field(*v, "ref") : nullptr;
+    if (!path || !path->is_string()) {
+        WrongType(key);
+        return;
+    }
+    if (!pendingReferences) {
+        Log::Error(std::string("Prefab: reference field ") + key + " read outside a prefab build");
+        return;
+    }
+    pendingReferences->push_back({key, path->get<std::string>(), std::move(bind)});
+}
+
 void PrefabComponents::Read(const nlohmann::json& fields, const char* key, std::string& out) {
     if (const nlohmann::json* v = Field(fields, key)) {
         if (v->is_string())
@@ -88,6 +134,17 @@ void PrefabComponents::Read(const nlohmann::json& fields, const char* key, float
         else
             WrongType(key);
     }
+}
+
+void PrefabComponents::ReadNumbers(const nlohmann::json& fields, const char* key, float* out, size_t count) {
+    const nlohmann::json* v = Field(fields, key);
+    if (!v) return;
+    if (!v->is_array() || v->size() != count ||
+        !std::all_of(v->begin(), v->end(), [](const nlohmann::json& n) { return n.is_number(); })) {
+        WrongType(key);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = (*v)[i].get<float>();
 }
 
 }  // namespace Engine

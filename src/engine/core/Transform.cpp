@@ -47,6 +47,7 @@ void Transform::SetSiblingIndex(int index) {
     auto it = std::find(siblings.begin(), siblings.end(), this);
     if (it == siblings.end()) return;
     siblings.erase(it);
+    if (gameObject() && gameObject()->world()) gameObject()->world()->NoteHierarchyChanged();
     const size_t at = std::clamp<size_t>(index < 0 ? 0 : size_t(index), 0, siblings.size());
     siblings.insert(siblings.begin() + ptrdiff_t(at), this);
 }

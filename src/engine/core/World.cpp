@@ -127,6 +127,7 @@ void World::Invoke(Component* target, const char* what, F&& f) {
 // --- objects and components ----------------------------------------------------------------
 
 GameObject* World::CreateObject(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+    NoteHierarchyChanged();
     if (parent && (!parent->gameObject() || parent->gameObject()->world_ != this)) parent = nullptr;
     auto owner = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owner.get();
@@ -293,6 +294,7 @@ Coroutine World::StartRoutine(MonoBehaviour* owner, Routine routine) {
 
 void World::Reparent(Transform* child, Transform* parent, bool worldPositionStays) {
     if (parent == child->parent_) return;
+    NoteHierarchyChanged();
     if (parent && (parent == child || parent->IsChildOf(child))) {
         Log::Error("SetParent: \"" + child->gameObject_->name() + "\" cannot be parented under itself");
         return;
@@ -506,6 +508,7 @@ void World::DestroyImmediate(Component* component) {
 
 void World::DestroyObjectNow(GameObject* object) {
     if (!object || object->destroying_ || !Get(object->id_)) return;
+    NoteHierarchyChanged();
     const ObjectId rootId = object->id_;
     // Mark the subtree, then run its callbacks; objects added under it meanwhile get the same.
     std::vector<ObjectId> tree;

@@ -88,6 +88,10 @@ public:
     // This world's identity, carried by its handles: unique within the run (never reused, unlike
     // the address of a world that ended), never 0.
     uint32_t serial() const { return serial_; }
+    // Counts changes of the object tree (objects made or destroyed, parent and sibling moves): a
+    // cache of tree order stays valid while it is unchanged.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChanged() { ++hierarchyVersion_; }
 
     void Tick(float deltaTime);
     bool inFrame() const { return inFrame_; }
@@ -211,6 +215,7 @@ private:
 
     WorldSettings settings_;
     const uint32_t serial_;
+    uint64_t hierarchyVersion_ = 0;
     World* previous_ = nullptr;
     std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;

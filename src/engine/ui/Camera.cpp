@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RenderTexture.h"
 
 namespace Engine {
 
@@ -29,8 +30,8 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
 
 float Camera::aspect() const {
     return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f;
@@ -58,6 +59,33 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
     }
     const float t = HalfViewTan(fieldOfView);
     return {position, Normalized(rotation * Vector3{dx * t, dy * t, 1})};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
+    const float w = float(pixelWidth()), h = float(pixelHeight());
+    return {w > 0 ? screen.x / w : 0, h > 0 ? screen.y / h : 0, screen.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
+    return {viewport.x * float(pixelWidth()), viewport.y * float(pixelHeight()), viewport.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return ScreenToViewportPoint(WorldToScreenPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Ray ray = ScreenPointToRay({screen.x, screen.y});
+    // Orthographic: the ray starts on the near plane, along the view axis.
+    if (orthographic) return ray.origin + ray.direction * (screen.z - nearClipPlane);
+    // Perspective: along the ray to the plane at depth z; its forward component is the cosine.
+    const Vector3 forward = transform()->rotation() * Vector3{0, 0, 1};
+    const float along = ray.direction.x * forward.x + ray.direction.y * forward.y + ray.direction.z * forward.z;
+    return ray.origin + ray.direction * (along != 0 ? screen.z / along : 0);
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    return ScreenToWorldPoint(ViewportToScreenPoint(viewport));
 }
 
 }  // namespace Engine

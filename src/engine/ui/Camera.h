@@ -1,12 +1,20 @@
 #pragma once
-// A camera's projection, for the UI's conversions between world and screen points. It looks along
-// its transform's forward (+z) axis; the screen is the engine screen (Screen::width/height), in
-// pixels from the bottom-left corner.
+// A camera's projection, for the UI's conversions between world, viewport and screen points, and
+// the settings it renders with (headless, held and reported). It looks along its transform's
+// forward (+z) axis; its pixels are its target texture's, else the engine screen's
+// (Screen::width/height), counted from the bottom-left corner; viewport points are 0..1 over them.
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector3.h"
+#include "engine/ui/Color.h"
 #include "engine/ui/Vector2.h"
 
 namespace Engine {
+
+class RenderTexture;
+
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 struct Ray {
     Vector3 origin;
@@ -20,6 +28,13 @@ public:
     float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
+    int cullingMask = -1;  // a bit per layer; all by default
+    float depth = 0;       // cameras draw in increasing depth
+    bool allowMSAA = true;
+    bool allowHDR = true;
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main();
@@ -32,6 +47,13 @@ public:
     // Through the screen point: from the near plane (orthographic: parallel to the view axis) or
     // from the camera's position (perspective).
     Ray ScreenPointToRay(Vector2 screen) const;
+    // z is kept: the depth in front of the camera.
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    // The world point at depth z in front of the camera under the screen (viewport) point.
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
 };

@@ -81,6 +81,11 @@ private:
     float scaleFactor_ = 1;
 
     std::vector<Handle<Graphic>> raycastGraphics_;  // registration order
+    // The registered graphics in draw order, valid while nothing registers or unregisters and
+    // the world's tree is unchanged.
+    std::vector<Graphic*> drawOrder_;
+    uint64_t drawOrderVersion_ = 0;
+    bool drawOrderValid_ = false;
     std::vector<Handle<Graphic>> dirtyGraphics_;
     World::HookId layoutHook_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Vector2.h"
 
 namespace Engine {
@@ -14,20 +15,35 @@ class Graphic;
 struct RaycastResult {
     Handle<GameObject> gameObject;
     Handle<Graphic> graphic;
-    int sortingOrder = 0;  // of the graphic's canvas
-    int depth = 0;         // draw-order place within the canvas; higher is in front
+    Handle<Camera> eventCamera;  // the canvas's camera; null for an overlay
+    int sortingOrder = 0;        // of the graphic's canvas
+    int depth = 0;               // draw-order place within the canvas; higher is in front
     Vector2 screenPosition;
     GameObject* object() const { return gameObject.Get(); }
 };
 
-struct PointerEventData {
+// What every event carries: the used flag a handler may set (cleared before each event).
+struct BaseEventData {
+    virtual ~BaseEventData() = default;
+    bool used = false;
+    void Use() { used = true; }
+    void Reset() { used = false; }
+};
+
+enum class InputButton { Left = 0, Right = 1, Middle = 2 };
+
+struct PointerEventData : BaseEventData {
+    int pointerId = -1;  // the primary mouse button's
+    InputButton button = InputButton::Left;
     Vector2 position;
     Vector2 delta;
     Vector2 pressPosition;
+    Vector2 scrollDelta;
     int clickCount = 0;
     double clickTime = 0;  // unscaled engine time of the last press
     bool eligibleForClick = false;
     bool dragging = false;
+    bool useDragThreshold = true;
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
     Handle<GameObject> pointerEnter;     // the object under the pointer
@@ -36,6 +52,15 @@ struct PointerEventData {
     Handle<GameObject> lastPress;        // the press handler of the previous press
     Handle<GameObject> pointerDrag;      // the drag handler of the press
     std::vector<Handle<GameObject>> hovered;
+    Camera* enterEventCamera() const { return pointerCurrentRaycast.eventCamera.Get(); }
+    Camera* pressEventCamera() const { return pointerPressRaycast.eventCamera.Get(); }
+};
+
+// A move of the selection (arrow keys); nothing injects it yet.
+enum class MoveDirection { Left = 0, Up = 1, Right = 2, Down = 3, None = 4 };
+struct AxisEventData : BaseEventData {
+    Vector2 moveVector;
+    MoveDirection moveDir = MoveDirection::None;
 };
 
 struct IEventSystemHandler {
@@ -64,6 +89,34 @@ struct IDragHandler : virtual IEventSystemHandler {
 };
 struct IEndDragHandler : virtual IEventSystemHandler {
     virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+struct IInitializePotentialDragHandler : virtual IEventSystemHandler {
+    virtual void OnInitializePotentialDrag(PointerEventData& data) = 0;
+};
+struct IDropHandler : virtual IEventSystemHandler {
+    virtual void OnDrop(PointerEventData& data) = 0;
+};
+struct IScrollHandler : virtual IEventSystemHandler {
+    virtual void OnScroll(PointerEventData& data) = 0;
+};
+struct IUpdateSelectedHandler : virtual IEventSystemHandler {
+    virtual void OnUpdateSelected(BaseEventData& data) = 0;
+};
+struct ISelectHandler : virtual IEventSystemHandler {
+    virtual void OnSelect(BaseEventData& data) = 0;
+};
+struct IDeselectHandler : virtual IEventSystemHandler {
+    virtual void OnDeselect(BaseEventData& data) = 0;
+};
+struct IMoveHandler : virtual IEventSystemHandler {
+    virtual void OnMove(AxisEventData& data) = 0;
+};
+struct ISubmitHandler : virtual IEventSystemHandler {
+    virtual void OnSubmit(BaseEventData& data) = 0;
+};
+struct ICancelHandler : virtual IEventSystemHandler {
+    virtual void OnCancel(BaseEventData& data) = 0;
 };
 
 }  // namespace Engine

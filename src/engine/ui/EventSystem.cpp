@@ -19,12 +19,14 @@ std::vector<EventSystem*>& Enabled() {
 }
 
 bool Holds(const std::vector<Handle<GameObject>>& chain, const GameObject* object) {
-    return std::any_of(chain.begin(), chain.end(), [&](const Handle<GameObject>& h) { return h.Get() == object; });
+    return std::any_of(chain.begin(), chain.end(),
+                       [&](const Handle<GameObject>& h) { return h.Get() == object; });
 }
 
 std::vector<Handle<GameObject>> ChainUp(GameObject* object) {
     std::vector<Handle<GameObject>> chain;
-    for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent()) chain.emplace_back(t->gameObject());
+    for (Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(t->gameObject());
     return chain;
 }
 
@@ -54,20 +56,51 @@ void EventSystem::OnDisable() {
     queue_.clear();
 }
 
-void EventSystem::Queue(Kind kind, Vector2 position) {
+void EventSystem::Queue(Kind kind, Vector2 position, Vector2 scroll) {
     if (!isActiveAndEnabled()) return;
-    queue_.push_back({kind, position});
+    queue_.push_back({kind, position, scroll});
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+    if (selecting_) {
+        Log::Error("EventSystem: a selection was asked for while one is being made");
+        return;
+    }
+    if (selected == selected_.Get()) return;
+    selecting_ = true;
+    const Handle<EventSystem> self(this);
+    GameObject* old = selected_.Get();
+    selectionData_.Reset();
+    ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& x) { x.OnDeselect(selectionData_); });
+    if (!self.Get()) return;
+    selected_ = selected;
+    selectionData_.Reset();
+    ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& x) { x.OnSelect(selectionData_); });
+    if (self.Get()) selecting_ = false;
+}
+
+void EventSystem::UpdateSelected() {
+    GameObject* selected = selected_.Get();
+    if (!selected) return;
+    selectionData_.Reset();
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(
+        selected, [&](IUpdateSelectedHandler& x) { x.OnUpdateSelected(selectionData_); });
 }
 
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
     const size_t first = out.size();
-    for (GraphicRaycaster* raycaster : Object::FindObjectsOfType<GraphicRaycaster>()) {
-        if (raycaster->isActiveAndEnabled()) raycaster->Raycast(screen, out);
+    // Handles: a raycast filter may enable, disable or destroy raycasters.
+    const auto& enabled = GraphicRaycaster::EnabledInOrder();
+    const std::vector<Handle<GraphicRaycaster>> raycasters(enabled.begin(), enabled.end());
+    for (const Handle<GraphicRaycaster>& h : raycasters) {
+        GraphicRaycaster* raycaster = h.Get();
+        if (raycaster && raycaster->isActiveAndEnabled()) raycaster->Raycast(screen, out);
     }
-    std::stable_sort(out.begin() + ptrdiff_t(first), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
-    });
+    std::stable_sort(out.begin() + ptrdiff_t(first), out.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) {
+                         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+                         return a.depth > b.depth;
+                     });
 }
 
 void EventSystem::ProcessInput() {
@@ -78,8 +111,11 @@ void EventSystem::ProcessInput() {
     queue_.clear();
     for (const Injected& e : events) {
         if (!self.Get() || !isActiveAndEnabled()) return;
+        pointer_.Reset();
         Move(e.position);
-        if (e.kind == Kind::Down) {
+        if (e.kind == Kind::Scroll) {
+            Scroll(e.scroll);
+        } else if (e.kind == Kind::Down) {
             downThisFrame_ = true;
             held_ = true;
             Press();
@@ -89,6 +125,14 @@ void EventSystem::ProcessInput() {
             Release();
         }
     }
+    if (self.Get() && isActiveAndEnabled()) UpdateSelected();
+}
+
+void EventSystem::Scroll(Vector2 delta) {
+    pointer_.scrollDelta = delta;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(pointer_.pointerCurrentRaycast.object(),
+                                                    [&](IScrollHandler& x) { x.OnScroll(pointer_); });
+    pointer_.scrollDelta = {};
 }
 
 void EventSystem::Move(Vector2 position) {
@@ -109,14 +153,16 @@ void EventSystem::EnterExit(GameObject* target) {
     for (const Handle<GameObject>& h : oldChain) {
         GameObject* object = h.Get();
         if (!object || Holds(newChain, object)) break;
-        ExecuteEvents::Execute<IPointerExitHandler>(object, [&](IPointerExitHandler& x) { x.OnPointerExit(pointer_); });
+        ExecuteEvents::Execute<IPointerExitHandler>(
+            object, [&](IPointerExitHandler& x) { x.OnPointerExit(pointer_); });
         std::erase(pointer_.hovered, h);
     }
     pointer_.pointerEnter = target;
     for (const Handle<GameObject>& h : newChain) {
         GameObject* object = h.Get();
         if (!object || Holds(oldChain, object)) break;
-        ExecuteEvents::Execute<IPointerEnterHandler>(object, [&](IPointerEnterHandler& x) { x.OnPointerEnter(pointer_); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            object, [&](IPointerEnterHandler& x) { x.OnPointerEnter(pointer_); });
         pointer_.hovered.push_back(h);
     }
 }
@@ -129,9 +175,11 @@ void EventSystem::Drag() {
         if (moved.x * moved.x + moved.y * moved.y < kDragThreshold * kDragThreshold) return;
         pointer_.dragging = true;
         pointer_.eligibleForClick = false;
-        ExecuteEvents::Execute<IBeginDragHandler>(dragged, [&](IBeginDragHandler& x) { x.OnBeginDrag(pointer_); });
+        ExecuteEvents::Execute<IBeginDragHandler>(dragged,
+                                                  [&](IBeginDragHandler& x) { x.OnBeginDrag(pointer_); });
     }
-    if (GameObject* target = pointer_.pointerDrag.Get(); target && (pointer_.delta.x != 0 || pointer_.delta.y != 0))
+    if (GameObject* target = pointer_.pointerDrag.Get();
+        target && (pointer_.delta.x != 0 || pointer_.delta.y != 0))
         ExecuteEvents::Execute<IDragHandler>(target, [&](IDragHandler& x) { x.OnDrag(pointer_); });
 }
 
@@ -142,8 +190,11 @@ void EventSystem::Press() {
     pointer_.dragging = false;
     pointer_.delta = {};
     GameObject* hit = pointer_.pointerCurrentRaycast.object();
-    GameObject* press =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& x) { x.OnPointerDown(pointer_); });
+    if (ExecuteEvents::GetEventHandler<ISelectHandler>(hit) != selected_.Get())
+        SetSelectedGameObject(nullptr);
+    hit = pointer_.pointerCurrentRaycast.object();
+    GameObject* press = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& x) { x.OnPointerDown(pointer_); });
     if (!press) press = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     const double now = gameObject()->world()->time().unscaledTime;
     if (press && press == pointer_.lastPress.Get() && now - pointer_.clickTime < kClickInterval) {
@@ -156,17 +207,28 @@ void EventSystem::Press() {
     pointer_.lastPress = press;
     pointer_.rawPointerPress = hit;
     pointer_.pointerDrag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
+    if (GameObject* dragged = pointer_.pointerDrag.Get())
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            dragged, [&](IInitializePotentialDragHandler& x) { x.OnInitializePotentialDrag(pointer_); });
 }
 
 void EventSystem::Release() {
     if (GameObject* press = pointer_.pointerPress.Get())
-        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& x) { x.OnPointerUp(pointer_); });
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(pointer_.pointerCurrentRaycast.object());
+        ExecuteEvents::Execute<IPointerUpHandler>(press,
+                                                  [&](IPointerUpHandler& x) { x.OnPointerUp(pointer_); });
+    GameObject* clickHandler =
+        ExecuteEvents::GetEventHandler<IPointerClickHandler>(pointer_.pointerCurrentRaycast.object());
     GameObject* press = pointer_.pointerPress.Get();
     if (press && press == clickHandler && pointer_.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& x) { x.OnPointerClick(pointer_); });
-    if (GameObject* dragged = pointer_.pointerDrag.Get(); dragged && pointer_.dragging)
-        ExecuteEvents::Execute<IEndDragHandler>(dragged, [&](IEndDragHandler& x) { x.OnEndDrag(pointer_); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            press, [&](IPointerClickHandler& x) { x.OnPointerClick(pointer_); });
+    if (pointer_.pointerDrag.Get() && pointer_.dragging) {
+        ExecuteEvents::ExecuteHierarchy<IDropHandler>(pointer_.pointerCurrentRaycast.object(),
+                                                      [&](IDropHandler& x) { x.OnDrop(pointer_); });
+        if (GameObject* dragged = pointer_.pointerDrag.Get())
+            ExecuteEvents::Execute<IEndDragHandler>(dragged,
+                                                    [&](IEndDragHandler& x) { x.OnEndDrag(pointer_); });
+    }
     pointer_.eligibleForClick = false;
     pointer_.pointerPress.Reset();
     pointer_.rawPointerPress.Reset();

@@ -4,13 +4,18 @@
 // this frame, held, position). For each event the pointer is raycast against every enabled
 // graphic raycaster, nearest first (higher canvas sorting order, then front-most):
 //   enter and exit go to the objects the pointer comes onto and leaves, up to the common ancestor;
-//   down goes to the first down handler at or above the hit (else the first click handler takes
-//     the press); a press on the same handler within 0.3 s of unscaled time of the last counts up
-//     the click count, else it is 1;
+//   down first clears the selection unless the hit's select handler is the selected object, then
+//     goes to the first down handler at or above the hit (else the first click handler takes the
+//     press); a press on the same handler within 0.3 s of unscaled time of the last counts up the
+//     click count, else it is 1; the drag handler of the hit hears initialize-potential-drag;
 //   moving a press 10 px or more from where it began starts a drag on the first drag handler at
 //     or above the pressed hit (begin drag, drag), and the press can no longer click;
 //   up goes to the press handler, then click when the first click handler at or above the release
-//     point is the press handler, then end drag.
+//     point is the press handler, then drop to the first drop handler at or above the release
+//     point and end drag, when dragging;
+//   scroll goes to the first scroll handler at or above the hit.
+// The selected object hears select and deselect as the selection changes, and update-selected in
+// every Input phase. The used flag of the event data is cleared before each event.
 // One event system acts: the first enabled one of the current world. A disabled one drops what
 // was injected and handles nothing.
 #include <vector>
@@ -35,6 +40,7 @@ public:
     void InjectPointerDown(Vector2 screen) { Queue(Kind::Down, screen); }
     void InjectPointerUp(Vector2 screen) { Queue(Kind::Up, screen); }
     void InjectPointerMove(Vector2 screen) { Queue(Kind::Move, screen); }
+    void InjectScroll(Vector2 screen, Vector2 delta) { Queue(Kind::Scroll, screen, delta); }
     // Down and up at one point, handled in the same frame.
     void InjectClick(Vector2 screen) {
         InjectPointerDown(screen);
@@ -52,27 +58,38 @@ public:
 
     const PointerEventData& pointer() const { return pointer_; }
 
+    GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+    // Deselects the old object and selects the new one (null: none). Selecting the selected object
+    // does nothing; a change asked for while one is being made is refused (logged).
+    void SetSelectedGameObject(GameObject* selected);
+
     void OnEnable() override;
     void OnDisable() override;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<EventSystem>(*this); }
 
 private:
-    enum class Kind { Down, Up, Move };
+    enum class Kind { Down, Up, Move, Scroll };
     struct Injected {
         Kind kind;
         Vector2 position;
+        Vector2 scroll;
     };
-    void Queue(Kind kind, Vector2 position);
+    void Queue(Kind kind, Vector2 position, Vector2 scroll = {});
     void ProcessInput();
     void Move(Vector2 position);
     void EnterExit(GameObject* target);
     void Drag();
     void Press();
     void Release();
+    void Scroll(Vector2 delta);
+    void UpdateSelected();
 
     std::vector<Injected> queue_;
     PointerEventData pointer_;
+    BaseEventData selectionData_;
+    Handle<GameObject> selected_;
+    bool selecting_ = false;
     bool downThisFrame_ = false;
     bool upThisFrame_ = false;
     bool held_ = false;

@@ -3,12 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRegistry.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
 Graphic::Graphic(const Graphic& other)
-    : MonoBehaviour(other), color_(other.color_), material_(other.material_), raycastTarget_(other.raycastTarget_) {}
+    : MonoBehaviour(other),
+      color_(other.color_),
+      material_(other.material_),
+      raycastTarget_(other.raycastTarget_),
+      rendererAlpha_(other.rendererAlpha_) {}
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -33,6 +38,10 @@ void Graphic::SetRaycastTarget(bool value) {
     } else {
         GraphicRegistry::UnregisterGraphicForCanvas(canvas(), this);
     }
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float /*duration*/, bool /*ignoreTimeScale*/) {
+    rendererAlpha_ = alpha;
 }
 
 void Graphic::SetAllDirty() {
@@ -70,13 +79,34 @@ void Graphic::Rebuild() {
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const RectTransform* rect = rectTransform();
     if (!rect) return;
-    const Rect r = rect->rect();
+    AddQuad(vh, rect->rect(), {0, 0, 1, 1});
+}
+
+void Graphic::AddQuad(VertexHelper& vh, Rect r, Rect uv) const {
     vh.AddUIVertexQuad({{
-        {{r.xMin(), r.yMin(), 0}, color_, {0, 0}, {}},
-        {{r.xMin(), r.yMax(), 0}, color_, {0, 1}, {}},
-        {{r.xMax(), r.yMax(), 0}, color_, {1, 1}, {}},
-        {{r.xMax(), r.yMin(), 0}, color_, {1, 0}, {}},
+        {{r.xMin(), r.yMin(), 0}, color_, {uv.xMin(), uv.yMin()}, {}},
+        {{r.xMin(), r.yMax(), 0}, color_, {uv.xMin(), uv.yMax()}, {}},
+        {{r.xMax(), r.yMax(), 0}, color_, {uv.xMax(), uv.yMax()}, {}},
+        {{r.xMax(), r.yMin(), 0}, color_, {uv.xMax(), uv.yMin()}, {}},
     }});
+}
+
+bool Graphic::Raycast(Vector2 screen, const Camera* eventCamera) const {
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        const GameObject* object = t->gameObject();
+        bool lastLevel = false;
+        for (size_t i = 0; i < object->componentCount(); ++i) {
+            Component* c = object->GetComponentAt(i);
+            if (auto* canvas = dynamic_cast<const Canvas*>(c); canvas && canvas->isActiveAndEnabled())
+                lastLevel = lastLevel || canvas->overrideSorting();
+            auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
+            if (!filter) continue;
+            if (auto* b = dynamic_cast<const Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+            if (!filter->IsRaycastLocationValid(screen, eventCamera)) return false;
+        }
+        if (lastLevel) return true;
+    }
+    return true;
 }
 
 void Graphic::Attach() {
@@ -102,7 +132,8 @@ void Graphic::OnTransformParentChanged() {
 }
 
 void Graphic::OnCanvasHierarchyChanged() {
-    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject())) OnTransformParentChanged();
+    if (isActiveAndEnabled() && canvas() != Canvas::NearestAtOrAbove(gameObject()))
+        OnTransformParentChanged();
 }
 
 }  // namespace Engine

@@ -10,12 +10,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace Engine {
 
-class Canvas;
 class RectTransform;
 
 class Graphic : public MonoBehaviour {
@@ -30,6 +30,10 @@ public:
     void SetMaterial(std::string name);
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value);
+    // The alpha it is drawn with over its colour's (a toggle's check mark is faded by it).
+    // Headless, a cross-fade takes its end value at once.
+    float rendererAlpha() const { return rendererAlpha_; }
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
 
     // The canvas it belongs to; null while disabled or outside any canvas.
     Canvas* canvas() const { return canvas_.Get(); }
@@ -44,6 +48,9 @@ public:
     const Mesh& mesh() const { return mesh_; }
     // Builds the mesh now (the canvas calls it in the Layout phase).
     void Rebuild();
+    // Whether the raycast filters at or above it accept the screen point (the rect test is the
+    // raycaster's).
+    bool Raycast(Vector2 screen, const Camera* eventCamera) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -56,6 +63,9 @@ public:
 
 protected:
     virtual void OnPopulateMesh(VertexHelper& vh);
+    // One quad over `r` (bottom-left, top-left, top-right, bottom-right) in the graphic's colour,
+    // its uvs spanning `uv`.
+    void AddQuad(VertexHelper& vh, Rect r, Rect uv) const;
 
 private:
     void Attach();
@@ -65,6 +75,7 @@ private:
     Color color_ = Color::white();
     std::string material_;
     bool raycastTarget_ = true;
+    float rendererAlpha_ = 1;
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
     Handle<Canvas> canvas_;

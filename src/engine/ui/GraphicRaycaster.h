@@ -1,7 +1,8 @@
 #pragma once
 // Finds the graphics of its object's canvas under a screen point: the canvas's raycast registry,
 // each enabled graphic whose rect holds the point (through the canvas's camera; none for an
-// overlay) and whose canvas groups let raycasts through. It keeps the hits of its last raycast.
+// overlay), whose canvas groups let raycasts through and whose raycast filters accept the point.
+// It keeps the hits of its last raycast.
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
@@ -18,6 +19,13 @@ public:
     void Raycast(Vector2 screen, std::vector<RaycastResult>& out);
     const std::vector<RaycastResult>& lastHits() const { return lastHits_; }
     void ClearLastHits() { lastHits_.clear(); }
+
+    // The enabled raycasters of the current world in hierarchy order (borrowed: valid until one
+    // is enabled or disabled or the tree changes).
+    static const std::vector<GraphicRaycaster*>& EnabledInOrder();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<GraphicRaycaster>(*this); }
 

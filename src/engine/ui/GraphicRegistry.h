@@ -13,8 +13,11 @@ class GraphicRegistry {
 public:
     static void RegisterGraphicForCanvas(Canvas* canvas, Graphic* graphic);
     static void UnregisterGraphicForCanvas(Canvas* canvas, Graphic* graphic);
-    // The live registered graphics in draw order: the hierarchy order below the canvas.
+    // The live registered graphics in draw order: the hierarchy order below the canvas. Worked
+    // out again only after a registration change or a change of the world's tree.
     static std::vector<Graphic*> GetGraphicsForCanvas(const Canvas* canvas);
+    // The same list, borrowed: valid until the next registration change or tree change.
+    static const std::vector<Graphic*>& GraphicsInDrawOrder(const Canvas* canvas);
 };
 
 }  // namespace Engine

@@ -133,17 +133,19 @@ Vector3 RectTransform::TransformPoint(Vector3 local) const {
     return p;
 }
 
-Vector3 RectTransform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent()) chain.push_back(t);
-    Vector3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Transform* t = *it;
-        p = Vector3::InverseScale(Quaternion::Inverse(t->localRotation()) * (p - t->localPosition()),
-                                  t->localScale());
-    }
-    return p;
+namespace {
+
+// From world space down to the local space of `t`: the root's pose undone first.
+Vector3 InverseDown(const Transform* t, Vector3 world) {
+    if (!t) return world;
+    const Vector3 p = InverseDown(t->parent(), world);
+    return Vector3::InverseScale(Quaternion::Inverse(t->localRotation()) * (p - t->localPosition()),
+                                 t->localScale());
 }
+
+}  // namespace
+
+Vector3 RectTransform::InverseTransformPoint(Vector3 world) const { return InverseDown(this, world); }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = rect();

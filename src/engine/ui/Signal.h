@@ -4,6 +4,7 @@
 // code. RemoveAllListeners removes only the run-time ones. Invoke calls the authored listeners,
 // then the run-time ones, over a snapshot: a listener added or removed during the call takes
 // effect from the next one. An exception escaping a listener is logged; the others still run.
+// A copy (a component copied with its object) keeps the authored listeners only; a move keeps all.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +22,19 @@ class Signal {
 public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = uint64_t;  // 0 is never an id
+
+    Signal() = default;
+    Signal(const Signal& other) : authored_(other.authored_), nextId_(other.nextId_) {}
+    Signal(Signal&&) noexcept = default;
+    Signal& operator=(Signal&&) noexcept = default;
+    Signal& operator=(const Signal& other) {
+        if (this != &other) {
+            authored_ = other.authored_;
+            runtime_.clear();
+            nextId_ = other.nextId_;
+        }
+        return *this;
+    }
 
     ListenerId AddListener(Listener listener) { return Add(runtime_, std::move(listener)); }
     // Removing an id that is not (or no longer) there does nothing.

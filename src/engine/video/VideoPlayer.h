@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/video/RenderTexture.h"
+#include "engine/ui/RenderTexture.h"
 
 namespace Engine {
 

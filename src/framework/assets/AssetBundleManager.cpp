@@ -1,11 +1,11 @@
 #include "framework/assets/AssetBundleManager.h"
 
-#include "engine/assets/Image.h"
-#include "engine/assets/RawImage.h"
 #include "engine/assets/SpriteAtlasManager.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "framework/assets/AssetBundleCore.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/assets/AutoUnLoadTexture.h"
@@ -50,20 +50,20 @@ std::shared_ptr<Engine::Sprite> AssetBundleManager::AtlasSprite(const std::strin
 void AssetBundleManager::SetSpriteImage(Engine::Image* image, const std::string& spriteatlas,
                                         const std::string& name) {
     if (!image) return;
-    image->sprite = AtlasSprite(spriteatlas, name);
+    image->SetSprite(AtlasSprite(spriteatlas, name));
     SetAutoUnLoadTexture(image->gameObject(), OnUse(spriteatlas));
 }
 
 void AssetBundleManager::SetSpriteRenderer(Engine::SpriteRenderer* renderer, const std::string& spriteatlas,
                                            const std::string& name) {
     if (!renderer) return;
-    renderer->sprite = AtlasSprite(spriteatlas, name);
+    renderer->SetSprite(AtlasSprite(spriteatlas, name));
     SetAutoUnLoadTexture(renderer->gameObject(), OnUse(spriteatlas));
 }
 
 void AssetBundleManager::SetRawImage(Engine::RawImage* image, const std::string& v) {
     if (!image) return;
-    image->texture = LoadTyped<Engine::Texture2D>(v);
+    image->SetTexture(LoadTyped<Engine::Texture2D>(v));
     SetAutoUnLoadTexture(image->gameObject(), OnUse(v));
 }
 

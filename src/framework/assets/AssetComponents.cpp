@@ -1,10 +1,8 @@
 #include "framework/assets/AssetComponents.h"
 
-#include "engine/assets/Image.h"
 #include "engine/assets/PrefabComponents.h"
-#include "engine/assets/RawImage.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "framework/assets/AutoUnLoadTexture.h"
 #include "framework/assets/PoolGet.h"
 #include "framework/assets/SerializeManagerField.h"
@@ -14,15 +12,7 @@ namespace Asset {
 using Engine::PrefabComponents;
 
 void AssetComponents::Register() {
-    PrefabComponents::Register("Image", [](Engine::GameObject& go, const nlohmann::json&) {
-        return go.AddComponent<Engine::Image>();
-    });
-    PrefabComponents::Register("RawImage", [](Engine::GameObject& go, const nlohmann::json&) {
-        return go.AddComponent<Engine::RawImage>();
-    });
-    PrefabComponents::Register("SpriteRenderer", [](Engine::GameObject& go, const nlohmann::json&) {
-        return go.AddComponent<Engine::SpriteRenderer>();
-    });
+    Engine::UiPrefabComponents::Register();
     PrefabComponents::Register("AutoUnLoadTexture", [](Engine::GameObject& go, const nlohmann::json& f) {
         auto* c = go.AddComponent<AutoUnLoadTexture>();
         if (c) PrefabComponents::Read(f, "abName", c->abName);

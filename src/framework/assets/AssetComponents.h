@@ -1,5 +1,5 @@
 #pragma once
-// Registers the component types that prefabs in bundles may carry: the engine's image parts and
+// Registers the component types that prefabs in bundles may carry: the engine UI's parts and
 // this library's components. Idempotent; the asset core's registration calls it.
 namespace Asset {
 

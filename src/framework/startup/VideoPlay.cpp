@@ -12,7 +12,7 @@ void VideoPlay::Awake() {
     player = Engine::Handle<Engine::VideoPlayer>(video);
     rawImage = Engine::Handle<Engine::RawImage>(image);
     texture = Engine::RenderTexture::GetTemporary(kWidth, kHeight, 0, Engine::RenderTextureFormat::ARGB32);
-    if (image != nullptr) image->texture = texture;
+    if (image != nullptr) image->SetTexture(texture);
     soundManager = &StartUpServices::Sound();
     if (video == nullptr) {
         Engine::Log::Error("VideoPlay: no video player among the children of " + gameObject()->name());

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/RawImage.h"
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/video/RenderTexture.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RenderTexture.h"
 #include "engine/video/VideoPlayer.h"
 #include "framework/core/CallBack.h"
 #include "framework/startup/StartUpServices.h"

@@ -95,3 +95,45 @@ TEST(AssetDecoder, DeepEntriesFailTheirOwnLoadAndThePack) {
               std::string::npos)
         << why;
 }
+
+TEST(AssetDecoder, RectsOfNodesAreCheckedFieldByField) {
+    struct Case {
+        const char* rect;
+        const char* error;  // null: decodes
+    };
+    const Case cases[] = {
+        {R"({})", nullptr},
+        {R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 1], "anchoredPosition": [3, 4],
+             "sizeDelta": [-10, 20]})",
+         nullptr},
+        {R"({"anchoredPosition": [1, 2, 3]})", nullptr},
+        {R"([0, 0])", "rect is not an object"},
+        {R"({"pivot": [0]})", "pivot is not 2 numbers"},
+        {R"({"sizeDelta": [1, 2, 3]})", "sizeDelta is not 2 numbers"},
+        {R"({"anchoredPosition": [1]})", "anchoredPosition is not 2 or 3 numbers"},
+        {R"({"anchorMin": [0, "0"]})", "anchorMin is not 2 numbers"},
+        {R"({"anchorMax": [0, 1e300]})", "anchorMax out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect);
+        std::string error;
+        const auto node =
+            AssetDecoder::Prefab(Bytes(std::string(R"({"name":"p","rect":)") + c.rect + "}"), error);
+        if (c.error) {
+            EXPECT_FALSE(node);
+            EXPECT_EQ(error, c.error);
+        } else {
+            ASSERT_TRUE(node) << error;
+            EXPECT_TRUE(node->rect);
+        }
+    }
+    std::string error;
+    const auto full = AssetDecoder::Prefab(
+        Bytes(R"({"name":"p","rect":{"pivot":[0,1],"anchoredPosition":[3,4]},"children":[{"name":"c"}]})"),
+        error);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->rect->pivot, (std::array<float, 2>{0, 1}));
+    EXPECT_EQ(full->rect->anchoredPosition, (std::array<float, 3>{3, 4, 0}));
+    EXPECT_EQ(full->rect->anchorMin, (std::array<float, 2>{0.5f, 0.5f}));  // the engine's default
+    EXPECT_FALSE(full->children.at(0).rect);
+}

@@ -70,4 +70,27 @@ TEST(Signal, AThrowingListenerIsLoggedAndTheRestRun) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
 }
 
+TEST(Signal, CopiesKeepAuthoredListenersAndMovesKeepAll) {
+    Signal<> signal;
+    std::vector<std::string> calls;
+    signal.AddPersistentListener([&] { calls.push_back("authored"); });
+    signal.AddListener([&] { calls.push_back("runtime"); });
+    Signal<> copy(signal);
+    copy.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored"}));
+    // Growing a vector of signals moves them: nothing is lost.
+    std::vector<Signal<>> many;
+    many.push_back(std::move(signal));
+    for (int i = 0; i < 20; ++i) many.emplace_back();
+    calls.clear();
+    many.front().Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored", "runtime"}));
+    // Assigning a copy drops the target's run-time listeners too.
+    many.back().AddListener([&] { calls.push_back("dropped"); });
+    many.back() = copy;
+    calls.clear();
+    many.back().Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"authored"}));
+}
+
 }  // namespace

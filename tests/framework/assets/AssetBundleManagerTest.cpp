@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/Image.h"
-#include "engine/assets/RawImage.h"
 #include "engine/assets/SpriteAtlasManager.h"
-#include "engine/assets/SpriteRenderer.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/assets/AutoUnLoadTexture.h"
@@ -91,8 +91,8 @@ TEST_F(AssetBundleManagerTest, ADestroyedImageReleasesItsBundleTwoSecondsLater) 
     Pack();
     Engine::GameObject* go = NewImage("icon");
     facade().SetSpriteImage(go->GetComponent<Engine::Image>(), "sa_icons.spriteatlas", "gold");
-    ASSERT_TRUE(go->GetComponent<Engine::Image>()->sprite);
-    EXPECT_EQ(go->GetComponent<Engine::Image>()->sprite->name(), "gold");
+    ASSERT_TRUE(go->GetComponent<Engine::Image>()->sprite());
+    EXPECT_EQ(go->GetComponent<Engine::Image>()->sprite()->name(), "gold");
     EXPECT_EQ(go->GetComponent<AutoUnLoadTexture>()->abName, "sa_icons");
     EXPECT_EQ(Count("sa_icons"), 1);
     DestroyAndWaitAlmost(go);
@@ -137,7 +137,7 @@ TEST_F(AssetBundleManagerTest, RetaggingReleasesThePreviousBundle) {
     auto* renderer = go->AddComponent<Engine::SpriteRenderer>();
     facade().SetSpriteRenderer(renderer, "sa_icons.spriteatlas", "gold");
     facade().SetSpriteRenderer(renderer, "sa_items.spriteatlas", "sword");
-    EXPECT_EQ(renderer->sprite->name(), "sword");
+    EXPECT_EQ(renderer->sprite()->name(), "sword");
     EXPECT_EQ(go->GetComponents<AutoUnLoadTexture>().size(), 1u);
     EXPECT_EQ(Of({"sa_icons", "sa_items"}), (Counts{{"sa_icons", 1}, {"sa_items", 1}}));
     world.Frames(8, kStep);
@@ -154,7 +154,7 @@ TEST_F(AssetBundleManagerTest, ACopyCarriesNoClaimOnTheBundle) {
     Engine::GameObject* copy = Engine::Object::Instantiate(go);
     ASSERT_TRUE(copy->GetComponent<AutoUnLoadTexture>());
     EXPECT_EQ(copy->GetComponent<AutoUnLoadTexture>()->abName, "");
-    EXPECT_TRUE(copy->GetComponent<Engine::Image>()->sprite);
+    EXPECT_TRUE(copy->GetComponent<Engine::Image>()->sprite());
     Engine::Object::Destroy(copy);
     world.Frames(10, kStep);
     EXPECT_EQ(Count("sa_icons"), 1);  // only the original's destruction releases
@@ -168,14 +168,14 @@ TEST_F(AssetBundleManagerTest, TexturesAndMissingImagesAreStillTagged) {
     Engine::GameObject* go = Engine::GameObject::Create("raw");
     auto* raw = go->AddComponent<Engine::RawImage>();
     facade().SetRawImage(raw, "icons.x/gold.texture");
-    ASSERT_TRUE(raw->texture);
-    EXPECT_EQ(raw->texture->width(), 8);
+    ASSERT_TRUE(raw->texture());
+    EXPECT_EQ(raw->texture()->width(), 8);
     facade().SetRawImage(raw, "icons.x/none.texture");
-    EXPECT_EQ(raw->texture, nullptr);  // a missing texture clears the image
+    EXPECT_EQ(raw->texture(), nullptr);  // a missing texture clears the image
     Engine::GameObject* img = NewImage("img");
     facade().SetSpriteImage(img->GetComponent<Engine::Image>(), "icons.spriteatlas",
                             "gold");  // no atlas there
-    EXPECT_EQ(img->GetComponent<Engine::Image>()->sprite, nullptr);
+    EXPECT_EQ(img->GetComponent<Engine::Image>()->sprite(), nullptr);
     EXPECT_EQ(Count("icons"), 3);  // the retag's release waits for its delay
     world.Frames(8, kStep);
     EXPECT_EQ(Count("icons"), 2);

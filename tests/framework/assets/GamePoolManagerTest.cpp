@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/UtcClock.h"
+#include "engine/ui/Image.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/assets/AutoUnLoadTexture.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/RawImage.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RawImage.h"
 #include "engine/video/VideoPlayer.h"
 #include "framework/startup/StartUpFixture.h"
 #include "framework/startup/VideoPlay.h"
@@ -38,7 +38,7 @@ TEST_F(VideoPlayTest, CreationPointsPlayerAndImageAtOneRenderTexture) {
     EXPECT_EQ(play->texture->depth(), 0);
     EXPECT_EQ(play->texture->format(), Engine::RenderTextureFormat::ARGB32);
     EXPECT_EQ(video->targetTexture, play->texture);
-    EXPECT_EQ(image->texture, play->texture);
+    EXPECT_EQ(image->texture(), play->texture);
     EXPECT_EQ(video->url, Engine::Application::streamingAssetsPath() + "/Tessivane.mp4");
 
     int ended = 0;

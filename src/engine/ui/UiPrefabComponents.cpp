@@ -1,0 +1,171 @@
+#include "engine/ui/UiPrefabComponents.h"
+
+#include "engine/assets/PrefabComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+
+namespace Engine {
+
+namespace {
+
+using json = nlohmann::json;
+using P = PrefabComponents;
+
+void BuildRect(GameObject& go, const PrefabRectData& data) {
+    RectTransform* rect = go.UpgradeTransform<RectTransform>();
+    if (!rect) return;
+    rect->SetAnchorMin({data.anchorMin[0], data.anchorMin[1]});
+    rect->SetAnchorMax({data.anchorMax[0], data.anchorMax[1]});
+    rect->SetPivot({data.pivot[0], data.pivot[1]});
+    rect->SetSizeDelta({data.sizeDelta[0], data.sizeDelta[1]});
+    rect->SetAnchoredPosition3D(
+        {data.anchoredPosition[0], data.anchoredPosition[1], data.anchoredPosition[2]});
+}
+
+// A reference field bound through a handle of the component that reads it, so a component gone
+// before the tree is complete is simply not set.
+template <class Target, class Owner, class Set>
+void ReadRef(const json& f, const char* key, Owner* owner, Set set) {
+    P::ReadReference<Target>(f, key, [h = Handle<Owner>(owner), set](Target* target) {
+        if (Owner* o = h.Get()) set(*o, target);
+    });
+}
+
+void ReadGraphic(Graphic& g, const json& f) {
+    const Color was = g.color();
+    float c[4] = {was.r, was.g, was.b, was.a};
+    P::ReadNumbers(f, "color", c, 4);
+    g.SetColor({c[0], c[1], c[2], c[3]});
+    bool raycast = g.raycastTarget();
+    P::Read(f, "raycastTarget", raycast);
+    g.SetRaycastTarget(raycast);
+    std::string material = g.material();
+    P::Read(f, "material", material);
+    g.SetMaterial(material);
+}
+
+void ReadSelectable(Selectable& s, const json& f) {
+    bool interactable = s.interactable();
+    P::Read(f, "interactable", interactable);
+    s.SetInteractable(interactable);
+    ReadRef<Graphic>(f, "targetGraphic", &s, [](Selectable& o, Graphic* g) { o.SetTargetGraphic(g); });
+}
+
+void ReadRenderer(Renderer& r, const json& f) {
+    int32_t order = r.sortingOrder();
+    P::Read(f, "sortingOrder", order);
+    r.SetSortingOrder(order);
+    std::string layer = r.sortingLayerName();
+    P::Read(f, "sortingLayerName", layer);
+    r.SetSortingLayerName(layer);
+}
+
+// A factory that adds T and hands it to `read`.
+template <class T, class Read>
+void Add(const char* type, Read read) {
+    P::Register(type, [read](GameObject& go, const json& f) -> Component* {
+        T* c = go.AddComponent<T>();
+        if (c) read(*c, f);
+        return c;
+    });
+}
+
+void Nothing(Component&, const json&) {}
+
+}  // namespace
+
+void UiPrefabComponents::Register() {
+    P::RegisterRectTransform(BuildRect);
+    Add<Canvas>("Canvas", [](Canvas& c, const json& f) {
+        int32_t mode = int32_t(c.renderMode());
+        P::Read(f, "renderMode", mode);
+        if (mode >= 0 && mode <= 2) c.SetRenderMode(RenderMode(mode));
+        int32_t order = 0;
+        P::Read(f, "sortingOrder", order);
+        c.SetSortingOrder(order);
+        bool flag = c.overrideSorting();
+        P::Read(f, "overrideSorting", flag);
+        c.SetOverrideSorting(flag);
+        flag = false;
+        P::Read(f, "pixelPerfect", flag);
+        c.SetPixelPerfect(flag);
+    });
+    Add<CanvasScaler>("CanvasScaler", [](CanvasScaler& s, const json& f) {
+        int32_t mode = int32_t(s.uiScaleMode);
+        P::Read(f, "uiScaleMode", mode);
+        if (mode == 0 || mode == 1) s.uiScaleMode = CanvasScaler::ScaleMode(mode);
+        P::Read(f, "scaleFactor", s.scaleFactor);
+        float size[2] = {s.referenceResolution.x, s.referenceResolution.y};
+        P::ReadNumbers(f, "referenceResolution", size, 2);
+        s.referenceResolution = {size[0], size[1]};
+        P::Read(f, "matchWidthOrHeight", s.matchWidthOrHeight);
+    });
+    Add<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const json& f) {
+        P::Read(f, "alpha", g.alpha);
+        P::Read(f, "interactable", g.interactable);
+        P::Read(f, "blocksRaycasts", g.blocksRaycasts);
+        P::Read(f, "ignoreParentGroups", g.ignoreParentGroups);
+    });
+    Add<GraphicRaycaster>("GraphicRaycaster", Nothing);
+    Add<EventSystem>("EventSystem", Nothing);
+    Add<Graphic>("Graphic", ReadGraphic);
+    Add<Image>("Image", [](Image& i, const json& f) {
+        ReadGraphic(i, f);
+        int32_t type = int32_t(i.type());
+        P::Read(f, "type", type);
+        if (type >= 0 && type <= 3) i.SetType(Image::Type(type));
+        float amount = i.fillAmount();
+        P::Read(f, "fillAmount", amount);
+        i.SetFillAmount(amount);
+        bool preserve = i.preserveAspect();
+        P::Read(f, "preserveAspect", preserve);
+        i.SetPreserveAspect(preserve);
+    });
+    Add<RawImage>("RawImage", [](RawImage& i, const json& f) {
+        ReadGraphic(i, f);
+        const Rect was = i.uvRect();
+        float uv[4] = {was.x, was.y, was.width, was.height};
+        P::ReadNumbers(f, "uvRect", uv, 4);
+        i.SetUVRect({uv[0], uv[1], uv[2], uv[3]});
+    });
+    Add<SpriteRenderer>("SpriteRenderer", ReadRenderer);
+    Add<Button>("Button", ReadSelectable);
+    Add<Toggle>("Toggle", [](Toggle& t, const json& f) {
+        ReadSelectable(t, f);
+        bool on = t.isOn();
+        P::Read(f, "isOn", on);
+        t.SetIsOnWithoutNotify(on);
+        ReadRef<Graphic>(f, "graphic", &t, [](Toggle& o, Graphic* g) { o.SetGraphic(g); });
+        ReadRef<ToggleGroup>(f, "group", &t, [](Toggle& o, ToggleGroup* g) { o.SetGroup(g); });
+    });
+    Add<ToggleGroup>("ToggleGroup",
+                     [](ToggleGroup& g, const json& f) { P::Read(f, "allowSwitchOff", g.allowSwitchOff); });
+    Add<Slider>("Slider", [](Slider& s, const json& f) {
+        ReadSelectable(s, f);
+        float v = s.minValue();
+        P::Read(f, "minValue", v);
+        s.SetMinValue(v);
+        v = s.maxValue();
+        P::Read(f, "maxValue", v);
+        s.SetMaxValue(v);
+        bool whole = s.wholeNumbers();
+        P::Read(f, "wholeNumbers", whole);
+        s.SetWholeNumbers(whole);
+        v = s.value();
+        P::Read(f, "value", v);
+        s.SetValueWithoutNotify(v);
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/PrefabComponents.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiPrefabComponents.h"
+
+using namespace Engine;
+
+namespace {
+
+// Records at Awake what its reference fields hold, to show they are bound before the tree wakes.
+struct RefProbe : MonoBehaviour {
+    Handle<GameObject> target;
+    Handle<Image> image;
+    std::string atAwake;
+    void Awake() override {
+        atAwake =
+            (target.Get() ? target.Get()->name() : "-") + " " + (image.Get() ? image.Get()->name() : "-");
+    }
+};
+
+std::shared_ptr<Prefab> Decode(const std::string& name, const std::string& text) {
+    std::string error;
+    auto data =
+        AssetDecoder::Prefab(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    EXPECT_TRUE(data) << error;
+    return data ? std::make_shared<Prefab>(name, std::move(*data)) : nullptr;
+}
+
+// A stretched page canvas with a background, a button whose target graphic is its own image, and
+// two tabs in a group defined after them; the probe names a later node and a component on it.
+const char* kPage = R"({
+  "name": "page",
+  "layer": 5,
+  "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+  "components": [
+    {"type": "Canvas", "fields": {"sortingOrder": 3}},
+    {"type": "GraphicRaycaster"},
+    {"type": "RefProbe", "fields": {"target": {"ref": "tabs"}, "image": {"ref": "ok"}}}
+  ],
+  "children": [
+    {"name": "ok", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                            "anchoredPosition": [10, 20], "sizeDelta": [200, 80]},
+     "components": [
+       {"type": "Image", "fields": {"color": [1, 0, 0, 1]}},
+       {"type": "Button", "fields": {"targetGraphic": {"ref": "ok"}, "interactable": false}}
+     ]},
+    {"name": "tab1", "rect": {},
+     "components": [{"type": "Image"}, {"type": "Toggle", "fields": {"group": {"ref": "tabs"}, "graphic": {"ref": "tab1/check"}}}],
+     "children": [{"name": "check", "rect": {}, "components": [{"type": "Image", "fields": {"raycastTarget": false}}]}]},
+    {"name": "tab2", "rect": {"anchoredPosition": [0, 0, 5]},
+     "components": [{"type": "Image"}, {"type": "Toggle", "fields": {"group": {"ref": "tabs"}, "isOn": true}}]},
+    {"name": "tabs", "components": [{"type": "ToggleGroup"}]}
+  ]
+})";
+
+struct PrefabScene {
+    TestWorld world;
+    PrefabScene() {
+        UiPrefabComponents::Register();
+        PrefabComponents::Register("RefProbe", [](GameObject& go, const nlohmann::json& f) -> Component* {
+            auto* p = go.AddComponent<RefProbe>();
+            PrefabComponents::ReadReference<GameObject>(
+                f, "target",
+                [h = Handle<RefProbe>(p)](GameObject* g) { h.Call([&](RefProbe& r) { r.target = g; }); });
+            PrefabComponents::ReadReference<Image>(f, "image", [h = Handle<RefProbe>(p)](Image* i) {
+                h.Call([&](RefProbe& r) { r.image = i; });
+            });
+            return p;
+        });
+    }
+};
+
+TEST(PrefabUi, NodesGetRectTransformsAndReferencesBindBeforeWaking) {
+    PrefabScene s;
+    auto prefab = Decode("page", kPage);
+    ASSERT_TRUE(prefab);
+    GameObject* page = prefab->Instantiate();
+    ASSERT_TRUE(page);
+    auto* root = dynamic_cast<RectTransform*>(page->transform());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(page->GetComponent<Canvas>()->sortingOrder(), 3);
+    EXPECT_EQ(page->GetComponent<RefProbe>()->atAwake, "tabs ok");
+
+    // The button's rect sits in the page's rect, which fills the screen.
+    auto* ok = dynamic_cast<RectTransform*>(page->transform()->Find("ok"));
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->anchoredPosition(), (Vector2{10, 20}));
+    EXPECT_EQ(ok->sizeDelta(), (Vector2{200, 80}));
+    const auto corners = ok->GetWorldCorners();
+    EXPECT_FLOAT_EQ(corners[0].x, 10);
+    EXPECT_FLOAT_EQ(corners[2].y, 100);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(page->transform()->Find("tab2"))->anchoredPosition3D().z, 5);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(page->transform()->Find("tabs")), nullptr);  // no rect: plain
+
+    auto* button = ok->gameObject()->GetComponent<Button>();
+    EXPECT_EQ(button->targetGraphic(), ok->gameObject()->GetComponent<Image>());
+    EXPECT_FALSE(button->interactable());
+    EXPECT_EQ(button->targetGraphic()->color(), (Color{1, 0, 0, 1}));
+
+    // The tabs joined the group defined after them as they woke; the one authored on stays on.
+    auto* group = page->transform()->Find("tabs")->gameObject()->GetComponent<ToggleGroup>();
+    auto* tab1 = page->transform()->Find("tab1")->gameObject()->GetComponent<Toggle>();
+    auto* tab2 = page->transform()->Find("tab2")->gameObject()->GetComponent<Toggle>();
+    s.world.Tick();
+    EXPECT_EQ(group->toggles(), (std::vector<Toggle*>{tab1, tab2}));
+    EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{tab2}));
+    EXPECT_EQ(tab1->graphic()->rendererAlpha(), 0);
+
+    // A second copy binds to its own objects.
+    GameObject* again = prefab->Instantiate();
+    auto* okAgain = again->transform()->Find("ok")->gameObject();
+    EXPECT_EQ(okAgain->GetComponent<Button>()->targetGraphic(), okAgain->GetComponent<Image>());
+    EXPECT_NE(okAgain->GetComponent<Button>()->targetGraphic(), button->targetGraphic());
+}
+
+TEST(PrefabUi, UnboundReferencesAreLoggedAndLeftEmpty) {
+    struct Case {
+        const char* fields;
+        const char* logged;  // null: nothing logged
+        const char* atAwake;
+    };
+    const Case cases[] = {
+        {R"({"target": {"ref": "nowhere"}})", "field target names \"nowhere\", which is not in page", "- -"},
+        {R"({"image": {"ref": "plain"}})",
+         "field image names \"plain\" in page, which lacks the component it needs", "- -"},
+        {R"({"target": {"ref": ""}, "image": {"ref": "plain/deeper"}})", "which is not in page", "page -"},
+        {R"({"target": "plain"})", "field target has the wrong type", "- -"},
+        {R"({"target": {"ref": 3}})", "field target has the wrong type", "- -"},
+        {R"({"target": null, "image": {"ref": "pic"}})", nullptr, "- pic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        PrefabScene s;
+        LogCapture log;
+        auto prefab =
+            Decode("page", std::string(R"({"name": "page", "components": [{"type": "RefProbe", "fields": )") +
+                               c.fields + R"(}], "children": [{"name": "plain"},
+                                         {"name": "pic", "rect": {}, "components": [{"type": "Image"}]}]})");
+        ASSERT_TRUE(prefab);
+        GameObject* page = prefab->Instantiate();
+        EXPECT_EQ(page->GetComponent<RefProbe>()->atAwake, c.atAwake);
+        if (c.logged) {
+            const LogLevel level = std::string(c.logged).find("wrong type") != std::string::npos
+                                       ? LogLevel::Error
+                                       : LogLevel::Warning;
+            EXPECT_TRUE(log.Contains(level, c.logged));
+        } else {
+            EXPECT_TRUE(log.entries().empty());
+        }
+    }
+    // Read outside a prefab build, a reference is refused.
+    TestWorld world;
+    LogCapture log;
+    PrefabComponents::ReadReference<GameObject>(nlohmann::json::parse(R"({"x": {"ref": "a"}})"), "x",
+                                                [](GameObject*) { FAIL(); });
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "read outside a prefab build"));
+}
+
+}  // namespace
