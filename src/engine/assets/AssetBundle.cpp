@@ -7,6 +7,7 @@
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Prefab.h"
+#include "engine/assets/SkeletonDataAsset.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/SpriteAtlasManager.h"
@@ -195,6 +196,9 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
         case AssetKind::Data:
             if (std::optional<nlohmann::json> fields = AssetDecoder::Data(data, error))
                 object = std::make_shared<DataAsset>(e.name, std::move(*fields));  // moved, never copied
+            break;
+        case AssetKind::SkeletonData:
+            object = Make<SkeletonDataAsset>(e.name, SkeletonDataReader::Read(data, error));
             break;
     }
     if (!object) {

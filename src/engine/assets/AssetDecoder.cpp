@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/SkeletonDataReader.h"
+
 namespace Engine {
 
 namespace {
@@ -252,6 +254,8 @@ bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::
             return Manifest(data, error).has_value();
         case AssetKind::Data:
             return Data(data, error).has_value();
+        case AssetKind::SkeletonData:
+            return SkeletonDataReader::Read(data, error).has_value();
         case AssetKind::Text:
         case AssetKind::Bytes:
             return true;

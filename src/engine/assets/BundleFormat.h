@@ -35,6 +35,7 @@ enum class AssetKind : uint8_t {
     AudioClip = 7,    // a clip's length, frequency and channels (JSON)
     Manifest = 8,     // every bundle's dependencies, in the manifest bundle (JSON)
     Data = 9,         // a data object: one JSON object of its fields (language lists and packs)
+    SkeletonData = 10,  // bones, skins, events and animations of a skeletal animation (JSON)
 };
 
 const char* AssetKindName(AssetKind kind);

@@ -79,7 +79,7 @@ AssetKind BundlePacker::KindOfExtension(const std::string& extension) {
         {".prefab", AssetKind::Prefab},   {".sprite", AssetKind::Sprite},
         {".texture", AssetKind::Texture}, {".spriteatlas", AssetKind::SpriteAtlas},
         {".audio", AssetKind::AudioClip}, {".bytes", AssetKind::Bytes},
-        {".asset", AssetKind::Data},
+        {".asset", AssetKind::Data},      {".skeleton", AssetKind::SkeletonData},
     };
     auto it = kinds.find(extension);
     return it == kinds.end() ? AssetKind::Text : it->second;

@@ -4,8 +4,8 @@
 //
 // In a bundle folder each file becomes one entry named by the file name without its extension;
 // the extension chooses the kind: ".prefab", ".sprite", ".texture", ".spriteatlas", ".audio"
-// (JSON descriptions, checked here), ".asset" (a data object, JSON), ".bytes" (raw), anything else
-// text. A file ".dependencies"
+// (JSON descriptions, checked here), ".asset" (a data object, JSON), ".skeleton" (skeletal-animation
+// data, JSON), ".bytes" (raw), anything else text. A file ".dependencies"
 // lists the bundles this one depends on directly, one name a line; the manifest holds the closure.
 // Dependencies that form a cycle are refused ("dependency cycle: a -> b -> a").
 #include <cstdint>
