@@ -17,9 +17,9 @@ struct Fault {
     std::string why;
 };
 
-class Part {
+class Node {
 public:
-    Part(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
+    Node(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
 
     [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
         throw Fault{where_ + (where_.empty() || key.empty() ? "" : ".") + key + ": " + why};
@@ -58,8 +58,8 @@ public:
         return int(n);
     }
     // The objects of an array field (none when it is left out), at most `max`.
-    std::vector<Part> Items(const char* key, size_t max) const {
-        std::vector<Part> items;
+    std::vector<Node> Items(const char* key, size_t max) const {
+        std::vector<Node> items;
         const json* v = Get(key);
         if (!v) return items;
         if (!v->is_array()) Fail(key, "not an array");
@@ -78,14 +78,14 @@ private:
     std::string where_;
 };
 
-void Unique(std::set<std::string>& seen, const Part& part, const std::string& name) {
+void Unique(std::set<std::string>& seen, const Node& part, const std::string& name) {
     if (!seen.insert(name).second) part.Fail("name", "\"" + name + "\" is used twice");
 }
 
-SkeletonRecords ReadRecords(const Part& root) {
+SkeletonRecords ReadRecords(const Node& root) {
     SkeletonRecords out;
     std::set<std::string> names;
-    for (const Part& b : root.Items("bones", SkeletonDataReader::kMaxBones)) {
+    for (const Node& b : root.Items("bones", SkeletonDataReader::kMaxBones)) {
         SkeletonBoneData bone;
         bone.name = b.Name();
         Unique(names, b, bone.name);
@@ -103,13 +103,13 @@ SkeletonRecords ReadRecords(const Part& root) {
         out.bones.push_back(std::move(bone));
     }
     names.clear();
-    for (const Part& s : root.Items("skins", SkeletonDataReader::kMaxSkins)) {
+    for (const Node& s : root.Items("skins", SkeletonDataReader::kMaxSkins)) {
         SkeletonSkinData skin{s.Name()};
         Unique(names, s, skin.name);
         out.skins.push_back(std::move(skin));
     }
     names.clear();
-    for (const Part& e : root.Items("events", SkeletonDataReader::kMaxEvents)) {
+    for (const Node& e : root.Items("events", SkeletonDataReader::kMaxEvents)) {
         SkeletonEventData event;
         event.name = e.Name();
         Unique(names, e, event.name);
@@ -119,12 +119,12 @@ SkeletonRecords ReadRecords(const Part& root) {
         out.events.push_back(std::move(event));
     }
     names.clear();
-    for (const Part& a : root.Items("animations", SkeletonDataReader::kMaxAnimations)) {
+    for (const Node& a : root.Items("animations", SkeletonDataReader::kMaxAnimations)) {
         SkeletonAnimationData animation;
         animation.name = a.Name();
         Unique(names, a, animation.name);
         animation.duration = a.Number("duration", 0, 0, SkeletonDataReader::kMaxDuration);
-        for (const Part& k : a.Items("events", SkeletonDataReader::kMaxKeys)) {
+        for (const Node& k : a.Items("events", SkeletonDataReader::kMaxKeys)) {
             SkeletonEventKey key;
             key.time = k.Number("time", 0, 0, SkeletonDataReader::kMaxDuration);
             if (key.time > animation.duration) k.Fail("time", "past the animation's end");
@@ -155,7 +155,7 @@ std::optional<SkeletonRecords> SkeletonDataReader::Read(std::span<const uint8_t>
         return std::nullopt;
     }
     try {
-        return ReadRecords(Part(j, ""));
+        return ReadRecords(Node(j, ""));
     } catch (const Fault& fault) {
         error = "skeleton data " + fault.why;
         return std::nullopt;

@@ -8,7 +8,7 @@
 //    "animations": [{"name": "Idle", "duration": 1.5,
 //                    "events": [{"time": 0.5, "name": "hit", "int": 3}]}]}
 //
-// Every part may be left out. A bone's parent is an earlier bone (so the tree has no cycle and
+// Every list may be left out. A bone's parent is an earlier bone (so the tree has no cycle and
 // needs no recursion); names are unique within their part; a key's time lies within its
 // animation and names a declared event, whose values it may override. Keys are kept in time
 // order (keys of one time in file order). The reader is a function from outside bytes to records
