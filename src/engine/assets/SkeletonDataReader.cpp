@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
+#include <map>
 
 namespace Engine {
 
@@ -78,23 +78,24 @@ private:
     std::string where_;
 };
 
-void Unique(std::set<std::string>& seen, const Node& part, const std::string& name) {
-    if (!seen.insert(name).second) part.Fail("name", "\"" + name + "\" is used twice");
+// Names of one list to their places; a name used twice is a fault.
+using Index = std::map<std::string, int, std::less<>>;
+void Add(Index& index, const Node& node, const std::string& name) {
+    if (!index.emplace(name, int(index.size())).second) node.Fail("name", "\"" + name + "\" is used twice");
 }
 
 SkeletonRecords ReadRecords(const Node& root) {
     SkeletonRecords out;
-    std::set<std::string> names;
+    Index bones, skins, events, animations;
     for (const Node& b : root.Items("bones", SkeletonDataReader::kMaxBones)) {
         SkeletonBoneData bone;
         bone.name = b.Name();
-        Unique(names, b, bone.name);
         if (const std::string parent = b.String("parent"); !parent.empty()) {
-            auto it = std::find_if(out.bones.begin(), out.bones.end(),
-                                   [&](const SkeletonBoneData& e) { return e.name == parent; });
-            if (it == out.bones.end()) b.Fail("parent", "\"" + parent + "\" is not an earlier bone");
-            bone.parent = int(it - out.bones.begin());
+            auto it = bones.find(parent);
+            if (it == bones.end()) b.Fail("parent", "\"" + parent + "\" is not an earlier bone");
+            bone.parent = it->second;
         }
+        Add(bones, b, bone.name);
         bone.x = b.Number("x", 0);
         bone.y = b.Number("y", 0);
         bone.rotation = b.Number("rotation", 0);
@@ -102,40 +103,37 @@ SkeletonRecords ReadRecords(const Node& root) {
         bone.scaleY = b.Number("scaleY", 1);
         out.bones.push_back(std::move(bone));
     }
-    names.clear();
     for (const Node& s : root.Items("skins", SkeletonDataReader::kMaxSkins)) {
         SkeletonSkinData skin{s.Name()};
-        Unique(names, s, skin.name);
+        Add(skins, s, skin.name);
         out.skins.push_back(std::move(skin));
     }
-    names.clear();
     for (const Node& e : root.Items("events", SkeletonDataReader::kMaxEvents)) {
         SkeletonEventData event;
         event.name = e.Name();
-        Unique(names, e, event.name);
+        Add(events, e, event.name);
         event.intValue = e.Int("int", 0);
         event.floatValue = e.Number("float", 0);
         event.stringValue = e.String("string");
         out.events.push_back(std::move(event));
     }
-    names.clear();
     for (const Node& a : root.Items("animations", SkeletonDataReader::kMaxAnimations)) {
         SkeletonAnimationData animation;
         animation.name = a.Name();
-        Unique(names, a, animation.name);
+        Add(animations, a, animation.name);
         animation.duration = a.Number("duration", 0, 0, SkeletonDataReader::kMaxDuration);
         for (const Node& k : a.Items("events", SkeletonDataReader::kMaxKeys)) {
             SkeletonEventKey key;
             key.time = k.Number("time", 0, 0, SkeletonDataReader::kMaxDuration);
             if (key.time > animation.duration) k.Fail("time", "past the animation's end");
             const std::string name = k.Name();
-            auto it = std::find_if(out.events.begin(), out.events.end(),
-                                   [&](const SkeletonEventData& e) { return e.name == name; });
-            if (it == out.events.end()) k.Fail("name", "\"" + name + "\" is not a declared event");
-            key.event = int(it - out.events.begin());
-            key.intValue = k.Int("int", it->intValue);
-            key.floatValue = k.Number("float", it->floatValue);
-            key.stringValue = k.String("string", it->stringValue);
+            auto it = events.find(name);
+            if (it == events.end()) k.Fail("name", "\"" + name + "\" is not a declared event");
+            key.event = it->second;
+            const SkeletonEventData& declared = out.events[size_t(it->second)];
+            key.intValue = k.Int("int", declared.intValue);
+            key.floatValue = k.Number("float", declared.floatValue);
+            key.stringValue = k.String("string", declared.stringValue);
             animation.events.push_back(std::move(key));
         }
         std::stable_sort(
