@@ -8,6 +8,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Material.h"
 #include "engine/assets/Prefab.h"
+#include "engine/assets/SkeletonDataAsset.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/SpriteAtlasManager.h"
@@ -199,6 +200,8 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
             break;
         case AssetKind::Material:
             object = Make<Material>(e.name, AssetDecoder::Material(data, error));
+        case AssetKind::SkeletonData:
+            object = Make<SkeletonDataAsset>(e.name, SkeletonDataReader::Read(data, error));
             break;
     }
     if (!object) {

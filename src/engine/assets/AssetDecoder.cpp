@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/assets/SkeletonDataReader.h"
+
 namespace Engine {
 
 namespace {
@@ -281,6 +283,8 @@ bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::
             return Data(data, error).has_value();
         case AssetKind::Material:
             return Material(data, error).has_value();
+        case AssetKind::SkeletonData:
+            return SkeletonDataReader::Read(data, error).has_value();
         case AssetKind::Text:
         case AssetKind::Bytes:
             return true;

@@ -69,12 +69,14 @@ const char* AssetKindName(AssetKind kind) {
             return "data";
         case AssetKind::Material:
             return "material";
+        case AssetKind::SkeletonData:
+            return "skeletondata";
     }
     return "unknown";
 }
 
 bool IsKnownAssetKind(uint8_t value) {
-    return value >= uint8_t(AssetKind::Text) && value <= uint8_t(AssetKind::Material);
+    return value >= uint8_t(AssetKind::Text) && value <= uint8_t(AssetKind::SkeletonData);
 }
 
 uint32_t BundleFormat::Crc32(std::span<const uint8_t> bytes) {

@@ -36,6 +36,7 @@ enum class AssetKind : uint8_t {
     Manifest = 8,     // every bundle's dependencies, in the manifest bundle (JSON)
     Data = 9,         // a data object: one JSON object of its fields (language lists and packs)
     Material = 10,    // a material record: shader and properties (JSON)
+    SkeletonData = 11,  // bones, skins, events and animations of a skeletal animation (JSON)
 };
 
 const char* AssetKindName(AssetKind kind);

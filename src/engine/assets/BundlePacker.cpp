@@ -80,6 +80,7 @@ AssetKind BundlePacker::KindOfExtension(const std::string& extension) {
         {".texture", AssetKind::Texture}, {".spriteatlas", AssetKind::SpriteAtlas},
         {".audio", AssetKind::AudioClip}, {".bytes", AssetKind::Bytes},
         {".asset", AssetKind::Data},      {".mat", AssetKind::Material},
+        {".skeleton", AssetKind::SkeletonData},
     };
     auto it = kinds.find(extension);
     return it == kinds.end() ? AssetKind::Text : it->second;

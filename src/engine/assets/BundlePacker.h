@@ -5,9 +5,9 @@
 // In a bundle folder each file becomes one entry named by the file name without its extension;
 // the extension chooses the kind: ".prefab", ".sprite", ".texture", ".spriteatlas", ".audio"
 // (JSON descriptions, checked here), ".asset" (a data object, JSON), ".mat" (a material, JSON),
-// ".bytes" (raw), anything else
-// text. A file ".dependencies"
-// lists the bundles this one depends on directly, one name a line; the manifest holds the closure.
+// ".skeleton" (skeletal-animation data, JSON), ".bytes" (raw), anything else text. A file
+// ".dependencies" lists the bundles this one depends on directly, one name a line; the manifest
+// holds the closure.
 // Dependencies that form a cycle are refused ("dependency cycle: a -> b -> a").
 #include <cstdint>
 #include <filesystem>

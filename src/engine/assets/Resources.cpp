@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
@@ -56,6 +57,11 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     auto found = Find(path);
     if (!found) Missing(path);
     return found;
+}
+
+GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
+    const std::shared_ptr<Prefab> prefab = Load<Prefab>(path);
+    return prefab ? prefab->Instantiate(parent) : nullptr;
 }
 
 void Resources::Register(const std::string& path, std::shared_ptr<Asset> asset) {

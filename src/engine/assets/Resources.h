@@ -13,6 +13,9 @@
 
 namespace Engine {
 
+class GameObject;
+class Transform;
+
 class Resources {
 public:
     static constexpr const char* kBundleName = "resources";
@@ -30,6 +33,9 @@ public:
         if (!typed) Missing(path);
         return typed;
     }
+    // A new instance of the prefab at `path` under `parent` (a root when null): the engine's
+    // built-in objects instantiated by name. Null and a warning when there is no prefab there.
+    static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
     // Registers a resource at `path`, replacing one there; null removes it.
     static void Register(const std::string& path, std::shared_ptr<Asset> asset);
     // Forgets the registered resources and closes the resources bundle.

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RenderTexture.h"
@@ -34,7 +36,16 @@ int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() :
 int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
 
 float Camera::aspect() const {
+    if (aspect_ > 0) return aspect_;
     return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f;
+}
+
+void Camera::SetAspect(float ratio) {
+    if (!(ratio > 0) || !std::isfinite(ratio)) {
+        Log::Error("Camera: aspect " + std::to_string(ratio) + " refused");
+        return;
+    }
+    aspect_ = ratio;
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
@@ -80,7 +91,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     if (orthographic) return ray.origin + ray.direction * (screen.z - nearClipPlane);
     // Perspective: along the ray to the plane at depth z; its forward component is the cosine.
     const Vector3 forward = transform()->rotation() * Vector3{0, 0, 1};
-    const float along = ray.direction.x * forward.x + ray.direction.y * forward.y + ray.direction.z * forward.z;
+    const float along =
+        ray.direction.x * forward.x + ray.direction.y * forward.y + ray.direction.z * forward.z;
     return ray.origin + ray.direction * (along != 0 ? screen.z / along : 0);
 }
 

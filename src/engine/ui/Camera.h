@@ -41,7 +41,15 @@ public:
 
     int pixelWidth() const;
     int pixelHeight() const;
+    // The width-to-height ratio: the one set, else the pixel size's. Held as a setting: the
+    // conversions below keep square pixels.
     float aspect() const;
+    // A positive finite ratio; other values are refused (logged). ResetAspect returns to the
+    // pixel size's.
+    void SetAspect(float ratio);
+    void ResetAspect() { aspect_ = 0; }
+    // Whether objects of `layer` (0-31) are in the culling mask.
+    bool RendersLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer & 1) != 0; }
     // x, y in pixels; z the depth in front of the camera in world units.
     Vector3 WorldToScreenPoint(Vector3 world) const;
     // Through the screen point: from the near plane (orthographic: parallel to the view axis) or
@@ -56,6 +64,9 @@ public:
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Camera>(*this); }
+
+private:
+    float aspect_ = 0;  // 0: from the pixel size
 };
 
 }  // namespace Engine

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "SkeletonFixture.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+
+namespace {
+
+using Engine::Skeleton;
+
+TEST(SkeletonTest, BonesByNameComposeTheSetUpPoseUpTheTree) {
+    Skeleton skeleton(AnimTests::Hero());
+    ASSERT_EQ(skeleton.bones().size(), 3u);
+    EXPECT_EQ(skeleton.FindBone("Nope"), nullptr);
+    Engine::Bone* weapon = skeleton.FindBone("Weapon10");
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->parent, 1);
+    // hip at (0, 10) turned a quarter: the weapon's (5, 0) points up the y axis.
+    EXPECT_NEAR(weapon->worldX, 0, 1e-5);
+    EXPECT_NEAR(weapon->worldY, 15, 1e-5);
+
+    weapon->x = 20;
+    skeleton.FindBone("hip")->rotation = 0;
+    skeleton.UpdateWorldTransform();
+    EXPECT_NEAR(weapon->worldX, 20, 1e-5);
+    EXPECT_NEAR(weapon->worldY, 10, 1e-5);
+
+    skeleton.SetToSetupPose();
+    EXPECT_FLOAT_EQ(weapon->x, 5);
+    EXPECT_FLOAT_EQ(weapon->scaleX, 2);
+    EXPECT_NEAR(weapon->worldY, 15, 1e-5);
+}
+
+TEST(SkeletonTest, SkinsBySetUpNameUnknownOneLoggedAndKept) {
+    Skeleton skeleton(AnimTests::Hero());
+    EXPECT_EQ(skeleton.skin(), nullptr);
+    ASSERT_TRUE(skeleton.SetSkin("skin_weapon_2"));
+    EXPECT_EQ(skeleton.skin()->name, "skin_weapon_2");
+    skeleton.SetToSetupPose();
+    EXPECT_EQ(skeleton.skin()->name, "skin_weapon_2");  // set-up keeps the skin
+
+    Engine::LogCapture capture;
+    EXPECT_FALSE(skeleton.SetSkin("skin_weapon_9"));
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "no skin \"skin_weapon_9\" in hero"));
+    EXPECT_EQ(skeleton.skin()->name, "skin_weapon_2");
+}
+
+// Both components: no skeleton or state until the data is set and the component has woken,
+// whichever comes last; then the state advances in the component's Update by the frame time.
+template <class T>
+class SkeletonComponentTest : public testing::Test {};
+using Components = testing::Types<Engine::SkeletonGraphic, Engine::SkeletonAnimation>;
+TYPED_TEST_SUITE(SkeletonComponentTest, Components);
+
+TYPED_TEST(SkeletonComponentTest, NoStateUntilDataIsSetAndItHasWoken) {
+    Engine::TestWorld world;
+    auto* holder = Engine::GameObject::Create("holder");
+    holder->SetActive(false);
+    auto* early = holder->AddComponent<TypeParam>();
+    early->SetSkeletonDataAsset(AnimTests::Hero());
+    EXPECT_EQ(early->animationState(), nullptr);  // data, but not woken
+    EXPECT_EQ(early->skeleton(), nullptr);
+    holder->SetActive(true);
+    ASSERT_NE(early->animationState(), nullptr);
+    ASSERT_NE(early->skeleton(), nullptr);
+
+    auto* late = Engine::GameObject::Create("late")->AddComponent<TypeParam>();
+    EXPECT_EQ(late->animationState(), nullptr);  // woken, but no data
+    late->SetSkeletonDataAsset(AnimTests::Hero());
+    ASSERT_NE(late->animationState(), nullptr);
+    EXPECT_NE(late->skeleton()->FindBone("Weapon10"), nullptr);
+
+    auto entry = early->animationState()->SetAnimation(0, "Move", true);
+    world.Frames(30);
+    EXPECT_NEAR(entry->trackTime(), 0.5f, 1e-4);
+
+    // A copy carries the data and builds a state of its own when it wakes.
+    auto* copy = Engine::Object::Instantiate(holder);
+    auto* copied = copy->template GetComponent<TypeParam>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->animationState(), nullptr);
+    EXPECT_NE(copied->animationState(), early->animationState());
+    EXPECT_FALSE(copied->animationState()->GetCurrent(0));
+}
+
+TYPED_TEST(SkeletonComponentTest, UnloadedDataBuildsNothing) {
+    Engine::TestWorld world;
+    auto data = AnimTests::Hero();
+    data->MarkUnloaded();
+    auto* component = Engine::GameObject::Create("holder")->AddComponent<TypeParam>();
+    Engine::LogCapture capture;
+    component->SetSkeletonDataAsset(data);
+    EXPECT_EQ(component->animationState(), nullptr);
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "data hero is unloaded"));
+}
+
+}  // namespace
