@@ -784,7 +784,9 @@ void World::Tick(float deltaTime) {
     }
     RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
+    inEndOfFrame_ = true;
     routines_.RunEndOfFrame();
+    inEndOfFrame_ = false;
     // 10. deferred destroys
     RunPendingDestroys();
 

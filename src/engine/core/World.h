@@ -95,6 +95,8 @@ public:
 
     void Tick(float deltaTime);
     bool inFrame() const { return inFrame_; }
+    // True while the routines waiting for the end of the frame run (the screen is complete).
+    bool inEndOfFrame() const { return inEndOfFrame_; }
 
     // --- objects ---
     // `transform` replaces the plain Transform (a rect transform for UI objects).
@@ -223,6 +225,7 @@ private:
     PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool inEndOfFrame_ = false;
     bool tearingDown_ = false;
     int callbackDepth_ = 0;
 
