@@ -51,10 +51,10 @@ TweenManager& TweenManager::Get() {
         manager.depth_ = 0;
         manager.random_.seed(5489u);
         manager.world_ = serial;
-        manager.hook_ = 0;
-        if (world) {
-            manager.hook_ = world->AddFrameHook(FramePhase::AfterUpdate,
-                                                [] { TweenManager::Get().Step(Time::deltaTime()); });
+        // One step hook per world, kept for the world's life (a world current again keeps its own).
+        if (world && std::find(manager.hooked_.begin(), manager.hooked_.end(), serial) == manager.hooked_.end()) {
+            manager.hooked_.push_back(serial);
+            world->AddFrameHook(FramePhase::AfterUpdate, [] { TweenManager::Get().Step(Time::deltaTime()); });
         }
     }
     if (manager.slots_.empty()) manager.slots_.emplace_back();  // slot 0 is the null handle

@@ -140,7 +140,7 @@ private:
     std::mt19937 random_{5489u};
     int depth_ = 0;
     uint32_t world_ = 0;
-    uint64_t hook_ = 0;
+    std::vector<uint32_t> hooked_;  // worlds given the step hook
 };
 
 }  // namespace Engine

@@ -340,3 +340,26 @@ TEST_F(Tweens, NestedTweensFollowTheirSequenceOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenWorlds, AWorldCurrentAgainIsSteppedOnce) {
+    TestWorld outer;
+    float a = 0;
+    Tween::To([&] { return a; }, [&](float v) { a = v; }, 60, 1).SetEase(1);
+    {
+        TestWorld inner;
+        float b = 0;
+        Tween::To([&] { return b; }, [&](float v) { b = v; }, 60, 1).SetEase(1);
+        inner.Tick();
+        EXPECT_NEAR(b, 1, 1e-4);
+    }
+    // The outer world's tweens were dropped with the switch; a new one moves one frame per frame.
+    float c = 0;
+    Tween::To([&] { return c; }, [&](float v) { c = v; }, 60, 1).SetEase(1);
+    outer.Tick();
+    EXPECT_NEAR(c, 1, 1e-4);
+    EXPECT_EQ(a, 0);
+}
+
+}  // namespace
