@@ -106,9 +106,12 @@ const TweenManager::Core* TweenManager::Find(TweenHandle h) const {
     return const_cast<TweenManager*>(this)->Find(h);
 }
 
-bool TweenManager::Fire(const TweenCallback& callback) {
+bool TweenManager::Fire(TweenCallback& callback) {
     if (!callback) return true;
-    auto call = callback;  // the callback may replace itself or kill its tween
+    // Moved out for the call, so a callback may replace itself or kill its tween; put back unless
+    // it was replaced meanwhile. No copy: stepping allocates nothing.
+    TweenCallback call = std::move(callback);
+    callback = nullptr;
     ++depth_;
     try {
         call();
@@ -118,6 +121,7 @@ bool TweenManager::Fire(const TweenCallback& callback) {
         Log::Error("unknown exception in a tween callback");
     }
     --depth_;
+    if (!callback) callback = std::move(call);
     return true;
 }
 
@@ -347,7 +351,7 @@ void TweenManager::RenderChildren(Core& seq, double from, double to, int increme
     const bool forward = to >= from;
     const size_t n = seq.items.size();
     for (size_t k = 0; k < n && seq.alive; ++k) {
-        const Item& item = seq.items[forward ? k : n - 1 - k];
+        Item& item = seq.items[forward ? k : n - 1 - k];
         if (!item.child) {
             const bool crossed = forward ? (from < item.time && item.time <= to) : (to < item.time && item.time <= from);
             if (crossed) Fire(item.callback);

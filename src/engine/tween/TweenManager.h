@@ -127,7 +127,7 @@ private:
     void Render(uint32_t index, double position, int increments);
     void RenderChildren(Core& seq, double from, double to, int increments);
     void Advance(uint32_t index, float dt);
-    bool Fire(const TweenCallback& callback);
+    bool Fire(TweenCallback& callback);
     void FreeDead();
     static bool TargetDead(const Core& c);
 

@@ -363,3 +363,24 @@ TEST(TweenWorlds, AWorldCurrentAgainIsSteppedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenCallbacks, ACallbackMayReplaceItselfOrKillItsTween) {
+    TestWorld world;
+    float v = 0;
+    std::vector<int> calls;
+    Tween t = Tween::To([&] { return v; }, [&](float x) { v = x; }, 1, 1);
+    t.OnUpdate([&, t]() mutable {
+        calls.push_back(1);
+        t.OnUpdate([&, t]() mutable {
+            calls.push_back(2);
+            t.Kill();
+        });
+    });
+    world.Frames(5);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(t.IsActive());
+}
+
+}  // namespace
