@@ -83,32 +83,34 @@ public:
         TweenCallback callback;
     };
     struct Core {
+        // What every step reads first, together.
         bool alive = false;
         bool isSequence = false;
+        bool playing = true, backwards = false, begun = false, complete = false;
+        bool relative = false, speedBased = false, snapping = false, autoKill = true;
         uint32_t parent = 0;  // the sequence it is nested in
-        std::unique_ptr<TweenPlugin> plugin;
         float duration = 0;  // one cycle (a speed when speedBased, until the tween starts)
         float delay = 0;
+        float delayElapsed = 0;
         int loops = 1;
         LoopType loopType = LoopType::Restart;
         Ease ease = Ease::Unset;
-        EaseParams easeParams;
-        std::optional<AnimationCurve> curve;
-        bool relative = false, speedBased = false, snapping = false, autoKill = true;
-        TweenId id;
-        TweenTarget target;
-        TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
-        // play state
-        bool playing = true, backwards = false, begun = false, complete = false;
-        float delayElapsed = 0;
-        double position = 0;  // over all loops
-        double childTime = -1;  // a sequence: where its children were last rendered in the cycle
         int cycle = 0;
         int increments = 0;  // the increments it was last rendered with (inside a sequence)
+        double position = 0;  // over all loops
+        double childTime = -1;  // a sequence: where its children were last rendered in the cycle
+        std::unique_ptr<TweenPlugin> plugin;
+        TweenTarget target;
+        EaseParams easeParams;
+        TweenCallback onUpdate, onStepComplete, onComplete;
+        // The rest.
+        TweenCallback onStart, onKill;
+        std::optional<AnimationCurve> curve;
+        TweenId id;
         std::vector<Item> items;
         float lastStart = 0;
         // places in the indexes
-        size_t activePos = 0, idPos = 0, targetPos = 0;
+        size_t idPos = 0, targetPos = 0;
         bool inIdIndex = false, inTargetIndex = false;
         double Total() const;
     };
