@@ -200,6 +200,7 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
             break;
         case AssetKind::Material:
             object = Make<Material>(e.name, AssetDecoder::Material(data, error));
+            break;
         case AssetKind::SkeletonData:
             object = Make<SkeletonDataAsset>(e.name, SkeletonDataReader::Read(data, error));
             break;

@@ -11,6 +11,9 @@
 //   OnTransformParentChanged, OnTransformChildrenChanged   after Transform::SetParent.
 //   OnRectTransformDimensionsChange   when the object's rect transform changes size.
 // An exception escaping a hook is logged at error level; the frame goes on.
+#include <cstdint>
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
@@ -40,6 +43,13 @@ public:
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(Coroutine routine);
     void StopAllCoroutines();
+
+    // Calls `call` after `time` seconds of scaled frame time, then every `repeatRate` seconds
+    // (once when repeatRate <= 0), while this behaviour is active and enabled (see InvokeRunner).
+    uint64_t InvokeRepeating(std::function<void()> call, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(uint64_t id);
+    bool IsInvoking() const;
 
     // True once Awake has run.
     bool awoken() const { return awoken_; }

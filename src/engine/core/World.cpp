@@ -88,6 +88,8 @@ World::World(WorldSettings settings) : settings_(std::move(settings)), serial_(+
 World::~World() {
     tearingDown_ = true;
     routines_.Clear();
+    invokes_.Clear();
+    timedTasks_.Clear();
     // OnDestroy may create or destroy further objects: repeat until nothing is left.
     for (int pass = 0; pass < 64 && !roots_.empty(); ++pass) {
         std::vector<ObjectId> ids;
@@ -769,14 +771,25 @@ void World::Tick(float deltaTime) {
 
     // 3. queued input and thread results
     DrainPosted();
+    {
+        DepthGuard guard(callbackDepth_);
+        timedTasks_.Run(time_.unscaledTime);
+    }
     RunHooks(FramePhase::Input);
     // 4-8
     RunStarts();
     RunBehaviours(&MonoBehaviour::Update, kUpdateHook, "Update");
+    RunHooks(FramePhase::AfterUpdate);
     routines_.RunAfterUpdate(time_.deltaTime, time_.unscaledDeltaTime);
+    {
+        DepthGuard guard(callbackDepth_);
+        invokes_.Run(time_.deltaTime);
+    }
     RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
+    inEndOfFrame_ = true;
     routines_.RunEndOfFrame();
+    inEndOfFrame_ = false;
     // 10. deferred destroys
     RunPendingDestroys();
 

@@ -7,10 +7,12 @@
 //   1. scene loads asked asynchronously before this frame;
 //   2. fixed steps as the accumulated scaled time asks: FixedUpdate, then the FixedStep hooks
 //      (trigger enter and exit);
-//   3. tasks posted from other threads, in posting order, then the Input hooks;
+//   3. tasks posted from other threads, in posting order, then the millisecond waits that are
+//      due (TaskDelay), then the Input hooks;
 //   4. Start for components that have not started (also those enabled during this phase);
-//   5. Update;
-//   6. routines waiting for a frame, seconds, a condition or an operation;
+//   5. Update, then the AfterUpdate hooks (the tween step);
+//   6. routines waiting for a frame, seconds, a condition or an operation, then the repeated
+//      timed calls (InvokeRepeating);
 //   7. LateUpdate;
 //   8. the Layout hooks (UI layout and text rebuild);
 //   9. routines waiting for the end of the frame;
@@ -34,14 +36,16 @@
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/InvokeRunner.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RoutineRunner.h"
+#include "engine/core/TaskDelay.h"
 #include "engine/core/Time.h"
 #include "engine/core/UtcClock.h"
 
 namespace Engine {
 
-enum class FramePhase { FixedStep, Input, Layout };
+enum class FramePhase { FixedStep, Input, AfterUpdate, Layout };
 
 struct WorldSettings {
     float fixedDeltaTime = 0.02f;
@@ -100,6 +104,8 @@ public:
 
     void Tick(float deltaTime);
     bool inFrame() const { return inFrame_; }
+    // True while the routines waiting for the end of the frame run (the screen is complete).
+    bool inEndOfFrame() const { return inEndOfFrame_; }
 
     // --- objects ---
     // `transform` replaces the plain Transform (a rect transform for UI objects).
@@ -157,6 +163,8 @@ public:
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineRunner& routines() { return routines_; }
+    InvokeRunner& invokes() { return invokes_; }
+    TimedTaskQueue& timedTasks() { return timedTasks_; }
     const WorldSettings& settings() const { return settings_; }
 
 private:
@@ -228,6 +236,7 @@ private:
     PlatformState platform_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool inEndOfFrame_ = false;
     bool tearingDown_ = false;
     int callbackDepth_ = 0;
 
@@ -260,6 +269,8 @@ private:
     std::vector<std::unique_ptr<Component>> deadComponents_;
 
     RoutineRunner routines_;
+    InvokeRunner invokes_;
+    TimedTaskQueue timedTasks_;
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
     std::mutex postedMutex_;

@@ -1,0 +1,516 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+namespace {
+// More step completions than this in one move are not reported one by one.
+constexpr int kMaxStepCallbacks = 1000;
+
+int DoneLoops(const TweenManager::Core& c, double position) {
+    const double total = c.Total();
+    if (c.loops >= 0 && position >= total) return c.loops;
+    if (c.duration <= 0) return 0;
+    return int(std::min(std::floor(position / c.duration), double(std::numeric_limits<int>::max() / 2)));
+}
+
+}  // namespace
+
+bool TweenTarget::Alive() const {
+    if (object) return ResolveObject(object) != nullptr;
+    if (component) return ResolveComponent(component) != nullptr;
+    return true;
+}
+
+double TweenManager::Core::Total() const {
+    if (loops < 0) return std::numeric_limits<double>::infinity();
+    return double(std::max(duration, 0.0f)) * loops;
+}
+
+TweenManager& TweenManager::Get() {
+    static TweenManager manager;
+    World* world = World::Current();
+    const uint32_t serial = world ? world->serial() : 0;
+    if (serial != manager.world_) {
+        // Another world: the old one's tweens are dropped without callbacks.
+        manager.slots_.clear();
+        manager.free_.clear();
+        manager.active_.clear();
+        manager.byId_.clear();
+        manager.byTarget_.clear();
+        manager.dead_.clear();
+        manager.depth_ = 0;
+        manager.random_.seed(5489u);
+        manager.world_ = serial;
+        // One step hook per world, kept for the world's life (a world current again keeps its own).
+        if (world && std::find(manager.hooked_.begin(), manager.hooked_.end(), serial) == manager.hooked_.end()) {
+            manager.hooked_.push_back(serial);
+            world->AddFrameHook(FramePhase::AfterUpdate, [] { TweenManager::Get().Step(Time::deltaTime()); });
+        }
+    }
+    if (manager.slots_.empty()) manager.slots_.emplace_back();  // slot 0 is the null handle
+    return manager;
+}
+
+uint32_t TweenManager::Allocate(bool sequence) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    slots_[index].core = std::make_unique<Core>();
+    Core& c = *slots_[index].core;
+    c.alive = true;
+    c.isSequence = sequence;
+    if (sequence) c.ease = Ease::Linear;
+    active_.push_back(index);
+    return index;
+}
+
+TweenHandle TweenManager::Make(std::unique_ptr<TweenPlugin> plugin, float duration) {
+    if (!plugin || !plugin->Valid() || !std::isfinite(duration)) {
+        Log::Error("tween: a non-finite end value or duration is refused");
+        return {};
+    }
+    const uint32_t index = Allocate(false);
+    Core& c = *slots_[index].core;
+    c.plugin = std::move(plugin);
+    c.duration = std::max(duration, 0.0f);
+    return {index, slots_[index].generation};
+}
+
+TweenHandle TweenManager::MakeSequence() {
+    const uint32_t index = Allocate(true);
+    return {index, slots_[index].generation};
+}
+
+TweenManager::Core* TweenManager::Find(TweenHandle h) {
+    if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+    Slot& s = slots_[h.index];
+    return s.generation == h.generation && s.core && s.core->alive ? s.core.get() : nullptr;
+}
+
+const TweenManager::Core* TweenManager::Find(TweenHandle h) const {
+    return const_cast<TweenManager*>(this)->Find(h);
+}
+
+bool TweenManager::Fire(TweenCallback& callback) {
+    if (!callback) return true;
+    // Moved out for the call, so a callback may replace itself or kill its tween; put back unless
+    // it was replaced meanwhile. No copy: stepping allocates nothing.
+    TweenCallback call = std::move(callback);
+    callback = nullptr;
+    ++depth_;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("exception in a tween callback: ") + e.what());
+    } catch (...) {
+        Log::Error("unknown exception in a tween callback");
+    }
+    --depth_;
+    if (!callback) callback = std::move(call);
+    return true;
+}
+
+bool TweenManager::TargetDead(const Core& c) { return c.target && !c.target.Alive(); }
+
+// --- indexes ---------------------------------------------------------------------------------
+
+namespace {
+template <class Map, class Key>
+void BucketRemove(Map& map, const Key& key, size_t pos,
+                  const std::function<size_t&(uint32_t)>& posOf) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    auto& bucket = it->second;
+    const uint32_t moved = bucket.back();
+    bucket[pos] = moved;
+    posOf(moved) = pos;
+    bucket.pop_back();
+    if (bucket.empty()) map.erase(it);
+}
+}  // namespace
+
+void TweenManager::Unindex(uint32_t index) {
+    Core& c = *slots_[index].core;
+    if (c.inIdIndex) {
+        BucketRemove(byId_, c.id, c.idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
+        c.inIdIndex = false;
+    }
+    if (c.inTargetIndex) {
+        BucketRemove(byTarget_, c.target.Key(), c.targetPos,
+                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
+        c.inTargetIndex = false;
+    }
+}
+
+void TweenManager::SetId(TweenHandle h, TweenId id) {
+    Core* c = Find(h);
+    if (!c) return;
+    if (c->inIdIndex) {
+        BucketRemove(byId_, c->id, c->idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
+        c->inIdIndex = false;
+    }
+    c->id = std::move(id);
+    if (std::holds_alternative<std::monostate>(c->id)) return;
+    auto& bucket = byId_[c->id];
+    c->idPos = bucket.size();
+    bucket.push_back(h.index);
+    c->inIdIndex = true;
+}
+
+void TweenManager::SetTarget(TweenHandle h, TweenTarget target) {
+    Core* c = Find(h);
+    if (!c) return;
+    if (c->inTargetIndex) {
+        BucketRemove(byTarget_, c->target.Key(), c->targetPos,
+                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
+        c->inTargetIndex = false;
+    }
+    c->target = target;
+    if (!target) return;
+    auto& bucket = byTarget_[target.Key()];
+    c->targetPos = bucket.size();
+    bucket.push_back(h.index);
+    c->inTargetIndex = true;
+}
+
+int TweenManager::CountById(const TweenId& id) const {
+    auto it = byId_.find(id);
+    if (it == byId_.end()) return 0;
+    return int(std::count_if(it->second.begin(), it->second.end(),
+                             [&](uint32_t i) { return slots_[i].core->parent == 0; }));
+}
+
+int TweenManager::CountByTarget(TweenTarget target) const {
+    auto it = byTarget_.find(target.Key());
+    if (it == byTarget_.end()) return 0;
+    return int(std::count_if(it->second.begin(), it->second.end(),
+                             [&](uint32_t i) { return slots_[i].core->parent == 0; }));
+}
+
+// --- kill ------------------------------------------------------------------------------------
+
+void TweenManager::KillSlot(uint32_t index, bool complete, bool runCallbacks) {
+    Core& c = *slots_[index].core;
+    if (!c.alive) return;
+    if (complete) {
+        const bool autoKill = c.autoKill;
+        c.autoKill = false;
+        Complete({index, slots_[index].generation});
+        c.autoKill = autoKill;
+        if (!c.alive) return;
+    }
+    c.alive = false;
+    ++slots_[index].generation;
+    Unindex(index);
+    dead_.push_back(index);
+    for (const Item& item : c.items) {
+        if (item.child) KillSlot(item.child, false, runCallbacks);
+    }
+    if (runCallbacks) Fire(c.onKill);
+}
+
+void TweenManager::Kill(TweenHandle h, bool complete) {
+    Core* c = Find(h);
+    if (!c || c->parent != 0) return;
+    KillSlot(h.index, complete, true);
+}
+
+int TweenManager::KillBucket(const std::vector<uint32_t>& bucket, bool complete) {
+    std::vector<uint32_t> matches;  // killing edits the bucket
+    for (uint32_t i : bucket) {
+        if (slots_[i].core->parent == 0) matches.push_back(i);
+    }
+    int killed = 0;
+    for (uint32_t i : matches) {
+        if (!slots_[i].core->alive) continue;
+        KillSlot(i, complete, true);
+        ++killed;
+    }
+    return killed;
+}
+
+int TweenManager::KillById(const TweenId& id, bool complete) {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? 0 : KillBucket(it->second, complete);
+}
+
+int TweenManager::KillByTarget(TweenTarget target, bool complete) {
+    auto it = byTarget_.find(target.Key());
+    return !target || it == byTarget_.end() ? 0 : KillBucket(it->second, complete);
+}
+
+int TweenManager::KillAll(bool complete) {
+    const std::vector<uint32_t> all = active_;
+    int killed = 0;
+    for (uint32_t i : all) {
+        Core& c = *slots_[i].core;
+        if (!c.alive || c.parent != 0) continue;
+        KillSlot(i, complete, true);
+        ++killed;
+    }
+    return killed;
+}
+
+// --- playing ---------------------------------------------------------------------------------
+
+bool TweenManager::Begin(Core& c) {
+    c.begun = true;
+    if (c.plugin) {
+        const float distance = c.plugin->Begin(c.relative);
+        if (c.speedBased && c.parent == 0) c.duration = c.duration > 0 ? distance / c.duration : 0;
+    }
+    Fire(c.onStart);
+    return c.alive;
+}
+
+void TweenManager::Render(uint32_t index, double position, int increments) {
+    Core& c = *slots_[index].core;
+    if (!c.begun && !Begin(c)) return;
+    const double total = c.Total();
+    position = std::clamp(position, 0.0, total);
+    const double previous = c.position;
+    c.position = position;
+    c.increments = increments;
+    const int doneBefore = DoneLoops(c, previous), done = DoneLoops(c, position);
+
+    int cycle = 0;
+    double local = 0;
+    if (c.duration <= 0) {
+        cycle = c.loops > 0 ? c.loops - 1 : 0;
+        local = 1;
+    } else {
+        cycle = DoneLoops(c, position);
+        local = position - double(cycle) * c.duration;
+        if (c.loops >= 0 && cycle >= c.loops) {
+            cycle = c.loops - 1;
+            local = c.duration;
+        }
+        local /= c.duration;
+    }
+    float fraction = float(std::clamp(local, 0.0, 1.0));
+    if (c.loopType == LoopType::Yoyo && cycle % 2 == 1) fraction = 1 - fraction;
+    const int inc = increments + (c.loopType == LoopType::Incremental ? cycle : 0);
+
+    EaseParams params = c.easeParams;
+    params.curve = c.curve ? &*c.curve : nullptr;
+    if (c.isSequence) {
+        const double time = double(c.ease == Ease::Linear ? fraction : Evaluate(c.ease, fraction, params)) * c.duration;
+        if (cycle != c.cycle) {
+            if (c.loopType != LoopType::Yoyo) {
+                // Finish the cycle left, then rewind the children for the new one.
+                const bool forward = cycle > c.cycle;
+                const double leftEnd = forward ? c.duration : 0;
+                RenderChildren(c, c.childTime, leftEnd, increments + (c.loopType == LoopType::Incremental ? c.cycle : 0));
+                if (!c.alive) return;
+                for (auto it = c.items.rbegin(); it != c.items.rend(); ++it) {
+                    if (!it->child) continue;
+                    Core& child = *slots_[it->child].core;
+                    if (child.alive && child.begun) Render(it->child, forward ? 0 : child.Total(), inc);
+                }
+                c.childTime = forward ? -1 : c.duration + 1;
+            }
+            c.cycle = cycle;
+        }
+        RenderChildren(c, c.childTime, time, inc);
+        if (!c.alive) return;
+    } else if (c.plugin && !TargetDead(c)) {
+        c.plugin->Apply(Evaluate(c.ease, fraction, params), float(inc), c.snapping);
+    }
+    c.cycle = cycle;
+    Fire(c.onUpdate);
+    if (!c.alive) return;
+    const int steps = std::min(std::abs(done - doneBefore), kMaxStepCallbacks);
+    for (int i = 0; i < steps && c.alive; ++i) Fire(c.onStepComplete);
+    if (!c.alive) return;
+    if (c.loops >= 0 && position >= total) {
+        if (!c.complete) {
+            c.complete = true;
+            Fire(c.onComplete);
+        }
+    } else {
+        c.complete = false;
+    }
+}
+
+void TweenManager::RenderChildren(Core& seq, double from, double to, int increments) {
+    const bool forward = to >= from;
+    const size_t n = seq.items.size();
+    for (size_t k = 0; k < n && seq.alive; ++k) {
+        Item& item = seq.items[forward ? k : n - 1 - k];
+        if (!item.child) {
+            const bool crossed = forward ? (from < item.time && item.time <= to) : (to < item.time && item.time <= from);
+            if (crossed) Fire(item.callback);
+            continue;
+        }
+        Core& child = *slots_[item.child].core;
+        if (!child.alive) continue;
+        double local = to - item.time - child.delay;  // the delay counts inside the slot
+        if (!child.begun && local < 0) continue;      // not reached yet
+        local = std::clamp(local, 0.0, child.Total());
+        if (child.begun && local == child.position && increments == child.increments) continue;
+        Render(item.child, local, increments);
+    }
+    seq.childTime = to;
+}
+
+void TweenManager::Advance(uint32_t index, float dt) {
+    Core& c = *slots_[index].core;
+    if (c.delayElapsed < c.delay) {
+        c.delayElapsed += dt;
+        if (c.delayElapsed < c.delay) return;
+        dt = c.delayElapsed - c.delay;
+    }
+    if (!c.begun && !Begin(c)) return;
+    Render(index, c.position + (c.backwards ? -double(dt) : double(dt)), 0);
+    if (!c.alive) return;
+    if (c.complete && !c.backwards) {
+        c.playing = false;
+        if (c.autoKill) KillSlot(index, false, true);
+    } else if (c.backwards && c.position <= 0) {
+        c.playing = false;
+    }
+}
+
+void TweenManager::Step(float deltaTime) {
+    ++depth_;
+    const size_t n = active_.size();  // tweens made during the step start next frame
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t index = active_[k];
+        Core& c = *slots_[index].core;
+        if (!c.alive || c.parent != 0) continue;
+        if (TargetDead(c)) {
+            KillSlot(index, false, true);
+            continue;
+        }
+        if (c.playing) Advance(index, deltaTime);
+    }
+    --depth_;
+    if (depth_ == 0) FreeDead();
+}
+
+void TweenManager::FreeDead() {
+    std::erase_if(active_, [&](uint32_t i) {
+        const Core* c = slots_[i].core.get();
+        return !c || !c->alive || c->parent != 0;
+    });
+    for (uint32_t i : dead_) {
+        slots_[i].core.reset();
+        free_.push_back(i);
+    }
+    dead_.clear();
+}
+
+void TweenManager::Complete(TweenHandle h) {
+    Core* found = Find(h);
+    if (!found || found->parent != 0) return;
+    Core& c = *found;
+    c.delayElapsed = std::max(c.delayElapsed, c.delay);
+    if (!c.begun && !Begin(c)) return;
+    const double end = c.loops >= 0 ? c.Total() : double(c.cycle + 1) * c.duration;
+    Render(h.index, end, 0);
+    if (!c.alive) return;
+    if (!c.complete) {
+        c.complete = true;
+        Fire(c.onComplete);
+    }
+    if (!c.alive) return;
+    c.playing = false;
+    if (c.autoKill) KillSlot(h.index, false, true);
+}
+
+void TweenManager::Goto(TweenHandle h, float position, bool andPlay) {
+    Core* found = Find(h);
+    if (!found || found->parent != 0 || !std::isfinite(position)) return;
+    Core& c = *found;
+    c.delayElapsed = std::max(c.delayElapsed, c.delay);
+    if (!c.begun && !Begin(c)) return;
+    Render(h.index, position, 0);
+    if (!c.alive) return;
+    c.playing = andPlay && !c.complete;
+    if (andPlay && c.complete && c.autoKill) KillSlot(h.index, false, true);
+}
+
+void TweenManager::Restart(TweenHandle h) {
+    Core* found = Find(h);
+    if (!found || found->parent != 0) return;
+    Core& c = *found;
+    if (c.begun) Render(h.index, 0, 0);
+    if (!c.alive) return;
+    c.childTime = -1;
+    c.delayElapsed = 0;
+    c.complete = false;
+    c.backwards = false;
+    c.playing = true;
+}
+
+// --- sequences -------------------------------------------------------------------------------
+
+bool TweenManager::Insert(TweenHandle sequence, float time, TweenHandle child, bool setsLast) {
+    Core* seq = Find(sequence);
+    Core* ch = Find(child);
+    if (!seq || !seq->isSequence || !ch || ch == seq || !std::isfinite(time)) {
+        Log::Error("sequence: nothing to insert into, or nothing to insert");
+        return false;
+    }
+    if (seq->begun || ch->begun || ch->parent != 0 || ch->loops < 0) {
+        Log::Error("sequence: a started tween, a nested one or an endless one cannot be inserted");
+        return false;
+    }
+    for (uint32_t up = seq->parent; up; up = slots_[up].core->parent) {
+        if (up == child.index) {
+            Log::Error("sequence: a sequence cannot hold its own parent");
+            return false;
+        }
+    }
+    time = std::max(time, 0.0f);
+    ch->parent = sequence.index;
+    ch->playing = true;
+    seq->items.push_back({time, child.index, {}});
+    seq->duration = std::max(seq->duration, float(time + ch->delay + ch->Total()));
+    if (setsLast) seq->lastStart = time;
+    return true;
+}
+
+bool TweenManager::Append(TweenHandle sequence, TweenHandle child) {
+    Core* seq = Find(sequence);
+    return seq && Insert(sequence, seq->duration, child, true);
+}
+
+bool TweenManager::Join(TweenHandle sequence, TweenHandle child) {
+    Core* seq = Find(sequence);
+    return seq && Insert(sequence, seq->lastStart, child, false);
+}
+
+bool TweenManager::AppendInterval(TweenHandle sequence, float interval) {
+    Core* seq = Find(sequence);
+    if (!seq || !seq->isSequence || seq->begun || !std::isfinite(interval)) return false;
+    seq->lastStart = seq->duration;
+    seq->duration += std::max(interval, 0.0f);
+    return true;
+}
+
+bool TweenManager::InsertCallback(TweenHandle sequence, float time, TweenCallback callback) {
+    Core* seq = Find(sequence);
+    if (!seq || !seq->isSequence || seq->begun || !std::isfinite(time)) return false;
+    time = std::max(time, 0.0f);
+    seq->items.push_back({time, 0, std::move(callback)});
+    seq->duration = std::max(seq->duration, time);
+    return true;
+}
+
+}  // namespace Engine

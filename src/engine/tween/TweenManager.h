@@ -1,0 +1,148 @@
+#pragma once
+// The tweens of the current world: made through To and the shortcuts, stepped once per frame in
+// the phase after Update with the scaled frame time (a tween made before that phase takes that
+// frame's time; one made later starts in the next frame). Tweens and sequences are referred to by
+// handles (slot index plus generation) that read as dead once the tween is killed, or completed
+// with auto-kill; calls through a dead handle do nothing. A tween whose target is destroyed is
+// killed at the next step, running only its kill callback. Tweens nested in a sequence are
+// stepped by their sequence only, and the controls ignore them. Main thread only.
+//
+// The manager is bound to one world: when another world is current, every tween of the old one
+// is dropped without callbacks and the manager starts afresh on the new one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenId.h"
+#include "engine/tween/TweenPlugin.h"
+
+namespace Engine {
+
+enum class LoopType { Restart = 0, Yoyo = 1, Incremental = 2 };
+
+struct TweenHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    explicit operator bool() const { return index != 0; }
+    friend bool operator==(TweenHandle, TweenHandle) = default;
+};
+
+using TweenCallback = std::function<void()>;
+
+class TweenManager {
+public:
+    // The manager of the current world (made on first use).
+    static TweenManager& Get();
+
+    TweenHandle Make(std::unique_ptr<TweenPlugin> plugin, float duration);
+    TweenHandle MakeSequence();
+
+    // Kill by id, by target and all: each reaches the matching tweens through an index. Answer the
+    // number of tweens killed (nested ones die with their sequence and are not counted).
+    int KillById(const TweenId& id, bool complete = false);
+    int KillByTarget(TweenTarget target, bool complete = false);
+    int KillAll(bool complete = false);
+    int CountById(const TweenId& id) const;
+    int CountByTarget(TweenTarget target) const;
+    // Live top-level tweens and sequences.
+    size_t activeCount() const { return active_.size(); }
+
+    // The generator shakes draw from.
+    void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
+    std::mt19937& random() { return random_; }
+
+    // One frame's step (run by the world's frame hook).
+    void Step(float deltaTime);
+
+    // --- per tween, through a handle (dead handles do nothing) ---
+    struct Core;
+    Core* Find(TweenHandle h);
+    const Core* Find(TweenHandle h) const;
+    void Kill(TweenHandle h, bool complete);
+    void Complete(TweenHandle h);
+    void Goto(TweenHandle h, float position, bool andPlay);
+    void Restart(TweenHandle h);
+    void SetId(TweenHandle h, TweenId id);
+    void SetTarget(TweenHandle h, TweenTarget target);
+    // Sequence building; answers false when refused (logged).
+    bool Insert(TweenHandle sequence, float time, TweenHandle child, bool setsLast);
+    bool Append(TweenHandle sequence, TweenHandle child);
+    bool Join(TweenHandle sequence, TweenHandle child);
+    bool AppendInterval(TweenHandle sequence, float interval);
+    bool InsertCallback(TweenHandle sequence, float time, TweenCallback callback);
+
+    struct Item {
+        float time = 0;
+        uint32_t child = 0;  // slot of a nested tween, or 0 for a callback
+        TweenCallback callback;
+    };
+    struct Core {
+        // What every step reads first, together.
+        bool alive = false;
+        bool isSequence = false;
+        bool playing = true, backwards = false, begun = false, complete = false;
+        bool relative = false, speedBased = false, snapping = false, autoKill = true;
+        uint32_t parent = 0;  // the sequence it is nested in
+        float duration = 0;  // one cycle (a speed when speedBased, until the tween starts)
+        float delay = 0;
+        float delayElapsed = 0;
+        int loops = 1;
+        LoopType loopType = LoopType::Restart;
+        Ease ease = Ease::Unset;
+        int cycle = 0;
+        int increments = 0;  // the increments it was last rendered with (inside a sequence)
+        double position = 0;  // over all loops
+        double childTime = -1;  // a sequence: where its children were last rendered in the cycle
+        std::unique_ptr<TweenPlugin> plugin;
+        TweenTarget target;
+        EaseParams easeParams;
+        TweenCallback onUpdate, onStepComplete, onComplete;
+        // The rest.
+        TweenCallback onStart, onKill;
+        std::optional<AnimationCurve> curve;
+        TweenId id;
+        std::vector<Item> items;
+        float lastStart = 0;
+        // places in the indexes
+        size_t idPos = 0, targetPos = 0;
+        bool inIdIndex = false, inTargetIndex = false;
+        double Total() const;
+    };
+
+private:
+    struct Slot {
+        std::unique_ptr<Core> core;
+        uint32_t generation = 1;
+    };
+    uint32_t Allocate(bool sequence);
+    void Release(uint32_t index);
+    void Unindex(uint32_t index);
+    void KillSlot(uint32_t index, bool complete, bool runCallbacks);
+    int KillBucket(const std::vector<uint32_t>& bucket, bool complete);
+    bool Begin(Core& c);
+    void Render(uint32_t index, double position, int increments);
+    void RenderChildren(Core& seq, double from, double to, int increments);
+    void Advance(uint32_t index, float dt);
+    bool Fire(TweenCallback& callback);
+    void FreeDead();
+    static bool TargetDead(const Core& c);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> active_;  // top-level live tweens in the order made
+    std::unordered_map<TweenId, std::vector<uint32_t>, TweenIdHash> byId_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> byTarget_;
+    std::vector<uint32_t> dead_;
+    std::mt19937 random_{5489u};
+    int depth_ = 0;
+    uint32_t world_ = 0;
+    std::vector<uint32_t> hooked_;  // worlds given the step hook
+};
+
+}  // namespace Engine

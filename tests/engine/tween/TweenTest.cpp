@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+#include "engine/tween/Tween.h"
+
+using namespace Engine;
+
+namespace {
+
+class Tweens : public testing::Test {
+protected:
+    TestWorld world;
+    float value = 0;
+    std::vector<std::string> log;
+
+    Tween Float(float end, float duration, float* v = nullptr) {
+        float* p = v ? v : &value;
+        return Tween::To([p] { return *p; }, [p](float x) { *p = x; }, end, duration);
+    }
+    // Steps whole frames of 1/60 s up to `seconds` since the test began.
+    void StepTo(float seconds) {
+        while (float(world->time().time) < seconds - 1e-4f) world.Tick();
+    }
+    Tween Recorded(Tween t, const std::string& name) {
+        t.OnStart([this, name] { log.push_back(name + ":start"); })
+            .OnUpdate([this, name] { log.push_back(name + ":update"); })
+            .OnStepComplete([this, name] { log.push_back(name + ":step"); })
+            .OnComplete([this, name] { log.push_back(name + ":complete"); })
+            .OnKill([this, name] { log.push_back(name + ":kill"); });
+        return t;
+    }
+};
+
+TEST_F(Tweens, TakeTheFrameTimeOfThePhaseAfterUpdate) {
+    // Made before the frame: the first frame moves it by one frame's time.
+    Float(60, 1).SetEase(1);
+    world.Tick();
+    EXPECT_NEAR(value, 1, 1e-4);
+    // Made after the step (in LateUpdate): starts in the next frame.
+    struct Late : MonoBehaviour {
+        float* v;
+        bool made = false;
+        explicit Late(float* p) : v(p) {}
+        void LateUpdate() override {
+            if (made) return;
+            made = true;
+            float* p = v;
+            Tween::To([p] { return *p; }, [p](float x) { *p = x; }, 60, 1).SetEase(1);
+        }
+    };
+    float late = 0;
+    GameObject::Create("late")->AddComponent<Late>(&late);
+    world.Tick();
+    EXPECT_EQ(late, 0);
+    world.Tick();
+    EXPECT_NEAR(late, 1, 1e-4);
+}
+
+TEST_F(Tweens, ThreeLoopTypesSampledAcrossCycles) {
+    struct Case {
+        LoopType type;
+        float at05, at15, at25;
+    };
+    // 0 -> 10 linear over 0.8 s, four loops: 0.5 s is 0.625 into cycle 0, 1.5 s is 0.875 into
+    // cycle 1, 2.5 s is 0.125 into cycle 3.
+    const Case cases[] = {
+        {LoopType::Restart, 6.25f, 8.75f, 1.25f},
+        {LoopType::Yoyo, 6.25f, 1.25f, 8.75f},
+        {LoopType::Incremental, 6.25f, 18.75f, 31.25f},
+    };
+    for (const Case& c : cases) {
+        TestWorld fresh;
+        float v = 0;
+        int steps = 0;
+        Float(10, 0.8f, &v).SetEase(1).SetLoops(4, c.type).OnStepComplete([&] { ++steps; });
+        auto stepTo = [&](float s) {
+            while (float(fresh->time().time) < s - 1e-4f) fresh.Tick();
+        };
+        stepTo(0.5f);
+        EXPECT_NEAR(v, c.at05, 1e-3) << int(c.type);
+        stepTo(1.5f);
+        EXPECT_NEAR(v, c.at15, 1e-3) << int(c.type);
+        stepTo(2.5f);
+        EXPECT_NEAR(v, c.at25, 1e-3) << int(c.type);
+        EXPECT_EQ(steps, 3);
+        stepTo(4);
+        EXPECT_NEAR(v, c.type == LoopType::Incremental ? 40 : (c.type == LoopType::Yoyo ? 0 : 10), 1e-4);
+        EXPECT_EQ(steps, 4);
+    }
+}
+
+TEST_F(Tweens, CallbacksRunInOrderAndKillFollowsAutoKill) {
+    Tween t = Recorded(Float(1, 2.5f / 60).SetLoops(2), "t");
+    world.Frames(3);
+    // Cycles of 2.5 frames: frame 3 crosses the first cycle's end; the second ends in frame 5.
+    EXPECT_EQ(log, (std::vector<std::string>{"t:start", "t:update", "t:update", "t:update", "t:step"}));
+    log.clear();
+    world.Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"t:update", "t:update", "t:step", "t:complete", "t:kill"}));
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(Tweens, KillWithAndWithoutCompleting) {
+    Tween kept = Recorded(Float(10, 1).SetEase(1), "a");
+    float other = 0;
+    Tween completed = Recorded(Float(10, 1, &other).SetEase(1), "b");
+    world.Frames(30);
+    log.clear();
+    kept.Kill();
+    EXPECT_NEAR(value, 5, 1e-3);  // stays where it was
+    completed.Kill(true);
+    EXPECT_EQ(other, 10);  // jumps to the end
+    EXPECT_EQ(log, (std::vector<std::string>{"a:kill", "b:update", "b:step", "b:complete", "b:kill"}));
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_FALSE(completed.IsActive());
+    world.Frames(30);
+    EXPECT_NEAR(value, 5, 1e-3);
+
+    // Completing an endless loop ends its current cycle.
+    float endless = 0;
+    Tween e = Float(10, 1, &endless).SetEase(1).SetLoops(-1, LoopType::Yoyo);
+    world.Frames(90);  // in the second (backward) cycle
+    e.Complete();
+    EXPECT_EQ(endless, 0);
+    EXPECT_FALSE(e.IsActive());
+}
+
+TEST_F(Tweens, DeadHandlesDoNothing) {
+    Tween t = Float(10, 1).SetId(std::string("x"));
+    t.Kill();
+    world.Tick();
+    // Its slot is reused by a newer tween: the old handle still reads as dead.
+    float other = 0;
+    Tween newer = Float(10, 1, &other).SetEase(1);
+    EXPECT_EQ(newer.handle().index, t.handle().index);
+    EXPECT_FALSE(t.IsActive());
+    t.Complete();
+    t.Goto(0.5f);
+    t.Kill(true);
+    t.SetEase(1).SetLoops(3).OnComplete([] { FAIL(); });
+    EXPECT_EQ(t.Duration(), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(newer.IsActive());
+    EXPECT_EQ(TweenManager::Get().CountById(std::string("x")), 0);
+}
+
+TEST_F(Tweens, DestroyedTargetKillsWithOnlyTheKillCallback) {
+    GameObject* go = GameObject::Create("target");
+    Tween t = Recorded(Float(10, 1), "t").SetTarget(go);
+    world.Tick();
+    log.clear();
+    const float before = value;
+    Object::Destroy(go);
+    world.Tick();  // destroyed at the end of this frame
+    log.clear();
+    world.Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"t:kill"}));
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_GT(value, before);
+    const float after = value;
+    world.Frames(10);
+    EXPECT_EQ(value, after);
+}
+
+TEST_F(Tweens, StartValuesAreReadAfterTheDelay) {
+    value = 2;
+    Tween t = Float(10, 1).SetEase(1).SetDelay(0.5f).SetRelative();
+    StepTo(0.25f);
+    value = 4;  // changed during the delay: the tween starts from here
+    StepTo(0.5f);
+    EXPECT_NEAR(value, 4, 1e-4);
+    StepTo(1);
+    EXPECT_NEAR(value, 9, 1e-3);  // halfway from 4 to 4 + 10
+    StepTo(1.5f);
+    EXPECT_EQ(value, 14);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(Tweens, SpeedBasedSnappingAndInts) {
+    Float(30, 10).SetEase(1).SetSpeedBased();  // 30 units at 10 per second: 3 s
+    int count = 0;
+    Tween::To([&] { return count; }, [&](int v) { count = v; }, 3, 1).SetEase(1);
+    float snapped = 0;
+    Float(10, 1, &snapped).SetEase(1).SetSnapping();
+    world.Frames(9);  // 0.15 s
+    EXPECT_NEAR(value, 1.5f, 1e-3);
+    EXPECT_EQ(count, 0);  // 0.45 rounds to 0
+    EXPECT_EQ(snapped, 2);  // 1.5 rounds to 2
+    world.Frames(1);  // 0.1667 s: 0.5 rounds to nearest
+    EXPECT_EQ(count, 1);
+    world.Frames(170);
+    EXPECT_EQ(value, 30);
+}
+
+TEST_F(Tweens, PauseBackwardsGotoRestart) {
+    Tween t = Float(10, 1).SetEase(1).SetAutoKill(false);
+    world.Frames(30);
+    t.Pause();
+    world.Frames(30);
+    EXPECT_NEAR(value, 5, 1e-3);
+    t.PlayBackwards();
+    world.Frames(15);
+    EXPECT_NEAR(value, 2.5f, 1e-3);
+    t.Goto(0.8f);  // paused there
+    EXPECT_NEAR(value, 8, 1e-4);
+    EXPECT_FALSE(t.IsPlaying());
+    world.Frames(10);
+    EXPECT_NEAR(value, 8, 1e-4);
+    t.Goto(0.9f, true);
+    t.PlayForward();
+    world.Frames(12);
+    EXPECT_EQ(value, 10);
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_TRUE(t.IsActive());  // no auto-kill
+    t.Restart();
+    EXPECT_EQ(value, 0);
+    world.Frames(6);
+    EXPECT_NEAR(value, 1, 1e-3);
+}
+
+TEST_F(Tweens, KillByIdTargetAndAllThroughTheirIndexes) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    int opaque = 0;
+    Float(1, 1).SetId(7.0);
+    Float(1, 1).SetId(7.0).SetTarget(a);
+    Float(1, 1).SetId(std::string("seven"));
+    Float(1, 1).SetId(true);
+    Float(1, 1).SetId(IdOf(a)).SetTarget(b);
+    Float(1, 1).SetId(OpaqueId{&opaque});
+    EXPECT_EQ(TweenManager::Get().KillById(8.0), 0);
+    EXPECT_EQ(TweenManager::Get().KillById(7.0), 2);
+    EXPECT_EQ(TweenManager::Get().KillById(std::string("seven")), 1);
+    EXPECT_EQ(TweenManager::Get().KillById(false), 0);
+    EXPECT_EQ(TweenManager::Get().KillById(true), 1);
+    EXPECT_EQ(TweenManager::Get().KillByTarget({IdOf(a), {}}), 0);  // killed above with its id
+    EXPECT_EQ(TweenManager::Get().KillById(IdOf(a)), 1);
+    int other = 0;
+    EXPECT_EQ(TweenManager::Get().KillById(OpaqueId{&other}), 0);
+    Float(1, 1).SetTarget(b);
+    Float(1, 1).SetTarget(b);
+    EXPECT_EQ(TweenManager::Get().CountByTarget({IdOf(b), {}}), 2);
+    EXPECT_EQ(TweenManager::Get().KillByTarget({IdOf(b), {}}), 2);
+    EXPECT_EQ(TweenManager::Get().KillAll(), 1);  // the opaque one
+    EXPECT_EQ(TweenManager::Get().KillAll(), 0);
+}
+
+TEST_F(Tweens, BadSettingsAreLoggedAndLeaveTheTweenUnchanged) {
+    LogCapture capture;
+    Tween t = Float(10, 1).SetEase(1).SetLoops(2, 0);
+    t.SetEase(38).SetEase(-1).SetLoops(3, 3);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
+    EXPECT_EQ(t.Duration(), 2);
+    world.Frames(30);
+    EXPECT_NEAR(value, 5, 1e-3);  // still linear
+    EXPECT_FALSE(Float(std::nanf(""), 1).IsActive());
+    EXPECT_FALSE(Float(1, std::numeric_limits<float>::infinity()).IsActive());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 5u);
+}
+
+TEST_F(Tweens, SequenceJoinInsertIntervalAndCallbacks) {
+    float a = 0, b = 0, c = 0, d = 0;
+    std::vector<std::string> calls;
+    Sequence s;
+    s.Append(Float(1, 1, &a).SetEase(1))          // 0 - 1
+        .Join(Float(1, 0.5f, &b).SetEase(1))      // with a: 0 - 0.5
+        .AppendInterval(0.5f)                     // 1 - 1.5
+        .Append(Float(1, 0.5f, &c).SetEase(1))    // 1.5 - 2
+        .Join(Float(1, 0.25f, &d).SetEase(1).SetDelay(0.25f))  // its delay inside the slot: 1.75 - 2
+        .InsertCallback(1.25f, [&] { calls.push_back("1.25 @" + std::to_string(Time::frameCount())); })
+        .AppendCallback([&] { calls.push_back("end"); });
+    EXPECT_FLOAT_EQ(s.Duration(), 2);
+    StepTo(0.25f);
+    EXPECT_NEAR(a, 0.25f, 1e-3);
+    EXPECT_NEAR(b, 0.5f, 1e-3);
+    StepTo(1.5f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_NEAR(c, 0, 1e-4);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1.25 @75"}));
+    StepTo(1.75f);
+    EXPECT_NEAR(c, 0.5f, 1e-3);
+    EXPECT_NEAR(d, 0, 1e-4);
+    StepTo(1.9f);
+    EXPECT_NEAR(d, 0.6f, 1e-3);
+    StepTo(2);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(calls.back(), "end");
+    EXPECT_FALSE(s.IsActive());
+}
+
+TEST_F(Tweens, SequenceStartValuesAreReadWhenReachedAndLoopsRewind) {
+    value = 0;
+    Sequence s;
+    s.Append(Float(10, 1).SetEase(1)).Append(Float(-10, 1).SetEase(1).SetRelative());
+    s.SetLoops(2, LoopType::Restart);
+    StepTo(1.5f);
+    EXPECT_NEAR(value, 5, 1e-3);  // the second tween started from 10, read when reached
+    StepTo(2.5f);
+    EXPECT_NEAR(value, 5, 1e-3);  // second cycle, the first tween again from 0
+    StepTo(4);
+    EXPECT_NEAR(value, 0, 1e-4);
+    EXPECT_FALSE(s.IsActive());
+
+    // Yoyo plays the whole sequence back.
+    float v = 0;
+    Sequence y;
+    y.Append(Float(10, 1, &v).SetEase(1)).AppendInterval(1);
+    y.SetLoops(2, LoopType::Yoyo);
+    StepTo(4 + 2.5f);
+    EXPECT_EQ(v, 10);  // 0.5 s back through the interval
+    StepTo(4 + 3.5f);
+    EXPECT_NEAR(v, 5, 1e-3);
+}
+
+TEST_F(Tweens, NestedTweensFollowTheirSequenceOnly) {
+    Tween inner = Recorded(Float(1, 1).SetEase(1), "inner");
+    Sequence s;
+    s.Append(inner);
+    Recorded(s, "seq");
+    inner.Kill();
+    inner.Pause();
+    world.Frames(30);
+    EXPECT_NEAR(value, 0.5f, 1e-3);
+    EXPECT_TRUE(inner.IsActive());
+    LogCapture capture;
+    Sequence other;
+    other.Append(inner);  // already nested
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "nested"));
+    s.Kill();
+    EXPECT_FALSE(inner.IsActive());
+    EXPECT_EQ(log.back(), "seq:kill");
+    EXPECT_NE(std::find(log.begin(), log.end(), "inner:kill"), log.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenWorlds, AWorldCurrentAgainIsSteppedOnce) {
+    TestWorld outer;
+    float a = 0;
+    Tween::To([&] { return a; }, [&](float v) { a = v; }, 60, 1).SetEase(1);
+    {
+        TestWorld inner;
+        float b = 0;
+        Tween::To([&] { return b; }, [&](float v) { b = v; }, 60, 1).SetEase(1);
+        inner.Tick();
+        EXPECT_NEAR(b, 1, 1e-4);
+    }
+    // The outer world's tweens were dropped with the switch; a new one moves one frame per frame.
+    float c = 0;
+    Tween::To([&] { return c; }, [&](float v) { c = v; }, 60, 1).SetEase(1);
+    outer.Tick();
+    EXPECT_NEAR(c, 1, 1e-4);
+    EXPECT_EQ(a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TweenCallbacks, ACallbackMayReplaceItselfOrKillItsTween) {
+    TestWorld world;
+    float v = 0;
+    std::vector<int> calls;
+    Tween t = Tween::To([&] { return v; }, [&](float x) { v = x; }, 1, 1);
+    t.OnUpdate([&, t]() mutable {
+        calls.push_back(1);
+        t.OnUpdate([&, t]() mutable {
+            calls.push_back(2);
+            t.Kill();
+        });
+    });
+    world.Frames(5);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(t.IsActive());
+}
+
+}  // namespace
