@@ -93,6 +93,7 @@ RunResult ClientProgram::Run() {
         login->state = s.demoState;
         login->notice = s.demoNotice;
         login->replyFile = s.loginReply;
+        login->fromServer = s.loginFromServer;
     });
     Engine::SceneManager::RegisterScene(2, "game", [] {});
     Engine::SceneManager::LoadScene(0);

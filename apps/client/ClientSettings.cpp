@@ -52,6 +52,11 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
     if (key == "demoState")
         return ReadInt<int32_t>(value, -9999, 9999, s.demoState) || (why = "not a login status", false);
     if (key == "loginReply") return path(s.loginReply);
+    if (key == "login") {
+        if (value != "reply" && value != "server") return why = "not reply or server", false;
+        s.loginFromServer = value == "server";
+        return true;
+    }
     if (key == "update") return ReadSwitch(value, s.update) || (why = "not on or off", false);
     if (key == "demoNotice") {
         s.demoNotice = value;

@@ -14,6 +14,9 @@
 //   demoState = <n>          the status of the demo's own login reply (0 = success)
 //   demoNotice = <text>      the notice text the stand-in network manager reports
 //   loginReply = <path>      a file with the login reply to hand over instead of the demo's own
+//   login = reply|server     where the stand-in's login reply comes from: handed over as above
+//                            (reply), or asked of the server record's login address over HTTP
+//                            as the login page asks (server)
 //   update = on|off          the update flow (remote bundles): check the reply's resource server
 //   pauseListener = <path>   a Lua function path called on pause and resume (repeatable)
 //   quitListener = <path>    a Lua function path called at quit (repeatable)
@@ -35,6 +38,7 @@ struct ClientSettings {
     int32_t demoState = 0;
     std::string demoNotice;
     std::string loginReply;  // the file's path; empty: the demo's own reply
+    bool loginFromServer = false;
     bool update = false;
     std::vector<std::string> pauseListeners;
     std::vector<std::string> quitListeners;

@@ -1,5 +1,7 @@
 #include "DemoLogin.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/files/AtomicFile.h"
@@ -13,11 +15,15 @@
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/update/UpdateTypes.h"
+#include "net/ApiType.h"
 #include "net/NetworkManager.h"
 
 namespace Corvane::Client {
 
 namespace {
+
+// The login data the demo's login request carries in place of the platform SDK's.
+constexpr std::string_view kDemoLoginData = "demo";
 
 // The demo's own reply: the status given, the demo game server, the current resource address.
 std::string DemoReply(int32_t status) {
@@ -42,6 +48,23 @@ void DemoLogin::Start() {
     auto* net = AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
     if (net != nullptr) net->Notice = notice;
     const INetworkState::TokenCallback receiver = net != nullptr ? net->getTokenCallback : standIn.tokenCallback;
+    if (fromServer) {
+        if (net == nullptr || !receiver) {
+            StartUpFunnel::Stop(net == nullptr ? "login: no network manager sends the request"
+                                               : "login: nothing receives the reply (no game manager)");
+            return;
+        }
+        const std::string url = net->GetUrl(ApiType::Login);
+        // The reply comes back through the manager's reply step; the step is reported on the way.
+        net->getTokenCallback = [receiver, url](const std::string& text) {
+            StartUpFunnel::Step("login reply", "from " + url);
+            receiver(text);
+        };
+        Listen();
+        StartUpFunnel::Step("login request", url);
+        net->Login(std::string(kDemoLoginData), net->currServerId, net->currLanguageType);
+        return;
+    }
     std::string reply;
     std::string source = "demo stand-in";
     if (replyFile.empty()) {
@@ -60,13 +83,17 @@ void DemoLogin::Start() {
         StartUpFunnel::Stop("login reply: nothing receives it (no game manager)");
         return;
     }
+    Listen();
+    StartUpFunnel::Step("login reply", replyFile.empty() ? source + ", status " + std::to_string(state) : source);
+    receiver(reply);
+}
+
+void DemoLogin::Listen() {
     EventManager::Regist(B_EventType::ConectError, EventManager::Handler::Bind<&DemoLogin::OnConnect>(this));
     EventManager::Regist(B_EventType::UPDATE_SUBMIT, EventManager::Handler::Bind<&DemoLogin::OnSubmit>(this));
     EventManager::Regist(B_EventType::UPDATE_STATE, EventManager::Handler::Bind<&DemoLogin::OnState>(this));
     EventManager::Regist(B_EventType::UPDATE_OVER, EventManager::Handler::Bind<&DemoLogin::OnOver>(this));
     listening_ = true;
-    StartUpFunnel::Step("login reply", replyFile.empty() ? source + ", status " + std::to_string(state) : source);
-    receiver(reply);
 }
 
 void DemoLogin::OnDestroy() {
