@@ -190,10 +190,13 @@ CombatRolePtr CombatTurn::CheckSkill(const TurnRolePtr& rolePtr, const SkillGrou
     if (row.directivity != 0) {
         candidate = rolePtr;
     } else {
-        const CombatRoleList found = TargetPools::FilterTarget(rolePtr, row.tar_type, row.tar_subtype,
-                                                               row.tar_param, true, nullptr, true);
+        // Target filtering never starts a turn, so one list per thread serves every search.
+        static thread_local CombatRoleList found;
+        TargetPools::FilterTarget(found, rolePtr, row.tar_type, row.tar_subtype, row.tar_param, true, nullptr,
+                                  true);
         if (found.empty()) return nullptr;
-        candidate = found.front();
+        candidate = std::move(found.front());
+        found.clear();
     }
     if (LVector3::SqrMagnitude(candidate->Position() - role.Position()) <= group->Distance) return candidate;
     if (group->SubType != 1) return role.MoveSpeed() != 0 ? candidate : nullptr;
