@@ -177,15 +177,20 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
 }
 
 CombatRolePtr CombatTurn::CheckSkill(const TurnRolePtr& rolePtr, const SkillGroupPtr& group,
-                                     std::shared_ptr<SkillInfo> skill) {
+                                     const std::shared_ptr<SkillInfo>& skill) {
     ITurnRole& role = *rolePtr;
     if (!group) return nullptr;
-    if (!skill) skill = group->Fist();
-    if (!skill || !skill->SkillConfig) return nullptr;
+    std::shared_ptr<SkillInfo> first;
+    const SkillInfo* use = skill.get();
+    if (!use) {
+        first = group->Fist();
+        use = first.get();
+    }
+    if (!use || !use->SkillConfig) return nullptr;
     if (role.CheckState(CombatState::Confuse) && group->SubType != 0) return nullptr;
     CombatTurnFields& f = role.Turn();
     if (role.CheckState(CombatState::Taunt) && Selectable(f.forceTarget)) return f.forceTarget;
-    const SkillConfig& row = *skill->SkillConfig;
+    const SkillConfig& row = *use->SkillConfig;
     CombatRolePtr candidate;
     if (row.directivity != 0) {
         candidate = rolePtr;
