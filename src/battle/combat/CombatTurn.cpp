@@ -177,23 +177,31 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
 }
 
 CombatRolePtr CombatTurn::CheckSkill(const TurnRolePtr& rolePtr, const SkillGroupPtr& group,
-                                     std::shared_ptr<SkillInfo> skill) {
+                                     const std::shared_ptr<SkillInfo>& skill) {
     ITurnRole& role = *rolePtr;
     if (!group) return nullptr;
-    if (!skill) skill = group->Fist();
-    if (!skill || !skill->SkillConfig) return nullptr;
+    std::shared_ptr<SkillInfo> first;
+    const SkillInfo* use = skill.get();
+    if (!use) {
+        first = group->Fist();
+        use = first.get();
+    }
+    if (!use || !use->SkillConfig) return nullptr;
     if (role.CheckState(CombatState::Confuse) && group->SubType != 0) return nullptr;
     CombatTurnFields& f = role.Turn();
     if (role.CheckState(CombatState::Taunt) && Selectable(f.forceTarget)) return f.forceTarget;
-    const SkillConfig& row = *skill->SkillConfig;
+    const SkillConfig& row = *use->SkillConfig;
     CombatRolePtr candidate;
     if (row.directivity != 0) {
         candidate = rolePtr;
     } else {
-        const CombatRoleList found = TargetPools::FilterTarget(rolePtr, row.tar_type, row.tar_subtype,
-                                                               row.tar_param, true, nullptr, true);
+        // Target filtering never starts a turn, so one list per thread serves every search.
+        static thread_local CombatRoleList found;
+        TargetPools::FilterTarget(found, rolePtr, row.tar_type, row.tar_subtype, row.tar_param, true, nullptr,
+                                  true);
         if (found.empty()) return nullptr;
-        candidate = found.front();
+        candidate = std::move(found.front());
+        found.clear();
     }
     if (LVector3::SqrMagnitude(candidate->Position() - role.Position()) <= group->Distance) return candidate;
     if (group->SubType != 1) return role.MoveSpeed() != 0 ? candidate : nullptr;

@@ -27,7 +27,7 @@ public:
     static bool Attack(const TurnRolePtr& role);
     // The target for skill (null: the group's first) of group, or null.
     static CombatRolePtr CheckSkill(const TurnRolePtr& role, const SkillGroupPtr& group,
-                                    std::shared_ptr<SkillInfo> skill);
+                                    const std::shared_ptr<SkillInfo>& skill);
     static void SearchEnemy(const TurnRolePtr& role);
     static void ReleaseSkill(const TurnRolePtr& role, const std::shared_ptr<SkillInfo>& skill);
     static void SpellSkill(const TurnRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data,

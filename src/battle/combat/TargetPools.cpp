@@ -62,7 +62,8 @@ int64_t HpRatio(const ICombatRole& r) {
 
 // The single best candidate by key, replaced only on a strictly better value.
 template <class Key, class Better, class KeyOf>
-CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, Better better, const KeyOf& keyOf) {
+void PickBest(CombatRoleList& out, const CombatRoleList& pool, bool checkState, Key start, Better better,
+              const KeyOf& keyOf) {
     CombatRolePtr best;
     Key bestKey = start;
     for (const auto& p : pool) {
@@ -74,8 +75,7 @@ CombatRoleList PickBest(const CombatRoleList& pool, bool checkState, Key start, 
             best = p;
         }
     }
-    if (!best) return {};
-    return {best};
+    if (best) out.push_back(std::move(best));
 }
 
 // The pool of one filtering, filled into a list kept for the thread so that the filtering of every
@@ -195,12 +195,21 @@ void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, boo
 CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
                                          int32_t tar_param, bool checkState, const BattleEffectInfo* data,
                                          bool isAtk) {
-    if (!role) return {};
+    CombatRoleList out;
+    FilterTarget(out, role, tar_type, tar_subtype, tar_param, checkState, data, isAtk);
+    return out;
+}
+
+void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, int32_t tar_type,
+                               int32_t tar_subtype, int32_t tar_param, bool checkState,
+                               const BattleEffectInfo* data, bool isAtk) {
+    out.clear();
+    if (!role) return;
     if (tar_subtype == 18 || tar_subtype == 19) {
-        if (!data) return {};
+        if (!data) return;
         CombatRolePtr who = CombatRoleOf(tar_subtype == 18 ? data->activeTarget : data->passiveTarget);
-        if (who && (!checkState || who->CanSelect())) return {who};
-        return {};
+        if (who && (!checkState || who->CanSelect())) out.push_back(std::move(who));
+        return;
     }
 
     PoolScratch scratch;
@@ -208,10 +217,8 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
     FillPool(pool, role, tar_type, isAtk);
     auto eligible = [checkState](const ICombatRole& p) { return !checkState || p.CanSelect(); };
     auto every = [&](auto&& match) {
-        CombatRoleList out;
         for (const auto& p : pool)
             if (eligible(*p) && match(*p)) out.push_back(p);
-        return out;
     };
     const LVector3 at = role->Position();
     auto more64 = [](int64_t a, int64_t b) { return a > b; };
@@ -242,31 +249,44 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
 
     switch (tar_subtype) {
         case 0:
-            return every([](const ICombatRole&) { return true; });
+            every([](const ICombatRole&) { return true; });
+            return;
         case 1:
-            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, sqrDistance);
+            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64, sqrDistance);
+            return;
         case 2:
-            return PickBest<int64_t>(pool, checkState, 0, more64, sqrDistance);
+            PickBest<int64_t>(out, pool, checkState, 0, more64, sqrDistance);
+            return;
         case 3:
-            return every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
+            every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
+            return;
         case 4:
-            return PickBest<int64_t>(pool, checkState, 0, more64, combat);
+            PickBest<int64_t>(out, pool, checkState, 0, more64, combat);
+            return;
         case 5:
-            return PickBest<int64_t>(pool, checkState, 2147483647, less64, combat);
+            PickBest<int64_t>(out, pool, checkState, 2147483647, less64, combat);
+            return;
         case 6:
-            return PickBest<int64_t>(pool, checkState, 0, more64, attr);
+            PickBest<int64_t>(out, pool, checkState, 0, more64, attr);
+            return;
         case 7:
-            return PickBest<int64_t>(pool, checkState, 2147483647, less64, attr);
+            PickBest<int64_t>(out, pool, checkState, 2147483647, less64, attr);
+            return;
         case 8:
-            return every([&](const ICombatRole& p) { return p.HasBuffType(tar_param); });
+            every([&](const ICombatRole& p) { return p.HasBuffType(tar_param); });
+            return;
         case 9:
-            return every([&](const ICombatRole& p) { return p.HasBuffId(tar_param); });
+            every([&](const ICombatRole& p) { return p.HasBuffId(tar_param); });
+            return;
         case 10:
-            return every([](const ICombatRole& p) { return p.Index() % 6 <= 1; });
+            every([](const ICombatRole& p) { return p.Index() % 6 <= 1; });
+            return;
         case 11:
-            return every([](const ICombatRole& p) { return p.Index() % 6 > 1; });
+            every([](const ICombatRole& p) { return p.Index() % 6 > 1; });
+            return;
         case 12:
-            return every([&](const ICombatRole& p) { return p.Cid() == tar_param; });
+            every([&](const ICombatRole& p) { return p.Cid() == tar_param; });
+            return;
         case 13: {
             const int32_t n = int32_t(pool.size());
             std::vector<bool> listed(pool.size(), false);
@@ -279,35 +299,43 @@ CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_
                     }
                 }
             }
-            if (unlisted < 1) return {};
+            if (unlisted < 1) return;
             int32_t a = BattleRandom(role->Battle(), "FilterTarget") % n;
             if (a < 0) a += n;  // a generator result is never negative; kept in range all the same
             while (listed[a]) a = a == n - 1 ? 0 : a + 1;
-            return {pool[a]};
+            out.push_back(pool[a]);
+            return;
         }
         case 14:
-            return every([&](const ICombatRole& p) { return p.HasBuffSubType(tar_param); });
+            every([&](const ICombatRole& p) { return p.HasBuffSubType(tar_param); });
+            return;
         case 15:
-            return PickBest<int64_t>(pool, checkState, 0, more64, hp);
+            PickBest<int64_t>(out, pool, checkState, 0, more64, hp);
+            return;
         case 16:
-            return PickBest<int64_t>(pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
+            PickBest<int64_t>(out, pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
+            return;
         case 17:
-            return PickBest<int64_t>(pool, checkState, kLFloatMax, less64, angle);
+            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64, angle);
+            return;
         case 20:
         case 21: {
             const int32_t slot = tar_subtype == 20 ? role->Index() : tar_param;
             CombatRolePtr last;
             for (const auto& p : pool) {
                 if (!eligible(*p)) continue;
-                if (p->Index() == slot) return {p};
+                if (p->Index() == slot) {
+                    out.push_back(p);
+                    return;
+                }
                 last = p;
             }
-            if (last) return {last};
-            return {};
+            if (last) out.push_back(std::move(last));
+            return;
         }
         default:
             BattleLog::Error("FilterTarget undefine:" + std::to_string(tar_subtype));
-            return {};
+            return;
     }
 }
 

@@ -22,6 +22,10 @@ public:
     static CombatRoleList FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
                                        int32_t tar_param, bool checkState, const BattleEffectInfo* data,
                                        bool isAtk);
+    // The same filtering into out (cleared first), so that a caller can keep one list for every call.
+    static void FilterTarget(CombatRoleList& out, const CombatRolePtr& role, int32_t tar_type,
+                             int32_t tar_subtype, int32_t tar_param, bool checkState,
+                             const BattleEffectInfo* data, bool isAtk);
 };
 
 }  // namespace Corvane

@@ -821,7 +821,7 @@ std::shared_ptr<HeroPlayer> Self(HeroPlayer& role) { return role.shared_from_thi
 bool HeroPlayer::CheckBigSkill(SkillGroup& skillGroupInfo) { return CombatTurn::CheckBigSkill(*this, skillGroupInfo); }
 void HeroPlayer::UseSkill(const SkillGroup& skillGroup, bool check) { CombatTurn::UseSkill(*this, skillGroup, check); }
 std::shared_ptr<ICombatRole> HeroPlayer::CheckSkill(const SkillGroup& group, std::shared_ptr<SkillInfo> skill) {
-    return CombatTurn::CheckSkill(Self(*this), group, std::move(skill));
+    return CombatTurn::CheckSkill(Self(*this), group, skill);
 }
 void HeroPlayer::SearchEnemy() { CombatTurn::SearchEnemy(Self(*this)); }
 void HeroPlayer::ReleaseSkill(const std::shared_ptr<SkillInfo>& skill) { CombatTurn::ReleaseSkill(Self(*this), skill); }
