@@ -22,7 +22,6 @@
 #include "framework/update/HotupdateInfo.h"
 #include "framework/update/SafePath.h"
 #include "framework/update/ThreadManager.h"
-#include "framework/update/VerifiedDownload.h"
 
 namespace Corvane {
 
@@ -177,47 +176,25 @@ void DownloadManager::UpdateResource(FinishCallback finish, ProgressCallback pro
     run_ = StartCoroutine(UpdateRoutine(std::move(finish), std::move(progress)));
 }
 
-void DownloadManager::BeginDownload(const std::string& url, const std::string& file) {
+void DownloadManager::BeginDownload(const std::string& url, const std::string& file, const std::string& md5) {
     Corvane::ThreadManager* queue = ThreadManager();
     if (queue == nullptr) {
         Engine::Log::Error("DownloadManager: no download queue for " + file);
         return;
     }
+    // The queue's download puts the file in place only when its bytes match `md5`, and fetches it
+    // again after its back-off otherwise.
     const Engine::Handle<DownloadManager> self(this);
-    queue->AddEvent(ThreadEvent{kDownload, {url, StagingPath(file)}}, [self](const NotiData& data) {
+    queue->AddEvent(ThreadEvent{kDownload, {url, file, md5}}, [self](const NotiData& data) {
         if (DownloadManager* manager = self.Get()) manager->OnThreadCompleted(data);
     });
 }
 
 void DownloadManager::OnThreadCompleted(const NotiData& data) {
     if (data.evName != kDownload) return;
-    const auto* staging = std::any_cast<std::string>(&data.evParam);
-    if (staging == nullptr) return;
-    const auto it = pending_.find(*staging);
-    if (it == pending_.end()) {
-        // A job of an earlier run: its staging file is this manager's own and is not used.
-        std::error_code ignored;
-        fs::remove(*staging, ignored);
-        return;
-    }
-    Pending& file = it->second;
-    const PlaceResult placed = PlaceVerified(*staging, file.target, file.md5);
-    if (placed.ok) {
-        pending_.erase(it);
-        ++updateCompleted;
-        return;
-    }
-    ++file.failures;
-    const int frames = ThreadManager::BackoffFrames(file.failures);
-    Engine::Log::Error("DownloadManager: " + file.target + " refused (" + placed.error + "), fetched again in " +
-                       std::to_string(frames) + " frames");
-    StartCoroutine(RetryLater(*staging, frames));
-}
-
-Engine::Routine DownloadManager::RetryLater(std::string staging, int frames) {
-    for (int i = 0; i < frames; ++i) co_await Engine::WaitForNextFrame{};
-    const auto it = pending_.find(staging);
-    if (it != pending_.end()) BeginDownload(it->second.url, it->second.target);
+    const auto* target = std::any_cast<std::string>(&data.evParam);
+    if (target == nullptr) return;
+    if (pending_.erase(*target) > 0) ++updateCompleted;  // files of an earlier run are not counted
 }
 
 Engine::Routine DownloadManager::UpdateRoutine(FinishCallback finish, ProgressCallback progress) {
@@ -254,7 +231,8 @@ Engine::Routine DownloadManager::UpdateRoutine(FinishCallback finish, ProgressCa
         const size_t feed = text.find('\n', at);
         at = feed == std::string::npos ? text.size() : feed + 1;
     }
-    std::string appended;  // the received text without the refused lines
+    std::vector<std::string> order;  // the files to fetch, as first listed
+    std::string appended;            // the received text without the refused lines
     appended.reserve(text.size());
     size_t index = 0;
     for (size_t at = 0; at < text.size(); ++index) {
@@ -287,14 +265,13 @@ Engine::Routine DownloadManager::UpdateRoutine(FinishCallback finish, ProgressCa
                     skip = local.ok && local.hex == md5;
                     if (!skip) fs::remove(*target, ec);
                 }
-                const std::string staging = StagingPath(*target);
-                if (const auto queued = pending_.find(staging); queued != pending_.end()) {
+                if (const auto queued = pending_.find(*target); queued != pending_.end()) {
                     queued->second.md5 = md5;  // listed again: the later line wins, one download
                 } else if (!skip) {
-                    pending_.emplace(staging, Pending{*target, md5, url, 0});
+                    pending_.emplace(*target, Pending{md5, url});
+                    order.push_back(*target);
                     ++counted_;
                     Engine::Log::Info(url);
-                    BeginDownload(url, *target);
                 }
             }
         }
@@ -304,6 +281,11 @@ Engine::Routine DownloadManager::UpdateRoutine(FinishCallback finish, ProgressCa
             if (progress) progress(static_cast<float>(static_cast<double>(index) * 0.05 / static_cast<double>(lines)));
             co_await Engine::WaitForEndOfFrame{};
         }
+    }
+    // Queued once the whole list is read, so a file listed again is fetched against its last MD5.
+    for (const std::string& target : order) {
+        const Pending& file = pending_.at(target);
+        BeginDownload(file.url, target, file.md5);
     }
     SetPause(false);
 

@@ -46,9 +46,9 @@ public:
     // Fetches every listed file that differs from the local copy, with the values of the last
     // check; `progress` (optional) hears fractions up to 1, `finish` the end.
     void UpdateResource(FinishCallback finish, ProgressCallback progress);
-    // Queues the download of `url` for the local `file` (into its staging file).
-    void BeginDownload(const std::string& url, const std::string& file);
-    // A queue result: a staged download of this run is checked and counted; others are ignored.
+    // Queues the download of `url` for the local `file`, placed only when its bytes match `md5`.
+    void BeginDownload(const std::string& url, const std::string& file, const std::string& md5);
+    // A queue result: a checked download of this run is counted; others are ignored.
     void OnThreadCompleted(const NotiData& data);
 
     // The query value of one run: year, minute, day, 12-hour hour, minute, second (14 digits).
@@ -72,18 +72,15 @@ public:
 
 private:
     struct Pending {
-        std::string target;
         std::string md5;
         std::string url;
-        int failures = 0;
     };
 
     Engine::Routine CheckRoutine(OfferCallback callback);
     Engine::Routine UpdateRoutine(FinishCallback finish, ProgressCallback progress);
-    Engine::Routine RetryLater(std::string staging, int frames);
     std::tm Now() const;
 
-    std::unordered_map<std::string, Pending> pending_;  // by staging path
+    std::unordered_map<std::string, Pending> pending_;  // by target path
     int32_t counted_ = 0;
     Engine::Coroutine run_;
 };

@@ -136,7 +136,7 @@ TEST_F(DownloadManagerLoopbackTest, AScriptChecksFetchesAndFollowsAPreDownloadFr
     const std::string data = UtilLua::DataPath();
     for (const char* p : PreDownloadServer::kFiles) EXPECT_EQ(ReadFile(data + p), PreDownloadServer::Body(p)) << p;
     EXPECT_TRUE(service.corruptServed);  // refused once, then fetched again
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, data + "lua/corrupt.ab refused (MD5 "));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, data + "lua/corrupt.ab\" failed (MD5 mismatch MD5 of the body is "));
     EXPECT_EQ(UtilLua::PreVersion(), "1.0.9");
     EXPECT_NE(ReadFile(data + "files.txt").find("maps/deep/c.ab|"), std::string::npos);
 

@@ -9,7 +9,6 @@
 #include "engine/crypto/Md5.h"
 #include "framework/update/SafePath.h"
 #include "framework/update/UpdateTestFiles.h"
-#include "framework/update/VerifiedDownload.h"
 
 using namespace Corvane;
 namespace fs = std::filesystem;
@@ -51,35 +50,6 @@ TEST(SafePath, ConfinesListedPathsToTheFolder) {
             EXPECT_EQ(error.find('\0'), std::string::npos) << "the log line shows NUL as text";
         }
     }
-}
-
-TEST(VerifiedDownload, PlacesOnlyBytesThatMatchTheListedMd5) {
-    Engine::TestWorld world;
-    const std::string target = (world.folder() / "f.ab").string();
-    const std::string staging = StagingPath(target);
-    const auto write = UpdateTest::WriteFile;
-    const auto read = UpdateTest::ReadFile;
-    write(target, "old");
-
-    write(staging, "tampered");
-    PlaceResult placed = PlaceVerified(staging, target, Engine::Md5::Hex("new"));
-    EXPECT_FALSE(placed.ok);
-    EXPECT_EQ(placed.md5, Engine::Md5::Hex("tampered"));
-    EXPECT_EQ(read(target), "old");
-    EXPECT_FALSE(fs::exists(staging));
-
-    placed = PlaceVerified(staging, target, Engine::Md5::Hex("new"));  // nothing staged
-    EXPECT_FALSE(placed.ok);
-    EXPECT_NE(placed.error.find("cannot read"), std::string::npos);
-    EXPECT_EQ(read(target), "old");
-
-    write(staging, "new");
-    EXPECT_FALSE(PlaceVerified(staging, target, Engine::Md5::Hex("new").substr(0, 31)).ok);  // exact compare
-    write(staging, "new");
-    placed = PlaceVerified(staging, target, Engine::Md5::Hex("new"));
-    EXPECT_TRUE(placed.ok) << placed.error;
-    EXPECT_EQ(read(target), "new");
-    EXPECT_FALSE(fs::exists(staging));
 }
 
 }  // namespace
