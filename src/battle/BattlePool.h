@@ -40,7 +40,7 @@ public:
 
     static void Give(void* p) {
         if (gone_ || lists_.count >= kKept) {
-            ::operator delete(p, Size);
+            ::operator delete(p);
             return;
         }
         Block* b = static_cast<Block*>(p);
@@ -64,7 +64,7 @@ private:
                 Block* b = head;
                 CORVANE_POOL_UNPOISON(b, Size);
                 head = b->next;
-                ::operator delete(b, Size);
+                ::operator delete(b);
             }
         }
     };
@@ -95,7 +95,7 @@ struct PoolAllocator {
     }
     void deallocate(T* p, std::size_t n) {
         if (n != 1) {
-            ::operator delete(p, n * sizeof(T));
+            ::operator delete(p);
             return;
         }
         BattlePoolDetail::FreeList<sizeof(T)>::Give(p);

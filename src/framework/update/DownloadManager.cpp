@@ -256,6 +256,9 @@ Engine::Routine DownloadManager::UpdateRoutine(FinishCallback finish, ProgressCa
             if (!target) {
                 refused = true;
                 Engine::Log::Error("DownloadManager: line " + std::to_string(index + 1) + " of the list, " + error);
+            } else if (!IsMd5(md5)) {
+                refused = true;
+                Engine::Log::Error("DownloadManager: line " + std::to_string(index + 1) + " of the list has no valid MD5");
             } else {
                 fs::create_directories(fs::path(*target).parent_path(), ec);
                 const std::string url = base + std::string(path) + "?v=" + query;

@@ -70,10 +70,6 @@ std::string RemoveAll(std::string text, std::string_view piece) {
     return out;
 }
 
-bool IsMd5(std::string_view text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
 // A listed path as it may appear in a log line: control bytes and NUL shown as \xNN.
 std::string Printable(std::string_view path) {
     std::string out;

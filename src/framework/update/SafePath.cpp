@@ -1,5 +1,6 @@
 #include "framework/update/SafePath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
@@ -71,6 +72,11 @@ bool FoldersOverlap(const std::string& a, const std::string& b) {
     const std::filesystem::path pa = NormalFolder(a);
     const std::filesystem::path pb = NormalFolder(b);
     return Within(pa, pb) || Within(pb, pa);
+}
+
+bool IsMd5(std::string_view text) {
+    return text.size() == 32 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace Corvane

@@ -26,4 +26,8 @@ std::optional<std::string> ConfinedPath(std::string_view folder, std::string_vie
 // data folder that overlaps the package it copies from.
 bool FoldersOverlap(const std::string& a, const std::string& b);
 
+// A listed checksum the downloads can be held to: 32 hexadecimal digits. An entry without one is
+// refused, so no file is placed unchecked.
+bool IsMd5(std::string_view text);
+
 }  // namespace Corvane

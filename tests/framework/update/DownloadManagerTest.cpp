@@ -385,6 +385,36 @@ TEST_F(DownloadManagerTest, AHostileListCreatesWritesAndDeletesNothingOutsideThe
     EXPECT_EQ(ReadFile(data + "files.txt"), Line("fine/ok.ab") + "\n");
 }
 
+TEST_F(DownloadManagerTest, ALineWithoutAValidMd5IsRefusedAndNeverFetched) {
+    fs::create_directories(data);
+    const std::vector<std::string> lines = {"empty.ab||1", "short.ab|abc|1", "nothex.ab|" + std::string(32, 'z') + "|1",
+                                            "nofield.ab"};
+    std::string list;
+    for (const std::string& line : lines) {
+        list += line + "\n";
+        const std::string path = line.substr(0, line.find('|'));
+        http.SetReply(FileUrl(path), {.status = 200, .body = "unchecked"});
+    }
+    list += Line("fine/ok.ab") + "\n";
+    http.SetReply(FileUrl("fine/ok.ab"), {.status = 200, .body = Body("fine/ok.ab")});
+    http.SetReply(ListUrl(), {.status = 200, .body = list});
+    ServeDocument("1.0.6");
+    CheckAndRun();
+
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(manager->filesCounted(), 1);
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string path = lines[i].substr(0, lines[i].find('|'));
+        EXPECT_EQ(RequestsFor(FileUrl(path)), 0u) << path;
+        EXPECT_FALSE(fs::exists(data + path)) << path;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "line " + std::to_string(i + 1) + " of the list has no valid MD5"))
+            << path;
+    }
+    EXPECT_EQ(RequestsFor(FileUrl("nofield.ab")), 0u);
+    // A line without a field is passed on as received: readers of the list skip it.
+    EXPECT_EQ(ReadFile(data + "files.txt"), "nofield.ab\n" + Line("fine/ok.ab") + "\n");
+}
+
 TEST_F(DownloadManagerTest, AHotUpdateSharingTheQueueKeepsItsOwnCompletions) {
     // The stand-in for a hot update: three jobs with their own callback, their replies held.
     std::vector<std::string> hotResults;
