@@ -27,12 +27,10 @@ void TextureOperation::Finish(const HttpResult& result) {
 
 std::shared_ptr<TextureOperation> GetTexture(IHttpClient& client, std::string url) {
     auto operation = std::make_shared<TextureOperation>(url);
-    auto request = client.Send({.method = HttpMethod::Get,
-                                .url = std::move(url),
-                                .headers = {},
-                                .body = {},
-                                .filePath = {},
-                                .expectedMd5 = {}});
+    HttpRequest get;
+    get.method = HttpMethod::Get;
+    get.url = std::move(url);
+    auto request = client.Send(std::move(get));
     request->AddCompleted([operation, request](AsyncOperation&) { operation->Finish(request->result()); });
     return operation;
 }
