@@ -17,6 +17,7 @@ Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x,
 
 void NotifyDimensions(GameObject* object) {
     // By index, without a list: the hook runs at every resize of every rect below an edit.
+    if (object->componentCount() < 2) return;  // only the transform: nobody to hear it
     const Handle<GameObject> alive(object);
     for (size_t i = 1; i < object->componentCount() && alive.Get(); ++i) {  // 0 is the transform
         auto* behaviour = dynamic_cast<MonoBehaviour*>(object->GetComponentAt(i));
@@ -79,7 +80,7 @@ void RectTransform::CollectDependents(std::vector<Placed>& out, Rect own, int pa
         auto* rect = static_cast<RectTransform*>(child);
         const Vector2 size = rect->SizeIn(own);
         const Vector2 anchored = Vector2::Of(rect->localPosition()) - rect->AnchorReference(own);
-        out.push_back({rect, {anchored.x, anchored.y, rect->localPosition().z}, size, parentEntry});
+        out.push_back({rect, {anchored.x, anchored.y, rect->localPosition().z}, size, parentEntry, {}});
         // A child with stretched anchors resizes with this rect, and so moves its own children.
         if (rect->anchorMin_.x != rect->anchorMax_.x || rect->anchorMin_.y != rect->anchorMax_.y)
             rect->CollectDependents(out, {-rect->pivot_.x * size.x, -rect->pivot_.y * size.y, size.x, size.y},
@@ -87,11 +88,42 @@ void RectTransform::CollectDependents(std::vector<Placed>& out, Rect own, int pa
     }
 }
 
+namespace {
+
+// Spare dependent lists for edits, kept so an edit allocates nothing once they have grown; a hook
+// that edits again from inside an edit takes its own.
+template <class T>
+std::vector<std::vector<T>>& SpareLists() {
+    static std::vector<std::vector<T>> spare;
+    return spare;
+}
+
+template <class T>
+struct ScratchList {
+    std::vector<T> list;
+    ScratchList() {
+        auto& spare = SpareLists<T>();
+        if (!spare.empty()) {
+            list = std::move(spare.back());
+            spare.pop_back();
+        }
+    }
+    ~ScratchList() {
+        list.clear();
+        SpareLists<T>().push_back(std::move(list));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+};
+
+}  // namespace
+
 template <class F>
 void RectTransform::Edit(bool keepOwn, F&& change) {
     const Vector3 anchored = anchoredPosition3D();
     const Rect oldRect = rect();
-    std::vector<Placed> dependents;
+    ScratchList<Placed> scratch;
+    std::vector<Placed>& dependents = scratch.list;
     CollectDependents(dependents, oldRect, -1);
     ++rectEdits;
     change();
@@ -99,40 +131,28 @@ void RectTransform::Edit(bool keepOwn, F&& change) {
     if (keepOwn) PlaceAt(anchored);
     // Top-down with each parent's new rect, so no entry walks up the tree again.
     const Rect own = rect();
-    struct Fresh {
-        Rect rect;
-        Vector3 offset, scale;
-        bool affine;
-    };
-    std::vector<Fresh> fresh(dependents.size());
-    for (size_t i = 0; i < dependents.size(); ++i) {
-        const Placed& p = dependents[i];
-        const Rect& parent = p.parent < 0 ? own : fresh[size_t(p.parent)].rect;
+    for (Placed& p : dependents) {
+        const Rect& parent = p.parent < 0 ? own : dependents[size_t(p.parent)].fresh;
         const Vector2 ref = p.rect->AnchorReference(parent);
         p.rect->SetLocalPosition({ref.x + p.anchored.x, ref.y + p.anchored.y, p.anchored.z});
         const Vector2 size = p.rect->SizeIn(parent);
-        fresh[i].rect = {-p.rect->pivot_.x * size.x, -p.rect->pivot_.y * size.y, size.x, size.y};
+        p.fresh = {-p.rect->pivot_.x * size.x, -p.rect->pivot_.y * size.y, size.x, size.y};
     }
     // The new sizes and world maps are known now: kept, so reading the tree next walks nothing.
     Vector3 ownOffset, ownScale;
-    const bool ownAffine = WorldAffine(ownOffset, ownScale);
-    for (size_t i = 0; i < dependents.size(); ++i) {
-        RectTransform& r = *dependents[i].rect;
-        Fresh& f = fresh[i];
-        r.cachedSize_ = f.rect.size();
+    WorldAffine(ownOffset, ownScale);  // brings this rect's own map up to date
+    const uint64_t tree = World::treeChanges();
+    for (Placed& p : dependents) {
+        RectTransform& r = *p.rect;
+        r.cachedSize_ = p.fresh.size();
         r.cachedEdit_ = rectEdits;
-        r.cachedTree_ = World::treeChanges();
-        const int up = dependents[i].parent;
-        f.affine = r.ComposeAffine(up < 0 ? ownAffine : fresh[size_t(up)].affine,
-                                   up < 0 ? ownOffset : fresh[size_t(up)].offset,
-                                   up < 0 ? ownScale : fresh[size_t(up)].scale);
-        f.offset = r.worldOffset_;
-        f.scale = r.worldScale_;
+        r.cachedTree_ = tree;
+        const RectTransform* up = p.parent < 0 ? this : dependents[size_t(p.parent)].rect;
+        r.ComposeAffine(up->worldAffine_, up->worldOffset_, up->worldScale_);
     }
     if (own.size() != oldRect.size() && gameObject()) NotifyDimensions(gameObject());
-    for (size_t i = 0; i < dependents.size(); ++i) {
-        if (fresh[i].rect.size() != dependents[i].size && dependents[i].rect->gameObject())
-            NotifyDimensions(dependents[i].rect->gameObject());
+    for (const Placed& p : dependents) {
+        if (p.fresh.size() != p.size && p.rect->gameObject()) NotifyDimensions(p.rect->gameObject());
     }
 }
 
@@ -249,11 +269,17 @@ bool RectTransform::WorldAffine(Vector3& offset, Vector3& scale) const {
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    const Rect r = rect();
+    // Read for every rect of a tree at each layout: the cached size and map are taken here
+    // without a call when they are current.
+    const uint64_t tree = World::treeChanges();
+    const Vector2 s = cachedEdit_ == rectEdits && cachedTree_ == tree ? cachedSize_ : size();
+    const Rect r{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
     std::array<Vector3, 4> corners{Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0},
                                    Vector3{r.xMax(), r.yMax(), 0}, Vector3{r.xMax(), r.yMin(), 0}};
-    Vector3 offset, scale;
-    if (WorldAffine(offset, scale)) {
+    Vector3 offset = worldOffset_, scale = worldScale_;
+    const bool affine =
+        cachedPose_ == poseWrites() && cachedPoseTree_ == tree ? worldAffine_ : WorldAffine(offset, scale);
+    if (affine) {
         for (Vector3& c : corners) c = offset + Vector3::Scale(c, scale);
     } else {
         TransformUp(this, corners);

@@ -66,12 +66,13 @@ public:
 private:
     // A rect below the edited one whose place depends on it, in depth-first order (a parent
     // before its children): its anchored position and size before the edit, and the index of its
-    // parent's entry (-1: a child of the edited rect).
+    // parent's entry (-1: a child of the edited rect); then its rect after the edit.
     struct Placed {
         RectTransform* rect;
         Vector3 anchored;
         Vector2 size;
         int parent;
+        Rect fresh;
     };
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
