@@ -2,6 +2,7 @@
 // A render texture: headless, only what it was asked to be (size, depth buffer bits, format,
 // anti-aliasing samples) and whether it was given back. Shown by a raw image like any texture, and
 // drawn into by a camera whose target it is.
+#include <cstdint>
 #include <memory>
 
 #include "engine/assets/Texture2D.h"
@@ -24,12 +25,16 @@ public:
     bool temporary() const { return temporary_; }
     bool released() const { return released_; }
 
-    // A texture from the engine's temporary pool; ReleaseTemporary gives it back. Giving back one
-    // that is not from the pool is logged and ignored.
+    // A texture from the current world's temporary pool: one given back earlier with the same
+    // size, depth, format and samples when there is one (the oldest), else a new one.
+    // ReleaseTemporary gives it back for reuse. Giving back one that is not from the pool, or one
+    // already given back, is logged and ignored, so a texture is never handed out twice.
     static std::shared_ptr<RenderTexture> GetTemporary(
         int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::Default,
         int antiAliasing = 1);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+    // Temporaries of the current world handed out and not given back (leak checks).
+    static int temporariesInUse();
 
 private:
     int depth_;
@@ -37,6 +42,7 @@ private:
     int antiAliasing_ = 1;
     bool temporary_ = false;
     bool released_ = false;
+    uint32_t poolWorld_ = 0;  // the world whose pool made it
 };
 
 }  // namespace Engine

@@ -3,22 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/ui/PerWorld.h"
 
 namespace Engine {
 
 namespace {
-struct Counter {
-    uint32_t world = 0;
+struct Captures {
     int count = 0;
 };
-
-Counter& CounterOfCurrentWorld() {
-    static Counter counter;
-    World* world = World::Current();
-    const uint32_t serial = world ? world->serial() : 0;
-    if (counter.world != serial) counter = {serial, 0};
-    return counter;
-}
 }  // namespace
 
 std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
@@ -27,10 +19,10 @@ std::shared_ptr<Texture2D> ScreenCapture::CaptureScreenshotAsTexture() {
         Log::Error("CaptureScreenshotAsTexture: the screen can be read only at the end of a frame");
         return nullptr;
     }
-    ++CounterOfCurrentWorld().count;
+    ++OfCurrentWorld<Captures>().count;
     return std::make_shared<Texture2D>("screenshot", TextureData{Screen::width(), Screen::height()});
 }
 
-int ScreenCapture::captureCount() { return CounterOfCurrentWorld().count; }
+int ScreenCapture::captureCount() { return OfCurrentWorld<Captures>().count; }
 
 }  // namespace Engine

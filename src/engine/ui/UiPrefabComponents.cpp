@@ -1,6 +1,11 @@
 #include "engine/ui/UiPrefabComponents.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/assets/PrefabComponents.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,9 +13,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystemRenderer.h"
+#include "engine/ui/PolygonCollider2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteMask.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -69,6 +77,23 @@ void ReadRenderer(Renderer& r, const json& f) {
     std::string layer = r.sortingLayerName();
     P::Read(f, "sortingLayerName", layer);
     r.SetSortingLayerName(layer);
+}
+
+// "points": [[x, y], ...]; any other shape is logged and leaves the points as they were.
+void ReadPoints(PolygonCollider2D& c, const json& f) {
+    auto it = f.find("points");
+    if (it == f.end()) return;
+    std::vector<Vector2> points;
+    const bool pairs = it->is_array() && std::all_of(it->begin(), it->end(), [&points](const json& p) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
+        points.push_back({p[0].get<float>(), p[1].get<float>()});
+        return true;
+    });
+    if (!pairs) {
+        Log::Error("Prefab: field points has the wrong type");
+        return;
+    }
+    c.points = std::move(points);
 }
 
 // A factory that adds T and hands it to `read`.
@@ -140,6 +165,23 @@ void UiPrefabComponents::Register() {
         i.SetUVRect({uv[0], uv[1], uv[2], uv[3]});
     });
     Add<SpriteRenderer>("SpriteRenderer", ReadRenderer);
+    Add<SpriteMask>("SpriteMask", ReadRenderer);
+    Add<ParticleSystemRenderer>("ParticleSystemRenderer", [](ParticleSystemRenderer& r, const json& f) {
+        ReadRenderer(r, f);
+        int32_t interaction = int32_t(r.maskInteraction());
+        P::Read(f, "maskInteraction", interaction);
+        if (auto known = SpriteMaskInteractionOf(interaction)) {
+            r.SetMaskInteraction(*known);
+        } else {
+            Log::Error("Prefab: mask interaction " + std::to_string(interaction) + " unknown; ignored");
+        }
+    });
+    Add<PolygonCollider2D>("PolygonCollider2D", [](PolygonCollider2D& c, const json& f) {
+        ReadPoints(c, f);
+        float offset[2] = {c.offset.x, c.offset.y};
+        P::ReadNumbers(f, "offset", offset, 2);
+        c.offset = {offset[0], offset[1]};
+    });
     Add<Button>("Button", ReadSelectable);
     Add<Toggle>("Toggle", [](Toggle& t, const json& f) {
         ReadSelectable(t, f);

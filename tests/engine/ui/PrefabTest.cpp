@@ -10,7 +10,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystemRenderer.h"
+#include "engine/ui/PolygonCollider2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteMask.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiPrefabComponents.h"
@@ -123,6 +126,67 @@ TEST(PrefabUi, NodesGetRectTransformsAndReferencesBindBeforeWaking) {
     auto* okAgain = again->transform()->Find("ok")->gameObject();
     EXPECT_EQ(okAgain->GetComponent<Button>()->targetGraphic(), okAgain->GetComponent<Image>());
     EXPECT_NE(okAgain->GetComponent<Button>()->targetGraphic(), button->targetGraphic());
+}
+
+// An effect under a sprite mask: particles shown inside it, one authored with an unknown
+// interaction; a star-shaped hit area moved by an offset, and one whose points are malformed.
+const char* kEffect = R"({
+  "name": "effect",
+  "components": [{"type": "SpriteMask", "fields": {"sortingOrder": 40}}],
+  "children": [
+    {"name": "glow", "components": [{"type": "ParticleSystemRenderer", "fields": {"maskInteraction": 1, "sortingOrder": 41}}]},
+    {"name": "sparks", "components": [{"type": "ParticleSystemRenderer", "fields": {"maskInteraction": 7}}]},
+    {"name": "hit", "components": [{"type": "PolygonCollider2D", "fields": {
+       "points": [[0, 3], [1, 1], [3, 0], [1, -1], [0, -3], [-1, -1], [-3, 0], [-1, 1]], "offset": [10, 0]}}]},
+    {"name": "bad", "components": [{"type": "PolygonCollider2D", "fields": {"points": [[0, 0], [1], [2, 2]]}}]}
+  ]
+})";
+
+TEST(PrefabUi, MasksParticlesAndHitAreasKeepTheirAuthoredFields) {
+    PrefabScene s;
+    LogCapture log;
+    auto prefab = Decode("effect", kEffect);
+    ASSERT_TRUE(prefab);
+    GameObject* effect = prefab->Instantiate();
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->GetComponent<SpriteMask>()->sortingOrder(), 40);
+
+    auto* glow = effect->transform()->Find("glow")->gameObject()->GetComponent<ParticleSystemRenderer>();
+    auto* sparks = effect->transform()->Find("sparks")->gameObject()->GetComponent<ParticleSystemRenderer>();
+    ASSERT_TRUE(glow && sparks);
+    EXPECT_EQ(glow->maskInteraction(), SpriteMaskInteraction::VisibleInsideMask);
+    EXPECT_EQ(glow->sortingOrder(), 41);
+    EXPECT_EQ(sparks->maskInteraction(), SpriteMaskInteraction::None);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "mask interaction 7 unknown"));
+    // The mask and both particle renderers are renderers to whoever walks the tree for them.
+    EXPECT_EQ(effect->GetComponentsInChildren<Renderer>().size(), 3u);
+
+    // A copy keeps the interaction.
+    sparks->SetMaskInteraction(SpriteMaskInteraction::VisibleOutsideMask);
+    EXPECT_EQ(Object::Instantiate(sparks)->maskInteraction(), SpriteMaskInteraction::VisibleOutsideMask);
+
+    // The star: its tips are in, the hollows between them out, all moved 10 to the right.
+    auto* hit = effect->transform()->Find("hit")->gameObject()->GetComponent<PolygonCollider2D>();
+    EXPECT_EQ(hit->offset, (Vector2{10, 0}));
+    EXPECT_TRUE(hit->OverlapPoint({10, 2.5f}));
+    EXPECT_TRUE(hit->OverlapPoint({13, 0}));
+    EXPECT_FALSE(hit->OverlapPoint({11.5f, 1.5f}));
+    EXPECT_FALSE(hit->OverlapPoint({0, 2.5f}));
+
+    auto* bad = effect->transform()->Find("bad")->gameObject()->GetComponent<PolygonCollider2D>();
+    EXPECT_TRUE(bad->points.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "field points has the wrong type"));
+}
+
+TEST(SpriteMaskInteraction, OnlyTheThreeKnownNumbers) {
+    const std::pair<int, std::optional<SpriteMaskInteraction>> cases[] = {
+        {-1, std::nullopt},
+        {0, SpriteMaskInteraction::None},
+        {1, SpriteMaskInteraction::VisibleInsideMask},
+        {2, SpriteMaskInteraction::VisibleOutsideMask},
+        {3, std::nullopt},
+    };
+    for (const auto& [value, want] : cases) EXPECT_EQ(SpriteMaskInteractionOf(value), want) << value;
 }
 
 TEST(PrefabUi, UnboundReferencesAreLoggedAndLeftEmpty) {

@@ -5,7 +5,9 @@
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/GL.h"
+#include "engine/ui/Graphics.h"
 #include "engine/ui/RenderTexture.h"
+#include "engine/ui/Shader.h"
 
 using namespace Engine;
 
@@ -63,6 +65,124 @@ TEST(RenderTexture, TemporaryTexturesAreGivenBackOthersAreNot) {
     EXPECT_EQ(own->antiAliasing(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "3 anti-aliasing samples refused"));
     RenderTexture::ReleaseTemporary(nullptr);
+}
+
+TEST(RenderTexture, GivenBackTemporariesAreHandedOutAgainForTheSameDescription) {
+    LogCapture log;
+    {
+        TestWorld world;
+        auto a = RenderTexture::GetTemporary(90, 160);
+        auto b = RenderTexture::GetTemporary(90, 160);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(RenderTexture::temporariesInUse(), 2);
+        RenderTexture::ReleaseTemporary(a);
+        RenderTexture::ReleaseTemporary(b);
+        EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+
+        // The oldest given back comes first, in use again.
+        auto again = RenderTexture::GetTemporary(90, 160);
+        EXPECT_EQ(again, a);
+        EXPECT_FALSE(again->released());
+        EXPECT_EQ(RenderTexture::GetTemporary(90, 160), b);
+        EXPECT_EQ(RenderTexture::temporariesInUse(), 2);
+
+        // Any difference in size, depth, format or samples makes a new one.
+        RenderTexture::ReleaseTemporary(a);
+        const std::shared_ptr<RenderTexture> others[] = {
+            RenderTexture::GetTemporary(160, 90),
+            RenderTexture::GetTemporary(90, 160, 16),
+            RenderTexture::GetTemporary(90, 160, 0, RenderTextureFormat::ARGB32),
+            RenderTexture::GetTemporary(90, 160, 0, RenderTextureFormat::Default, 2),
+        };
+        for (const auto& other : others) EXPECT_NE(other, a);
+        // A refused sample count asks for one sample, so the one-sample texture serves.
+        EXPECT_EQ(RenderTexture::GetTemporary(90, 160, 0, RenderTextureFormat::Default, 3), a);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "3 anti-aliasing samples refused"));
+
+        // A second give-back is refused: the texture is never handed to two users.
+        RenderTexture::ReleaseTemporary(a);
+        RenderTexture::ReleaseTemporary(a);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "released a temporary texture twice"));
+        auto first = RenderTexture::GetTemporary(90, 160);
+        auto second = RenderTexture::GetTemporary(90, 160);
+        EXPECT_EQ(first, a);
+        EXPECT_NE(second, a);
+    }
+    // A new world starts with an empty pool.
+    TestWorld world;
+    EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+    auto fresh = RenderTexture::GetTemporary(90, 160);
+    EXPECT_EQ(RenderTexture::temporariesInUse(), 1);
+}
+
+TEST(Graphics, BlitsRecordSizesTapsAndTheMaterialAsItWas) {
+    TestWorld world;
+    LogCapture log;
+    auto screenshot = std::make_shared<Texture2D>("screenshot", TextureData{720, 1280});
+    auto small = RenderTexture::GetTemporary(90, 160);
+    auto material = Material::WithShader("BlurEffectMat", "Hidden/Blur");
+    material->SetFloat("_Spread", 0.5f);
+
+    world.Tick();
+    Graphics::BlitMultiTap(screenshot, small, material, {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}});
+    material->SetFloat("_Spread", 2);  // later changes do not reach the record
+    Graphics::Blit(small, nullptr);
+    ASSERT_EQ(Graphics::blits().size(), 2u);
+
+    const Graphics::BlitRecord& tap = Graphics::blits()[0];
+    EXPECT_EQ(tap.source.lock(), screenshot);
+    EXPECT_EQ(tap.destination.lock(), small);
+    EXPECT_EQ(tap.sourceWidth, 720);
+    EXPECT_EQ(tap.sourceHeight, 1280);
+    EXPECT_EQ(tap.destinationWidth, 90);
+    EXPECT_EQ(tap.destinationHeight, 160);
+    ASSERT_TRUE(tap.material);
+    EXPECT_NE(tap.material, material);
+    EXPECT_EQ(tap.material->shaderName(), "Hidden/Blur");
+    EXPECT_EQ(tap.material->GetFloat("_Spread"), 0.5f);
+    EXPECT_EQ(tap.taps, (std::vector<Vector2>{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}));
+    EXPECT_EQ(tap.frame, 1);
+
+    // A plain copy to the screen: no material, no taps, the screen's size.
+    const Graphics::BlitRecord& copy = Graphics::blits()[1];
+    EXPECT_FALSE(copy.material);
+    EXPECT_TRUE(copy.taps.empty());
+    EXPECT_TRUE(copy.destination.expired());
+    EXPECT_EQ(copy.destinationWidth, Screen::width());
+    EXPECT_EQ(copy.destinationHeight, Screen::height());
+
+    // Refused: no source, no material for taps, a given-back temporary at either end.
+    RenderTexture::ReleaseTemporary(small);
+    Graphics::Blit(nullptr, RenderTexture::GetTemporary(8, 8));
+    Graphics::BlitMultiTap(screenshot, RenderTexture::GetTemporary(8, 8), nullptr, {{0, 0}});
+    Graphics::Blit(small, RenderTexture::GetTemporary(8, 8));
+    Graphics::Blit(screenshot, small, material);
+    EXPECT_EQ(Graphics::blits().size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no source texture"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "BlitMultiTap: no material"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "already given back"));
+
+    // Records do not keep textures alive, and go with ClearRecords.
+    screenshot.reset();
+    EXPECT_TRUE(Graphics::blits()[0].source.expired());
+    Graphics::ClearRecords();
+    EXPECT_TRUE(Graphics::blits().empty());
+}
+
+TEST(Shader, FoundByNameWithWhetherTheDeviceRunsIt) {
+    TestWorld world;
+    LogCapture log;
+    Shader::Register("Hidden/Blur", false);
+    Shader::Register("UI/Default", true);
+    auto blur = Shader::Find("Hidden/Blur");
+    ASSERT_TRUE(blur);
+    EXPECT_EQ(blur->name(), "Hidden/Blur");
+    EXPECT_FALSE(blur->isSupported());
+    EXPECT_TRUE(Shader::Find("UI/Default")->isSupported());
+    Shader::Register("Hidden/Blur", true);  // replaced
+    EXPECT_TRUE(Shader::Find("Hidden/Blur")->isSupported());
+    EXPECT_EQ(Shader::Find("Missing"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no shader \"Missing\""));
 }
 
 TEST(GL, ImmediateClearsAreRecordedWithTheirFrame) {
