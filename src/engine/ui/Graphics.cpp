@@ -44,7 +44,8 @@ void Record(const char* call, const std::shared_ptr<Texture2D>& source,
 
 }  // namespace
 
-void Graphics::Blit(const std::shared_ptr<Texture2D>& source, const std::shared_ptr<RenderTexture>& destination,
+void Graphics::Blit(const std::shared_ptr<Texture2D>& source,
+                    const std::shared_ptr<RenderTexture>& destination,
                     const std::shared_ptr<Material>& material) {
     Record("Graphics.Blit", source, destination, material, {});
 }

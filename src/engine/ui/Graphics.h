@@ -30,7 +30,8 @@ public:
     // Copies `source` into `destination` (the screen when null), scaled to fit, through
     // `material` when one is given. A missing source, or a temporary texture already given back
     // as either end, is refused with an error line and not recorded.
-    static void Blit(const std::shared_ptr<Texture2D>& source, const std::shared_ptr<RenderTexture>& destination,
+    static void Blit(const std::shared_ptr<Texture2D>& source,
+                     const std::shared_ptr<RenderTexture>& destination,
                      const std::shared_ptr<Material>& material = nullptr);
     // The same pass sampling the source once per offset (in texels) through `material`, which it
     // needs: without one the call is refused with an error line.

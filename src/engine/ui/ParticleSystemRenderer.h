@@ -13,7 +13,9 @@ public:
     SpriteMaskInteraction maskInteraction() const { return maskInteraction_; }
     void SetMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<ParticleSystemRenderer>(*this); }
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<ParticleSystemRenderer>(*this);
+    }
 
 private:
     SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;

@@ -1,6 +1,5 @@
 #include "engine/ui/UiPrefabComponents.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,11 +83,12 @@ void ReadPoints(PolygonCollider2D& c, const json& f) {
     auto it = f.find("points");
     if (it == f.end()) return;
     std::vector<Vector2> points;
-    const bool pairs = it->is_array() && std::all_of(it->begin(), it->end(), [&points](const json& p) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) return false;
-        points.push_back({p[0].get<float>(), p[1].get<float>()});
-        return true;
-    });
+    bool pairs = it->is_array();
+    for (size_t i = 0; pairs && i < it->size(); ++i) {
+        const json& p = (*it)[i];
+        pairs = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+        if (pairs) points.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
     if (!pairs) {
         Log::Error("Prefab: field points has the wrong type");
         return;

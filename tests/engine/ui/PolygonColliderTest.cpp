@@ -56,7 +56,8 @@ TEST(PolygonCollider2D, OutlineCountsAsInsideAndConcaveNotchesAsOutside) {
 
     // The same outline wound the other way answers the same.
     auto* reversed = ColliderOf({{4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}, {0, 0}});
-    ExpectCases(*reversed, {{{1, 3}, true, "arm"}, {{3, 3}, false, "notch"}, {{2, 2}, true, "reflex vertex"}});
+    ExpectCases(*reversed,
+                {{{1, 3}, true, "arm"}, {{3, 3}, false, "notch"}, {{2, 2}, true, "reflex vertex"}});
 }
 
 TEST(PolygonCollider2D, OffsetAndTheObjectsPosePlaceTheOutline) {
