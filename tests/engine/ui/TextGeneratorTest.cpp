@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "FuzzTextInput.h"
 
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Font.h"
@@ -316,6 +321,25 @@ TEST(TextGenerator, TextPastTheQuadLimitIsNotDrawnAndLoggedOnce) {
     EXPECT_EQ(g.characterCountVisible(), TextGenerator::kMaxQuads);
     EXPECT_EQ(g.characterCount(), int(text.size()) + 2);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every seed of the text fuzz target keeps the generator's counting rules and the input field's
+// bounds.
+TEST(TextFuzzCorpus, SeedsKeepTheRules) {
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "text";
+    size_t seeds = 0;
+    for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(item.path().filename().string());
+        FuzzText::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5u);
 }
 
 }  // namespace
