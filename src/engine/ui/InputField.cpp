@@ -26,6 +26,8 @@ InputField::InputField(const InputField& other)
 int InputField::Clamp(int position) const { return std::clamp(position, 0, textLength()); }
 
 void InputField::Store(std::u32string chars) {
+    for (char32_t& c : chars)
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = Utf8::kReplacement;  // as the text encodes it
     if (characterLimit_ > 0 && chars.size() > size_t(characterLimit_)) chars.resize(size_t(characterLimit_));
     chars_ = std::move(chars);
     text_ = Utf8::Encode(chars_);

@@ -84,6 +84,10 @@ TEST(InputField, CaretSelectionLimitAndNotification) {
     EXPECT_EQ(f.caretPosition(), 0);
     f.Append("a\x01\tb");  // controls but tab dropped
     EXPECT_EQ(f.text(), "a\tb");
+    f.SetCharacterLimit(0);
+    f.Append(char32_t(0xD800));  // a lone surrogate is stored as the replacement it encodes to
+    EXPECT_EQ(f.text(), "a\tb\uFFFD");
+    EXPECT_EQ(f.textLength(), 4);
 }
 
 TEST(InputField, ValidationKindsAndCallback) {

@@ -132,6 +132,17 @@ TEST(TextGenerator, OneQuadPerVisibleCharacterInCornerOrder) {
         EXPECT_EQ(g.characters()[i].quad, chars[i].quad);
         EXPECT_EQ(g.characters()[i].line, 0);
     }
+    // Tabs advance, carriage returns and characters the font lacks take no width; none has a quad.
+    struct Blank {
+        std::string text;
+        float lastX;
+    };
+    const Blank blanks[] = {{"a\tb", 20}, {"a\rb", 10}, {"a\x01" "b", 10}, {"a\xEE\x80\x80" "b", 10}};
+    for (const Blank& b : blanks) {
+        SCOPED_TRACE(testing::PrintToString(b.text));
+        g.Populate(b.text, TopLeft({200, 100}));
+        EXPECT_EQ(QuadLefts(g), (std::vector<float>{0, b.lastX}));
+    }
     EXPECT_FALSE(g.Populate("ab", TextGenerationSettings{}));  // no font
     EXPECT_EQ(g.vertexCount(), 0);
 }
