@@ -114,6 +114,14 @@ bool IsWide(char32_t cp) {
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t'; }
 
+// The settings' scale factor, 1 when it is not a positive number.
+float ScaleOf(const TextGenerationSettings& s) {
+    return s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
+}
+
+// An extent in pixels; 0 when it is not a positive number.
+float PixelExtent(float units, float scale) { return std::isfinite(units) ? std::max(0.0f, units) * scale : 0; }
+
 int PixelSize(int size, float scale) {
     const double px = std::floor(double(size) * double(scale) + 0.5);
     return int(std::clamp(px, 1.0, double(Font::kMaxSize)));
@@ -145,9 +153,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     fontSizeUsed_ = 0;
     if (!settings.font) return false;
     const std::u32string cps = Utf8::Decode(text);
-    const float scale = settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
-    const Vector2 box{std::isfinite(settings.generationExtents.x) ? std::max(0.0f, settings.generationExtents.x) * scale : 0,
-                      std::isfinite(settings.generationExtents.y) ? std::max(0.0f, settings.generationExtents.y) * scale : 0};
+    const float scale = ScaleOf(settings);
+    const Vector2 box{PixelExtent(settings.generationExtents.x, scale), PixelExtent(settings.generationExtents.y, scale)};
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     const bool truncate = settings.verticalOverflow == VerticalWrapMode::Truncate;
     int size = std::clamp(settings.fontSize, 1, Font::kMaxSize);
@@ -187,7 +194,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
 void TextGenerator::Layout(const std::u32string& text, const TextGenerationSettings& settings, int size, Vector2 box,
                            bool wrap, bool truncate, bool draw) {
     const Font& font = *settings.font;
-    const float scale = settings.scaleFactor > 0 && std::isfinite(settings.scaleFactor) ? settings.scaleFactor : 1.0f;
+    const float scale = ScaleOf(settings);
     const int basePx = PixelSize(size, scale);
     fontSizeUsed_ = basePx;
 
@@ -263,6 +270,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
 
     // Line widths and heights.
     const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
+    const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
     float top = 0;
     textWidth_ = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
@@ -281,7 +289,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         if (!any) line.ascent = baseAscent, line.descent = baseDescent;
         line.width = line.wrapped ? trimmed : width;
         line.top = top;
-        top -= float(line.ascent + line.descent) * settings.lineSpacing;
+        top -= float(line.ascent + line.descent) * spacing;
         textWidth_ = std::max(textWidth_, float(line.width));
     }
     const Line& last = lines.back();
