@@ -281,6 +281,10 @@ TEST(TextGenerator, LineSpacingTruncationAndPreferredSizes) {
     EXPECT_EQ(g.characterCountVisible(), 2);  // the third line ends at 60, below the box
     EXPECT_EQ(g.characters()[4].quad, -1);
     EXPECT_EQ(g.lineCount(), 3);
+    s.textAnchor = TextAnchor::LowerLeft;  // the drawn lines are what is aligned: 40 in a box of 50
+    g.Populate("a\nb\nc", s);
+    EXPECT_EQ(g.verts()[0].position.y, -10);
+    s.textAnchor = TextAnchor::UpperLeft;
     s.verticalOverflow = VerticalWrapMode::Overflow;
     g.Populate("a\nb\nc", s);
     EXPECT_EQ(g.characterCountVisible(), 3);
