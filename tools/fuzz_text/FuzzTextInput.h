@@ -48,8 +48,9 @@ inline void CheckLayout(std::string_view text, uint8_t pick) {
 }
 
 inline void CheckTyping(std::string_view text) {
-    static constexpr KeyCode kKeys[] = {KeyCode::Backspace, KeyCode::Delete, KeyCode::LeftArrow, KeyCode::RightArrow,
-                                        KeyCode::Home,      KeyCode::End,    KeyCode::Return,    KeyCode::Escape};
+    static constexpr KeyCode kKeys[] = {KeyCode::Backspace,  KeyCode::Delete, KeyCode::LeftArrow,
+                                        KeyCode::RightArrow, KeyCode::Home,   KeyCode::End,
+                                        KeyCode::Return,     KeyCode::Escape};
     constexpr int kLimit = 64;
     TestWorld world;
     auto* root = GameObject::Create("uiroot");

@@ -268,7 +268,8 @@ std::optional<nlohmann::json> AssetDecoder::Data(std::span<const uint8_t> bytes,
         error = "data nests deeper than " + std::to_string(kMaxFieldDepth) + " levels";
         return std::nullopt;
     }
-    if (auto type = j->find(kDataTypeKey); type != j->end() && (!type->is_string() || type->get<std::string>().empty())) {
+    if (auto type = j->find(kDataTypeKey);
+        type != j->end() && (!type->is_string() || type->get<std::string>().empty())) {
         error = std::string(kDataTypeKey) + " is not a type name";
         return std::nullopt;
     }

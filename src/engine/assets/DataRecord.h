@@ -21,7 +21,8 @@ class DataRecordRegistry {
 public:
     // Builds the record from the entry's fields (the whole object, "$type" included); null with
     // `error` set when the fields do not make one.
-    using Reader = std::function<std::shared_ptr<DataRecord>(const nlohmann::json& fields, std::string& error)>;
+    using Reader =
+        std::function<std::shared_ptr<DataRecord>(const nlohmann::json& fields, std::string& error)>;
 
     // Registers (or replaces) the reader of a type name.
     static void Register(std::string typeName, Reader reader);

@@ -68,8 +68,8 @@ Tween DOText(Text* target, std::string endValue, float duration, bool richTextEn
         Log::Error("tween: no target");
         return {};
     }
-    Tween t = Tween::Make(std::make_unique<TextPlugin>(Handle<Text>(target), std::move(endValue), richTextEnabled),
-                          duration);
+    Tween t = Tween::Make(
+        std::make_unique<TextPlugin>(Handle<Text>(target), std::move(endValue), richTextEnabled), duration);
     t.SetTarget(static_cast<const Component*>(target));
     return t;
 }

@@ -18,19 +18,18 @@ std::vector<AdvanceRange> DefaultRanges() {
     one(U'\n', 500);
     one(U'\r', 500);
     one(U' ', 250);
-    r.push_back({0x21, 0x7E, 500});     // printable ASCII
-    r.push_back({0xA0, 0x24F, 500});    // Latin-1 and Latin Extended
+    r.push_back({0x21, 0x7E, 500});   // printable ASCII
+    r.push_back({0xA0, 0x24F, 500});  // Latin-1 and Latin Extended
     const AdvanceRange wide[] = {
-        {0x1100, 0x11FF, 1000},    // Hangul jamo
-        {0x2E80, 0xA4CF, 1000},    // CJK radicals, symbols, kana, bopomofo, CJK ideographs, Yi
-        {0xA960, 0xA97F, 1000},    // Hangul jamo extended
-        {0xAC00, 0xD7FF, 1000},    // Hangul syllables and jamo extended
-        {0xF900, 0xFAFF, 1000},    // CJK compatibility ideographs
-        {0xFE30, 0xFE4F, 1000},    // CJK compatibility forms
-        {0xFF01, 0xFF60, 1000},    // full-width forms
-        {0xFFE0, 0xFFE6, 1000},
-        {0x1F300, 0x1FAFF, 1000},  // emoji
-        {0x20000, 0x3FFFF, 1000},  // planes 2 and 3
+        {0x1100, 0x11FF, 1000},  // Hangul jamo
+        {0x2E80, 0xA4CF, 1000},  // CJK radicals, symbols, kana, bopomofo, CJK ideographs, Yi
+        {0xA960, 0xA97F, 1000},  // Hangul jamo extended
+        {0xAC00, 0xD7FF, 1000},  // Hangul syllables and jamo extended
+        {0xF900, 0xFAFF, 1000},  // CJK compatibility ideographs
+        {0xFE30, 0xFE4F, 1000},  // CJK compatibility forms
+        {0xFF01, 0xFF60, 1000},  // full-width forms
+        {0xFFE0, 0xFFE6, 1000},   {0x1F300, 0x1FAFF, 1000},  // emoji
+        {0x20000, 0x3FFFF, 1000},                            // planes 2 and 3
     };
     r.insert(r.end(), std::begin(wide), std::end(wide));
     // Everything else is 500 except controls and private use, which are not covered.

@@ -61,7 +61,8 @@ public:
     int Descent(int size) const { return Scale(size, descent_); }
 
     // False (and `info` untouched) when the code point is not covered.
-    bool GetCharacterInfo(char32_t cp, CharacterInfo& info, int size, FontStyle style = FontStyle::Normal) const;
+    bool GetCharacterInfo(char32_t cp, CharacterInfo& info, int size,
+                          FontStyle style = FontStyle::Normal) const;
 
     struct RenderRequest {
         std::string characters;
@@ -69,7 +70,8 @@ public:
         FontStyle style = FontStyle::Normal;
     };
     // Records the request; a table covers what it covers, so no glyph is added.
-    void RequestCharactersInTexture(std::string_view characters, int size, FontStyle style = FontStyle::Normal);
+    void RequestCharactersInTexture(std::string_view characters, int size,
+                                    FontStyle style = FontStyle::Normal);
     const std::vector<RenderRequest>& renderRequests() const { return requests_; }
     void ClearRenderRequests() { requests_.clear(); }
 

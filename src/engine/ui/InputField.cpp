@@ -72,7 +72,8 @@ void InputField::ActivateInputField() {
         textAtActivation_ = text_;
     }
     EventSystem* events = EventSystem::current();
-    if (events && events->currentSelectedGameObject() != gameObject()) events->SetSelectedGameObject(gameObject());
+    if (events && events->currentSelectedGameObject() != gameObject())
+        events->SetSelectedGameObject(gameObject());
 }
 
 void InputField::DeactivateInputField() {
@@ -238,8 +239,8 @@ void InputField::OnPointerDown(PointerEventData& data) {
     if (data.button != InputButton::Left || !IsActive() || !IsInteractable()) return;
     const Text* label = textComponent();
     Vector2 local;
-    if (!label || !RectTransformUtility::ScreenPointToLocalPointInRectangle(label->rectTransform(), data.position,
-                                                                            data.pressEventCamera(), local))
+    if (!label || !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                      label->rectTransform(), data.position, data.pressEventCamera(), local))
         return;
     SetCaretPosition(GetCharacterIndexFromPosition(local));
 }

@@ -27,17 +27,28 @@ struct NamedColor {
     Color color;
 };
 constexpr NamedColor kNamedColors[] = {
-    {U"aqua", {0, 1, 1, 1}},           {U"black", {0, 0, 0, 1}},
-    {U"blue", {0, 0, 1, 1}},           {U"brown", {0.647f, 0.165f, 0.165f, 1}},
-    {U"cyan", {0, 1, 1, 1}},           {U"darkblue", {0, 0, 0.627f, 1}},
-    {U"fuchsia", {1, 0, 1, 1}},        {U"green", {0, 0.502f, 0, 1}},
-    {U"grey", {0.502f, 0.502f, 0.502f, 1}}, {U"lightblue", {0.678f, 0.847f, 0.902f, 1}},
-    {U"lime", {0, 1, 0, 1}},           {U"magenta", {1, 0, 1, 1}},
-    {U"maroon", {0.502f, 0, 0, 1}},    {U"navy", {0, 0, 0.502f, 1}},
-    {U"olive", {0.502f, 0.502f, 0, 1}}, {U"orange", {1, 0.647f, 0, 1}},
-    {U"purple", {0.502f, 0, 0.502f, 1}}, {U"red", {1, 0, 0, 1}},
-    {U"silver", {0.753f, 0.753f, 0.753f, 1}}, {U"teal", {0, 0.502f, 0.502f, 1}},
-    {U"white", {1, 1, 1, 1}},          {U"yellow", {1, 0.922f, 0.016f, 1}},
+    {U"aqua", {0, 1, 1, 1}},
+    {U"black", {0, 0, 0, 1}},
+    {U"blue", {0, 0, 1, 1}},
+    {U"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {U"cyan", {0, 1, 1, 1}},
+    {U"darkblue", {0, 0, 0.627f, 1}},
+    {U"fuchsia", {1, 0, 1, 1}},
+    {U"green", {0, 0.502f, 0, 1}},
+    {U"grey", {0.502f, 0.502f, 0.502f, 1}},
+    {U"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+    {U"lime", {0, 1, 0, 1}},
+    {U"magenta", {1, 0, 1, 1}},
+    {U"maroon", {0.502f, 0, 0, 1}},
+    {U"navy", {0, 0, 0.502f, 1}},
+    {U"olive", {0.502f, 0.502f, 0, 1}},
+    {U"orange", {1, 0.647f, 0, 1}},
+    {U"purple", {0.502f, 0, 0.502f, 1}},
+    {U"red", {1, 0, 0, 1}},
+    {U"silver", {0.753f, 0.753f, 0.753f, 1}},
+    {U"teal", {0, 0.502f, 0.502f, 1}},
+    {U"white", {1, 1, 1, 1}},
+    {U"yellow", {1, 0.922f, 0.016f, 1}},
 };
 
 int Hex(char32_t c) {
@@ -77,8 +88,8 @@ Tag ParseTag(std::u32string_view text) {
         std::u32string_view body;
         TagKind kind;
     };
-    static constexpr Plain kPlain[] = {{U"b", TagKind::Bold},         {U"i", TagKind::Italic},
-                                       {U"/b", TagKind::EndBold},     {U"/i", TagKind::EndItalic},
+    static constexpr Plain kPlain[] = {{U"b", TagKind::Bold},          {U"i", TagKind::Italic},
+                                       {U"/b", TagKind::EndBold},      {U"/i", TagKind::EndItalic},
                                        {U"/color", TagKind::EndColor}, {U"/size", TagKind::EndSize}};
     for (const Plain& p : kPlain) {
         if (body == p.body) {
@@ -108,8 +119,9 @@ Tag ParseTag(std::u32string_view text) {
 }
 
 bool IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7FF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
 }
 
 bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t'; }
@@ -120,7 +132,9 @@ float ScaleOf(const TextGenerationSettings& s) {
 }
 
 // An extent in pixels; 0 when it is not a positive number.
-float PixelExtent(float units, float scale) { return std::isfinite(units) ? std::max(0.0f, units) * scale : 0; }
+float PixelExtent(float units, float scale) {
+    return std::isfinite(units) ? std::max(0.0f, units) * scale : 0;
+}
 
 int PixelSize(int size, float scale) {
     const double px = std::floor(double(size) * double(scale) + 0.5);
@@ -154,7 +168,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     if (!settings.font) return false;
     const std::u32string cps = Utf8::Decode(text);
     const float scale = ScaleOf(settings);
-    const Vector2 box{PixelExtent(settings.generationExtents.x, scale), PixelExtent(settings.generationExtents.y, scale)};
+    const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
+                      PixelExtent(settings.generationExtents.y, scale)};
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     const bool truncate = settings.verticalOverflow == VerticalWrapMode::Truncate;
     int size = std::clamp(settings.fontSize, 1, Font::kMaxSize);
@@ -191,8 +206,8 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     return textHeight_;
 }
 
-void TextGenerator::Layout(const std::u32string& text, const TextGenerationSettings& settings, int size, Vector2 box,
-                           bool wrap, bool truncate, bool draw) {
+void TextGenerator::Layout(const std::u32string& text, const TextGenerationSettings& settings, int size,
+                           Vector2 box, bool wrap, bool truncate, bool draw) {
     const Font& font = *settings.font;
     const float scale = ScaleOf(settings);
     const int basePx = PixelSize(size, scale);
@@ -338,7 +353,8 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             } else if (visible) {
                 info.quad = int(quads++);
                 const float l = x0 + float(pen), r = l + float(g.advance);
-                const float t = baseline + float(font.Ascent(g.size)), b = baseline - float(font.Descent(g.size));
+                const float t = baseline + float(font.Ascent(g.size)),
+                            b = baseline - float(font.Descent(g.size));
                 verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
                 verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
                 verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});

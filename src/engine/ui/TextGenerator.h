@@ -61,7 +61,7 @@ struct TextGenerationSettings {
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
-    Vector2 generationExtents;   // the box, in units
+    Vector2 generationExtents;  // the box, in units
     Vector2 pivot{0.5f, 0.5f};  // the origin of the output within the box
     Color color = Color::white();
     friend bool operator==(const TextGenerationSettings&, const TextGenerationSettings&) = default;

@@ -42,17 +42,18 @@ struct TestSheet : Engine::DataRecord {
 };
 
 void RegisterTestSheet() {
-    Engine::DataRecordRegistry::Register("TestSheet", [](const nlohmann::json& fields, std::string& error)
-                                                          -> std::shared_ptr<Engine::DataRecord> {
-        auto size = fields.find("size");
-        if (size == fields.end() || !size->is_number_integer() || size->get<int64_t>() <= 0) {
-            error = "size is not a positive integer";
-            return nullptr;
-        }
-        auto sheet = std::make_shared<TestSheet>();
-        sheet->size = int(size->get<int64_t>());
-        return sheet;
-    });
+    Engine::DataRecordRegistry::Register(
+        "TestSheet",
+        [](const nlohmann::json& fields, std::string& error) -> std::shared_ptr<Engine::DataRecord> {
+            auto size = fields.find("size");
+            if (size == fields.end() || !size->is_number_integer() || size->get<int64_t>() <= 0) {
+                error = "size is not a positive integer";
+                return nullptr;
+            }
+            auto sheet = std::make_shared<TestSheet>();
+            sheet->size = int(size->get<int64_t>());
+            return sheet;
+        });
 }
 
 }  // namespace
@@ -88,8 +89,8 @@ TEST(DataAssetTest, TypedObjectsAreReadByTheirRegisteredType) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "size is not a positive integer"));
 
     const std::string deep = std::string(70, '[') + std::string(70, ']');
-    for (const std::string& bad : {std::string(R"({"$type":7})"), std::string(R"({"$type":""})"),
-                                  R"({"a":)" + deep + "}"}) {
+    for (const std::string& bad :
+         {std::string(R"({"$type":7})"), std::string(R"({"$type":""})"), R"({"a":)" + deep + "}"}) {
         SCOPED_TRACE(bad);
         TestBundles::Folder spoiled;
         spoiled.File("sheets", "bad.asset", bad);

@@ -36,8 +36,11 @@ TEST(DOText, TypesCharacterByCharacterKeepingTagsWhole) {
     };
     const Case cases[] = {
         {"", "abcd", true, {"a", "ab", "abc", "abcd"}},
-        {"", "<b>ab</b><color=#ff0000>cd</color>", true,
-         {"<b>a", "<b>ab</b><color=#ff0000>", "<b>ab</b><color=#ff0000>c", "<b>ab</b><color=#ff0000>cd</color>"}},
+        {"",
+         "<b>ab</b><color=#ff0000>cd</color>",
+         true,
+         {"<b>a", "<b>ab</b><color=#ff0000>", "<b>ab</b><color=#ff0000>c",
+          "<b>ab</b><color=#ff0000>cd</color>"}},
         {"", "<b>ab", false, {"<", "<b>", "<b>a", "<b>ab"}},  // 5 characters: 1.25, 2.5, 3.75 rounded
         {"wxyz", "ab", true, {"axyz", "abyz", "abz", "ab"}},  // the start text is worn away
         {"", "\u4E2D\u6587<u>", true, {"\u4E2D", "\u4E2D\u6587<", "\u4E2D\u6587<u", "\u4E2D\u6587<u>"}},

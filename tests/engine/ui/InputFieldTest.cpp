@@ -43,7 +43,8 @@ struct Scene {
         label->SetFontSize(20);
         label->SetRaycastTarget(false);
         field->SetTextComponent(label);
-        field->onValueChanged.AddListener([this](const std::string& t) { journal.push_back("changed " + t); });
+        field->onValueChanged.AddListener(
+            [this](const std::string& t) { journal.push_back("changed " + t); });
         field->onEndEdit.AddListener([this](const std::string& t) { journal.push_back("end " + t); });
         world.Tick();
     }
@@ -100,10 +101,17 @@ TEST(InputField, ValidationKindsAndCallback) {
     };
     using V = InputField::CharacterValidation;
     const Case cases[] = {
-        {V::None, "", 0, U'_', true},       {V::Integer, "12", 1, U'3', true},   {V::Integer, "12", 0, U'-', true},
-        {V::Integer, "12", 1, U'-', false}, {V::Integer, "-1", 0, U'-', false},  {V::Integer, "", 0, U'a', false},
-        {V::Decimal, "1", 1, U'.', true},   {V::Decimal, "1.5", 3, U'.', false}, {V::Alphanumeric, "", 0, U'Z', true},
-        {V::Alphanumeric, "", 0, U'_', false}, {V::Alphanumeric, "", 0, 0x4E2D, false},
+        {V::None, "", 0, U'_', true},
+        {V::Integer, "12", 1, U'3', true},
+        {V::Integer, "12", 0, U'-', true},
+        {V::Integer, "12", 1, U'-', false},
+        {V::Integer, "-1", 0, U'-', false},
+        {V::Integer, "", 0, U'a', false},
+        {V::Decimal, "1", 1, U'.', true},
+        {V::Decimal, "1.5", 3, U'.', false},
+        {V::Alphanumeric, "", 0, U'Z', true},
+        {V::Alphanumeric, "", 0, U'_', false},
+        {V::Alphanumeric, "", 0, 0x4E2D, false},
     };
     Scene s;
     for (const Case& c : cases) {
@@ -133,8 +141,13 @@ TEST(InputField, KeysEditWhileFocusedAndFinish) {
     s.field->ActivateInputField();
     EXPECT_TRUE(s.field->isFocused());
     EXPECT_EQ(s.events->currentSelectedGameObject(), s.field->gameObject());
-    s.Keys({Typed(U'a'), Typed(0x4E2D), Key(KeyCode::Backspace), {KeyEventType::KeyUp, KeyCode::None, U'q'},
-            Typed(U'c'), Key(KeyCode::LeftArrow), Typed(U'b')});
+    s.Keys({Typed(U'a'),
+            Typed(0x4E2D),
+            Key(KeyCode::Backspace),
+            {KeyEventType::KeyUp, KeyCode::None, U'q'},
+            Typed(U'c'),
+            Key(KeyCode::LeftArrow),
+            Typed(U'b')});
     EXPECT_EQ(s.field->text(), "abc");
     EXPECT_EQ(s.field->caretPosition(), 2);
     EXPECT_EQ(s.label->text(), "abc");
@@ -196,7 +209,8 @@ TEST(InputField, PressPlacesTheCaretAtTheLabelCharacter) {
         Vector2 local;
         int index;
     };
-    const Case single[] = {{{-96, 10}, 0}, {{-94, 10}, 1}, {{-78, 10}, 2}, {{-76, 10}, 3}, {{-50, 10}, 5}, {{-300, -100}, 0}};
+    const Case single[] = {{{-96, 10}, 0}, {{-94, 10}, 1}, {{-78, 10}, 2},
+                           {{-76, 10}, 3}, {{-50, 10}, 5}, {{-300, -100}, 0}};
     for (const Case& c : single) {
         SCOPED_TRACE(testing::Message() << c.local.x << ", " << c.local.y);
         EXPECT_EQ(s.field->GetCharacterIndexFromPosition(c.local), c.index);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "FuzzTextInput.h"
-
 #include "engine/core/LogCapture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextGenerator.h"
@@ -40,13 +39,13 @@ TEST(Font, DefaultTableAdvancesAndCoverage) {
         int advance;  // -1: not covered
     };
     const Case cases[] = {
-        {U'a', 20, 10},    {U'i', 20, 5},      {U'.', 26, 7},      {U'W', 26, 20},     {U'M', 20, 15},
-        {U'&', 20, 15},    {U'|', 20, 5},      {U' ', 20, 5},      {U'\t', 20, 10},    {U'\n', 20, 10},
-        {U'i', 1, 0},      {U'i', 2, 1},       {0xE9, 20, 10},     {0x17E, 20, 10},    {0x410, 20, 10},
-        {0x4E2D, 20, 20},  {0x4E2D, 26, 26},   {0x3042, 20, 20},   {0x30A2, 20, 20},   {0xAC00, 20, 20},
-        {0x1100, 20, 20},  {0xFF21, 20, 20},   {0x3000, 20, 20},   {0x1F600, 20, 20},  {0x1FAFF, 20, 20},
-        {0x1FB00, 20, 10}, {0x20000, 20, 20},  {0xFFFD, 20, 10},   {0x01, 20, -1},     {0x1F, 20, -1},
-        {0x7F, 20, -1},    {0x85, 20, -1},     {0xE000, 20, -1},   {0xF8FF, 20, -1},   {0xF0000, 20, -1},
+        {U'a', 20, 10},     {U'i', 20, 5},     {U'.', 26, 7},    {U'W', 26, 20},    {U'M', 20, 15},
+        {U'&', 20, 15},     {U'|', 20, 5},     {U' ', 20, 5},    {U'\t', 20, 10},   {U'\n', 20, 10},
+        {U'i', 1, 0},       {U'i', 2, 1},      {0xE9, 20, 10},   {0x17E, 20, 10},   {0x410, 20, 10},
+        {0x4E2D, 20, 20},   {0x4E2D, 26, 26},  {0x3042, 20, 20}, {0x30A2, 20, 20},  {0xAC00, 20, 20},
+        {0x1100, 20, 20},   {0xFF21, 20, 20},  {0x3000, 20, 20}, {0x1F600, 20, 20}, {0x1FAFF, 20, 20},
+        {0x1FB00, 20, 10},  {0x20000, 20, 20}, {0xFFFD, 20, 10}, {0x01, 20, -1},    {0x1F, 20, -1},
+        {0x7F, 20, -1},     {0x85, 20, -1},    {0xE000, 20, -1}, {0xF8FF, 20, -1},  {0xF0000, 20, -1},
         {0x10FFFF, 20, -1},
     };
     const Font& font = *Font::Default();
@@ -54,7 +53,8 @@ TEST(Font, DefaultTableAdvancesAndCoverage) {
     EXPECT_EQ(font.descent(), 200);
     EXPECT_EQ(font.Ascent(26) + font.Descent(26), 26);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(c.cp) << std::dec << " at " << c.size);
+        SCOPED_TRACE(testing::Message()
+                     << "U+" << std::hex << uint32_t(c.cp) << std::dec << " at " << c.size);
         CharacterInfo info;
         EXPECT_EQ(font.GetCharacterInfo(c.cp, info, c.size), c.advance >= 0);
         if (c.advance >= 0) {
@@ -65,7 +65,8 @@ TEST(Font, DefaultTableAdvancesAndCoverage) {
 }
 
 TEST(Font, RegisteredFontsAreFoundAndRenderRequestsRecorded) {
-    auto font = std::make_shared<Font>("TestMono", 700, 300, std::vector<AdvanceRange>{{U'a', U'z', 600}, {U'a', U'a', 100}});
+    auto font = std::make_shared<Font>("TestMono", 700, 300,
+                                       std::vector<AdvanceRange>{{U'a', U'z', 600}, {U'a', U'a', 100}});
     Font::Register(font);
     EXPECT_EQ(Font::Find("TestMono"), font);
     EXPECT_EQ(Font::Find("Default"), Font::Default());
@@ -92,14 +93,18 @@ TEST(Utf8, IllFormedBytesBecomeOneReplacementEach) {
         std::u32string want;
     };
     const Case cases[] = {
-        {"a\xFF" "b", U"a\uFFFDb"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},
         {"\xE4\xB8\xAD", U"\u4E2D"},
-        {"\xE4\xB8", U"\uFFFD"},                   // truncated at the end
-        {"\xE4\xB8" "a", U"\uFFFDa"},              // truncated before an ASCII byte
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},             // never a lead byte, then a stray continuation
-        {"\xE0\x80\x80", U"\uFFFD"},               // overlong
-        {"\xED\xA0\x80", U"\uFFFD"},               // a surrogate
-        {"\xF4\x90\x80\x80", U"\uFFFD"},           // past U+10FFFF
+        {"\xE4\xB8", U"\uFFFD"},  // truncated at the end
+        {"\xE4\xB8"
+         "a",
+         U"\uFFFDa"},                     // truncated before an ASCII byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},    // never a lead byte, then a stray continuation
+        {"\xE0\x80\x80", U"\uFFFD"},      // overlong
+        {"\xED\xA0\x80", U"\uFFFD"},      // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD"},  // past U+10FFFF
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
     };
     for (const Case& c : cases) {
@@ -137,7 +142,14 @@ TEST(TextGenerator, OneQuadPerVisibleCharacterInCornerOrder) {
         std::string text;
         float lastX;
     };
-    const Blank blanks[] = {{"a\tb", 20}, {"a\rb", 10}, {"a\x01" "b", 10}, {"a\xEE\x80\x80" "b", 10}};
+    const Blank blanks[] = {{"a\tb", 20},
+                            {"a\rb", 10},
+                            {"a\x01"
+                             "b",
+                             10},
+                            {"a\xEE\x80\x80"
+                             "b",
+                             10}};
     for (const Blank& b : blanks) {
         SCOPED_TRACE(testing::PrintToString(b.text));
         g.Populate(b.text, TopLeft({200, 100}));
@@ -161,15 +173,15 @@ TEST(TextGenerator, RichTextTagsAreStrippedAndOthersLiteral) {
         {"<color=#FF000080>a", true, 1, 10},
         {"<color=red>a</color>", true, 1, 10},
         {"<size=40>a</size>a", true, 2, 30},
-        {"<size=0>aa", true, 2, 2},        // clamped to 1: each advance rounds to 1
-        {"<size=9999>a", true, 1, 250},    // clamped to 500
-        {"</b></size>a", true, 1, 10},     // a closer is stripped without its opener
-        {"<u>a</u>", true, 8, 80},         // not a tag: literal
+        {"<size=0>aa", true, 2, 2},      // clamped to 1: each advance rounds to 1
+        {"<size=9999>a", true, 1, 250},  // clamped to 500
+        {"</b></size>a", true, 1, 10},   // a closer is stripped without its opener
+        {"<u>a</u>", true, 8, 80},       // not a tag: literal
         {"<color=#ff00>a", true, 14, 135},
         {"<color=nocolor>a", true, 16, 150},
         {"<size=4a>a", true, 10, 95},
         {"<size=>a", true, 8, 75},
-        {"<b>a", false, 4, 40},            // rich text off
+        {"<b>a", false, 4, 40},  // rich text off
         {"a<b", true, 3, 30},
     };
     TextGenerator g;
@@ -213,16 +225,16 @@ TEST(TextGenerator, WrapsAtSpacesWideCharactersAndLongWords) {
         float widest;
     };
     const Case cases[] = {
-        {"aaa bbb", 60, {0, 4}, 30},               // the space hangs at the end of the first line
+        {"aaa bbb", 60, {0, 4}, 30},  // the space hangs at the end of the first line
         {"aaa bbb", 65, {0}, 65},
         {"aaa  bbb", 60, {0, 5}, 30},
-        {"aaaaaaaa", 60, {0, 6}, 60},              // no space: broken before the character that passes
+        {"aaaaaaaa", 60, {0, 6}, 60},  // no space: broken before the character that passes
         {"\u4E2D\u4E2D\u4E2D\u4E2D", 50, {0, 2}, 40},
-        {"ab\u4E2Dcd", 45, {0, 3}, 40},            // wide characters break on either side
+        {"ab\u4E2Dcd", 45, {0, 3}, 40},  // wide characters break on either side
         {"a\nb", 1000, {0, 2}, 10},
         {"a\n", 1000, {0, 2}, 10},
-        {"aa <b>bb</b>", 40, {0, 3}, 20},          // a tag after the space starts the next line
-        {"aaa bbb", 0, {0}, 65},                   // no width: no wrapping
+        {"aa <b>bb</b>", 40, {0, 3}, 20},  // a tag after the space starts the next line
+        {"aaa bbb", 0, {0}, 65},           // no width: no wrapping
     };
     TextGenerator g;
     for (const Case& c : cases) {
@@ -246,9 +258,11 @@ TEST(TextGenerator, NineAlignmentsPlaceTheBlockInTheBox) {
         float x, y;  // top-left of the first quad
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, -50, 50},   {TextAnchor::UpperCenter, -10, 50},  {TextAnchor::UpperRight, 30, 50},
-        {TextAnchor::MiddleLeft, -50, 10},  {TextAnchor::MiddleCenter, -10, 10}, {TextAnchor::MiddleRight, 30, 10},
-        {TextAnchor::LowerLeft, -50, -30},  {TextAnchor::LowerCenter, -10, -30}, {TextAnchor::LowerRight, 30, -30},
+        {TextAnchor::UpperLeft, -50, 50},    {TextAnchor::UpperCenter, -10, 50},
+        {TextAnchor::UpperRight, 30, 50},    {TextAnchor::MiddleLeft, -50, 10},
+        {TextAnchor::MiddleCenter, -10, 10}, {TextAnchor::MiddleRight, 30, 10},
+        {TextAnchor::LowerLeft, -50, -30},   {TextAnchor::LowerCenter, -10, -30},
+        {TextAnchor::LowerRight, 30, -30},
     };
     TextGenerator g;
     for (const Case& c : cases) {
