@@ -19,7 +19,7 @@ public:
     Text() = default;
 
     const std::string& text() const { return text_; }
-    virtual void SetText(std::string value);
+    void SetText(std::string value);
     // The font; "Default" until set. Null: nothing is drawn and the preferred sizes are 0.
     const std::shared_ptr<Font>& font() const { return font_; }
     void SetFont(std::shared_ptr<Font> font);
