@@ -195,8 +195,16 @@ std::shared_ptr<Asset> AssetBundle::LoadEntry(size_t index) {
             object = Make<AssetBundleManifest>(e.name, AssetDecoder::Manifest(data, error));
             break;
         case AssetKind::Data:
-            if (std::optional<nlohmann::json> fields = AssetDecoder::Data(data, error))
-                object = std::make_shared<DataAsset>(e.name, std::move(*fields));  // moved, never copied
+            if (std::optional<nlohmann::json> fields = AssetDecoder::Data(data, error)) {
+                auto type = fields->find(AssetDecoder::kDataTypeKey);
+                if (type == fields->end()) {
+                    object = std::make_shared<DataAsset>(e.name, std::move(*fields));  // moved, never copied
+                } else if (auto record = DataRecordRegistry::Read(type->get<std::string>(), *fields, error)) {
+                    std::string typeName = type->get<std::string>();
+                    object = std::make_shared<DataAsset>(e.name, std::move(*fields), std::move(typeName),
+                                                         std::move(record));
+                }
+            }
             break;
         case AssetKind::Material:
             object = Make<Material>(e.name, AssetDecoder::Material(data, error));

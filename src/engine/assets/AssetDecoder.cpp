@@ -262,7 +262,18 @@ std::optional<MaterialData> AssetDecoder::Material(std::span<const uint8_t> byte
 }
 
 std::optional<nlohmann::json> AssetDecoder::Data(std::span<const uint8_t> bytes, std::string& error) {
-    return ParseObject(bytes, error);
+    std::optional<json> j = ParseObject(bytes, error);
+    if (!j) return std::nullopt;
+    if (NestsDeeperThan(*j, kMaxFieldDepth)) {
+        error = "data nests deeper than " + std::to_string(kMaxFieldDepth) + " levels";
+        return std::nullopt;
+    }
+    if (auto type = j->find(kDataTypeKey);
+        type != j->end() && (!type->is_string() || type->get<std::string>().empty())) {
+        error = std::string(kDataTypeKey) + " is not a type name";
+        return std::nullopt;
+    }
+    return j;
 }
 
 bool AssetDecoder::Validate(AssetKind kind, std::span<const uint8_t> data, std::string& error) {

@@ -90,7 +90,10 @@ public:
     static std::optional<PrefabNodeData> Prefab(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<ManifestData> Manifest(std::span<const uint8_t> bytes, std::string& error);
     static std::optional<MaterialData> Material(std::span<const uint8_t> bytes, std::string& error);
-    // A data object: any JSON object; its reader checks its fields.
+    // The member of a data object that names its record type.
+    static constexpr const char* kDataTypeKey = "$type";
+    // A data object: a JSON object nesting at most kMaxFieldDepth levels whose "$type", when
+    // present, is a non-empty string; its reader checks its fields.
     static std::optional<nlohmann::json> Data(std::span<const uint8_t> bytes, std::string& error);
     // Whether the bytes decode as an entry of that kind (text and bytes always do).
     static bool Validate(AssetKind kind, std::span<const uint8_t> bytes, std::string& error);

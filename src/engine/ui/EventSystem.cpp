@@ -54,11 +54,24 @@ void EventSystem::OnDisable() {
     if (inputHook_) gameObject()->world()->RemoveFrameHook(inputHook_);
     inputHook_ = 0;
     queue_.clear();
+    keyQueue_.clear();
+    frameKeys_.clear();
 }
 
 void EventSystem::Queue(Kind kind, Vector2 position, Vector2 scroll) {
     if (!isActiveAndEnabled()) return;
     queue_.push_back({kind, position, scroll});
+}
+
+void EventSystem::InjectKeyEvent(KeyEvent event) {
+    if (!isActiveAndEnabled()) return;
+    keyQueue_.push_back(event);
+}
+
+bool EventSystem::PopKeyEvent(KeyEvent& out) {
+    if (nextKey_ >= frameKeys_.size()) return false;
+    out = frameKeys_[nextKey_++];
+    return true;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
@@ -109,6 +122,9 @@ void EventSystem::ProcessInput() {
     const Handle<EventSystem> self(this);
     auto events = std::move(queue_);
     queue_.clear();
+    frameKeys_ = std::move(keyQueue_);
+    keyQueue_.clear();
+    nextKey_ = 0;
     for (const Injected& e : events) {
         if (!self.Get() || !isActiveAndEnabled()) return;
         pointer_.Reset();

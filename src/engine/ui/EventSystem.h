@@ -14,6 +14,9 @@
 //     point is the press handler, then drop to the first drop handler at or above the release
 //     point and end drag, when dragging;
 //   scroll goes to the first scroll handler at or above the hit.
+// Key events are injected the same way; in the next Input phase they become that frame's key
+// events, which the selected object pops one at a time while it hears update-selected (those it
+// leaves are dropped at the next Input phase).
 // The selected object hears select and deselect as the selection changes, and update-selected in
 // every Input phase. The used flag of the event data is cleared before each event.
 // One event system acts: the first enabled one of the current world. A disabled one drops what
@@ -23,6 +26,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/KeyEvent.h"
 
 namespace Engine {
 
@@ -46,6 +50,13 @@ public:
         InjectPointerDown(screen);
         InjectPointerUp(screen);
     }
+
+    void InjectKeyEvent(KeyEvent event);
+    void InjectKeyDown(KeyCode key, char32_t character = 0) {
+        InjectKeyEvent({KeyEventType::KeyDown, key, character});
+    }
+    // The next of this frame's key events; false when none is left.
+    bool PopKeyEvent(KeyEvent& out);
 
     // Every hit under the screen point, nearest first.
     void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const;
@@ -86,6 +97,9 @@ private:
     void UpdateSelected();
 
     std::vector<Injected> queue_;
+    std::vector<KeyEvent> keyQueue_;
+    std::vector<KeyEvent> frameKeys_;
+    size_t nextKey_ = 0;
     PointerEventData pointer_;
     BaseEventData selectionData_;
     Handle<GameObject> selected_;

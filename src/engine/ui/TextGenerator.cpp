@@ -1,0 +1,369 @@
+#include "engine/ui/TextGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Utf8.h"
+
+namespace Engine {
+
+namespace {
+
+// A tag is short: the scan from "<" stops here, so a text of many "<" stays linear.
+constexpr size_t kMaxTagLength = 32;
+
+enum class TagKind { None, Bold, Italic, Color, Size, EndBold, EndItalic, EndColor, EndSize };
+
+struct Tag {
+    TagKind kind = TagKind::None;
+    size_t length = 0;
+    Color color;
+    int size = 0;
+};
+
+struct NamedColor {
+    std::u32string_view name;
+    Color color;
+};
+constexpr NamedColor kNamedColors[] = {
+    {U"aqua", {0, 1, 1, 1}},
+    {U"black", {0, 0, 0, 1}},
+    {U"blue", {0, 0, 1, 1}},
+    {U"brown", {0.647f, 0.165f, 0.165f, 1}},
+    {U"cyan", {0, 1, 1, 1}},
+    {U"darkblue", {0, 0, 0.627f, 1}},
+    {U"fuchsia", {1, 0, 1, 1}},
+    {U"green", {0, 0.502f, 0, 1}},
+    {U"grey", {0.502f, 0.502f, 0.502f, 1}},
+    {U"lightblue", {0.678f, 0.847f, 0.902f, 1}},
+    {U"lime", {0, 1, 0, 1}},
+    {U"magenta", {1, 0, 1, 1}},
+    {U"maroon", {0.502f, 0, 0, 1}},
+    {U"navy", {0, 0, 0.502f, 1}},
+    {U"olive", {0.502f, 0.502f, 0, 1}},
+    {U"orange", {1, 0.647f, 0, 1}},
+    {U"purple", {0.502f, 0, 0.502f, 1}},
+    {U"red", {1, 0, 0, 1}},
+    {U"silver", {0.753f, 0.753f, 0.753f, 1}},
+    {U"teal", {0, 0.502f, 0.502f, 1}},
+    {U"white", {1, 1, 1, 1}},
+    {U"yellow", {1, 0.922f, 0.016f, 1}},
+};
+
+int Hex(char32_t c) {
+    if (c >= '0' && c <= '9') return int(c - '0');
+    if (c >= 'a' && c <= 'f') return int(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return int(c - 'A' + 10);
+    return -1;
+}
+
+bool ParseColor(std::u32string_view v, Color& out) {
+    if (!v.empty() && v[0] == '#' && (v.size() == 7 || v.size() == 9)) {
+        float c[4] = {1, 1, 1, 1};
+        for (size_t k = 0; k + 1 < v.size(); k += 2) {
+            const int hi = Hex(v[k + 1]), lo = Hex(v[k + 2]);
+            if (hi < 0 || lo < 0) return false;
+            c[k / 2] = float(hi * 16 + lo) / 255.0f;
+        }
+        out = {c[0], c[1], c[2], c[3]};
+        return true;
+    }
+    for (const NamedColor& named : kNamedColors) {
+        if (named.name == v) {
+            out = named.color;
+            return true;
+        }
+    }
+    return false;
+}
+
+Tag ParseTag(std::u32string_view text) {
+    Tag tag;
+    if (text.empty() || text[0] != '<') return tag;
+    const size_t close = text.substr(0, kMaxTagLength).find('>');
+    if (close == std::u32string_view::npos) return tag;
+    const std::u32string_view body = text.substr(1, close - 1);
+    struct Plain {
+        std::u32string_view body;
+        TagKind kind;
+    };
+    static constexpr Plain kPlain[] = {{U"b", TagKind::Bold},          {U"i", TagKind::Italic},
+                                       {U"/b", TagKind::EndBold},      {U"/i", TagKind::EndItalic},
+                                       {U"/color", TagKind::EndColor}, {U"/size", TagKind::EndSize}};
+    for (const Plain& p : kPlain) {
+        if (body == p.body) {
+            tag.kind = p.kind;
+            tag.length = close + 1;
+            return tag;
+        }
+    }
+    if (body.starts_with(U"color=")) {
+        if (ParseColor(body.substr(6), tag.color)) {
+            tag.kind = TagKind::Color;
+            tag.length = close + 1;
+        }
+        return tag;
+    }
+    if (body.starts_with(U"size=") && body.size() > 5) {
+        int value = 0;
+        for (char32_t c : body.substr(5)) {
+            if (c < '0' || c > '9') return tag;
+            value = std::min(value * 10 + int(c - '0'), 100000);
+        }
+        tag.kind = TagKind::Size;
+        tag.size = std::clamp(value, 1, Font::kMaxSize);
+        tag.length = close + 1;
+    }
+    return tag;
+}
+
+bool IsWide(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+bool IsSpace(char32_t cp) { return cp == ' ' || cp == '\t'; }
+
+// The settings' scale factor, 1 when it is not a positive number.
+float ScaleOf(const TextGenerationSettings& s) {
+    return s.scaleFactor > 0 && std::isfinite(s.scaleFactor) ? s.scaleFactor : 1.0f;
+}
+
+// An extent in pixels; 0 when it is not a positive number.
+float PixelExtent(float units, float scale) {
+    return std::isfinite(units) ? std::max(0.0f, units) * scale : 0;
+}
+
+int PixelSize(int size, float scale) {
+    const double px = std::floor(double(size) * double(scale) + 0.5);
+    return int(std::clamp(px, 1.0, double(Font::kMaxSize)));
+}
+
+}  // namespace
+
+size_t RichTextTagLength(std::u32string_view text) { return ParseTag(text).length; }
+
+// One code point as laid out.
+struct TextGenerator::Glyph {
+    char32_t cp = 0;
+    int size = 0;  // pixels
+    int advance = 0;
+    Color color;
+    bool tag = false;
+    bool covered = false;
+};
+
+bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
+    if (valid_ && text == cachedText_ && settings == cachedSettings_) return settings.font != nullptr;
+    cachedText_.assign(text);
+    cachedSettings_ = settings;
+    valid_ = true;
+    verts_.clear();
+    chars_.clear();
+    lines_.clear();
+    textWidth_ = textHeight_ = 0;
+    fontSizeUsed_ = 0;
+    if (!settings.font) return false;
+    const std::u32string cps = Utf8::Decode(text);
+    const float scale = ScaleOf(settings);
+    const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
+                      PixelExtent(settings.generationExtents.y, scale)};
+    const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
+    const bool truncate = settings.verticalOverflow == VerticalWrapMode::Truncate;
+    int size = std::clamp(settings.fontSize, 1, Font::kMaxSize);
+    if (settings.resizeTextForBestFit) {
+        const int lo = std::clamp(settings.resizeTextMinSize, 1, Font::kMaxSize);
+        const int hi = std::clamp(settings.resizeTextMaxSize, lo, Font::kMaxSize);
+        size = lo;
+        for (int s = hi; s > lo; --s) {
+            Layout(cps, settings, s, box, wrap, truncate, false);
+            if (fits_) {
+                size = s;
+                break;
+            }
+        }
+    }
+    Layout(cps, settings, size, box, wrap, truncate, true);
+    return true;
+}
+
+float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
+    TextGenerationSettings s = settings;
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.resizeTextForBestFit = false;
+    Populate(text, s);
+    return textWidth_;
+}
+
+float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings) {
+    TextGenerationSettings s = settings;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.resizeTextForBestFit = false;
+    Populate(text, s);
+    return textHeight_;
+}
+
+void TextGenerator::Layout(const std::u32string& text, const TextGenerationSettings& settings, int size,
+                           Vector2 box, bool wrap, bool truncate, bool draw) {
+    const Font& font = *settings.font;
+    const float scale = ScaleOf(settings);
+    const int basePx = PixelSize(size, scale);
+    fontSizeUsed_ = basePx;
+
+    // Mark-up: which code points are tags, and the size and colour of the others.
+    std::vector<Glyph> glyphs(text.size());
+    std::vector<int> sizes{basePx};
+    std::vector<Color> colors{settings.color};
+    for (size_t i = 0; i < text.size();) {
+        if (settings.richText && text[i] == '<') {
+            const Tag tag = ParseTag(std::u32string_view(text).substr(i));
+            if (tag.length > 0) {
+                if (tag.kind == TagKind::Size) sizes.push_back(PixelSize(tag.size, scale));
+                if (tag.kind == TagKind::EndSize && sizes.size() > 1) sizes.pop_back();
+                if (tag.kind == TagKind::Color) colors.push_back(tag.color);
+                if (tag.kind == TagKind::EndColor && colors.size() > 1) colors.pop_back();
+                for (size_t k = 0; k < tag.length; ++k) {
+                    glyphs[i + k].cp = text[i + k];
+                    glyphs[i + k].tag = true;
+                    glyphs[i + k].size = sizes.back();
+                }
+                i += tag.length;
+                continue;
+            }
+        }
+        Glyph& g = glyphs[i];
+        g.cp = text[i];
+        g.size = sizes.back();
+        g.color = colors.back();
+        g.covered = g.cp != '\n' && g.cp != '\r' && font.HasCharacter(g.cp);
+        g.advance = g.covered ? font.Advance(g.cp, g.size) : 0;
+        ++i;
+    }
+
+    // Line breaks: each line is [start, end) of code points; a line feed ends its own line.
+    struct Line {
+        size_t start = 0, end = 0;
+        bool wrapped = false;
+        int width = 0, ascent = 0, descent = 0;
+        float top = 0;
+        bool kept = true;
+    };
+    std::vector<Line> lines;
+    {
+        size_t start = 0;
+        size_t breakAt = 0;  // where the next line starts if this one must wrap (0: nowhere yet)
+        int pen = 0;
+        int penAtBreak = 0;  // the pen at breakAt
+        bool lastWide = false;
+        const int width = int(std::floor(box.x + 0.001f));
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            const Glyph& g = glyphs[i];
+            if (g.tag) continue;
+            if (g.cp == '\n') {
+                lines.push_back({start, i + 1, false});
+                start = i + 1, breakAt = 0, pen = 0, lastWide = false;
+                continue;
+            }
+            if (wrap && width > 0 && !IsSpace(g.cp)) {
+                if ((IsWide(g.cp) || lastWide) && i > start) breakAt = i, penAtBreak = pen;
+                if (pen + g.advance > width && pen > 0) {
+                    const size_t next = breakAt > start ? breakAt : i;
+                    lines.push_back({start, next, true});
+                    pen = next == i ? 0 : pen - penAtBreak;
+                    start = next, breakAt = 0;
+                }
+            }
+            pen += g.advance;
+            if (IsSpace(g.cp)) breakAt = i + 1, penAtBreak = pen;
+            lastWide = IsWide(g.cp);
+        }
+        lines.push_back({start, glyphs.size(), false});
+    }
+
+    // Line widths and heights.
+    const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
+    const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
+    float top = 0;
+    textWidth_ = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        Line& line = lines[k];
+        int width = 0, trimmed = 0;
+        bool any = false;
+        for (size_t i = line.start; i < line.end; ++i) {
+            const Glyph& g = glyphs[i];
+            if (g.tag || g.cp == '\n') continue;
+            width += g.advance;
+            if (!IsSpace(g.cp)) trimmed = width;
+            line.ascent = std::max(line.ascent, font.Ascent(g.size));
+            line.descent = std::max(line.descent, font.Descent(g.size));
+            any = true;
+        }
+        if (!any) line.ascent = baseAscent, line.descent = baseDescent;
+        line.width = line.wrapped ? trimmed : width;
+        line.top = top;
+        top -= float(line.ascent + line.descent) * spacing;
+        textWidth_ = std::max(textWidth_, float(line.width));
+    }
+    const Line& last = lines.back();
+    textHeight_ = -last.top + float(last.ascent + last.descent);
+    float blockHeight = textHeight_;
+    if (truncate) {
+        blockHeight = 0;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const float bottom = -lines[k].top + float(lines[k].ascent + lines[k].descent);
+            lines[k].kept = bottom <= box.y + 0.001f && (k == 0 || lines[k - 1].kept);
+            if (lines[k].kept) blockHeight = bottom;
+        }
+    }
+    fits_ = textHeight_ <= box.y + 0.001f && textWidth_ <= box.x + 0.001f;
+    if (!draw) return;
+
+    // Placement: alignment within the box, the box placed about its pivot.
+    const int anchor = std::clamp(int(settings.textAnchor), 0, 8);
+    const float fx = float(anchor % 3) * 0.5f, fy = float(anchor / 3) * 0.5f;
+    const float left = -settings.pivot.x * box.x;
+    const float boxTop = (1 - settings.pivot.y) * box.y - (box.y - blockHeight) * fy;
+    chars_.resize(glyphs.size() + 1);
+    lines_.reserve(lines.size());
+    size_t quads = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const Line& line = lines[k];
+        const float lineTop = boxTop + line.top;
+        const float x0 = left + (box.x - float(line.width)) * fx;
+        const float baseline = lineTop - float(line.ascent);
+        lines_.push_back({int(line.start), float(line.ascent + line.descent), lineTop});
+        int pen = 0;
+        for (size_t i = line.start; i < line.end; ++i) {
+            const Glyph& g = glyphs[i];
+            UICharInfo& info = chars_[i];
+            info.cursorPos = {x0 + float(pen), lineTop};
+            info.charWidth = float(g.advance);
+            info.line = int(k);
+            info.quad = -1;
+            const bool visible = !g.tag && g.covered && !IsSpace(g.cp) && line.kept;
+            if (visible && quads >= size_t(kMaxQuads)) {
+                if (!overLimitLogged_) {
+                    Log::Error("TextGenerator: text past " + std::to_string(kMaxQuads) +
+                               " visible characters is not drawn");
+                    overLimitLogged_ = true;
+                }
+            } else if (visible) {
+                info.quad = int(quads++);
+                const float l = x0 + float(pen), r = l + float(g.advance);
+                const float t = baseline + float(font.Ascent(g.size)),
+                            b = baseline - float(font.Descent(g.size));
+                verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
+                verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
+                verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});
+                verts_.push_back({{l, b, 0}, g.color, {0, 0}, {}});
+            }
+            if (!g.tag && g.cp != '\n') pen += g.advance;
+        }
+        if (k + 1 == lines.size()) chars_.back() = {{x0 + float(pen), lineTop}, 0, int(k), -1};
+    }
+}
+
+}  // namespace Engine
