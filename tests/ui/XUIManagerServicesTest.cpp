@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/assets/BundleFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Screen.h"
 #include "engine/core/TestWorld.h"
@@ -22,10 +25,13 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenCapture.h"
+#include "framework/assets/AssetBundleCore.h"
+#include "framework/assets/AssetManager.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/LocalSave.h"
 #include "framework/core/SingletonState.h"
+#include "framework/core/Util.h"
 #include "ui/FakeUiScript.h"
 #include "ui/framework/UIEffectSortOrder.h"
 #include "ui/framework/UISortOrder.h"
@@ -505,4 +511,22 @@ TEST_F(XUIManagerServicesTest, TheWebPageOpensOnTheTopNode) {
     EXPECT_EQ(shown->localPosition(), Engine::Vector3::zero());
     EXPECT_EQ(shown->localScale(), Engine::Vector3::one());
     Engine::Resources::Register("ui_page_web", nullptr);
+}
+
+TEST_F(XUIManagerServicesTest, ChatPatternsAreReadOnceFromTheirBundleLineByLine) {
+    TestBundles::Folder files;
+    files.File("chatpatterns", "chatpatterns.lua", "hello\r\nbye\n\n\rlast\r");
+    files.PackOrFail(uint32_t(Util::AB_Offset), Engine::Application::streamingAssetsPath());
+    Asset::AssetBundleCore::Register(Asset::CompileConditions::Android, Asset::ResType::AB_MODE);
+    struct BackToEditor {
+        ~BackToEditor() {
+            if (Asset::AssetManager* store = Asset::AssetManager::Instance()) store->Dispose();
+            Asset::AssetBundleCore::Register(Asset::CompileConditions::Editor, Asset::ResType::Resource);
+        }
+    } backToEditor;
+    const std::vector<std::string> lines{"hello", "bye", "", "last"};
+    EXPECT_EQ(manager->Patterns(), lines);
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("chatpatterns"), nullptr);  // released
+    std::filesystem::remove(std::filesystem::path(Engine::Application::streamingAssetsPath()) / "chatpatterns");
+    EXPECT_EQ(manager->Patterns(), lines);  // kept from the first read
 }
