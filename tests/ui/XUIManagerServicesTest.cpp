@@ -210,6 +210,16 @@ TEST_F(XUIManagerServicesTest, ACaptureCutShortStillRestoresTheScreenAndKeepsUna
     EXPECT_FALSE(manager->waitScreenshot);
     world.Tick();
     EXPECT_EQ(answered, 2);
+
+    // The manager destroyed while it waits: the screen is still put back.
+    manager->CaptureScreenshot([&](const std::shared_ptr<Texture2D>&) { ++answered; });
+    ASSERT_TRUE(manager->Screenshot());
+    EXPECT_EQ(Engine::Screen::width(), 135);
+    Engine::Object::DestroyImmediate(manager->gameObject());
+    world.Tick();
+    EXPECT_EQ(Engine::Screen::width(), 1080);
+    EXPECT_EQ(Engine::Screen::height(), 2340);
+    EXPECT_EQ(answered, 2);
 }
 
 namespace {
