@@ -17,14 +17,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "framework/assets/GamePoolManager.h"
 #include "framework/core/SingletonState.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/UiScriptBridge.h"
+#include "ui/framework/UIEffectSortOrder.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
+#include "ui/framework/UISortOrder.h"
+#include "ui/framework/UiScript.h"
+#include "ui/framework/XUIManager.h"
 
 using namespace Corvane;
 using Engine::GameObject;
@@ -220,4 +225,34 @@ TEST_F(UiScriptBridgeTest, UIEventRowsFromTheScripts) {
     Call("Lists");
     Call("BadInput");
     EXPECT_EQ(page.button->onClick.listenerCount(), 0);
+}
+
+TEST_F(UiScriptBridgeTest, TheUIManagersLaterCallsReachScriptFunctions) {
+    XUIManager* manager = XUIManager::Instance();
+    GameObjectPool& pool = *GamePoolManager::Instance()->ObjPool();
+    GameObject* fx = Node("spark", nullptr);
+    fx->AddComponent<UIEffectSortOrder>();
+    pool.RetrunToCache(fx, "", false);
+    GameObject* page = Node("page", nullptr);
+    page->AddComponent<UISortOrder>()->SetBaseOrder(200);
+    Run("Services.lua");
+    IUiScript* bridge = UiScript::Current();
+    ASSERT_NE(bridge, nullptr);
+    const ScriptRef state = bridge->CurrentState();
+
+    manager->AsyncLoadUIEffect("spark.prefab", Node("slot", page), bridge->GetFunction(state, "S.OnEffect"), true);
+    manager->DelayFrameDo(2, bridge->GetFunction(state, "S.Later"));
+    EXPECT_EQ(Eval("#seen"), "0");
+    world.Tick();
+    EXPECT_EQ(Eval("table.concat(seen, '|')"), "effect spark true");
+    EXPECT_EQ(fx->GetComponent<UIEffectSortOrder>()->BaseOrder(), 200);
+    world.Tick();
+    EXPECT_EQ(Eval("table.concat(seen, '|')"), "effect spark true|later 1");
+
+    // A function of a state closed before the wait ends is not called.
+    manager->DelayFrameDo(1, bridge->GetFunction(state, "S.Later"));
+    RestartHost();
+    Run("Services.lua");
+    world.Tick();
+    EXPECT_EQ(Eval("#seen"), "0");
 }

@@ -330,10 +330,7 @@ Engine::GameObject* XUIManager::SyncLoadUIEffect(const std::string& name, Engine
                                                  bool isSelf) {
     GameObjectPool* pool = Pool();
     Engine::GameObject* go = pool ? pool->GetToCache(name, isSelf) : nullptr;
-    if (!go) return nullptr;
-    const UISortOrder* page = at ? at->GetComponentInParent<UISortOrder>() : nullptr;
-    if (auto* effect = go->GetComponent<UIEffectSortOrder>(); page && effect)
-        effect->SetBaseOrder(page->BaseOrder());
+    AlignEffect(go, at);
     return go;
 }
 

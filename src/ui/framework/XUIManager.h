@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -19,6 +21,9 @@
 
 namespace Engine {
 class Camera;
+class IHttpClient;
+class RawImage;
+class Texture2D;
 class Transform;
 }  // namespace Engine
 
@@ -42,13 +47,13 @@ public:
     Engine::Handle<Engine::GameObject> battleRootObject;
     Engine::Handle<Engine::Camera> UICamera;
     Engine::Handle<Engine::Transform> root;
-    std::map<std::string, Engine::Handle<Engine::Component>> userHeadMap;
+    std::map<std::string, std::shared_ptr<Engine::Texture2D>> userHeadMap;
     std::vector<std::string> patterns;
     Engine::Handle<Engine::Transform> TopRoot;
     bool clickEffect = true;
     int32_t Layer_UI = 5;
     int32_t Layer_OutUI = 12;
-    std::vector<std::function<void()>> screenshotCallback;
+    std::vector<std::function<void(const std::shared_ptr<Engine::Texture2D>&)>> screenshotCallback;
     bool waitScreenshot = false;
 
     // Reads "ClickEffect", finds the scene's "Canvas", the materials and layers, and gives the
@@ -85,6 +90,49 @@ public:
 
     // The base of the topmost page under the page root whose table has ExistMask; 0 when none.
     int32_t TopMaskedBase() const;
+
+    // Effects, head images, screenshots and the per-frame step
+    using ScreenshotCallback = std::function<void(const std::shared_ptr<Engine::Texture2D>&)>;
+    static constexpr int kScreenshotDivisor = 8;
+    static constexpr float kClickEffectLife = 1.0f;  // seconds
+    // The client head images are downloaded through; none: a download fails with a log line.
+    static void SetHttpClient(Engine::IHttpClient* client) { headHttp_ = client; }
+    // Gives `effect` the base order of the page above `root` (when both have one).
+    static void AlignEffect(Engine::GameObject* effect, Engine::GameObject* root);
+    // After the end of this frame takes the effect (loading it when no copy is idle), aligns it
+    // with the page above `root` while that root lives, and calls `fn` with it while `fn` lives.
+    // A failed load is logged by the pool and calls nothing.
+    void AsyncLoadUIEffect(const std::string& name, Engine::GameObject* root, const ScriptRef& fn, bool isSelf);
+    // Back to the pool under `key`, or under the object's name when `key` is empty.
+    void ReturnUIEffect(Engine::GameObject* effect, const std::string& key);
+    // Calls `callback` after `frameCount` ends of frames; at once for 0 or less.
+    Engine::Coroutine WaitFrameDo(int frameCount, std::function<void()> callback);
+    void DelayFrameDo(int frameCount, const ScriptRef& fn);
+    // Hides the image, then shows the head image of `url` (from the run's cache or downloaded
+    // from the head-image address). An image shows only the URL it asked for last.
+    void SetTexture(Engine::RawImage* image, const std::string& url);
+    // The download of SetTexture: fills the cache and shows the texture on `image`.
+    Engine::Coroutine GetTexture(Engine::RawImage* image, const std::string& url);
+    // Queues a request; one capture at an eighth of the screen answers every pending request.
+    void CaptureScreenshot(ScreenshotCallback callback);
+    // Starts the capture of the pending requests; none while one is under way.
+    Engine::Coroutine Screenshot();
+    // The click effect at a press, then the pending screenshots.
+    void Update() override;
+    // The chat patterns, one per line of "chatpatterns.lua", loaded on first read.
+    const std::vector<std::string>& Patterns();
+    // Shows the packaged web page "ui_page_web" on the Top node; the arguments are not used.
+    void OpenUrl(const std::string& url, const ScriptRef& onOpen, const ScriptRef& onClose);
+    void InitialiseComponents() {}
+
+private:
+    Engine::Routine FramesThen(int frameCount, std::function<void()> callback);
+    Engine::Routine Download(Engine::Handle<Engine::RawImage> image, std::string url);
+    Engine::Routine Capture();
+    static inline Engine::IHttpClient* headHttp_ = nullptr;
+    // The URL each image asked for last while its download runs, by the image's id.
+    std::unordered_map<uint64_t, std::string> headWanted_;
+    bool patternsLoaded_ = false;
 
 private:
     Engine::GameObject* Take(const std::string& pageName, bool isSelf);
