@@ -164,62 +164,61 @@ bool TweenManager::TargetDead(const Core& c) { return c.target && !c.target.Aliv
 // --- indexes ---------------------------------------------------------------------------------
 
 namespace {
+using Core = TweenManager::Core;
+using Bucket = std::vector<uint32_t>;
+
+// A tween's place in one index: the bucket of its key (map values stay put while the map grows)
+// and its place there, so leaving needs no lookup.
+struct IndexPlace {
+    Bucket* Core::*bucket;
+    uint32_t Core::*pos;
+};
+constexpr IndexPlace kIdPlace{&Core::idBucket, &Core::idPos};
+constexpr IndexPlace kTargetPlace{&Core::targetBucket, &Core::targetPos};
+
+// The last tween of the bucket takes the place left; an emptied bucket leaves the map.
+template <class Map, class Key, class Slots>
+void LeaveBucket(Map& map, const Key& key, Core& c, IndexPlace place, Slots& slots) {
+    Bucket* bucket = c.*place.bucket;
+    if (!bucket) return;
+    const uint32_t pos = c.*place.pos;
+    const uint32_t moved = bucket->back();
+    (*bucket)[pos] = moved;
+    (*slots[moved].core).*place.pos = pos;
+    bucket->pop_back();
+    c.*place.bucket = nullptr;
+    if (bucket->empty()) map.erase(key);
+}
+
 template <class Map, class Key>
-void BucketRemove(Map& map, const Key& key, size_t pos,
-                  const std::function<size_t&(uint32_t)>& posOf) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    auto& bucket = it->second;
-    const uint32_t moved = bucket.back();
-    bucket[pos] = moved;
-    posOf(moved) = pos;
-    bucket.pop_back();
-    if (bucket.empty()) map.erase(it);
+void JoinBucket(Map& map, const Key& key, Core& c, IndexPlace place, uint32_t index) {
+    Bucket& bucket = map[key];
+    c.*place.pos = uint32_t(bucket.size());
+    bucket.push_back(index);
+    c.*place.bucket = &bucket;
 }
 }  // namespace
 
 void TweenManager::Unindex(uint32_t index) {
     Core& c = *slots_[index].core;
-    if (c.inIdIndex) {
-        BucketRemove(byId_, c.id, c.idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
-        c.inIdIndex = false;
-    }
-    if (c.inTargetIndex) {
-        BucketRemove(byTarget_, c.target.Key(), c.targetPos,
-                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
-        c.inTargetIndex = false;
-    }
+    LeaveBucket(byId_, c.id, c, kIdPlace, slots_);
+    LeaveBucket(byTarget_, c.target.Key(), c, kTargetPlace, slots_);
 }
 
 void TweenManager::SetId(TweenHandle h, TweenId id) {
     Core* c = Find(h);
     if (!c) return;
-    if (c->inIdIndex) {
-        BucketRemove(byId_, c->id, c->idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
-        c->inIdIndex = false;
-    }
+    LeaveBucket(byId_, c->id, *c, kIdPlace, slots_);
     c->id = std::move(id);
-    if (std::holds_alternative<std::monostate>(c->id)) return;
-    auto& bucket = byId_[c->id];
-    c->idPos = bucket.size();
-    bucket.push_back(h.index);
-    c->inIdIndex = true;
+    if (!std::holds_alternative<std::monostate>(c->id)) JoinBucket(byId_, c->id, *c, kIdPlace, h.index);
 }
 
 void TweenManager::SetTarget(TweenHandle h, TweenTarget target) {
     Core* c = Find(h);
     if (!c) return;
-    if (c->inTargetIndex) {
-        BucketRemove(byTarget_, c->target.Key(), c->targetPos,
-                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
-        c->inTargetIndex = false;
-    }
+    LeaveBucket(byTarget_, c->target.Key(), *c, kTargetPlace, slots_);
     c->target = target;
-    if (!target) return;
-    auto& bucket = byTarget_[target.Key()];
-    c->targetPos = bucket.size();
-    bucket.push_back(h.index);
-    c->inTargetIndex = true;
+    if (target) JoinBucket(byTarget_, target.Key(), *c, kTargetPlace, h.index);
 }
 
 int TweenManager::CountById(const TweenId& id) const {

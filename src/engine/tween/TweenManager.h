@@ -102,16 +102,19 @@ public:
         EaseParams easeParams;  // its curve points into `curve` below
         TweenTarget target;
         TweenCallback onUpdate, onStepComplete, onComplete;
-        // The rest.
+        // What a kill reads, together.
         double childTime = -1;  // a sequence: where its children were last rendered in the cycle
-        TweenCallback onStart, onKill;
+        TweenCallback onKill;
+        std::vector<Item> items;
+        // places in the indexes: the bucket of its id and of its target (null when in none)
+        std::vector<uint32_t>* idBucket = nullptr;
+        std::vector<uint32_t>* targetBucket = nullptr;
+        uint32_t idPos = 0, targetPos = 0;
+        // The rest.
+        TweenCallback onStart;
         std::optional<AnimationCurve> curve;
         TweenId id;
-        std::vector<Item> items;
         float lastStart = 0;
-        // places in the indexes
-        size_t idPos = 0, targetPos = 0;
-        bool inIdIndex = false, inTargetIndex = false;
         double Total() const;
     };
 

@@ -305,6 +305,27 @@ TEST_F(Tweens, KillByIdTargetAndAllThroughTheirIndexes) {
     EXPECT_EQ(TweenManager::Get().KillAll(), 0);
 }
 
+// A tween leaving the middle of an id's or a target's list (killed alone, given another id or
+// target) leaves the others reachable, each once.
+TEST_F(Tweens, IndexesStayWholeWhenTweensLeaveFromTheMiddle) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    std::vector<Tween> same;
+    for (int i = 0; i < 4; ++i) same.push_back(Float(1, 1).SetId(3.0).SetTarget(a));
+    TweenManager& manager = TweenManager::Get();
+    same[0].Kill();
+    same[1].SetId(4.0).SetTarget(b);
+    EXPECT_EQ(manager.CountById(3.0), 2);
+    EXPECT_EQ(manager.CountByTarget({IdOf(a), {}}), 2);
+    same[3].Kill();
+    EXPECT_EQ(manager.KillByTarget({IdOf(a), {}}), 1);
+    EXPECT_FALSE(same[2].IsActive());
+    EXPECT_EQ(manager.KillById(3.0), 0);
+    EXPECT_EQ(manager.CountByTarget({IdOf(b), {}}), 1);
+    EXPECT_EQ(manager.KillById(4.0), 1);
+    EXPECT_EQ(manager.KillAll(), 0);
+}
+
 TEST_F(Tweens, BadSettingsAreLoggedAndLeaveTheTweenUnchanged) {
     LogCapture capture;
     Tween t = Float(10, 1).SetEase(1).SetLoops(2, 0);
