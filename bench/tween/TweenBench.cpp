@@ -4,6 +4,7 @@
 // finds the same matches. The "allocs" counters are the process's allocations per step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -187,22 +188,25 @@ void BM_StepPaired(benchmark::State& state) {
     benchmark::DoNotOptimize(targets.transforms.front()->localPosition());
 }
 
-// Kill by id and by target: 8 kills per iteration, each of an id (or target) held by `matches`
-// of the 10,000 tweens, timed alone; the tweens are made again between iterations, untimed.
-// The baseline scans 10,000 records once per kill for the same matches. Time per kill; items are
-// the tweens killed.
+// Kill by id and by target: a few kills per iteration, each of an id (or target) held by
+// `matches` of the 10,000 tweens, timed alone; the tweens are made again between iterations,
+// untimed. An iteration kills at most 1,000 tweens (8 kills of up to 100, one of 1,000), so the
+// matches stay a tenth of the population. The baseline scans 10,000 records once per kill for the
+// same matches. Time per kill; items are the tweens killed.
 constexpr int kPopulation = 10000;
-constexpr int kKills = 8;
+
+int KillsPerIteration(int matches) { return std::clamp(1000 / matches, 1, 8); }
 
 template <class Kill, class Remake>
 void TimedKills(benchmark::State& state, int matches, Kill kill, Remake remake) {
     using Clock = std::chrono::steady_clock;
+    const int kills = KillsPerIteration(matches);
     for (auto _ : state) {
         const auto start = Clock::now();
         int killed = 0;
-        for (int g = 0; g < kKills; ++g) killed += kill(g);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kKills);
-        if (killed != kKills * matches) state.SkipWithError("wrong number killed");
+        for (int g = 0; g < kills; ++g) killed += kill(g);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count() / kills);
+        if (killed != kills * matches) state.SkipWithError("wrong number killed");
         remake();
     }
     state.SetItemsProcessed(state.iterations() * matches);
@@ -215,15 +219,17 @@ void BM_KillById(benchmark::State& state) {
     auto make = [&](double id) {
         Tween::To([&] { return sink; }, [&](float v) { sink = v; }, 1, 1).SetId(id).Pause();
     };
+    const int kills = KillsPerIteration(matches);
     auto remake = [&] {
-        for (int g = 0; g < kKills; ++g)
+        for (int g = 0; g < kills; ++g)
             for (int i = 0; i < matches; ++i) make(double(g));
         TweenManager::Get().Step(0);  // frees the killed slots
     };
-    for (int i = 0; i < kPopulation - kKills * matches; ++i) make(double(kKills + i % 1000));
+    for (int i = 0; i < kPopulation - kills * matches; ++i) make(double(kills + i % 1000));
     remake();
     TweenManager& manager = TweenManager::Get();
-    TimedKills(state, matches, [&](int g) { return manager.KillById(double(g)); }, remake);
+    TimedKills(
+        state, matches, [&](int g) { return manager.KillById(double(g)); }, remake);
 }
 
 void BM_KillByTarget(benchmark::State& state) {
@@ -231,7 +237,8 @@ void BM_KillByTarget(benchmark::State& state) {
     const int matches = int(state.range(0));
     float sink = 0;
     std::vector<GameObject*> shared;
-    for (int g = 0; g < kKills; ++g) shared.push_back(GameObject::Create("target"));
+    const int kills = KillsPerIteration(matches);
+    for (int g = 0; g < kills; ++g) shared.push_back(GameObject::Create("target"));
     auto make = [&](GameObject* target) {
         Tween::To([&] { return sink; }, [&](float v) { sink = v; }, 1, 1).SetTarget(target).Pause();
     };
@@ -240,11 +247,14 @@ void BM_KillByTarget(benchmark::State& state) {
             for (int i = 0; i < matches; ++i) make(target);
         TweenManager::Get().Step(0);
     };
-    for (int i = 0; i < kPopulation - kKills * matches; ++i) make(GameObject::Create("other"));
+    for (int i = 0; i < kPopulation - kills * matches; ++i) make(GameObject::Create("other"));
     remake();
     TweenManager& manager = TweenManager::Get();
     TimedKills(
-        state, matches, [&](int g) { return manager.KillByTarget(TweenTarget{IdOf(shared[size_t(g)]), {}}); },
+        state, matches,
+        [&](int g) {
+            return manager.KillByTarget(TweenTarget{IdOf(shared[size_t(g)]), {}});
+        },
         remake);
 }
 
@@ -256,8 +266,10 @@ void BM_LinearScanKill(benchmark::State& state) {
         bool alive;
     };
     std::vector<Record> records;
-    for (int i = 0; i < kPopulation - kKills * matches; ++i) records.push_back({double(kKills + i % 1000), true});
-    for (int g = 0; g < kKills; ++g)
+    const int kills = KillsPerIteration(matches);
+    for (int i = 0; i < kPopulation - kills * matches; ++i)
+        records.push_back({double(kills + i % 1000), true});
+    for (int g = 0; g < kills; ++g)
         for (int i = 0; i < matches; ++i) records.push_back({double(g), true});
     TimedKills(
         state, matches,

@@ -378,15 +378,16 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
 }
 
 // The usual move of a started tween or sequence: it stays inside the cycle it is in and reaches
-// neither end, so no loop is completed and only the update callback (and a sequence's children)
-// runs. Renders as Render does and answers true; answers false, untouched, for every other move.
-// `targetAlive` and `target` are its target just looked up (the component, when it is one).
+// neither end, so no loop is completed; only the update callback runs (and, for a sequence, its
+// children and the callbacks it passes). Renders as Render does and answers true; answers
+// false, untouched, for every other move. `targetAlive` and `target` are its target just looked
+// up (the component, when it is one).
 //
 // Both positions are tested against the cycle's bounds by products, not by the divisions Render
 // makes: a cycle below 2^28 times a float duration is exact in a double, and the upper bound keeps
 // a margin far above the quotient's rounding, so the cycle found is the one Render would find.
-[[gnu::always_inline]] inline bool TweenManager::RenderWithinCycle(Core& c, double position, int increments, bool targetAlive,
-                                     Component* target) {
+[[gnu::always_inline]] inline bool TweenManager::RenderWithinCycle(Core& c, double position, int increments,
+                                                                   bool targetAlive, Component* target) {
     if (c.duration <= 0 || increments != c.increments || c.cycle >= (1 << 28)) return false;
     if (c.loops >= 0 && c.cycle >= c.loops) return false;
     const double duration = c.duration;
@@ -458,7 +459,8 @@ void TweenManager::Step(float deltaTime) {
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) Prefetch(slots_[active_[k + kAhead]].core);
         if (k + kAhead / 2 < n) {
-            if (const TweenPlugin* p = slots_[active_[k + kAhead / 2]].core->plugin.get()) __builtin_prefetch(p);
+            if (const TweenPlugin* p = slots_[active_[k + kAhead / 2]].core->plugin.get())
+                __builtin_prefetch(p);
         }
         const uint32_t index = active_[k];
         Core& c = *slots_[index].core;
@@ -470,8 +472,8 @@ void TweenManager::Step(float deltaTime) {
         }
         if (!c.playing) continue;
         // A started tween past its delay usually just moves on inside its cycle.
-        if (c.begun && c.delayElapsed >= c.delay &&
-            RenderWithinCycle(c, c.position + (c.backwards ? -double(deltaTime) : double(deltaTime)), 0, true, target)) {
+        const double next = c.position + (c.backwards ? -double(deltaTime) : double(deltaTime));
+        if (c.begun && c.delayElapsed >= c.delay && RenderWithinCycle(c, next, 0, true, target)) {
             if (c.alive && c.backwards && c.position <= 0) c.playing = false;
             continue;
         }

@@ -250,8 +250,9 @@ TEST_F(Tweens, SteppedFramesShowWhatAJumpToTheSameTimeShows) {
             int loops = 0;
         } stepped, jumped;
         auto make = [&c](Twin* twin) {
-            Tween t = Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 10, 0.71f)
-                          .SetEase(c.ease);
+            Tween t =
+                Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 10, 0.71f)
+                    .SetEase(c.ease);
             Tween outer = t;
             if (c.nested) {
                 Sequence s;
