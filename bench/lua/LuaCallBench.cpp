@@ -3,12 +3,10 @@
 // The "allocs" counter is the allocations per call of the whole process.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <optional>
 
+#include "AllocationCount.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaClass.h"
@@ -17,13 +15,6 @@
 #include "framework/lua/LuaManager.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
-
-void CountAllocations(benchmark::State& s, long before) {
-    s.counters["allocs"] =
-        benchmark::Counter(double(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
-}
 
 // The framework's calls by path discard what the scripts return, so the called function returns
 // nothing here.
@@ -110,9 +101,9 @@ using Member = bool (Calls::*)();
 void Single(benchmark::State& s, Member call) {
     Calls calls;
     double sum = 0;
-    const long before = g_allocations.load();
+    const long before = Bench::Allocations();
     for (auto _ : s) sum += (calls.*call)() ? 1 : 0;
-    CountAllocations(s, before);
+    Bench::CountAllocations(s, before);
     benchmark::DoNotOptimize(sum);
 }
 
@@ -202,14 +193,3 @@ BENCHMARK_CAPTURE(Paired, UtilLuaCallMethod, &Calls::CallMethod, &Calls::PlainBy
 BENCHMARK_CAPTURE(Paired, CallByReference, &Calls::ByReference, &Calls::PlainByReference);
 BENCHMARK(BM_PlainCFunctionFromLua);
 BENCHMARK(BM_BoundMethodFromLua);
-
-// Counts every allocation of the process so the rows can show none happen per call.
-// (GCC takes the malloc/free pair of a replaced operator new for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }

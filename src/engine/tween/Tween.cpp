@@ -102,6 +102,7 @@ Tween& Tween::SetEase(const AnimationCurve& curve) {
     if (auto* c = core()) {
         c->ease = Ease::INTERNAL_Custom;
         c->curve = curve;
+        c->easeParams.curve = &*c->curve;  // records never move
     }
     return *this;
 }

@@ -23,6 +23,38 @@ int DoneLoops(const TweenManager::Core& c, double position) {
     return int(std::min(std::floor(position / c.duration), double(std::numeric_limits<int>::max() / 2)));
 }
 
+// The fraction of its cycle a tween shows at `local` (0-1) in `cycle`: odd yoyo cycles run back.
+float CycleFraction(const TweenManager::Core& c, double local, int cycle) {
+    const float fraction = float(std::clamp(local, 0.0, 1.0));
+    return c.loopType == LoopType::Yoyo && cycle % 2 == 1 ? 1 - fraction : fraction;
+}
+
+// The default ease is worked out here, without the call: most tweens keep it.
+float Eased(const TweenManager::Core& c, float fraction) {
+    if (c.ease == Ease::Unset || c.ease == Ease::OutQuad) {
+        const float t = std::clamp(fraction, 0.0f, 1.0f);
+        return -t * (t - 2);
+    }
+    return Evaluate(c.ease, fraction, c.easeParams);
+}
+
+// The step asks for the records some tweens ahead of the one it renders: the two cache lines it
+// reads of each.
+constexpr size_t kAhead = 8;
+inline void Prefetch(const TweenManager::Core* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+}
+
+// As TweenTarget::Alive, also giving the component found when the target is one.
+bool ResolveTarget(const TweenTarget& t, Component*& component) {
+    component = nullptr;
+    if (t.object) return ResolveObject(t.object) != nullptr;
+    if (!t.component) return true;
+    component = ResolveComponent(t.component);
+    return component != nullptr;
+}
+
 }  // namespace
 
 bool TweenTarget::Alive() const {
@@ -43,11 +75,13 @@ TweenManager& TweenManager::Get() {
     if (serial != manager.world_) {
         // Another world: the old one's tweens are dropped without callbacks.
         manager.slots_.clear();
+        manager.chunks_.clear();
         manager.free_.clear();
         manager.active_.clear();
         manager.byId_.clear();
         manager.byTarget_.clear();
         manager.dead_.clear();
+        manager.nested_ = false;
         manager.depth_ = 0;
         manager.random_.seed(5489u);
         manager.world_ = serial;
@@ -68,9 +102,9 @@ uint32_t TweenManager::Allocate(bool sequence) {
         free_.pop_back();
     } else {
         index = uint32_t(slots_.size());
-        slots_.emplace_back();
+        if (index / kChunk >= chunks_.size()) chunks_.push_back(std::make_unique<Core[]>(kChunk));
+        slots_.push_back({&chunks_[index / kChunk][index % kChunk], 1});
     }
-    slots_[index].core = std::make_unique<Core>();
     Core& c = *slots_[index].core;
     c.alive = true;
     c.isSequence = sequence;
@@ -99,7 +133,7 @@ TweenHandle TweenManager::MakeSequence() {
 TweenManager::Core* TweenManager::Find(TweenHandle h) {
     if (h.index == 0 || h.index >= slots_.size()) return nullptr;
     Slot& s = slots_[h.index];
-    return s.generation == h.generation && s.core && s.core->alive ? s.core.get() : nullptr;
+    return s.generation == h.generation && s.core->alive ? s.core : nullptr;
 }
 
 const TweenManager::Core* TweenManager::Find(TweenHandle h) const {
@@ -130,62 +164,61 @@ bool TweenManager::TargetDead(const Core& c) { return c.target && !c.target.Aliv
 // --- indexes ---------------------------------------------------------------------------------
 
 namespace {
+using Core = TweenManager::Core;
+using Bucket = std::vector<uint32_t>;
+
+// A tween's place in one index: the bucket of its key (map values stay put while the map grows)
+// and its place there, so leaving needs no lookup.
+struct IndexPlace {
+    Bucket* Core::*bucket;
+    uint32_t Core::*pos;
+};
+constexpr IndexPlace kIdPlace{&Core::idBucket, &Core::idPos};
+constexpr IndexPlace kTargetPlace{&Core::targetBucket, &Core::targetPos};
+
+// The last tween of the bucket takes the place left; an emptied bucket leaves the map.
+template <class Map, class Key, class Slots>
+void LeaveBucket(Map& map, const Key& key, Core& c, IndexPlace place, Slots& slots) {
+    Bucket* bucket = c.*place.bucket;
+    if (!bucket) return;
+    const uint32_t pos = c.*place.pos;
+    const uint32_t moved = bucket->back();
+    (*bucket)[pos] = moved;
+    (*slots[moved].core).*place.pos = pos;
+    bucket->pop_back();
+    c.*place.bucket = nullptr;
+    if (bucket->empty()) map.erase(key);
+}
+
 template <class Map, class Key>
-void BucketRemove(Map& map, const Key& key, size_t pos,
-                  const std::function<size_t&(uint32_t)>& posOf) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    auto& bucket = it->second;
-    const uint32_t moved = bucket.back();
-    bucket[pos] = moved;
-    posOf(moved) = pos;
-    bucket.pop_back();
-    if (bucket.empty()) map.erase(it);
+void JoinBucket(Map& map, const Key& key, Core& c, IndexPlace place, uint32_t index) {
+    Bucket& bucket = map[key];
+    c.*place.pos = uint32_t(bucket.size());
+    bucket.push_back(index);
+    c.*place.bucket = &bucket;
 }
 }  // namespace
 
 void TweenManager::Unindex(uint32_t index) {
     Core& c = *slots_[index].core;
-    if (c.inIdIndex) {
-        BucketRemove(byId_, c.id, c.idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
-        c.inIdIndex = false;
-    }
-    if (c.inTargetIndex) {
-        BucketRemove(byTarget_, c.target.Key(), c.targetPos,
-                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
-        c.inTargetIndex = false;
-    }
+    LeaveBucket(byId_, c.id, c, kIdPlace, slots_);
+    LeaveBucket(byTarget_, c.target.Key(), c, kTargetPlace, slots_);
 }
 
 void TweenManager::SetId(TweenHandle h, TweenId id) {
     Core* c = Find(h);
     if (!c) return;
-    if (c->inIdIndex) {
-        BucketRemove(byId_, c->id, c->idPos, [&](uint32_t i) -> size_t& { return slots_[i].core->idPos; });
-        c->inIdIndex = false;
-    }
+    LeaveBucket(byId_, c->id, *c, kIdPlace, slots_);
     c->id = std::move(id);
-    if (std::holds_alternative<std::monostate>(c->id)) return;
-    auto& bucket = byId_[c->id];
-    c->idPos = bucket.size();
-    bucket.push_back(h.index);
-    c->inIdIndex = true;
+    if (!std::holds_alternative<std::monostate>(c->id)) JoinBucket(byId_, c->id, *c, kIdPlace, h.index);
 }
 
 void TweenManager::SetTarget(TweenHandle h, TweenTarget target) {
     Core* c = Find(h);
     if (!c) return;
-    if (c->inTargetIndex) {
-        BucketRemove(byTarget_, c->target.Key(), c->targetPos,
-                     [&](uint32_t i) -> size_t& { return slots_[i].core->targetPos; });
-        c->inTargetIndex = false;
-    }
+    LeaveBucket(byTarget_, c->target.Key(), *c, kTargetPlace, slots_);
     c->target = target;
-    if (!target) return;
-    auto& bucket = byTarget_[target.Key()];
-    c->targetPos = bucket.size();
-    bucket.push_back(h.index);
-    c->inTargetIndex = true;
+    if (target) JoinBucket(byTarget_, target.Key(), *c, kTargetPlace, h.index);
 }
 
 int TweenManager::CountById(const TweenId& id) const {
@@ -302,14 +335,11 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         }
         local /= c.duration;
     }
-    float fraction = float(std::clamp(local, 0.0, 1.0));
-    if (c.loopType == LoopType::Yoyo && cycle % 2 == 1) fraction = 1 - fraction;
+    const float fraction = CycleFraction(c, local, cycle);
     const int inc = increments + (c.loopType == LoopType::Incremental ? cycle : 0);
 
-    EaseParams params = c.easeParams;
-    params.curve = c.curve ? &*c.curve : nullptr;
     if (c.isSequence) {
-        const double time = double(c.ease == Ease::Linear ? fraction : Evaluate(c.ease, fraction, params)) * c.duration;
+        const double time = double(c.ease == Ease::Linear ? fraction : Eased(c, fraction)) * c.duration;
         if (cycle != c.cycle) {
             if (c.loopType != LoopType::Yoyo) {
                 // Finish the cycle left, then rewind the children for the new one.
@@ -329,7 +359,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return;
     } else if (c.plugin && !TargetDead(c)) {
-        c.plugin->Apply(Evaluate(c.ease, fraction, params), float(inc), c.snapping);
+        c.plugin->Apply(Eased(c, fraction), float(inc), c.snapping);
     }
     c.cycle = cycle;
     Fire(c.onUpdate);
@@ -347,6 +377,38 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
     }
 }
 
+// The usual move of a started tween or sequence: it stays inside the cycle it is in and reaches
+// neither end, so no loop is completed; only the update callback runs (and, for a sequence, its
+// children and the callbacks it passes). Renders as Render does and answers true; answers
+// false, untouched, for every other move. `targetAlive` and `target` are its target just looked
+// up (the component, when it is one).
+//
+// Both positions are tested against the cycle's bounds by products, not by the divisions Render
+// makes: a cycle below 2^28 times a float duration is exact in a double, and the upper bound keeps
+// a margin far above the quotient's rounding, so the cycle found is the one Render would find.
+[[gnu::always_inline]] inline bool TweenManager::RenderWithinCycle(Core& c, double position, int increments,
+                                                                   bool targetAlive, Component* target) {
+    if (c.duration <= 0 || increments != c.increments || c.cycle >= (1 << 28)) return false;
+    if (c.loops >= 0 && c.cycle >= c.loops) return false;
+    const double duration = c.duration;
+    const double start = double(c.cycle) * duration;
+    const double end = double(c.cycle + 1) * duration * (1 - 0x1p-50);
+    if (position < start || position >= end || c.position < start || c.position >= end) return false;
+    const float fraction = CycleFraction(c, (position - start) / duration, c.cycle);
+    const int inc = increments + (c.loopType == LoopType::Incremental ? c.cycle : 0);
+    c.position = position;
+    if (c.isSequence) {
+        const double time = double(c.ease == Ease::Linear ? fraction : Eased(c, fraction)) * c.duration;
+        RenderChildren(c, c.childTime, time, inc);
+        if (!c.alive) return true;
+    } else if (c.plugin && targetAlive) {
+        c.plugin->ApplyTo(target, Eased(c, fraction), float(inc), c.snapping);
+    }
+    if (c.onUpdate) Fire(c.onUpdate);
+    if (c.alive) c.complete = false;
+    return true;
+}
+
 void TweenManager::RenderChildren(Core& seq, double from, double to, int increments) {
     const bool forward = to >= from;
     const size_t n = seq.items.size();
@@ -362,7 +424,12 @@ void TweenManager::RenderChildren(Core& seq, double from, double to, int increme
         double local = to - item.time - child.delay;  // the delay counts inside the slot
         if (!child.begun && local < 0) continue;      // not reached yet
         local = std::clamp(local, 0.0, child.Total());
-        if (child.begun && local == child.position && increments == child.increments) continue;
+        if (child.begun) {
+            if (local == child.position && increments == child.increments) continue;
+            Component* target = nullptr;
+            const bool alive = ResolveTarget(child.target, target);
+            if (RenderWithinCycle(child, local, increments, alive, target)) continue;
+        }
         Render(item.child, local, increments);
     }
     seq.childTime = to;
@@ -390,26 +457,41 @@ void TweenManager::Step(float deltaTime) {
     ++depth_;
     const size_t n = active_.size();  // tweens made during the step start next frame
     for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) Prefetch(slots_[active_[k + kAhead]].core);
+        if (k + kAhead / 2 < n) {
+            if (const TweenPlugin* p = slots_[active_[k + kAhead / 2]].core->plugin.get())
+                __builtin_prefetch(p);
+        }
         const uint32_t index = active_[k];
         Core& c = *slots_[index].core;
         if (!c.alive || c.parent != 0) continue;
-        if (TargetDead(c)) {
+        Component* target = nullptr;
+        if (!ResolveTarget(c.target, target)) {
             KillSlot(index, false, true);
             continue;
         }
-        if (c.playing) Advance(index, deltaTime);
+        if (!c.playing) continue;
+        // A started tween past its delay usually just moves on inside its cycle.
+        const double next = c.position + (c.backwards ? -double(deltaTime) : double(deltaTime));
+        if (c.begun && c.delayElapsed >= c.delay && RenderWithinCycle(c, next, 0, true, target)) {
+            if (c.alive && c.backwards && c.position <= 0) c.playing = false;
+            continue;
+        }
+        Advance(index, deltaTime);
     }
     --depth_;
     if (depth_ == 0) FreeDead();
 }
 
 void TweenManager::FreeDead() {
+    if (dead_.empty() && !nested_) return;
+    nested_ = false;
     std::erase_if(active_, [&](uint32_t i) {
-        const Core* c = slots_[i].core.get();
-        return !c || !c->alive || c->parent != 0;
+        const Core& c = *slots_[i].core;
+        return !c.alive || c.parent != 0;
     });
     for (uint32_t i : dead_) {
-        slots_[i].core.reset();
+        *slots_[i].core = Core{};
         free_.push_back(i);
     }
     dead_.clear();
@@ -479,6 +561,7 @@ bool TweenManager::Insert(TweenHandle sequence, float time, TweenHandle child, b
     }
     time = std::max(time, 0.0f);
     ch->parent = sequence.index;
+    nested_ = true;
     ch->playing = true;
     seq->items.push_back({time, child.index, {}});
     seq->duration = std::max(seq->duration, float(time + ch->delay + ch->Total()));

@@ -82,8 +82,8 @@ public:
         uint32_t child = 0;  // slot of a nested tween, or 0 for a callback
         TweenCallback callback;
     };
-    struct Core {
-        // What every step reads first, together.
+    struct alignas(64) Core {
+        // What every step reads, in the first two cache lines.
         bool alive = false;
         bool isSequence = false;
         bool playing = true, backwards = false, begun = false, complete = false;
@@ -98,28 +98,34 @@ public:
         int cycle = 0;
         int increments = 0;  // the increments it was last rendered with (inside a sequence)
         double position = 0;  // over all loops
-        double childTime = -1;  // a sequence: where its children were last rendered in the cycle
         std::unique_ptr<TweenPlugin> plugin;
+        EaseParams easeParams;  // its curve points into `curve` below
         TweenTarget target;
-        EaseParams easeParams;
         TweenCallback onUpdate, onStepComplete, onComplete;
+        // What a kill reads, together.
+        double childTime = -1;  // a sequence: where its children were last rendered in the cycle
+        TweenCallback onKill;
+        std::vector<Item> items;
+        // places in the indexes: the bucket of its id and of its target (null when in none)
+        std::vector<uint32_t>* idBucket = nullptr;
+        std::vector<uint32_t>* targetBucket = nullptr;
+        uint32_t idPos = 0, targetPos = 0;
         // The rest.
-        TweenCallback onStart, onKill;
+        TweenCallback onStart;
         std::optional<AnimationCurve> curve;
         TweenId id;
-        std::vector<Item> items;
         float lastStart = 0;
-        // places in the indexes
-        size_t idPos = 0, targetPos = 0;
-        bool inIdIndex = false, inTargetIndex = false;
         double Total() const;
     };
 
 private:
     struct Slot {
-        std::unique_ptr<Core> core;
+        Core* core = nullptr;  // in chunks_; reset to a fresh record when the slot is freed
         uint32_t generation = 1;
     };
+    // Records live in fixed chunks: addresses stay put while tweens are made during a step, and
+    // tweens made together lie together, so a step walks memory mostly in order.
+    static constexpr uint32_t kChunk = 256;
     uint32_t Allocate(bool sequence);
     void Release(uint32_t index);
     void Unindex(uint32_t index);
@@ -127,6 +133,7 @@ private:
     int KillBucket(const std::vector<uint32_t>& bucket, bool complete);
     bool Begin(Core& c);
     void Render(uint32_t index, double position, int increments);
+    bool RenderWithinCycle(Core& c, double position, int increments, bool targetAlive, Component* target);
     void RenderChildren(Core& seq, double from, double to, int increments);
     void Advance(uint32_t index, float dt);
     bool Fire(TweenCallback& callback);
@@ -134,11 +141,13 @@ private:
     static bool TargetDead(const Core& c);
 
     std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<Core[]>> chunks_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_;  // top-level live tweens in the order made
     std::unordered_map<TweenId, std::vector<uint32_t>, TweenIdHash> byId_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> byTarget_;
     std::vector<uint32_t> dead_;
+    bool nested_ = false;  // a tween of active_ was put into a sequence since the last step
     std::mt19937 random_{5489u};
     int depth_ = 0;
     uint32_t world_ = 0;

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class Component;
+
 class TweenPlugin {
 public:
     virtual ~TweenPlugin() = default;
@@ -18,6 +20,11 @@ public:
     virtual float Begin(bool relative) = 0;
     // Writes start + change * (eased + increments); snapping rounds to whole numbers.
     virtual void Apply(float eased, float increments, bool snapping) = 0;
+    // The same, with the tween's target component just found alive (null when the tween has no
+    // component target): a plugin writing that component may use it instead of looking it up.
+    virtual void ApplyTo(Component* /*target*/, float eased, float increments, bool snapping) {
+        Apply(eased, increments, snapping);
+    }
     // False when the end value is not finite.
     virtual bool Valid() const { return true; }
 };

@@ -29,13 +29,44 @@ float WrapHalf(float a) {
     return a - 180;
 }
 
-template <class T, class Get, class Set>
-auto Accessors(T* target, Get get, Set set) {
-    Handle<T> h(target);
-    using V = decltype(get(*target));
-    return std::pair{std::function<V()>([h, get] { T* t = h.Get(); return t ? get(*t) : V{}; }),
-                     std::function<void(V)>([h, set](V v) { h.Call([&](T& t) { set(t, v); }); })};
-}
+// A value of a component read and written through its own accessors, with no call through a
+// function object; a destroyed target reads as the value's default and is never written.
+template <class T, class V, class Get, class Set>
+class AccessorPlugin final : public TweenPlugin {
+public:
+    AccessorPlugin(T* target, V end, Get get, Set set) : target_(target), end_(end), get_(get), set_(set) {}
+    float Begin(bool relative) override {
+        T* t = target_.Get();
+        start_ = t ? get_(*t) : V{};
+        const V end = relative ? TweenMath::Add(start_, end_) : end_;
+        change_ = TweenMath::Sub(end, start_);
+        return TweenMath::Length(change_);
+    }
+    void Apply(float eased, float increments, bool snapping) override {
+        if (T* t = target_.Get()) Write(*t, eased, increments, snapping);
+    }
+    void ApplyTo(Component* target, float eased, float increments, bool snapping) override {
+        if (target && target->id() == target_.id()) {
+            Write(static_cast<T&>(*target), eased, increments, snapping);
+        } else {
+            Apply(eased, increments, snapping);  // the tween was given another target
+        }
+    }
+    bool Valid() const override { return TweenMath::Finite(end_); }
+
+private:
+    void Write(T& t, float eased, float increments, bool snapping) {
+        const V v = TweenMath::Add(start_, TweenMath::Mul(change_, eased + increments));
+        set_(t, snapping ? TweenMath::Round(v) : v);
+    }
+
+    Handle<T> target_;
+    V end_;
+    V start_{};
+    V change_{};
+    [[no_unique_address]] Get get_;
+    [[no_unique_address]] Set set_;
+};
 
 template <class V, class T, class Get, class Set>
 Tween Shortcut(T* target, V end, float duration, Get get, Set set) {
@@ -43,8 +74,7 @@ Tween Shortcut(T* target, V end, float duration, Get get, Set set) {
         Log::Error("tween: no target");
         return {};
     }
-    auto [getter, setter] = Accessors(target, get, set);
-    Tween t = Tween::To(std::move(getter), std::move(setter), end, duration);
+    Tween t = Tween::Make(std::make_unique<AccessorPlugin<T, V, Get, Set>>(target, end, get, set), duration);
     t.SetTarget(static_cast<const Component*>(target));
     return t;
 }

@@ -223,6 +223,62 @@ TEST_F(Tweens, PauseBackwardsGotoRestart) {
     EXPECT_NEAR(value, 1, 1e-3);
 }
 
+// Most frames move a tween inside its cycle by a shorter way than a jump; frame by frame, the
+// stepped tween must show what its twin shows when sent to the same time, and complete as many
+// loops, across cycle ends, forwards and backwards, alone and nested. (Cycles of 0.71 s end
+// between frames: the jump's time is a float, which could round across an end met exactly.)
+TEST_F(Tweens, SteppedFramesShowWhatAJumpToTheSameTimeShows) {
+    struct Case {
+        const char* name;
+        int ease;
+        LoopType type;
+        bool backwards, nested;
+    };
+    const Case cases[] = {
+        {"restart", 1, LoopType::Restart, false, false},
+        {"yoyo, default ease", 0, LoopType::Yoyo, false, false},
+        {"incremental, InOutSine", 4, LoopType::Incremental, false, false},
+        {"backwards", 9, LoopType::Restart, true, false},
+        {"backwards yoyo", 27, LoopType::Yoyo, true, false},
+        {"sequence, incremental", 1, LoopType::Incremental, false, true},
+        {"sequence, yoyo", 6, LoopType::Yoyo, false, true},
+    };
+    for (const Case& c : cases) {
+        TestWorld fresh;
+        struct Twin {
+            float value = 0;
+            int loops = 0;
+        } stepped, jumped;
+        auto make = [&c](Twin* twin) {
+            Tween t =
+                Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 10, 0.71f)
+                    .SetEase(c.ease);
+            Tween outer = t;
+            if (c.nested) {
+                Sequence s;
+                s.AppendInterval(0.1f).Append(t.SetRelative()).AppendInterval(0.2f);
+                outer = s;
+            }
+            outer.SetLoops(4, c.type).SetAutoKill(false).OnStepComplete([twin] { ++twin->loops; });
+            return outer;
+        };
+        Tween a = make(&stepped), b = make(&jumped);
+        b.Pause();
+        if (c.backwards) {
+            a.Goto(2.5f, true);
+            a.PlayBackwards();
+            b.Goto(2.5f);
+        }
+        for (int frame = 0; frame < 200; ++frame) {
+            fresh.Tick();
+            b.Goto(a.Elapsed());
+            ASSERT_NEAR(stepped.value, jumped.value, 1e-4) << c.name << ", frame " << frame;
+            ASSERT_EQ(stepped.loops, jumped.loops) << c.name << ", frame " << frame;
+        }
+        EXPECT_GE(stepped.loops, 3) << c.name;
+    }
+}
+
 TEST_F(Tweens, KillByIdTargetAndAllThroughTheirIndexes) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
@@ -248,6 +304,27 @@ TEST_F(Tweens, KillByIdTargetAndAllThroughTheirIndexes) {
     EXPECT_EQ(TweenManager::Get().KillByTarget({IdOf(b), {}}), 2);
     EXPECT_EQ(TweenManager::Get().KillAll(), 1);  // the opaque one
     EXPECT_EQ(TweenManager::Get().KillAll(), 0);
+}
+
+// A tween leaving the middle of an id's or a target's list (killed alone, given another id or
+// target) leaves the others reachable, each once.
+TEST_F(Tweens, IndexesStayWholeWhenTweensLeaveFromTheMiddle) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    std::vector<Tween> same;
+    for (int i = 0; i < 4; ++i) same.push_back(Float(1, 1).SetId(3.0).SetTarget(a));
+    TweenManager& manager = TweenManager::Get();
+    same[0].Kill();
+    same[1].SetId(4.0).SetTarget(b);
+    EXPECT_EQ(manager.CountById(3.0), 2);
+    EXPECT_EQ(manager.CountByTarget({IdOf(a), {}}), 2);
+    same[3].Kill();
+    EXPECT_EQ(manager.KillByTarget({IdOf(a), {}}), 1);
+    EXPECT_FALSE(same[2].IsActive());
+    EXPECT_EQ(manager.KillById(3.0), 0);
+    EXPECT_EQ(manager.CountByTarget({IdOf(b), {}}), 1);
+    EXPECT_EQ(manager.KillById(4.0), 1);
+    EXPECT_EQ(manager.KillAll(), 0);
 }
 
 TEST_F(Tweens, BadSettingsAreLoggedAndLeaveTheTweenUnchanged) {
