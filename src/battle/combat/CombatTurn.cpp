@@ -39,6 +39,13 @@ void CancelTimers(ITurnRole& role) {
 
 bool Selectable(const CombatRolePtr& r) { return r && r->CanSelect(); }
 
+// The role's big skill when it may cast it now (it may attack, its rage is full); null otherwise.
+const SkillGroupPtr* ReadyBigSkill(ITurnRole& role) {
+    if (!role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return nullptr;
+    const SkillGroupPtr& big = role.BigSkill();
+    return big ? &big : nullptr;
+}
+
 // Defenders announce their big skills only where the battle shows them.
 bool Announces(ITurnRole& role) {
     ICombatBattle* battle = role.Battle();
@@ -88,17 +95,15 @@ void CombatTurn::Update(ITurnRole& role, LFloat dt) {
         if (g) g->ReduceTime(f.frameTime);
     for (const SkillGroupPtr& g : role.AddPassiveSkills())
         if (g) g->ReduceTime(f.frameTime);
-    SkillGroupPtr big;
-    if (CheckBigSkill(role, big) && big->Force) f.activeBigSkill = true;
+    if (const SkillGroupPtr* big = ReadyBigSkill(role); big && (*big)->Force) f.activeBigSkill = true;
 }
 
 void CombatTurn::LateUpdate(ITurnRole& role) { role.Timer().LateUpdate(); }
 
 bool CombatTurn::CheckBigSkill(ITurnRole& role, SkillGroupPtr& skillGroupInfo) {
-    skillGroupInfo = nullptr;
-    if (!role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return false;
-    skillGroupInfo = role.BigSkill();
-    return skillGroupInfo != nullptr;
+    const SkillGroupPtr* big = ReadyBigSkill(role);
+    skillGroupInfo = big ? *big : nullptr;
+    return big != nullptr;
 }
 
 void CombatTurn::UseSkill(ITurnRole& role, const SkillGroupPtr& /*skillGroup*/, bool check) {
@@ -117,7 +122,7 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
     }
     if (f.activeBigSkill) {
         f.activeBigSkill = false;
-        SkillGroupPtr big = role.BigSkill();
+        const SkillGroupPtr big = role.BigSkill();
         CombatRolePtr t = big ? CheckSkill(rolePtr, big, big->Fist()) : nullptr;
         if (t) {
             ToIdle(role);
@@ -224,7 +229,7 @@ void CombatTurn::SearchEnemy(const TurnRolePtr& rolePtr) {
         f.lockTarget = CheckSkill(rolePtr, g, g->Fist());
         if (Selectable(f.lockTarget)) return;
     }
-    SkillGroupPtr normal = role.NormalSkill();
+    const SkillGroupPtr normal = role.NormalSkill();
     if (normal && normal->CanExe()) {
         f.currUseSkill = normal;
         f.lockTarget = CheckSkill(rolePtr, normal, normal->Fist());

@@ -589,13 +589,13 @@ int32_t HeroPlayer::Cid() const { return conf ? conf->id : 0; }
 
 int32_t HeroPlayer::Camp() const { return conf ? conf->camp : 0; }
 
-HeroPlayer::SkillGroup HeroPlayer::bigSkill() const {
+const HeroPlayer::SkillGroup& HeroPlayer::bigSkill() const {
     return _bigSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
 }
 
 void HeroPlayer::SetBigSkill(const SkillGroup& group) { SetFormSlot(_bigSkill, group); }
 
-HeroPlayer::SkillGroup HeroPlayer::normalSkill() const {
+const HeroPlayer::SkillGroup& HeroPlayer::normalSkill() const {
     return _normalSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
 }
 
@@ -991,7 +991,7 @@ void HeroPlayer::DispatchBoxed(B_EventType type, BoxedPayload& box, const T& val
 }
 
 bool HeroPlayer::Listened(B_EventType type) const {
-    return std::any_of(eventMapO.begin(), eventMapO.end(), [type](const auto& e) { return e.first == type; });
+    return HasPayloadChain(type);
 }
 
 // ---- notifications ----

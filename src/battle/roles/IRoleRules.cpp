@@ -73,6 +73,8 @@ void IRoleRules::BuffState(HeroPlayer& role, SkillEffectState state,
     BuffBook::BuffState(role, state, effect);
 }
 void IRoleRules::UpdateEffects(HeroPlayer& role, LFloat frameTime) const {
+    // Most roles carry no running effect most frames: nothing to step, nothing to gather.
+    if (role.liveEffects.places.empty()) return;
     BuffBook::UpdateEffects(role, frameTime);
 }
 void IRoleRules::EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {
