@@ -553,8 +553,9 @@ void HeroPlayer::SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillG
 HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
     if (CheckState(RoleStateType::Silence)) return nullptr;
     const IRoleBattleInfo* info = BattleInfo();
+    // The conditions only read: the list stays as it is while it is looked through.
     for (std::size_t i = 0; i < activeSkills.size(); ++i) {
-        SkillGroup g = activeSkills[i];
+        const SkillGroup& g = activeSkills[i];
         if (g->SubType == 1) {
             const bool inDungeon = info && info->InDungeon();
             if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
@@ -563,7 +564,7 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
         if (!ExcutePassiveCondition(*g)) continue;
         return g;
     }
-    SkillGroup normal = normalSkill();
+    const SkillGroup& normal = normalSkill();
     if (normal && normal->CanExe()) return normal;
     return nullptr;
 }

@@ -45,6 +45,8 @@ bool IRoleRules::ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group)
 }
 void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
                          const std::shared_ptr<BattleEffectInfo>& data) const {
+    // Every hit asks each side's passives several times over; most roles have none of the kind.
+    if (!role.passiveMap.ContainsKey(int32_t(trigger))) return;
     PassiveSkills::ExcutePassiveTrig(role, trigger, data);
 }
 void IRoleRules::DestroyBullet(Bullet& bullet) const { bullet.Destroy(); }
