@@ -112,15 +112,25 @@ void CombatTurn::UseSkill(ITurnRole& role, const SkillGroupPtr& /*skillGroup*/, 
     role.Turn().activeBigSkill = true;
 }
 
-bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
-    ITurnRole& role = *rolePtr;
+bool CombatTurn::Attack(const TurnRolePtr& rolePtr) { return AttackStep(*rolePtr, &rolePtr, nullptr); }
+
+bool CombatTurn::Attack(ITurnRole& role, Hold hold) { return AttackStep(role, nullptr, hold); }
+
+bool CombatTurn::AttackStep(ITurnRole& role, const TurnRolePtr* given, Hold hold) {
     CombatTurnFields& f = role.Turn();
     if (role.IsShift()) return false;
     if (!role.CanAttack()) {
         ToIdle(role);
         return false;
     }
+    TurnRolePtr held;
+    auto self = [&]() -> const TurnRolePtr& {
+        if (given) return *given;
+        if (!held) held = hold(role);
+        return held;
+    };
     if (f.activeBigSkill) {
+        const TurnRolePtr& rolePtr = self();
         f.activeBigSkill = false;
         const SkillGroupPtr big = role.BigSkill();
         CombatRolePtr t = big ? CheckSkill(rolePtr, big, big->Fist()) : nullptr;
@@ -132,25 +142,27 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
             CancelTimers(role);
         }
     }
-    SkillGroupPtr g = f.currUseSkill;
-    if (!g) {
-        SearchEnemy(rolePtr);
+    if (!f.currUseSkill) {
+        SearchEnemy(self());
         if (f.currUseSkill && Selectable(f.lockTarget)) {
             f.currUseSkill->ResetState();
-            g = f.currUseSkill;
         } else {
             ToIdle(role);
             return false;
         }
     }
-    if (g->IsComplete) {
-        if (role.StateTimeCount() > g->MinDuration) {
+    const SkillGroupInfo& running = *f.currUseSkill;
+    if (running.IsComplete) {
+        if (role.StateTimeCount() > running.MinDuration) {
             f.currUseSkill = nullptr;
             role.SwitchState(ActionType::Idle);
         }
         return false;
     }
-    if (!g->IsFree) return true;
+    if (!running.IsFree) return true;
+    // Held from here on: the cast's steps may let go of the running group.
+    const SkillGroupPtr g = f.currUseSkill;
+    const TurnRolePtr& rolePtr = self();
     if (g->IsFist()) {
         if (!Selectable(f.lockTarget)) {
             f.currUseSkill = nullptr;

@@ -80,7 +80,6 @@ void PickBest(CombatRoleList& out, const Pool::List& pool, bool checkState, Key 
     if (best) out.push_back(*best);
 }
 
-
 }  // namespace
 
 thread_local TargetPools::Pool::List TargetPools::Pool::shared_;
@@ -109,7 +108,8 @@ void TargetPools::FillPool(Pool& scratch, const CombatRolePtr& role, int32_t typ
     pool.clear();
     if (!role) return;
     const CombatRoleMaps empty;
-    const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
+    const CombatRoleMaps* given = role->Maps();
+    const CombatRoleMaps& maps = given ? *given : empty;
     const CampType camp = role->Side();
     const int64_t self = role->Id();
 

@@ -991,9 +991,7 @@ void HeroPlayer::DispatchBoxed(B_EventType type, BoxedPayload& box, const T& val
     DispatchEvent(type, box.payload);
 }
 
-bool HeroPlayer::Listened(B_EventType type) const {
-    return HasPayloadChain(type);
-}
+bool HeroPlayer::Listened(B_EventType type) const { return HasPayloadChain(type); }
 
 // ---- notifications ----
 

@@ -27,7 +27,10 @@ const IRoleRules& Defaults() { return defaults; }
 
 }  // namespace
 
-bool IRoleRules::Attack(HeroPlayer& role) const { return CombatTurn::Attack(role.shared_from_this()); }
+bool IRoleRules::Attack(HeroPlayer& role) const {
+    return CombatTurn::Attack(
+        role, [](ITurnRole& r) -> TurnRolePtr { return static_cast<HeroPlayer&>(r).shared_from_this(); });
+}
 void IRoleRules::SubSkillOver(HeroPlayer& role) const { CombatTurn::SubSkillOver(role); }
 void IRoleRules::Run(HeroPlayer& role, LFloat frameTime) const {
     RoleMover mover(role);

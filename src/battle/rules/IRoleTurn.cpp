@@ -28,7 +28,9 @@ bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
     return CombatTurn::CheckBigSkill(role, group);
 }
 void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const { CombatTurn::UseSkill(role, nullptr, manual); }
-bool IRoleTurn::Hears(const HeroPlayer& role, int32_t trig) const { return role.passiveMap.ContainsKey(trig); }
+bool IRoleTurn::Hears(const HeroPlayer& role, int32_t trig) const {
+    return role.passiveMap.ContainsKey(trig);
+}
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
     // Most roles have no passive on a broadcast trigger: they answer before the payload is read.
     if (!Hears(role, trig)) return;
