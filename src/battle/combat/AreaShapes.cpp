@@ -30,14 +30,16 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const BattleEffectInf
     }
     const SkillInfo& skill = *data.skill;
     const SkillConfig& row = *skill.SkillConfig;
-    const CombatRoleList pool = TargetPools::GetRolesByType(caster, row.tar_type, true);
+    TargetPools::Pool roles;
+    TargetPools::FillPool(roles, caster, row.tar_type, true);
+    const TargetPools::Pool::List& pool = roles.Roles();
 
     int64_t skip = 0;
     const CombatRolePtr aimed = CombatRoleOf(data.passiveTarget);
     if (aimed && aimed->CanSelect()) {
         skip = aimed->Id();
-        for (const auto& p : pool) {
-            if (p->Id() == skip) {
+        for (const CombatRolePtr* p : pool) {
+            if ((*p)->Id() == skip) {
                 targets.push_back(aimed);
                 break;
             }
@@ -46,10 +48,10 @@ void AreaShapes::RangeTargets(const CombatRolePtr& caster, const BattleEffectInf
     const std::size_t limit = std::size_t(row.tar_num < 0 ? 0 : row.tar_num);
     // Walks the eligible pool roles; inside decides; stops once targets hold the count.
     auto walk = [&](auto&& inside) {
-        for (const auto& p : pool) {
-            if (p->Id() == skip || !p->CanSelect()) continue;
-            if (!inside(*p)) continue;
-            targets.push_back(p);
+        for (const CombatRolePtr* p : pool) {
+            if ((*p)->Id() == skip || !(*p)->CanSelect()) continue;
+            if (!inside(**p)) continue;
+            targets.push_back(*p);
             if (targets.size() >= limit) return;
         }
     };

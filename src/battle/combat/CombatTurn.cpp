@@ -39,6 +39,13 @@ void CancelTimers(ITurnRole& role) {
 
 bool Selectable(const CombatRolePtr& r) { return r && r->CanSelect(); }
 
+// The role's big skill when it may cast it now (it may attack, its rage is full); null otherwise.
+const SkillGroupPtr* ReadyBigSkill(ITurnRole& role) {
+    if (!role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return nullptr;
+    const SkillGroupPtr& big = role.BigSkill();
+    return big ? &big : nullptr;
+}
+
 // Defenders announce their big skills only where the battle shows them.
 bool Announces(ITurnRole& role) {
     ICombatBattle* battle = role.Battle();
@@ -88,17 +95,15 @@ void CombatTurn::Update(ITurnRole& role, LFloat dt) {
         if (g) g->ReduceTime(f.frameTime);
     for (const SkillGroupPtr& g : role.AddPassiveSkills())
         if (g) g->ReduceTime(f.frameTime);
-    SkillGroupPtr big;
-    if (CheckBigSkill(role, big) && big->Force) f.activeBigSkill = true;
+    if (const SkillGroupPtr* big = ReadyBigSkill(role); big && (*big)->Force) f.activeBigSkill = true;
 }
 
 void CombatTurn::LateUpdate(ITurnRole& role) { role.Timer().LateUpdate(); }
 
 bool CombatTurn::CheckBigSkill(ITurnRole& role, SkillGroupPtr& skillGroupInfo) {
-    skillGroupInfo = nullptr;
-    if (!role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return false;
-    skillGroupInfo = role.BigSkill();
-    return skillGroupInfo != nullptr;
+    const SkillGroupPtr* big = ReadyBigSkill(role);
+    skillGroupInfo = big ? *big : nullptr;
+    return big != nullptr;
 }
 
 void CombatTurn::UseSkill(ITurnRole& role, const SkillGroupPtr& /*skillGroup*/, bool check) {
@@ -107,17 +112,27 @@ void CombatTurn::UseSkill(ITurnRole& role, const SkillGroupPtr& /*skillGroup*/, 
     role.Turn().activeBigSkill = true;
 }
 
-bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
-    ITurnRole& role = *rolePtr;
+bool CombatTurn::Attack(const TurnRolePtr& rolePtr) { return AttackStep(*rolePtr, &rolePtr, nullptr); }
+
+bool CombatTurn::Attack(ITurnRole& role, Hold hold) { return AttackStep(role, nullptr, hold); }
+
+bool CombatTurn::AttackStep(ITurnRole& role, const TurnRolePtr* given, Hold hold) {
     CombatTurnFields& f = role.Turn();
     if (role.IsShift()) return false;
     if (!role.CanAttack()) {
         ToIdle(role);
         return false;
     }
+    TurnRolePtr held;
+    auto self = [&]() -> const TurnRolePtr& {
+        if (given) return *given;
+        if (!held) held = hold(role);
+        return held;
+    };
     if (f.activeBigSkill) {
+        const TurnRolePtr& rolePtr = self();
         f.activeBigSkill = false;
-        SkillGroupPtr big = role.BigSkill();
+        const SkillGroupPtr big = role.BigSkill();
         CombatRolePtr t = big ? CheckSkill(rolePtr, big, big->Fist()) : nullptr;
         if (t) {
             ToIdle(role);
@@ -127,25 +142,27 @@ bool CombatTurn::Attack(const TurnRolePtr& rolePtr) {
             CancelTimers(role);
         }
     }
-    SkillGroupPtr g = f.currUseSkill;
-    if (!g) {
-        SearchEnemy(rolePtr);
+    if (!f.currUseSkill) {
+        SearchEnemy(self());
         if (f.currUseSkill && Selectable(f.lockTarget)) {
             f.currUseSkill->ResetState();
-            g = f.currUseSkill;
         } else {
             ToIdle(role);
             return false;
         }
     }
-    if (g->IsComplete) {
-        if (role.StateTimeCount() > g->MinDuration) {
+    const SkillGroupInfo& running = *f.currUseSkill;
+    if (running.IsComplete) {
+        if (role.StateTimeCount() > running.MinDuration) {
             f.currUseSkill = nullptr;
             role.SwitchState(ActionType::Idle);
         }
         return false;
     }
-    if (!g->IsFree) return true;
+    if (!running.IsFree) return true;
+    // Held from here on: the cast's steps may let go of the running group.
+    const SkillGroupPtr g = f.currUseSkill;
+    const TurnRolePtr& rolePtr = self();
     if (g->IsFist()) {
         if (!Selectable(f.lockTarget)) {
             f.currUseSkill = nullptr;
@@ -224,7 +241,7 @@ void CombatTurn::SearchEnemy(const TurnRolePtr& rolePtr) {
         f.lockTarget = CheckSkill(rolePtr, g, g->Fist());
         if (Selectable(f.lockTarget)) return;
     }
-    SkillGroupPtr normal = role.NormalSkill();
+    const SkillGroupPtr normal = role.NormalSkill();
     if (normal && normal->CanExe()) {
         f.currUseSkill = normal;
         f.lockTarget = CheckSkill(rolePtr, normal, normal->Fist());

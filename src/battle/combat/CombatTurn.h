@@ -25,6 +25,10 @@ public:
 
     // One attack step; true while a skill is being cast.
     static bool Attack(const TurnRolePtr& role);
+    // The same step for a role held elsewhere: hold gives a share of it, asked for only once the
+    // step goes past its early answers (where most frames of most roles end).
+    using Hold = TurnRolePtr (*)(ITurnRole& role);
+    static bool Attack(ITurnRole& role, Hold hold);
     // The target for skill (null: the group's first) of group, or null.
     static CombatRolePtr CheckSkill(const TurnRolePtr& role, const SkillGroupPtr& group,
                                     const std::shared_ptr<SkillInfo>& skill);
@@ -49,6 +53,7 @@ public:
     static void GainRage(ITurnRole& role, int32_t addPower);
 
 private:
+    static bool AttackStep(ITurnRole& role, const TurnRolePtr* given, Hold hold);
     // PlaySkill without the check for a record played already.
     static void Play(const TurnRolePtr& role, const std::shared_ptr<BattleEffectInfo>& data, bool playAnim);
 };

@@ -64,6 +64,30 @@ CombatRolePtr RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
     return CombatRoleOf(carrier);
 }
 
+// The target list of one strike, taken from lists kept for the thread and given back emptied, so
+// that strikes allocate no list; a strike inside a strike (a passive that strikes) takes another.
+class StrikeTargets {
+public:
+    StrikeTargets() {
+        if (!spare_.empty()) {
+            list_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    ~StrikeTargets() {
+        list_.clear();
+        spare_.push_back(std::move(list_));
+    }
+    StrikeTargets(const StrikeTargets&) = delete;
+    StrikeTargets& operator=(const StrikeTargets&) = delete;
+    CombatRoleList& List() { return list_; }
+
+private:
+    static thread_local std::vector<CombatRoleList> spare_;
+    CombatRoleList list_;
+};
+thread_local std::vector<CombatRoleList> StrikeTargets::spare_;
+
 }  // namespace
 
 void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_ptr<BattleEffectInfo>& data) {
@@ -82,7 +106,9 @@ void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_pt
         data->hurtTargetIds.push_back(target->Id());
         return;
     }
-    const CombatRoleList targets = AreaShapes::GetSkillTargets(caster, *data);
+    StrikeTargets strike;
+    AreaShapes::RangeTargets(caster, *data, strike.List());
+    const CombatRoleList& targets = strike.List();
     if (targets.empty()) {
         caster->SubSkillOver();
         return;

@@ -65,8 +65,10 @@ public:
     // Skill groups.
     virtual std::vector<SkillGroupPtr>& Skills() = 0;
     virtual std::vector<SkillGroupPtr>& AddPassiveSkills() = 0;
-    virtual SkillGroupPtr BigSkill() const = 0;
-    virtual SkillGroupPtr NormalSkill() const = 0;
+    // The role's holders of its big and normal skill groups (of its current form), read without
+    // taking a share on every step.
+    virtual const SkillGroupPtr& BigSkill() const = 0;
+    virtual const SkillGroupPtr& NormalSkill() const = 0;
     virtual SkillGroupPtr GetCurrSkill() = 0;
     virtual bool CanAttack() const = 0;
     virtual LFloat MoveSpeed() const = 0;

@@ -27,8 +27,10 @@ const CombatRoleMap* EnemySide(const CombatRoleMaps& maps, CampType camp) {
     return nullptr;
 }
 
+using Pool = TargetPools::Pool;
+
 // Appends the roles of map in its order; skipId (non-zero) leaves that role out.
-void Collect(CombatRoleList& out, const CombatRoleMap* map, Devices devices, int64_t skipId = 0,
+void Collect(Pool::List& out, const CombatRoleMap* map, Devices devices, int64_t skipId = 0,
              bool skipSelf = false) {
     if (!map) return;
     out.reserve(out.size() + map->Count());
@@ -38,7 +40,7 @@ void Collect(CombatRoleList& out, const CombatRoleMap* map, Devices devices, int
         if (skipSelf && r->Id() == skipId) continue;
         if (devices == Devices::LeftOut && r->IsDevice()) continue;
         if (devices == Devices::Only && !r->IsDevice()) continue;
-        out.push_back(r);
+        out.push_back(&r);
     }
 }
 
@@ -62,78 +64,66 @@ int64_t HpRatio(const ICombatRole& r) {
 
 // The single best candidate by key, replaced only on a strictly better value.
 template <class Key, class Better, class KeyOf>
-void PickBest(CombatRoleList& out, const CombatRoleList& pool, bool checkState, Key start, Better better,
+void PickBest(CombatRoleList& out, const Pool::List& pool, bool checkState, Key start, Better better,
               const KeyOf& keyOf) {
-    CombatRolePtr best;
+    const CombatRolePtr* best = nullptr;
     Key bestKey = start;
-    for (const auto& p : pool) {
-        if (checkState && !p->CanSelect()) continue;
+    for (const CombatRolePtr* p : pool) {
+        if (checkState && !(*p)->CanSelect()) continue;
         Key k{};
-        if (!keyOf(*p, k)) continue;
+        if (!keyOf(**p, k)) continue;
         if (better(k, bestKey)) {
             bestKey = k;
             best = p;
         }
     }
-    if (best) out.push_back(std::move(best));
+    if (best) out.push_back(*best);
 }
-
-// The pool of one filtering, filled into a list kept for the thread so that the filtering of every
-// frame allocates no new pool; a filtering started while one runs gets a list of its own.
-class PoolScratch {
-public:
-    PoolScratch() : list_(busy_ ? own_ : shared_) {
-        if (&list_ == &shared_) busy_ = true;
-    }
-    ~PoolScratch() {
-        list_.clear();
-        if (&list_ == &shared_) busy_ = false;
-    }
-    PoolScratch(const PoolScratch&) = delete;
-    PoolScratch& operator=(const PoolScratch&) = delete;
-    CombatRoleList& List() { return list_; }
-
-private:
-    static thread_local CombatRoleList shared_;
-    static thread_local bool busy_;
-    CombatRoleList own_;
-    CombatRoleList& list_;
-};
-thread_local CombatRoleList PoolScratch::shared_;
-thread_local bool PoolScratch::busy_ = false;
-
-void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk);
 
 }  // namespace
 
+thread_local TargetPools::Pool::List TargetPools::Pool::shared_;
+thread_local bool TargetPools::Pool::busy_ = false;
+
+TargetPools::Pool::Pool() : list_(busy_ ? own_ : shared_) {
+    if (&list_ == &shared_) busy_ = true;
+}
+
+TargetPools::Pool::~Pool() {
+    list_.clear();
+    if (&list_ == &shared_) busy_ = false;
+}
+
 CombatRoleList TargetPools::GetRolesByType(const CombatRolePtr& role, int32_t type, bool isAtk) {
+    Pool scratch;
+    FillPool(scratch, role, type, isAtk);
     CombatRoleList pool;
-    FillPool(pool, role, type, isAtk);
+    pool.reserve(scratch.Roles().size());
+    for (const CombatRolePtr* r : scratch.Roles()) pool.push_back(*r);
     return pool;
 }
 
-namespace {
-
-void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, bool isAtk) {
+void TargetPools::FillPool(Pool& scratch, const CombatRolePtr& role, int32_t type, bool isAtk) {
+    Pool::List& pool = scratch.list_;
+    pool.clear();
     if (!role) return;
     const CombatRoleMaps empty;
-    const CombatRoleMaps& maps = role->Maps() ? *role->Maps() : empty;
+    const CombatRoleMaps* given = role->Maps();
+    const CombatRoleMaps& maps = given ? *given : empty;
     const CampType camp = role->Side();
     const int64_t self = role->Id();
 
     if (isAtk && role->CheckState(CombatState::Confuse)) {
         const CombatRoleMap* own =
             camp == CampType::Neutral ? maps.CurrNeutralTeamIndex : OwnSide(maps, camp);
-        CombatRoleList all;
-        Collect(all, own, Devices::Kept, self, true);
-        for (auto& r : all)
-            if (r->HeroType() == role->HeroType()) pool.push_back(r);
+        Collect(pool, own, Devices::Kept, self, true);
+        std::erase_if(pool, [&](const CombatRolePtr* r) { return (*r)->HeroType() != role->HeroType(); });
         return;
     }
 
     switch (type) {
         case 1:
-            pool.push_back(role);
+            pool.push_back(&role);
             break;
         case 2:
             Collect(pool, OwnSide(maps, camp), Devices::LeftOut, self, true);
@@ -149,7 +139,8 @@ void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, boo
             Collect(pool, maps.CurrHostileTeamIndex, Devices::LeftOut);
             break;
         case 6:
-            if (auto lock = role->LockTarget()) pool.push_back(lock);
+            scratch.held_ = role->LockTarget();
+            if (scratch.held_) pool.push_back(&scratch.held_);
             break;
         case 7:
             Collect(pool, maps.CurrTeamIndex, Devices::LeftOut);
@@ -190,8 +181,6 @@ void FillPool(CombatRoleList& pool, const CombatRolePtr& role, int32_t type, boo
     }
 }
 
-}  // namespace
-
 CombatRoleList TargetPools::FilterTarget(const CombatRolePtr& role, int32_t tar_type, int32_t tar_subtype,
                                          int32_t tar_param, bool checkState, const BattleEffectInfo* data,
                                          bool isAtk) {
@@ -212,13 +201,13 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
         return;
     }
 
-    PoolScratch scratch;
-    CombatRoleList& pool = scratch.List();
-    FillPool(pool, role, tar_type, isAtk);
+    Pool scratch;
+    FillPool(scratch, role, tar_type, isAtk);
+    const Pool::List& pool = scratch.Roles();
     auto eligible = [checkState](const ICombatRole& p) { return !checkState || p.CanSelect(); };
     auto every = [&](auto&& match) {
-        for (const auto& p : pool)
-            if (eligible(*p) && match(*p)) out.push_back(p);
+        for (const CombatRolePtr* p : pool)
+            if (eligible(**p) && match(**p)) out.push_back(*p);
     };
     const LVector3 at = role->Position();
     auto more64 = [](int64_t a, int64_t b) { return a > b; };
@@ -293,7 +282,7 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
             int32_t unlisted = n;
             if (checkState) {
                 for (int32_t i = 0; i < n; ++i) {
-                    if (!pool[i]->CanSelect()) {
+                    if (!(*pool[i])->CanSelect()) {
                         listed[i] = true;
                         --unlisted;
                     }
@@ -303,7 +292,7 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
             int32_t a = BattleRandom(role->Battle(), "FilterTarget") % n;
             if (a < 0) a += n;  // a generator result is never negative; kept in range all the same
             while (listed[a]) a = a == n - 1 ? 0 : a + 1;
-            out.push_back(pool[a]);
+            out.push_back(*pool[a]);
             return;
         }
         case 14:
@@ -321,16 +310,16 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
         case 20:
         case 21: {
             const int32_t slot = tar_subtype == 20 ? role->Index() : tar_param;
-            CombatRolePtr last;
-            for (const auto& p : pool) {
-                if (!eligible(*p)) continue;
-                if (p->Index() == slot) {
-                    out.push_back(p);
+            const CombatRolePtr* last = nullptr;
+            for (const CombatRolePtr* p : pool) {
+                if (!eligible(**p)) continue;
+                if ((*p)->Index() == slot) {
+                    out.push_back(*p);
                     return;
                 }
                 last = p;
             }
-            if (last) out.push_back(std::move(last));
+            if (last) out.push_back(*last);
             return;
         }
         default:

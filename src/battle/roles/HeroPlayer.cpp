@@ -553,8 +553,9 @@ void HeroPlayer::SetPassiveMap(OrderedMap<int32_t, SkillList>& map, const SkillG
 HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
     if (CheckState(RoleStateType::Silence)) return nullptr;
     const IRoleBattleInfo* info = BattleInfo();
+    // The conditions only read: the list stays as it is while it is looked through.
     for (std::size_t i = 0; i < activeSkills.size(); ++i) {
-        SkillGroup g = activeSkills[i];
+        const SkillGroup& g = activeSkills[i];
         if (g->SubType == 1) {
             const bool inDungeon = info && info->InDungeon();
             if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
@@ -563,7 +564,7 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
         if (!ExcutePassiveCondition(*g)) continue;
         return g;
     }
-    SkillGroup normal = normalSkill();
+    const SkillGroup& normal = normalSkill();
     if (normal && normal->CanExe()) return normal;
     return nullptr;
 }
@@ -589,13 +590,13 @@ int32_t HeroPlayer::Cid() const { return conf ? conf->id : 0; }
 
 int32_t HeroPlayer::Camp() const { return conf ? conf->camp : 0; }
 
-HeroPlayer::SkillGroup HeroPlayer::bigSkill() const {
+const HeroPlayer::SkillGroup& HeroPlayer::bigSkill() const {
     return _bigSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
 }
 
 void HeroPlayer::SetBigSkill(const SkillGroup& group) { SetFormSlot(_bigSkill, group); }
 
-HeroPlayer::SkillGroup HeroPlayer::normalSkill() const {
+const HeroPlayer::SkillGroup& HeroPlayer::normalSkill() const {
     return _normalSkill[CheckState(RoleStateType::TransformState) ? 1 : 0];
 }
 
@@ -990,9 +991,7 @@ void HeroPlayer::DispatchBoxed(B_EventType type, BoxedPayload& box, const T& val
     DispatchEvent(type, box.payload);
 }
 
-bool HeroPlayer::Listened(B_EventType type) const {
-    return std::any_of(eventMapO.begin(), eventMapO.end(), [type](const auto& e) { return e.first == type; });
-}
+bool HeroPlayer::Listened(B_EventType type) const { return HasPayloadChain(type); }
 
 // ---- notifications ----
 

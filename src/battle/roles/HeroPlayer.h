@@ -189,9 +189,9 @@ public:
     int32_t Cid() const override;
     int32_t Camp() const override;  // the config row's faction number, not the battle side
     std::shared_ptr<const HeroConfig> Config() const override { return conf; }
-    SkillGroup bigSkill() const;
+    const SkillGroup& bigSkill() const;
     void SetBigSkill(const SkillGroup& group);
-    SkillGroup normalSkill() const;
+    const SkillGroup& normalSkill() const;
     void SetNormalSkill(const SkillGroup& group);
     bool IsDie() const override { return isDie; }
     void SetIsDie(bool value);
@@ -286,8 +286,8 @@ public:
     void SwitchState(ActionType type) override { SetPlayerState(type, false); }
     std::vector<SkillGroupPtr>& Skills() override { return skills; }
     std::vector<SkillGroupPtr>& AddPassiveSkills() override { return addPassiveSkills; }
-    SkillGroupPtr BigSkill() const override { return bigSkill(); }
-    SkillGroupPtr NormalSkill() const override { return normalSkill(); }
+    const SkillGroupPtr& BigSkill() const override { return bigSkill(); }
+    const SkillGroupPtr& NormalSkill() const override { return normalSkill(); }
     std::vector<std::shared_ptr<SkillEffect>>& TempSkillEffects() override { return tempSkillEffects; }
     void UpdateBullets(LFloat frameTime) override;
     void UpdateEffects(LFloat frameTime) override;

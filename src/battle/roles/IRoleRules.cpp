@@ -27,7 +27,10 @@ const IRoleRules& Defaults() { return defaults; }
 
 }  // namespace
 
-bool IRoleRules::Attack(HeroPlayer& role) const { return CombatTurn::Attack(role.shared_from_this()); }
+bool IRoleRules::Attack(HeroPlayer& role) const {
+    return CombatTurn::Attack(
+        role, [](ITurnRole& r) -> TurnRolePtr { return static_cast<HeroPlayer&>(r).shared_from_this(); });
+}
 void IRoleRules::SubSkillOver(HeroPlayer& role) const { CombatTurn::SubSkillOver(role); }
 void IRoleRules::Run(HeroPlayer& role, LFloat frameTime) const {
     RoleMover mover(role);
@@ -45,6 +48,8 @@ bool IRoleRules::ExcutePassiveCondition(HeroPlayer& role, SkillGroupInfo& group)
 }
 void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
                          const std::shared_ptr<BattleEffectInfo>& data) const {
+    // Every hit asks each side's passives several times over; most roles have none of the kind.
+    if (!role.passiveMap.ContainsKey(int32_t(trigger))) return;
     PassiveSkills::ExcutePassiveTrig(role, trigger, data);
 }
 void IRoleRules::DestroyBullet(Bullet& bullet) const { bullet.Destroy(); }
@@ -73,6 +78,8 @@ void IRoleRules::BuffState(HeroPlayer& role, SkillEffectState state,
     BuffBook::BuffState(role, state, effect);
 }
 void IRoleRules::UpdateEffects(HeroPlayer& role, LFloat frameTime) const {
+    // Most roles carry no running effect most frames: nothing to step, nothing to gather.
+    if (role.liveEffects.places.empty()) return;
     BuffBook::UpdateEffects(role, frameTime);
 }
 void IRoleRules::EffectKind(HeroPlayer& role, const std::shared_ptr<SkillEffect>& effect) const {

@@ -28,9 +28,12 @@ bool IRoleTurn::CheckBigSkill(HeroPlayer& role) const {
     return CombatTurn::CheckBigSkill(role, group);
 }
 void IRoleTurn::UseBigSkill(HeroPlayer& role, bool manual) const { CombatTurn::UseSkill(role, nullptr, manual); }
+bool IRoleTurn::Hears(const HeroPlayer& role, int32_t trig) const {
+    return role.passiveMap.ContainsKey(trig);
+}
 void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const {
     // Most roles have no passive on a broadcast trigger: they answer before the payload is read.
-    if (!role.PassiveMap().ContainsKey(trig)) return;
+    if (!Hears(role, trig)) return;
     static const std::shared_ptr<BattleEffectInfo> kNone;
     const auto* record = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&hit);
     PassiveSkills::ExcutePassiveTrig(role, PassiveTrigType(trig), record ? *record : kNone);

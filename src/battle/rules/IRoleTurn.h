@@ -25,6 +25,9 @@ public:
     virtual void UseBigSkill(HeroPlayer& role, bool manual) const;
     // Runs the role's passives of trigger kind trig with the hit record (may be empty).
     virtual void ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any& hit) const;
+    // Whether a broadcast of trig has anything to run for the role (the defaults: a passive of
+    // that kind); the registry passes over the others without holding them or calling them.
+    virtual bool Hears(const HeroPlayer& role, int32_t trig) const;
 
     static const IRoleTurn& Get();
     // Null restores the defaults.

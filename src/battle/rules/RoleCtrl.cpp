@@ -276,7 +276,16 @@ void RoleCtrl::OnBattleAttrChanged(const std::any& change) {
 void RoleCtrl::Broadcast(int32_t trig, const std::any& hit) {
     Lock guard(m_lockObject);
     const IRoleTurn& turn = IRoleTurn::Get();
-    EachRole([&turn, trig, &hit](HeroPlayer& role) { turn.ExcutePassiveTrig(role, trig, hit); });
+    // Every hurt is broadcast and few roles answer one: the others are passed over by place,
+    // neither held nor called.
+    for (RoleMap* map : {&CurrTeamIndex, &CurrHostileTeamIndex, &CurrNeutralTeamIndex}) {
+        for (std::size_t place = 0; place < map->PlaceCount(); ++place) {
+            const auto* entry = map->At(place);
+            if (!entry || !entry->value || !turn.Hears(*entry->value, trig)) continue;
+            const Role role = entry->value;
+            turn.ExcutePassiveTrig(*role, trig, hit);
+        }
+    }
 }
 
 void RoleCtrl::OnBattleEventHurt(const std::any& hit) { Broadcast(kTrigOneHurt, hit); }

@@ -96,8 +96,11 @@ void SkillEffect::AddSubEffect(const std::shared_ptr<BattleEffectInfo>& record) 
 
 void SkillEffect::Update(LFloat frameTime) {
     if (!IsActive) return;
-    auto self = shared_from_this();  // a report may make the carrier let go of this effect
     timeCount += frameTime;
+    // Most frames of an effect are neither a tick, nor its end, nor a second's report.
+    if (!(timeCount >= interval && interval > LFloat::zero) && timeCount < duration && timeCount < kSecond)
+        return;
+    auto self = shared_from_this();  // a report may make the carrier let go of this effect
     if (timeCount >= interval && interval > LFloat::zero) {
         duration -= interval;
         if (duration <= LFloat::zero) {

@@ -87,8 +87,8 @@ public:
 
     std::vector<SkillGroupPtr>& Skills() override { return skills; }
     std::vector<SkillGroupPtr>& AddPassiveSkills() override { return passiveSkills; }
-    SkillGroupPtr BigSkill() const override { return bigSkill; }
-    SkillGroupPtr NormalSkill() const override { return normalSkill; }
+    const SkillGroupPtr& BigSkill() const override { return bigSkill; }
+    const SkillGroupPtr& NormalSkill() const override { return normalSkill; }
     SkillGroupPtr GetCurrSkill() override {
         SkillGroupPtr big;
         if (CombatTurn::CheckBigSkill(*this, big)) return big;

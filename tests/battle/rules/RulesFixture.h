@@ -102,6 +102,7 @@ public:
     void ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any&) const override {
         calls.push_back("trig " + std::to_string(role.Id) + " " + std::to_string(trig));
     }
+    bool Hears(const HeroPlayer&, int32_t) const override { return true; }
 };
 
 class RulesFixture : public RoleTest::RoleFixture {

@@ -51,6 +51,14 @@ TEST(EventBehaviour, EachFormFollowsTheChainRules) {
     role.DispatchEvent(B_EventType::BATTLE_ONHPCHANGED, std::any(1));
     EXPECT_TRUE(log.empty());
 
+    // Listening again after the destroy reaches the handlers, on the first id and on the last.
+    role.AddEventListener(B_EventType::BATTLE_ATTACK, idle);
+    role.AddEventListener(B_EventType::OnBack, hp);
+    role.DispatchEvent(B_EventType::BATTLE_ATTACK);
+    role.DispatchEvent(B_EventType::OnBack, std::any(7));
+    role.DispatchEvent(B_EventType::OnBack);  // the other form has no chain there
+    EXPECT_EQ(log, (std::vector<std::string>{"idle", "hp=7"}));
+
     Engine::LogCapture capture;
     role.AddEventListener(static_cast<B_EventType>(61), idle);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "unknown event id 61"));
