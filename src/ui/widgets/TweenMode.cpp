@@ -1,6 +1,7 @@
 #include "ui/widgets/TweenMode.h"
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 // the steps the two window components share: transform entries become tweens of the tween
 // package, alpha entries linear fades stepped by their component.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector3.h"
