@@ -27,6 +27,7 @@
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
+#include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
 
 using namespace Corvane;
@@ -282,6 +283,12 @@ TEST_F(UiScriptBridgeTest, LuaComposesTheCardsSequence) {
     EXPECT_NEAR(CardFixture::Y(c.back), 90, 1e-2);
     Call("BadInput");
     EXPECT_EQ(Eval("card.cardQuality"), "2");  // the bad write left it
+
+    IUiScript* script = UiScript::Current();
+    ASSERT_NE(script, nullptr);
+    UiScript::Call(script->GetFunction(script->CurrentState(), "CardTaken"),
+                   static_cast<Engine::Component*>(c.card));
+    EXPECT_EQ(Eval("seen[#seen]"), "taken 2 back");
 }
 
 TEST_F(UiScriptBridgeTest, ACardCallbackAfterARestartIsRefusedNotCalled) {

@@ -36,6 +36,11 @@ function T.Faces()
   card:Set(1)
 end
 
+-- A card handed over as any component arrives with its members.
+function CardTaken(c)
+  seen[#seen + 1] = "taken " .. c.cardQuality .. " " .. c.front.name
+end
+
 function T.BadInput()
   assert(not pcall(function() card.cardQuality = 3 end), "a quality is 0 to 2")
   assert(not pcall(function() card:StartMove(5, 1) end), "dest is a table")
