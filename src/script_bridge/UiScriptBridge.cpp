@@ -16,9 +16,11 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
+#include "script_bridge/CardBinding.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
+#include "ui/widgets/Card.h"
 
 namespace Corvane {
 
@@ -88,6 +90,7 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
+    if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
     Engine::LuaEngineBindings::Push(L, c);
 }
 
@@ -401,6 +404,10 @@ void Register(Engine::LuaState& state) {
         .Function("ClearAll", &Event_ClearAll)
         .StaticProperty("togs", &Event_GetTogs, &Event_SetTogs)
         .StaticProperty("sliders", &Event_GetSliders, &Event_SetSliders);
+
+    // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
+    state.RegisterDelegate<void()>("CallBack");
+    CardBinding::Register(state);
 }
 
 }  // namespace

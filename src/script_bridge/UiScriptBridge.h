@@ -1,7 +1,7 @@
 #pragma once
 // The UI's script seam on the Lua host: tables, fields, global functions and protected calls in
-// the state of the framework's "LuaManager", and the bindings of UIGoTable and UIEvent, added to
-// every state the host builds. Bind once at start-up. Main thread only.
+// the state of the framework's "LuaManager", and the bindings of UIGoTable, UIEvent, Card and the
+// delegate CallBack, added to every state the host builds. Bind once at start-up. Main thread only.
 #include "engine/lua/Lua.h"
 
 namespace Corvane {

@@ -9,6 +9,7 @@
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaEngineBindings.h"
 #include "engine/lua/LuaState.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,7 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
+#include "script_bridge/CardBinding.h"
 #include "script_bridge/UiScriptBridge.h"
 #include "ui/framework/UIEffectSortOrder.h"
 #include "ui/framework/UIEvent.h"
@@ -30,6 +32,7 @@
 #include "ui/framework/UISortOrder.h"
 #include "ui/framework/UiScript.h"
 #include "ui/framework/XUIManager.h"
+#include "ui/widgets/Card.h"
 
 using namespace Corvane;
 using Engine::GameObject;
@@ -255,4 +258,80 @@ TEST_F(UiScriptBridgeTest, TheUIManagersLaterCallsReachScriptFunctions) {
     Run("Services.lua");
     world.Tick();
     EXPECT_EQ(Eval("#seen"), "0");
+}
+
+// ---- Card ----
+
+namespace {
+
+struct CardFixture {
+    GameObject* go = GameObject::CreateWith<Engine::RectTransform>("card");
+    GameObject* front = GameObject::CreateWith<Engine::RectTransform>("front", go->transform());
+    GameObject* back = GameObject::CreateWith<Engine::RectTransform>("back", go->transform());
+    Card* card = go->AddComponent<Card>();
+    CardFixture() {
+        card->front = TreeRef(front);
+        card->back = TreeRef(back);
+        card->cardQuality = CardQuality::Purple;
+    }
+    static float Y(GameObject* face) { return Engine::EulerAngles(face->transform()->rotation()).y; }
+};
+
+}  // namespace
+
+TEST_F(UiScriptBridgeTest, ACardFlipsFromLuaAndCallsTheCallBackOnce) {
+    CardFixture c;
+    Run("Card.lua");
+    CardBinding::Push(L(), c.card);
+    lua_setglobal(L(), "card");
+    Call("Flip");
+    EXPECT_EQ(c.card->cardQuality, CardQuality::Blue);
+    world.Frames(36);
+    EXPECT_NEAR(CardFixture::Y(c.back), 0, 1e-2);  // the back shows
+    world.Frames(36);
+    EXPECT_NEAR(CardFixture::Y(c.front), 0, 1e-2);
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "flipped");
+    world.Frames(30);
+    EXPECT_EQ(Eval("#seen"), "1");
+
+    Call("FlipWithAFunction");  // a plain function serves as a CallBack; none is fine
+    world.Frames(36);
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "flipped,plain");
+}
+
+TEST_F(UiScriptBridgeTest, LuaComposesTheCardsSequence) {
+    CardFixture c;
+    Run("Card.lua");
+    CardBinding::Push(L(), c.card);
+    lua_setglobal(L(), "card");
+    Call("Compose");
+    world.Frames(30);
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "moved");
+    EXPECT_NEAR(c.go->transform()->localScale().x, 2, 1e-4);
+    world.Frames(60);
+    EXPECT_NEAR(c.go->transform()->localPosition().x, 20, 1e-4);
+    EXPECT_EQ(Eval("table.concat(seen, ',')"), "moved,done");
+
+    Call("Faces");  // swapped faces, then Set(1): the new back (the old front) shows
+    EXPECT_NEAR(CardFixture::Y(c.front), 0, 1e-2);
+    EXPECT_NEAR(CardFixture::Y(c.back), 90, 1e-2);
+    Call("BadInput");
+    EXPECT_EQ(Eval("card.cardQuality"), "2");  // the bad write left it
+
+    IUiScript* script = UiScript::Current();
+    ASSERT_NE(script, nullptr);
+    UiScript::Call(script->GetFunction(script->CurrentState(), "CardTaken"),
+                   static_cast<Engine::Component*>(c.card));
+    EXPECT_EQ(Eval("seen[#seen]"), "taken 2 back");
+}
+
+TEST_F(UiScriptBridgeTest, ACardCallbackAfterARestartIsRefusedNotCalled) {
+    CardFixture c;
+    Run("Card.lua");
+    CardBinding::Push(L(), c.card);
+    lua_setglobal(L(), "card");
+    Call("Compose");
+    RestartHost();
+    world.Frames(120);  // the old state's functions are dead: the tween ends without a call
+    EXPECT_NEAR(c.go->transform()->localPosition().x, 20, 1e-4);
 }

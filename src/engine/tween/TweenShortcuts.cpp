@@ -302,6 +302,10 @@ Tween DOAnchorPos(RectTransform* target, Vector2 end, float duration) {
     return Shortcut(target, end, duration, [](RectTransform& t) { return t.anchoredPosition(); },
                     [](RectTransform& t, Vector2 v) { t.SetAnchoredPosition(v); });
 }
+Tween DOAnchorPos3D(RectTransform* target, Vector3 end, float duration) {
+    return Shortcut(target, end, duration, [](RectTransform& t) { return t.anchoredPosition3D(); },
+                    [](RectTransform& t, Vector3 v) { t.SetAnchoredPosition3D(v); });
+}
 Tween DOSizeDelta(RectTransform* target, Vector2 end, float duration) {
     return Shortcut(target, end, duration, [](RectTransform& t) { return t.sizeDelta(); },
                     [](RectTransform& t, Vector2 v) { t.SetSizeDelta(v); });

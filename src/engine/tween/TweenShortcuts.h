@@ -39,6 +39,8 @@ struct ShakeOptions {
 Tween DOMove(Transform* target, Vector3 end, float duration);
 Tween DOLocalMove(Transform* target, Vector3 end, float duration);
 Tween DOAnchorPos(RectTransform* target, Vector2 end, float duration);
+// The anchored position with its depth (anchoredPosition3D).
+Tween DOAnchorPos3D(RectTransform* target, Vector3 end, float duration);
 Tween DOSizeDelta(RectTransform* target, Vector2 end, float duration);
 Tween DOScale(Transform* target, Vector3 end, float duration);
 Tween DOScale(Transform* target, float end, float duration);

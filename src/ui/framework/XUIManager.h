@@ -18,6 +18,7 @@
 #include "engine/ui/Vector2.h"
 #include "framework/core/Singleton.h"
 #include "ui/framework/UiScript.h"
+#include "ui/widgets/WindowLayer.h"
 
 namespace Engine {
 class Camera;
@@ -55,6 +56,7 @@ public:
     int32_t Layer_OutUI = 12;
     std::vector<std::function<void(const std::shared_ptr<Engine::Texture2D>&)>> screenshotCallback;
     bool waitScreenshot = false;
+    std::queue<WindowLayer> windowLayers;  // nothing fills it
 
     // Reads "ClickEffect", finds the scene's "Canvas", the materials and layers, and gives the
     // pool its UI services.

@@ -38,6 +38,8 @@ TEST_F(Shortcuts, EachWritesItsValueWithTheDefaultEase) {
          [](Shortcuts& s) { return s.rect->localPosition().x; }},
         {"anchored position", [](Shortcuts& s) { return DOAnchorPos(s.rect, {0, 8}, 1); },
          [](Shortcuts& s) { return s.rect->anchoredPosition().y; }},
+        {"anchored 3D position", [](Shortcuts& s) { return DOAnchorPos3D(s.rect, {0, 1, 8}, 1); },
+         [](Shortcuts& s) { return s.rect->anchoredPosition3D().z; }},
         {"size", [](Shortcuts& s) { return DOSizeDelta(s.rect, {8, 8}, 1); },
          [](Shortcuts& s) { return s.rect->sizeDelta().x; }},
         {"scale", [](Shortcuts& s) { return DOScale(s.rect, 9.0f, 1); },
