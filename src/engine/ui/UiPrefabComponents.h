@@ -2,7 +2,8 @@
 // Registers the UI's prefab parts with PrefabComponents: the rect transform of nodes that have a
 // rect, and the component types of pages ("Canvas", "CanvasScaler", "CanvasGroup",
 // "GraphicRaycaster", "EventSystem", "Graphic", "Image", "RawImage", "SpriteRenderer", "Button",
-// "Toggle", "ToggleGroup", "Slider") with their fields. Call once at start-up (the asset
+// "Toggle", "ToggleGroup", "Slider", "ScrollRect", "GridLayoutGroup", "HorizontalLayoutGroup",
+// "VerticalLayoutGroup", "ContentSizeFitter", "LayoutElement") with their fields. Call once at start-up (the asset
 // components' registration does).
 //
 // Fields by type (all optional): graphics "color" [r, g, b, a], "raycastTarget", "material";
@@ -12,7 +13,14 @@
 // "sortingOrder", "sortingLayerName"; "Canvas" "renderMode", "sortingOrder", "overrideSorting",
 // "pixelPerfect"; "CanvasScaler" "uiScaleMode", "scaleFactor", "referenceResolution" [w, h],
 // "matchWidthOrHeight"; "CanvasGroup" "alpha", "interactable", "blocksRaycasts",
-// "ignoreParentGroups".
+// "ignoreParentGroups"; "ScrollRect" "content" and "viewport" (references), "horizontal",
+// "vertical", "movementType", "inertia", "decelerationRate"; layout groups "padding" [left, right,
+// top, bottom], "childAlignment"; "GridLayoutGroup" "cellSize" [w, h], "spacing" [x, y],
+// "startCorner", "startAxis", "constraint", "constraintCount"; horizontal and vertical groups
+// "spacing", "childControlWidth", "childControlHeight", "childForceExpandWidth",
+// "childForceExpandHeight"; "ContentSizeFitter" "horizontalFit", "verticalFit"; "LayoutElement"
+// "ignoreLayout", "minWidth", "minHeight", "preferredWidth", "preferredHeight", "flexibleWidth",
+// "flexibleHeight", "layoutPriority".
 namespace Engine {
 
 class UiPrefabComponents {
