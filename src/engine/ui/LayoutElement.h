@@ -32,6 +32,10 @@ public:
 // A controller that sizes its own rect (a fitter) rather than its children's.
 class ILayoutSelfController : public ILayoutController {};
 
+// A controller that places its children by their sizes (a layout group): the pass reads its
+// children's input before its own, and a child's change marks it.
+class ILayoutGroup : public ILayoutController {};
+
 // An element a layout group leaves out when it says so.
 class ILayoutIgnorer {
 public:

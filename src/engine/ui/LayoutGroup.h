@@ -42,7 +42,7 @@ enum class TextAnchor {
     LowerRight = 8,
 };
 
-class LayoutGroup : public MonoBehaviour, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public MonoBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
     const RectOffset& padding() const { return padding_; }
     void SetPadding(RectOffset value);

@@ -37,6 +37,13 @@ RebuildState& State() {
     return state;
 }
 
+// A behaviour active and enabled, any other component on an object active in the hierarchy.
+bool Participates(const Component* component) {
+    if (!component || !component->gameObject()) return false;
+    if (auto* b = dynamic_cast<const Behaviour*>(component)) return b->isActiveAndEnabled();
+    return component->gameObject()->activeInHierarchy();
+}
+
 RectTransform* ParentRect(const RectTransform* rect) {
     return rect->parent() ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
 }
@@ -48,30 +55,21 @@ bool IsUsable(const RectTransform* rect) {
 template <class T>
 void ParticipatingOn(const RectTransform* rect, std::vector<T*>& out) {
     out.clear();
-    const GameObject* object = rect->gameObject();
-    for (size_t i = 0; i < object->componentCount(); ++i) {
-        Component* c = object->GetComponentAt(i);
-        if (auto* t = dynamic_cast<T*>(c); t && LayoutRebuilder::Participates(c)) out.push_back(t);
+    for (T* t : rect->gameObject()->GetComponents<T>()) {
+        if (Participates(dynamic_cast<const Component*>(t))) out.push_back(t);
     }
 }
 
-bool HasGroup(const RectTransform* rect) {
-    const GameObject* object = rect->gameObject();
-    for (size_t i = 0; i < object->componentCount(); ++i) {
-        const Component* c = object->GetComponentAt(i);
-        if (LayoutRebuilder::IsLayoutGroup(c) && LayoutRebuilder::Participates(c)) return true;
+template <class T>
+bool HasParticipating(const RectTransform* rect) {
+    for (T* t : rect->gameObject()->GetComponents<T>()) {
+        if (Participates(dynamic_cast<const Component*>(t))) return true;
     }
     return false;
 }
 
-bool HasController(const RectTransform* rect) {
-    const GameObject* object = rect->gameObject();
-    for (size_t i = 0; i < object->componentCount(); ++i) {
-        const Component* c = object->GetComponentAt(i);
-        if (dynamic_cast<const ILayoutController*>(c) && LayoutRebuilder::Participates(c)) return true;
-    }
-    return false;
-}
+bool HasGroup(const RectTransform* rect) { return HasParticipating<ILayoutGroup>(rect); }
+bool HasController(const RectTransform* rect) { return HasParticipating<ILayoutController>(rect); }
 
 bool Inside(const RectTransform* rect, const RectTransform* root) {
     for (const Transform* t = rect; t; t = t->parent()) {
@@ -137,18 +135,6 @@ void Rebuild(RectTransform* root) {
 }
 
 }  // namespace
-
-bool LayoutRebuilder::Participates(const Component* component) {
-    if (!component || !component->gameObject()) return false;
-    if (auto* b = dynamic_cast<const Behaviour*>(component)) return b->isActiveAndEnabled();
-    return component->gameObject()->activeInHierarchy();
-}
-
-bool LayoutRebuilder::IsLayoutGroup(const Component* component) {
-    return dynamic_cast<const ILayoutController*>(component) && !dynamic_cast<const ILayoutSelfController*>(component);
-}
-
-bool LayoutRebuilder::rebuilding() { return !State().running.empty(); }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     // An inactive rect (one just deactivated) still marks the group that placed it.

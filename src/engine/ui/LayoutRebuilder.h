@@ -19,7 +19,6 @@
 
 namespace Engine {
 
-class Component;
 class RectTransform;
 
 class LayoutRebuilder {
@@ -28,14 +27,6 @@ public:
     static void ForceRebuildLayoutImmediate(RectTransform* rect);
     // Rebuilds the current world's marked roots now (the Layout phase calls it).
     static void RebuildPending();
-    // Whether a rebuild is running.
-    static bool rebuilding();
-
-    // Whether a component takes part in layout: a behaviour active and enabled, any other
-    // component on an object active in the hierarchy.
-    static bool Participates(const Component* component);
-    // A layout group: a layout controller that places its children rather than its own rect.
-    static bool IsLayoutGroup(const Component* component);
 };
 
 // Sizes of a rect as its layout elements report them. Among the participating elements of the
@@ -47,12 +38,6 @@ public:
     // At least the minimum size.
     static float GetPreferredSize(const RectTransform* rect, int axis);
     static float GetFlexibleSize(const RectTransform* rect, int axis);
-    static float GetMinWidth(const RectTransform* rect) { return GetMinSize(rect, 0); }
-    static float GetMinHeight(const RectTransform* rect) { return GetMinSize(rect, 1); }
-    static float GetPreferredWidth(const RectTransform* rect) { return GetPreferredSize(rect, 0); }
-    static float GetPreferredHeight(const RectTransform* rect) { return GetPreferredSize(rect, 1); }
-    static float GetFlexibleWidth(const RectTransform* rect) { return GetFlexibleSize(rect, 0); }
-    static float GetFlexibleHeight(const RectTransform* rect) { return GetFlexibleSize(rect, 1); }
     // Whether a layout group leaves the rect out: an ignorer on it says so.
     static bool IsIgnored(const RectTransform* rect);
 };

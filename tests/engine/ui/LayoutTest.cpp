@@ -64,6 +64,16 @@ struct LateProbe : MonoBehaviour {
     void LateUpdate() override { seen.push_back(target->sizeDelta()); }
 };
 
+// A controller that is neither a group nor self-sizing: records each pass with its rect's width.
+struct PassRecorder : MonoBehaviour, ILayoutController {
+    std::vector<std::string> calls;
+    void SetLayoutHorizontal() override { Note("H"); }
+    void SetLayoutVertical() override { Note("V"); }
+    void Note(const char* pass) {
+        calls.push_back(pass + std::to_string(int(static_cast<RectTransform*>(transform())->rect().width)));
+    }
+};
+
 using Cell = std::pair<int, int>;  // column, row
 
 // Cells 100 x 50, spacing (10, 5), padding left 1, right 2, top 3, bottom 4.
@@ -481,6 +491,27 @@ TEST(LayoutPass, RunsAfterTheFrameUpdatesAndBeforeTheGraphicsRebuild) {
     LayoutRebuilder::MarkLayoutForRebuild(nullptr);
     world.Tick();
     EXPECT_EQ(loose->rect().size(), (Vector2{10, 10}));
+}
+
+TEST(LayoutPass, FittersRunBeforeOtherControllersAndOnlyGroupsHearTheirChildren) {
+    TestWorld world;
+    RectTransform* root = Ui("root", nullptr, {10, 10});
+    auto* recorder = root->gameObject()->AddComponent<PassRecorder>();
+    Sized(root, {0, 0}, {120, 30});
+    auto* fitter = root->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    RectTransform* child = Ui("child", root);
+    auto* element = Sized(child, {0, 0}, {50, 50});
+    world.Tick();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"H120", "V120"}));
+
+    // The child's change climbs to no group: the recorder's tree is not rebuilt.
+    element->SetPreferredWidth(70);
+    world.Tick();
+    EXPECT_EQ(recorder->calls.size(), 2u);
+    LayoutRebuilder::MarkLayoutForRebuild(root);
+    world.Tick();
+    EXPECT_EQ(recorder->calls.size(), 4u);
 }
 
 }  // namespace
