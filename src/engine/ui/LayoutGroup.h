@@ -69,7 +69,9 @@ public:
 
 protected:
     LayoutGroup() = default;
-    LayoutGroup(const LayoutGroup&) = default;
+    // A copy (a copied object's) takes the settings; its children are its own, found by its pass.
+    LayoutGroup(const LayoutGroup& other)
+        : MonoBehaviour(other), padding_(other.padding_), childAlignment_(other.childAlignment_) {}
 
     // The children taken by the last horizontal input.
     const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }

@@ -220,6 +220,28 @@ TEST(GridLayout, DisabledGroupPlacesNothing) {
     EXPECT_EQ(children[1]->rect().size(), (Vector2{100, 100}));
 }
 
+TEST(GridLayout, ACopyKeepsTheSettingsAndPlacesItsOwnChildren) {
+    TestWorld world;
+    RectTransform* root = Ui("grid", nullptr, {400, 300});
+    GridLayoutGroup* grid = PaddedGrid(root);
+    grid->SetStartCorner(GridLayoutGroup::Corner::UpperRight);
+    grid->SetChildAlignment(TextAnchor::UpperRight);
+    Children(root, 2);
+    world.Tick();
+    GameObject* copy = Object::Instantiate(root->gameObject());
+    auto* copyRect = static_cast<RectTransform*>(copy->transform());
+    Ui("extra", copyRect, {30, 30});
+    world.Tick();
+    // Three cells now, from the right: 320 wide, 77 to spare on the left.
+    ASSERT_EQ(copyRect->childCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Inset(static_cast<RectTransform*>(copyRect->GetChild(i))), (Vector2{78 + 110.0f * float(2 - i), 3}));
+    }
+    // The original still has its two.
+    EXPECT_EQ(Inset(static_cast<RectTransform*>(root->GetChild(0))), (Vector2{78 + 110 + 110, 3}));
+}
+
 // --- rows and columns -----------------------------------------------------------------------
 
 struct RowCase {
