@@ -27,6 +27,7 @@ TestWorld::TestWorld(WorldSettings settings) : folder_(MakeTempFolder()) {
             DeviceInfo{4096, 2400, 8, "TestDevice", "test-device", "test-device-id", "Linux test", "TestCPU", "Desktop"};
     }
     if (!settings.utcNow) settings.utcNow = [] { return kUtcNow; };
+    if (!settings.zoneOffsetSeconds) settings.zoneOffsetSeconds = kZoneOffsetSeconds;
     if (settings.randomSeed == 0) settings.randomSeed = 12345;
     world_ = std::make_unique<World>(std::move(settings));
 }

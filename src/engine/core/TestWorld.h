@@ -2,8 +2,8 @@
 // A fresh world for tests of any library: made current on construction, with its own temporary
 // folder for the application paths, and frames stepped explicitly with a fixed dt (tests never
 // sleep). Unless the settings say otherwise: application folders inside that temporary folder,
-// fixed device facts, a fixed UTC clock and a fixed random seed. The folder is removed, and the
-// previous world restored, on destruction.
+// fixed device facts, a fixed UTC clock and zone offset and a fixed random seed. The folder is
+// removed, and the previous world restored, on destruction.
 //
 //   Engine::TestWorld world;
 //   auto* probe = Engine::GameObject::Create("probe");
@@ -21,6 +21,8 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
     // The fixed wall clock of a test world (2026-01-01 00:00:00 UTC) unless settings give one.
     static constexpr int64_t kUtcNow = 1767225600000;
+    // The fixed zone of a test world's local clock (UTC) unless settings give one.
+    static constexpr int32_t kZoneOffsetSeconds = 0;
 
     explicit TestWorld(WorldSettings settings = {});
     ~TestWorld();

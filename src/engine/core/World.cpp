@@ -78,6 +78,7 @@ World::World(WorldSettings settings) : settings_(std::move(settings)), serial_(+
     platform_.application = ResolveApplicationSettings(settings_.application);
     platform_.device = settings_.device ? *settings_.device : DeviceInfo::FromHost();
     platform_.utcNow = settings_.utcNow;
+    platform_.zoneOffsetSeconds = settings_.zoneOffsetSeconds;
     platform_.random.seed(settings_.randomSeed != 0 ? settings_.randomSeed : std::random_device{}());
     objectSlots_.emplace_back();     // slot 0 is the null handle
     componentSlots_.emplace_back();  // slot 0 is the null handle

@@ -54,17 +54,20 @@ struct WorldSettings {
     ApplicationSettings application;
     std::optional<DeviceInfo> device;  // empty: DeviceInfo::FromHost()
     UtcClock::Source utcNow;           // empty: the system clock
+    // The local clock's zone offset from UTC in seconds; empty: the host's zone (see LocalClock).
+    std::optional<int32_t> zoneOffsetSeconds;
     uint32_t randomSeed = 0;           // 0: a seed from std::random_device
     // Layer names beyond the fixed ones of LayerMask ("Land", "Cube", custom 13-24...).
     std::map<int, std::string> layerNames;
 };
 
 // Platform state of one world, read and written by the static facades (Application,
-// SystemInfo, UtcClock, Random, Screen).
+// SystemInfo, UtcClock, LocalClock, Random, Screen).
 struct PlatformState {
     ApplicationSettings application;  // resolved: no empty path
     DeviceInfo device;
     UtcClock::Source utcNow;
+    std::optional<int32_t> zoneOffsetSeconds;
     std::mt19937 random;
     int targetFrameRate = -1;
     bool paused = false;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -139,6 +140,8 @@ void Canvas::Refit() {
 }
 
 void Canvas::RebuildDirtyGraphics() {
+    // Layout first: the rects it places are the ones the meshes are built from.
+    LayoutRebuilder::RebuildPending();
     auto dirty = std::move(dirtyGraphics_);
     dirtyGraphics_.clear();
     for (const Handle<Graphic>& handle : dirty) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRegistry.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -45,8 +46,13 @@ void Graphic::CrossFadeAlpha(float alpha, float /*duration*/, bool /*ignoreTimeS
 }
 
 void Graphic::SetAllDirty() {
+    SetLayoutDirty();
     SetVerticesDirty();
     SetMaterialDirty();
+}
+
+void Graphic::SetLayoutDirty() {
+    if (isActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
 void Graphic::SetVerticesDirty() {
@@ -123,7 +129,11 @@ void Graphic::Detach() {
 
 void Graphic::OnEnable() { Attach(); }
 
-void Graphic::OnDisable() { Detach(); }
+void Graphic::OnDisable() {
+    Detach();
+    // A group placing it places the others without it.
+    LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
+}
 
 void Graphic::OnTransformParentChanged() {
     if (!isActiveAndEnabled()) return;

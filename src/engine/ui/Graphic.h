@@ -39,7 +39,10 @@ public:
     Canvas* canvas() const { return canvas_.Get(); }
     RectTransform* rectTransform() const;
 
+    // Layout, vertices and material.
     void SetAllDirty();
+    // Marks its rect for the layout pass (it may report other sizes now).
+    void SetLayoutDirty();
     void SetVerticesDirty();
     void SetMaterialDirty();
     bool verticesDirty() const { return verticesDirty_; }

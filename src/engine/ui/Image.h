@@ -3,14 +3,16 @@
 // graphic's colour with uvs 0..1 over the sprite: with preserveAspect the quad is the largest of
 // the sprite's proportions inside the rect, placed by the pivot; a Filled image is cut from the
 // left to fillAmount of its width (none at 0). Sliced and Tiled images build the plain quad.
+// As a layout element it prefers the sprite's rect (texels as units; 0 without a sprite).
 #include <memory>
 
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace Engine {
 
-class Image : public Graphic {
+class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 
@@ -25,6 +27,16 @@ public:
     void SetPreserveAspect(bool value);
     // Sizes the rect to the sprite's rect (texels as units); nothing without a sprite.
     void SetNativeSize();
+
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() const override { return 0; }
+    float preferredWidth() const override { return sprite_ ? sprite_->rect()[2] : 0; }
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    float preferredHeight() const override { return sprite_ ? sprite_->rect()[3] : 0; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Image>(*this); }
 

@@ -9,13 +9,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/PolygonCollider2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteMask.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -107,6 +112,45 @@ void Add(const char* type, Read read) {
 }
 
 void Nothing(Component&, const json&) {}
+
+// A field read over the component's current value and given to its setter.
+template <class Value, class Owner, class Set>
+void ReadSet(const json& f, const char* key, Owner& owner, Value current, Set set) {
+    P::Read(f, key, current);
+    (owner.*set)(current);
+}
+
+// An enumeration read as its number; values outside [0, last] are left out.
+template <class Enum, class Owner>
+void ReadEnum(const json& f, const char* key, Owner& owner, Enum current, int32_t last, void (Owner::*set)(Enum)) {
+    int32_t value = int32_t(current);
+    P::Read(f, key, value);
+    if (value >= 0 && value <= last) (owner.*set)(Enum(value));
+}
+
+void ReadVector(const json& f, const char* key, Vector2 current, const std::function<void(Vector2)>& set) {
+    float v[2] = {current.x, current.y};
+    P::ReadNumbers(f, key, v, 2);
+    set({v[0], v[1]});
+}
+
+void ReadLayoutGroup(LayoutGroup& g, const json& f) {
+    const RectOffset was = g.padding();
+    float p[4] = {float(was.left), float(was.right), float(was.top), float(was.bottom)};
+    P::ReadNumbers(f, "padding", p, 4);
+    g.SetPadding({int(p[0]), int(p[1]), int(p[2]), int(p[3])});
+    ReadEnum(f, "childAlignment", g, g.childAlignment(), 8, &LayoutGroup::SetChildAlignment);
+}
+
+void ReadRowOrColumn(HorizontalOrVerticalLayoutGroup& g, const json& f) {
+    using G = HorizontalOrVerticalLayoutGroup;
+    ReadLayoutGroup(g, f);
+    ReadSet(f, "spacing", g, g.spacing(), &G::SetSpacing);
+    ReadSet(f, "childControlWidth", g, g.childControlWidth(), &G::SetChildControlWidth);
+    ReadSet(f, "childControlHeight", g, g.childControlHeight(), &G::SetChildControlHeight);
+    ReadSet(f, "childForceExpandWidth", g, g.childForceExpandWidth(), &G::SetChildForceExpandWidth);
+    ReadSet(f, "childForceExpandHeight", g, g.childForceExpandHeight(), &G::SetChildForceExpandHeight);
+}
 
 }  // namespace
 
@@ -207,6 +251,43 @@ void UiPrefabComponents::Register() {
         v = s.value();
         P::Read(f, "value", v);
         s.SetValueWithoutNotify(v);
+    });
+    Add<ScrollRect>("ScrollRect", [](ScrollRect& s, const json& f) {
+        ReadRef<RectTransform>(f, "content", &s, [](ScrollRect& o, RectTransform* r) { o.SetContent(r); });
+        ReadRef<RectTransform>(f, "viewport", &s, [](ScrollRect& o, RectTransform* r) { o.SetViewport(r); });
+        ReadSet(f, "horizontal", s, s.horizontal(), &ScrollRect::SetHorizontal);
+        ReadSet(f, "vertical", s, s.vertical(), &ScrollRect::SetVertical);
+        ReadEnum(f, "movementType", s, s.movementType(), 2, &ScrollRect::SetMovementType);
+        ReadSet(f, "inertia", s, s.inertia(), &ScrollRect::SetInertia);
+        ReadSet(f, "decelerationRate", s, s.decelerationRate(), &ScrollRect::SetDecelerationRate);
+    });
+    Add<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, const json& f) {
+        using G = GridLayoutGroup;
+        ReadLayoutGroup(g, f);
+        ReadVector(f, "cellSize", g.cellSize(), [&g](Vector2 v) { g.SetCellSize(v); });
+        ReadVector(f, "spacing", g.spacing(), [&g](Vector2 v) { g.SetSpacing(v); });
+        ReadEnum(f, "startCorner", g, g.startCorner(), 3, &G::SetStartCorner);
+        ReadEnum(f, "startAxis", g, g.startAxis(), 1, &G::SetStartAxis);
+        ReadEnum(f, "constraint", g, g.constraint(), 2, &G::SetConstraint);
+        ReadSet(f, "constraintCount", g, int32_t(g.constraintCount()), &G::SetConstraintCount);
+    });
+    Add<HorizontalLayoutGroup>("HorizontalLayoutGroup", ReadRowOrColumn);
+    Add<VerticalLayoutGroup>("VerticalLayoutGroup", ReadRowOrColumn);
+    Add<ContentSizeFitter>("ContentSizeFitter", [](ContentSizeFitter& c, const json& f) {
+        using C = ContentSizeFitter;
+        ReadEnum(f, "horizontalFit", c, c.horizontalFit(), 2, &C::SetHorizontalFit);
+        ReadEnum(f, "verticalFit", c, c.verticalFit(), 2, &C::SetVerticalFit);
+    });
+    Add<LayoutElement>("LayoutElement", [](LayoutElement& e, const json& f) {
+        using E = LayoutElement;
+        ReadSet(f, "ignoreLayout", e, e.ignoreLayout(), &E::SetIgnoreLayout);
+        ReadSet(f, "minWidth", e, e.minWidth(), &E::SetMinWidth);
+        ReadSet(f, "minHeight", e, e.minHeight(), &E::SetMinHeight);
+        ReadSet(f, "preferredWidth", e, e.preferredWidth(), &E::SetPreferredWidth);
+        ReadSet(f, "preferredHeight", e, e.preferredHeight(), &E::SetPreferredHeight);
+        ReadSet(f, "flexibleWidth", e, e.flexibleWidth(), &E::SetFlexibleWidth);
+        ReadSet(f, "flexibleHeight", e, e.flexibleHeight(), &E::SetFlexibleHeight);
+        ReadSet(f, "layoutPriority", e, int32_t(e.layoutPriority()), &E::SetLayoutPriority);
     });
 }
 

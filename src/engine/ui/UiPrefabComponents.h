@@ -3,7 +3,9 @@
 // rect, and the component types of pages ("Canvas", "CanvasScaler", "CanvasGroup",
 // "GraphicRaycaster", "EventSystem", "Graphic", "Image", "RawImage", "SpriteRenderer",
 // "SpriteMask", "ParticleSystemRenderer", "PolygonCollider2D", "Button", "Toggle", "ToggleGroup",
-// "Slider") with their fields. Call once at start-up (the asset components' registration does).
+// "Slider", "ScrollRect", "GridLayoutGroup", "HorizontalLayoutGroup", "VerticalLayoutGroup",
+// "ContentSizeFitter", "LayoutElement") with their fields. Call once at start-up (the asset
+// components' registration does).
 //
 // Fields by type (all optional): graphics "color" [r, g, b, a], "raycastTarget", "material";
 // selectables "interactable", "targetGraphic" (a reference); "Toggle" "isOn", "graphic" and
@@ -13,7 +15,14 @@
 // "PolygonCollider2D" "points" [[x, y], ...], "offset" [x, y]; "Canvas" "renderMode",
 // "sortingOrder", "overrideSorting", "pixelPerfect"; "CanvasScaler" "uiScaleMode", "scaleFactor",
 // "referenceResolution" [w, h], "matchWidthOrHeight"; "CanvasGroup" "alpha", "interactable",
-// "blocksRaycasts", "ignoreParentGroups".
+// "blocksRaycasts", "ignoreParentGroups"; "ScrollRect" "content" and "viewport" (references),
+// "horizontal", "vertical", "movementType", "inertia", "decelerationRate"; layout groups "padding"
+// [left, right, top, bottom], "childAlignment"; "GridLayoutGroup" "cellSize" [w, h], "spacing"
+// [x, y], "startCorner", "startAxis", "constraint", "constraintCount"; horizontal and vertical
+// groups "spacing", "childControlWidth", "childControlHeight", "childForceExpandWidth",
+// "childForceExpandHeight"; "ContentSizeFitter" "horizontalFit", "verticalFit"; "LayoutElement"
+// "ignoreLayout", "minWidth", "minHeight", "preferredWidth", "preferredHeight", "flexibleWidth",
+// "flexibleHeight", "layoutPriority".
 namespace Engine {
 
 class UiPrefabComponents {

@@ -9,6 +9,11 @@
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/PolygonCollider2D.h"
@@ -187,6 +192,67 @@ TEST(SpriteMaskInteraction, OnlyTheThreeKnownNumbers) {
         {3, std::nullopt},
     };
     for (const auto& [value, want] : cases) EXPECT_EQ(SpriteMaskInteractionOf(value), want) << value;
+}
+
+// A vertical list: a clamped scroll view over a fitted grid of 3 columns; one item ignores the
+// layout, and an out-of-range start axis is left at its default.
+const char* kList = R"({
+  "name": "list", "rect": {"sizeDelta": [340, 200]},
+  "components": [{"type": "ScrollRect", "fields": {"content": {"ref": "grid"}, "horizontal": false,
+                  "movementType": 2, "inertia": false, "decelerationRate": 0.2}}],
+  "children": [
+    {"name": "grid", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 10]},
+     "components": [
+       {"type": "GridLayoutGroup", "fields": {"cellSize": [100, 50], "spacing": [10, 5], "padding": [1, 2, 3, 4],
+        "constraint": 1, "constraintCount": 3, "startCorner": 1, "startAxis": 5, "childAlignment": 1}},
+       {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}
+     ],
+     "children": [
+       {"name": "a", "rect": {}}, {"name": "b", "rect": {}}, {"name": "c", "rect": {}}, {"name": "d", "rect": {}},
+       {"name": "badge", "rect": {}, "components": [{"type": "LayoutElement", "fields": {"ignoreLayout": true,
+        "minWidth": 5, "preferredHeight": 7, "flexibleWidth": 2, "layoutPriority": 3}}]}
+     ]}
+  ]
+})";
+
+TEST(PrefabUi, ScrollViewsAndLayoutsTakeTheirAuthoredSettings) {
+    PrefabScene s;
+    auto prefab = Decode("list", kList);
+    ASSERT_TRUE(prefab);
+    GameObject* list = prefab->Instantiate();
+    ASSERT_TRUE(list);
+    auto* scroll = list->GetComponent<ScrollRect>();
+    auto* grid = list->transform()->Find("grid")->gameObject()->GetComponent<GridLayoutGroup>();
+    ASSERT_TRUE(scroll && grid);
+    EXPECT_EQ(scroll->content(), grid->rectTransform());
+    EXPECT_FALSE(scroll->horizontal());
+    EXPECT_TRUE(scroll->vertical());
+    EXPECT_EQ(scroll->movementType(), ScrollRect::MovementType::Clamped);
+    EXPECT_FALSE(scroll->inertia());
+    EXPECT_FLOAT_EQ(scroll->decelerationRate(), 0.2f);
+    EXPECT_EQ(grid->startAxis(), GridLayoutGroup::Axis::Horizontal);
+    EXPECT_EQ(grid->padding(), (RectOffset{1, 2, 3, 4}));
+    const auto* badge = list->transform()->Find("grid/badge")->gameObject()->GetComponent<LayoutElement>();
+    EXPECT_EQ(badge->minWidth(), 5);
+    EXPECT_EQ(badge->preferredHeight(), 7);
+    EXPECT_EQ(badge->flexibleWidth(), 2);
+    EXPECT_EQ(badge->minHeight(), -1);
+    EXPECT_EQ(badge->layoutPriority(), 3);
+
+    s.world.Tick();
+    // 4 items in 3 columns from the upper right, the block centred across the 340 wide grid: the
+    // fitter makes it 2 rows high, and the view is clamped to its top.
+    auto inset = [&](const char* name) {
+        const auto* item = static_cast<RectTransform*>(list->transform()->Find(std::string("grid/") + name));
+        const Engine::Rect r = item->rect(), parent = grid->rectTransform()->rect();
+        return Vector2{item->localPosition().x + r.xMin() - parent.xMin(),
+                       parent.yMax() - (item->localPosition().y + r.yMax())};
+    };
+    EXPECT_EQ(grid->rectTransform()->rect().size(), (Vector2{340, 7 + 2 * 55 - 5}));
+    EXPECT_EQ(inset("a"), (Vector2{9.5f + 2 * 110, 3}));
+    EXPECT_EQ(inset("c"), (Vector2{9.5f, 3}));
+    EXPECT_EQ(inset("d"), (Vector2{9.5f + 2 * 110, 58}));
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
 }
 
 TEST(PrefabUi, UnboundReferencesAreLoggedAndLeftEmpty) {
