@@ -13,9 +13,11 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "framework/core/EventParam.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
+#include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
@@ -102,6 +104,8 @@ void PushValue(lua_State* L, const UiValue& value) {
         void operator()(Engine::Component* c) const { PushComponent(L, c); }
         void operator()(const ScriptRef& r) const { PushRef(L, r); }
         void operator()(const Engine::PointerEventData* p) const { PushPointer(L, p); }
+        void operator()(const std::weak_ptr<C2LuaDelege>& d) const { Engine::PushBound(L, d); }
+        void operator()(const std::weak_ptr<const EventParam>& p) const { Engine::PushBound(L, p); }
     };
     std::visit(Visit{L}, value);
 }
@@ -158,6 +162,23 @@ public:
             for (const UiValue& v : args) PushValue(L, v);
             return int(args.size());
         });
+    }
+    UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) override {
+        Engine::LuaState* host = HostState();
+        if (!host || !host->IsOpen()) return UiCallStatus::Missing;
+        const Engine::LuaCallResult result = host->CallPushingIfPresent(path, [&](lua_State* L) {
+            if (!lua_checkstack(L, int(args.size()) + 8)) return -1;
+            for (const UiValue& v : args) PushValue(L, v);
+            return int(args.size());
+        });
+        switch (result.status) {
+            case Engine::LuaCallStatus::Ok:
+                return UiCallStatus::Ok;
+            case Engine::LuaCallStatus::Missing:
+                return UiCallStatus::Missing;
+            default:
+                return UiCallStatus::Error;
+        }
     }
 };
 
@@ -359,8 +380,22 @@ int Event_SetTogs(lua_State* L) { return Event_SetList(L, UIEvent::togs, "togs")
 int Event_GetSliders(lua_State* L) { return Event_GetList(L, UIEvent::sliders); }
 int Event_SetSliders(lua_State* L) { return Event_SetList(L, UIEvent::sliders, "sliders"); }
 
+// ---- C2LuaDelege ----
+
+int Delege_Call(lua_State* L) {
+    C2LuaDelege* self = Engine::CheckBound<C2LuaDelege>(L, 1, "Call");
+    return Engine::GuardCall(L, [&] {
+        self->Call();
+        return 0;
+    });
+}
+
 void Register(Engine::LuaState& state) {
     lua_State* L = state.L();
+    // The close agent of Lua windows; the scripts run `agent:Call()` when the window may close.
+    state.BeginClass<C2LuaDelege>("C2LuaDelege").Method("Call", &Delege_Call);
+    // A window's parameter record: handed to the scripts as it is.
+    state.BeginClass<EventParam>("EventParam");
     state.BeginClass<UIGoTable>("UIGoTable")
         .Base<Engine::Component>()
         .Method("AddTrans", [](UIGoTable& t) { t.AddTrans(); })
