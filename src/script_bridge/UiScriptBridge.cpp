@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/lua/GuardCall.h"
@@ -115,6 +116,24 @@ Engine::LuaState* HostState() {
     return host ? host->State() : nullptr;
 }
 
+// A path split into its keys once; the keys are interned in each state that calls it.
+auto Pusher(std::span<const UiValue> args) {
+    return [args](lua_State* L) {
+        if (!lua_checkstack(L, int(args.size()) + 8)) return -1;
+        for (const UiValue& v : args) PushValue(L, v);
+        return int(args.size());
+    };
+}
+UiCallStatus Status(const Engine::LuaCallResult& result) {
+    switch (result.status) {
+        case Engine::LuaCallStatus::Ok:
+            return UiCallStatus::Ok;
+        case Engine::LuaCallStatus::Missing:
+            return UiCallStatus::Missing;
+        default:
+            return UiCallStatus::Error;
+    }
+}
 class Bridge final : public IUiScript {
 public:
     ScriptRef CurrentState() override {
@@ -164,22 +183,33 @@ public:
         });
     }
     UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) override {
-        Engine::LuaState* host = HostState();
-        if (!host || !host->IsOpen()) return UiCallStatus::Missing;
-        const Engine::LuaCallResult result = host->CallPushingIfPresent(path, [&](lua_State* L) {
-            if (!lua_checkstack(L, int(args.size()) + 8)) return -1;
-            for (const UiValue& v : args) PushValue(L, v);
-            return int(args.size());
-        });
-        switch (result.status) {
-            case Engine::LuaCallStatus::Ok:
-                return UiCallStatus::Ok;
-            case Engine::LuaCallStatus::Missing:
-                return UiCallStatus::Missing;
-            default:
-                return UiCallStatus::Error;
-        }
+        Engine::LuaState* host = CachedHost();
+        return host ? Status(host->CallPushingIfPresent(path, Pusher(args))) : UiCallStatus::Missing;
     }
+    // The path split into its keys once; the keys are interned in each state that calls it.
+    UiScriptPath MakePath(std::string_view path) override {
+        return {std::string(path), std::make_shared<const Engine::LuaPath>(path), this};
+    }
+    UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) override {
+        if (path.preparedBy != this || !path.prepared) return CallPath(path.text, args);
+        Engine::LuaState* host = CachedHost();
+        if (!host) return UiCallStatus::Missing;
+        const auto& split = *static_cast<const Engine::LuaPath*>(path.prepared.get());
+        return Status(host->CallPushingIfPresent(split, Pusher(args)));
+    }
+
+private:
+    // Window hooks call every frame: the host's state is kept while it is open.
+    Engine::LuaState* CachedHost() {
+        if (token_ && token_->alive && !token_->closePending) [[likely]]
+            return state_;
+        state_ = HostState();
+        token_ = state_ && state_->IsOpen() ? Engine::LuaStateToken::Of(state_->L()) : nullptr;
+        if (!token_) state_ = nullptr;
+        return state_;
+    }
+    Engine::LuaState* state_ = nullptr;
+    std::shared_ptr<Engine::LuaStateToken> token_;
 };
 
 Bridge& TheBridge() {

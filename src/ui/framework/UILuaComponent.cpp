@@ -1,6 +1,5 @@
 #include "ui/framework/UILuaComponent.h"
 
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -39,23 +38,21 @@ Engine::Routine EndOfFrameThenFinish(std::shared_ptr<C2LuaDelege> result) {
 
 }  // namespace
 
-bool UILuaComponent::CallOne(std::string_view module, std::string_view func, std::span<const UiValue> args) {
-    char buffer[128];
-    std::string long_path;
-    std::string_view path;
-    const size_t size = module.size() + 1 + func.size();
-    if (size <= sizeof buffer) {  // the usual short path: no allocation per call
-        std::memcpy(buffer, module.data(), module.size());
-        buffer[module.size()] = '.';
-        std::memcpy(buffer + module.size() + 1, func.data(), func.size());
-        path = std::string_view(buffer, size);
-    } else {
-        long_path.append(module).append(".").append(func);
-        path = long_path;
+namespace {
+constexpr std::string_view kHookNames[] = {"Awake",         "SetParamData",  "Start",           "OnEnable",
+                                           "OnUpdate",      "OnDisable",     "OnRefreshImpl",   "OnDestroyImpl",
+                                           "OnPerSecondTick", "OnCloseIng"};
+}  // namespace
+
+bool UILuaComponent::CallOne(int module, Hook hook, std::span<const UiValue> args) {
+    UiScriptPath& path = paths_[size_t(module * kHookCount + hook)];
+    if (path.text.empty()) {
+        const std::string& name = module == kView ? m_luaPageView : m_luaPageCtrl;
+        path = UiScript::MakePath(name + "." + std::string(kHookNames[hook]));
     }
     switch (UiScript::CallPath(path, args)) {
         case UiCallStatus::Missing:
-            NoteMissing(path);
+            NoteMissing(path.text);
             return true;
         case UiCallStatus::Error:
             return false;
@@ -65,56 +62,65 @@ bool UILuaComponent::CallOne(std::string_view module, std::string_view func, std
     return true;
 }
 
+void UILuaComponent::CallMethod(Hook hook, std::span<const UiValue> args) {
+    for (int module : {kView, kCtrl}) {
+        if (!CallOne(module, hook, args))
+            throw UiScriptError(paths_[size_t(module * kHookCount + hook)].text + " raised an error");
+    }
+}
+
 void UILuaComponent::CallMethod(std::string_view func, std::span<const UiValue> args) {
-    if (!CallOne(m_luaPageView, func, args))
-        throw UiScriptError(m_luaPageView + "." + std::string(func) + " raised an error");
-    if (!CallOne(m_luaPageCtrl, func, args))
-        throw UiScriptError(m_luaPageCtrl + "." + std::string(func) + " raised an error");
+    for (const std::string* module : {&m_luaPageView, &m_luaPageCtrl}) {
+        const std::string path = *module + "." + std::string(func);
+        const UiCallStatus status = UiScript::CallPath(path, args);
+        if (status == UiCallStatus::Missing) NoteMissing(path);
+        if (status == UiCallStatus::Error) throw UiScriptError(path + " raised an error");
+    }
 }
 
 void UILuaComponent::AwakeImpl() {
     const std::string name = WithoutClone(Name());
     m_luaPageCtrl = name + "Ctrl";
     m_luaPageView = name + "View";
+    paths_ = {};
     UtilLua::RequireNew("Ctrl/" + m_luaPageCtrl);
     UtilLua::RequireNew("View/" + m_luaPageView);
     ScriptRef table;
     if (UIGoTable* goTable = gameObject()->GetComponent<UIGoTable>()) table = goTable->CreateLuaGoTable();
     if (IsAlive(table)) {
-        Forward("Awake", table);
+        Forward(kAwake, table);
     } else {
-        Forward("Awake", static_cast<Engine::Component*>(this));
+        Forward(kAwake, static_cast<Engine::Component*>(this));
     }
     CloseAgentHandler->ResultCall = [self = Engine::Handle<UILuaComponent>(this)] {
         if (UILuaComponent* window = self.Get()) window->CloseAgentBackCall();
     };
 }
 
-void UILuaComponent::OnEnableImpl() { Forward("OnEnable", static_cast<Engine::Component*>(this)); }
+void UILuaComponent::OnEnableImpl() { Forward(kOnEnable, static_cast<Engine::Component*>(this)); }
 
 void UILuaComponent::StartImpl() {
     if (_paramData) {
         const UiValue param[] = {std::weak_ptr<const EventParam>(_paramData)};
-        if (!CallOne(m_luaPageCtrl, "SetParamData", param))
-            throw UiScriptError(m_luaPageCtrl + ".SetParamData raised an error");
+        if (!CallOne(kCtrl, kSetParamData, param)) throw UiScriptError(m_luaPageCtrl + ".SetParamData raised an error");
     }
-    Forward("Start", static_cast<Engine::Component*>(this));
+    Forward(kStart, static_cast<Engine::Component*>(this));
 }
 
-void UILuaComponent::UpdateImpl() { Forward("OnUpdate", double(Engine::Time::deltaTime())); }
+void UILuaComponent::UpdateImpl() { Forward(kOnUpdate, double(Engine::Time::deltaTime())); }
 
-void UILuaComponent::OnDisableImpl() { Forward("OnDisable", static_cast<Engine::Component*>(this)); }
+void UILuaComponent::OnDisableImpl() { Forward(kOnDisable, static_cast<Engine::Component*>(this)); }
 
-void UILuaComponent::OnDestroyImpl() { Forward("OnDestroyImpl", static_cast<Engine::Component*>(this)); }
+void UILuaComponent::OnDestroyImpl() { Forward(kOnDestroyImpl, static_cast<Engine::Component*>(this)); }
 
-void UILuaComponent::OnPerSecondTick() { Forward("OnPerSecondTick", static_cast<Engine::Component*>(this)); }
+void UILuaComponent::OnPerSecondTick() { Forward(kOnPerSecondTick, static_cast<Engine::Component*>(this)); }
 
-void UILuaComponent::RefreshImpl() { Forward("OnRefreshImpl", static_cast<Engine::Component*>(this)); }
+void UILuaComponent::RefreshImpl() { Forward(kOnRefreshImpl, static_cast<Engine::Component*>(this)); }
 
 void UILuaComponent::OnCloseIng(Completion continuation) {
     ResultCall->ResultCall = std::move(continuation);
     closeAgreed_ = false;
-    Forward("OnCloseIng", std::weak_ptr<C2LuaDelege>(CloseAgentHandler));
+    Forward(kOnCloseIng, std::weak_ptr<C2LuaDelege>(CloseAgentHandler));
 }
 
 void UILuaComponent::CloseAgentBackCall() {

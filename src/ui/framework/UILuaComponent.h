@@ -5,6 +5,9 @@
 // module leaves out is skipped (logged once per module and function); an error raised by the
 // view's function ends the operation, so the controller's is not called. A close waits until the
 // scripts run the close agent handed to "OnCloseIng"; it then finishes at the end of that frame.
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +26,7 @@ public:
     UILuaComponent() = default;
     // A copy derives its module names again when it wakes.
     UILuaComponent(const UILuaComponent& other) : XUIBaseWindow(other) {}
+    UILuaComponent& operator=(const UILuaComponent&) = delete;
     std::unique_ptr<Engine::Component> Clone() const override {
         return std::make_unique<UILuaComponent>(*this);
     }
@@ -47,14 +51,23 @@ public:
     Engine::Routine CloseDelay();
 
 private:
+    // The functions a window calls, in the order of their paths in `paths_`.
+    enum Hook : uint8_t {
+        kAwake, kSetParamData, kStart, kOnEnable, kOnUpdate, kOnDisable, kOnRefreshImpl,
+        kOnDestroyImpl, kOnPerSecondTick, kOnCloseIng, kHookCount
+    };
+    static constexpr int kView = 0, kCtrl = 1;
     // Calls one module's function; false when the function raised an error.
-    bool CallOne(std::string_view module, std::string_view func, std::span<const UiValue> args);
+    bool CallOne(int module, Hook hook, std::span<const UiValue> args);
+    void CallMethod(Hook hook, std::span<const UiValue> args);
     template <class... A>
-    void Forward(std::string_view func, const A&... args) {
+    void Forward(Hook hook, const A&... args) {
         const UiValue values[] = {UiValue(args)...};
-        CallMethod(func, values);
+        CallMethod(hook, values);
     }
 
+    // "<module>.<function>" of each module and hook, prepared on first call.
+    std::array<UiScriptPath, 2 * kHookCount> paths_;
     bool closeAgreed_ = false;  // the agent ran for the pending close
 };
 

@@ -47,6 +47,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A dotted path kept for repeated calls (a window's hooks). The implementation that made it may
+// keep a prepared form beside the text (the keys split once); the function is still looked up at
+// every call.
+struct UiScriptPath {
+    std::string text;
+    std::shared_ptr<const void> prepared;
+    const void* preparedBy = nullptr;
+};
+
 // How a call by path went: the function ran, was not there, or raised an error (logged).
 enum class UiCallStatus { Ok, Missing, Error };
 
@@ -73,6 +82,10 @@ public:
         Call(fn, args);
         return UiCallStatus::Ok;
     }
+    virtual UiScriptPath MakePath(std::string_view path) { return {std::string(path), nullptr, nullptr}; }
+    virtual UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
+        return CallPath(path.text, args);
+    }
 };
 
 class UiScript {
@@ -93,6 +106,12 @@ public:
 
     // Calls by dotted path through the registered implementation; Missing when none is registered.
     static UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) {
+        return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
+    }
+    static UiScriptPath MakePath(std::string_view path) {
+        return current_ ? current_->MakePath(path) : UiScriptPath{std::string(path), nullptr, nullptr};
+    }
+    static UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
         return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
     }
 
