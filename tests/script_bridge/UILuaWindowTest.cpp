@@ -108,7 +108,8 @@ TEST_F(UILuaWindowTest, EveryOperationCallsTheViewThenTheControllerUntilAClosedW
     UILuaComponent* w = Window("ui_bag(Clone)", true, std::make_shared<EventParam>());
     EXPECT_EQ(w->m_luaPageCtrl, "ui_bagCtrl");
     EXPECT_EQ(w->m_luaPageView, "ui_bagView");
-    EXPECT_EQ(Log(), (Lines{"View.Awake table", "Ctrl.Awake table", "View.OnEnable window ui_bag(Clone)",
+    EXPECT_EQ(Log(), (Lines{"require Ctrl/ui_bagCtrl", "require View/ui_bagView", "View.Awake table",
+                            "Ctrl.Awake table", "View.OnEnable window ui_bag(Clone)",
                             "Ctrl.OnEnable window ui_bag(Clone)"}));
     world.Tick();
     // With a parameter record the controller alone receives it, before the start.
@@ -143,9 +144,10 @@ TEST_F(UILuaWindowTest, WithoutTableOrParametersTheWindowItselfIsPassedAndBothMo
     EXPECT_EQ(Eval("loads"), "4");  // both modules loaded anew for each window
     world.Tick();
     const Lines log = Log();
-    const Lines first(log.begin(), log.begin() + 4);
+    const Lines first(log.begin() + 2, log.begin() + 6);
     EXPECT_EQ(first, (Lines{"View.Awake window ui_bag", "Ctrl.Awake window ui_bag", "View.OnEnable window ui_bag",
                             "Ctrl.OnEnable window ui_bag"}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "require Ctrl/ui_bagCtrl"), 2);  // every "(Clone)" goes
     EXPECT_EQ(std::count(log.begin(), log.end(), "Ctrl.SetParamData userdata"), 0);
     EXPECT_EQ(std::count(log.begin(), log.end(), "View.Start window ui_bag"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Ctrl.Start window ui_bag(Clone)(Clone)"), 1);
@@ -184,11 +186,14 @@ TEST_F(UILuaWindowTest, MissingHooksAreLoggedOncePerModuleAndAViewErrorStopsTheO
     }
     EXPECT_EQ(updates, 1u);
     EXPECT_EQ(ticks, 1u);
-    EXPECT_EQ(Log(), (Lines{"thinView.Awake", "thinCtrl.Awake", "thinView.Awake", "thinCtrl.Awake"}));
+    const Lines awake = {"require Ctrl/ui_thinCtrl", "require View/ui_thinView", "thinView.Awake", "thinCtrl.Awake"};
+    Lines twice = awake;
+    twice.insert(twice.end(), awake.begin(), awake.end());
+    EXPECT_EQ(Log(), twice);
 
     Run("thinFails = true");
     quiet.Clear();
     Window("ui_thin", false);
-    EXPECT_EQ(Log(), (Lines{"thinView.Awake"}));
+    EXPECT_EQ(Log(), (Lines{"require Ctrl/ui_thinCtrl", "require View/ui_thinView", "thinView.Awake"}));
     EXPECT_TRUE(quiet.Contains(LogLevel::Error, "view awake fails"));
 }

@@ -199,10 +199,14 @@ void XUIManager::HidePage(const std::string& pageName, WindowCompletion completi
 }
 
 void XUIManager::HideAllPage(const std::string& exceptName) {
+    // A window's hooks may show or close pages meanwhile: the windows are taken first.
+    std::vector<Engine::Handle<XUIBaseWindow>> hidden;
     for (const auto& [name, h] : m_WindowDict) {
+        if (name != exceptName) hidden.push_back(h);
+    }
+    for (const auto& h : hidden) {
         XUIBaseWindow* window = h.Get();
-        if (!window || name == exceptName || window->isSigleClose) continue;
-        window->HideWindow(nullptr);
+        if (window && !window->isSigleClose) window->HideWindow(nullptr);
     }
 }
 

@@ -1,18 +1,19 @@
 -- The page modules of test windows: every hook a module receives is noted in `windowLog` as
--- "<module>.<hook> <argument>". `closeMode` says what the controller does with the close agent:
+-- "<module>.<hook> <argument>", and every module load as "require <path>". `closeMode` says what the controller does with the close agent:
 -- "now" runs it at once, anything else keeps it in `heldAgent`.
 windowLog = {}
 loads = 0
 closeMode = "now"
 heldAgent = nil
 
+local function note(s) windowLog[#windowLog + 1] = s end
+
 XGame = XGame or {}
 function XGame.RequireEx(path)
+  note("require " .. path)
   package.loaded[path] = nil
   return require(path)
 end
-
-local function note(s) windowLog[#windowLog + 1] = s end
 
 local function windowName(w) return "window " .. w.gameObject.name end
 
