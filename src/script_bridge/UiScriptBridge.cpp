@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/lua/GuardCall.h"
@@ -13,10 +14,12 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "framework/core/EventParam.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
+#include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
@@ -105,6 +108,8 @@ void PushValue(lua_State* L, const UiValue& value) {
         void operator()(Engine::Component* c) const { PushComponent(L, c); }
         void operator()(const ScriptRef& r) const { PushRef(L, r); }
         void operator()(const Engine::PointerEventData* p) const { PushPointer(L, p); }
+        void operator()(const std::weak_ptr<C2LuaDelege>& d) const { Engine::PushBound(L, d); }
+        void operator()(const std::weak_ptr<const EventParam>& p) const { Engine::PushBound(L, p); }
     };
     std::visit(Visit{L}, value);
 }
@@ -114,6 +119,24 @@ Engine::LuaState* HostState() {
     return host ? host->State() : nullptr;
 }
 
+// A path split into its keys once; the keys are interned in each state that calls it.
+auto Pusher(std::span<const UiValue> args) {
+    return [args](lua_State* L) {
+        if (!lua_checkstack(L, int(args.size()) + 8)) return -1;
+        for (const UiValue& v : args) PushValue(L, v);
+        return int(args.size());
+    };
+}
+UiCallStatus Status(const Engine::LuaCallResult& result) {
+    switch (result.status) {
+        case Engine::LuaCallStatus::Ok:
+            return UiCallStatus::Ok;
+        case Engine::LuaCallStatus::Missing:
+            return UiCallStatus::Missing;
+        default:
+            return UiCallStatus::Error;
+    }
+}
 class Bridge final : public IUiScript {
 public:
     ScriptRef CurrentState() override {
@@ -162,6 +185,34 @@ public:
             return int(args.size());
         });
     }
+    UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) override {
+        Engine::LuaState* host = CachedHost();
+        return host ? Status(host->CallPushingIfPresent(path, Pusher(args))) : UiCallStatus::Missing;
+    }
+    // The path split into its keys once; the keys are interned in each state that calls it.
+    UiScriptPath MakePath(std::string_view path) override {
+        return {std::string(path), std::make_shared<const Engine::LuaPath>(path), this};
+    }
+    UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) override {
+        if (path.preparedBy != this || !path.prepared) return CallPath(path.text, args);
+        Engine::LuaState* host = CachedHost();
+        if (!host) return UiCallStatus::Missing;
+        const auto& split = *static_cast<const Engine::LuaPath*>(path.prepared.get());
+        return Status(host->CallPushingIfPresent(split, Pusher(args)));
+    }
+
+private:
+    // Window hooks call every frame: the host's state is kept while it is open.
+    Engine::LuaState* CachedHost() {
+        if (token_ && token_->alive && !token_->closePending) [[likely]]
+            return state_;
+        state_ = HostState();
+        token_ = state_ && state_->IsOpen() ? Engine::LuaStateToken::Of(state_->L()) : nullptr;
+        if (!token_) state_ = nullptr;
+        return state_;
+    }
+    Engine::LuaState* state_ = nullptr;
+    std::shared_ptr<Engine::LuaStateToken> token_;
 };
 
 Bridge& TheBridge() {
@@ -362,8 +413,22 @@ int Event_SetTogs(lua_State* L) { return Event_SetList(L, UIEvent::togs, "togs")
 int Event_GetSliders(lua_State* L) { return Event_GetList(L, UIEvent::sliders); }
 int Event_SetSliders(lua_State* L) { return Event_SetList(L, UIEvent::sliders, "sliders"); }
 
+// ---- C2LuaDelege ----
+
+int Delege_Call(lua_State* L) {
+    C2LuaDelege* self = Engine::CheckBound<C2LuaDelege>(L, 1, "Call");
+    return Engine::GuardCall(L, [&] {
+        self->Call();
+        return 0;
+    });
+}
+
 void Register(Engine::LuaState& state) {
     lua_State* L = state.L();
+    // The close agent of Lua windows; the scripts run `agent:Call()` when the window may close.
+    state.BeginClass<C2LuaDelege>("C2LuaDelege").Method("Call", &Delege_Call);
+    // A window's parameter record: handed to the scripts as it is.
+    state.BeginClass<EventParam>("EventParam");
     state.BeginClass<UIGoTable>("UIGoTable")
         .Base<Engine::Component>()
         .Method("AddTrans", [](UIGoTable& t) { t.AddTrans(); })

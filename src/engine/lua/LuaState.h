@@ -108,6 +108,16 @@ public:
     LuaCallResult CallPushing(std::string_view path, PushArgs&& pushArgs) {
         return CallWith(path, std::forward<PushArgs>(pushArgs));
     }
+    // As CallPushing, for hooks the scripts may leave out: a missing function is skipped without a
+    // log line. The path is its text or a LuaPath kept by the caller.
+    template <class PushArgs>
+    LuaCallResult CallPushingIfPresent(std::string_view path, PushArgs&& pushArgs) {
+        return CallWith(path, std::forward<PushArgs>(pushArgs), false);
+    }
+    template <class PushArgs>
+    LuaCallResult CallPushingIfPresent(const LuaPath& path, PushArgs&& pushArgs) {
+        return CallWith(path, std::forward<PushArgs>(pushArgs), false);
+    }
     // As Call, for hooks the scripts may leave out: a missing function is skipped without a log line.
     template <class... A>
     LuaCallResult CallIfPresent(std::string_view path, const A&... args) {

@@ -5,6 +5,7 @@
 // answers null and nothing runs.
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,6 +17,9 @@ struct PointerEventData;
 }  // namespace Engine
 
 namespace Corvane {
+
+class C2LuaDelege;
+class EventParam;
 
 // A value held in the script state (a table, a function, the state itself). Alive while the
 // state it belongs to is open.
@@ -30,9 +34,30 @@ inline bool IsAlive(const ScriptRef& ref) { return ref && ref->IsAlive(); }
 
 // One value written into a table or passed to a function. Objects and components are pushed as
 // bound engine objects, pointer data as a table of its values (null pointers become nil); none
-// of them is kept.
+// of them is kept. A callback holder and a parameter record are pushed as bound objects that the
+// script sees while their owner keeps them.
 using UiValue = std::variant<std::monostate, bool, double, std::string, Engine::GameObject*,
-                             Engine::Component*, ScriptRef, const Engine::PointerEventData*>;
+                             Engine::Component*, ScriptRef, const Engine::PointerEventData*,
+                             std::weak_ptr<C2LuaDelege>, std::weak_ptr<const EventParam>>;
+
+// A script function raised an error (already logged with its traceback); ends the operation that
+// called it.
+class UiScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A dotted path kept for repeated calls (a window's hooks). The implementation that made it may
+// keep a prepared form beside the text (the keys split once); the function is still looked up at
+// every call.
+struct UiScriptPath {
+    std::string text;
+    std::shared_ptr<const void> prepared;
+    const void* preparedBy = nullptr;
+};
+
+// How a call by path went: the function ran, was not there, or raised an error (logged).
+enum class UiCallStatus { Ok, Missing, Error };
 
 class IUiScript {
 public:
@@ -48,6 +73,19 @@ public:
     // Calls a held function in a protected call; an error is logged with its traceback and ends
     // this call only. A dead or empty reference calls nothing.
     virtual void Call(const ScriptRef& function, std::span<const UiValue> args) = 0;
+    // Calls the function at a dotted path ("ui_bagView.Awake"), resolved at this call. A missing
+    // function is skipped without a log line (the caller decides what to log); an error raised
+    // by the script is logged with its traceback and answered as Error.
+    virtual UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) {
+        ScriptRef fn = GetFunction(CurrentState(), path);
+        if (!IsAlive(fn)) return UiCallStatus::Missing;
+        Call(fn, args);
+        return UiCallStatus::Ok;
+    }
+    virtual UiScriptPath MakePath(std::string_view path) { return {std::string(path), nullptr, nullptr}; }
+    virtual UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
+        return CallPath(path.text, args);
+    }
 };
 
 class UiScript {
@@ -64,6 +102,17 @@ public:
         if (!current_ || !IsAlive(function)) return;
         const UiValue values[] = {UiValue(args)..., UiValue()};
         current_->Call(function, std::span<const UiValue>(values, sizeof...(A)));
+    }
+
+    // Calls by dotted path through the registered implementation; Missing when none is registered.
+    static UiCallStatus CallPath(std::string_view path, std::span<const UiValue> args) {
+        return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
+    }
+    static UiScriptPath MakePath(std::string_view path) {
+        return current_ ? current_->MakePath(path) : UiScriptPath{std::string(path), nullptr, nullptr};
+    }
+    static UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
+        return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
     }
 
 private:

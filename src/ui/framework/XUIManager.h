@@ -30,7 +30,9 @@ class Transform;
 
 namespace Corvane {
 
+class EventParam;
 class UIGoTable;
+class XUIBaseWindow;
 
 class XUIManager : public Singleton<XUIManager> {
 public:
@@ -39,8 +41,8 @@ public:
     // The packaged materials of the grey-out helpers, by resource path (the engine keeps no
     // material records yet).
     std::string GrayscaleMat, GrayscaleMat2, MaskDefault;
-    std::map<std::string, Engine::Handle<Engine::GameObject>> m_WindowDict;
-    std::vector<Engine::Handle<Engine::GameObject>> m_WindowList;
+    std::map<std::string, Engine::Handle<XUIBaseWindow>> m_WindowDict;
+    std::vector<Engine::Handle<XUIBaseWindow>> m_WindowList;
     Engine::Handle<Engine::Transform> canvasTrans;
     Engine::Handle<Engine::Transform> uiRoot;
     Engine::Handle<Engine::GameObject> m_UIRootObject;
@@ -93,6 +95,39 @@ public:
     // The base of the topmost page under the page root whose table has ExistMask; 0 when none.
     int32_t TopMaskedBase() const;
 
+    // Windows from the pool and registered-window pages
+    using WindowCompletion = std::function<void()>;
+    // The window of "<name>.ui" from the pool; null when the asset is missing ("no find ui:") or
+    // carries no window (logged; the object goes back to the pool).
+    XUIBaseWindow* GetUIToCache(const std::string& name, bool isSelf);
+    // A HUD window under the battle node (`battleRoot`) or the page root, reset and enabled.
+    // "ui_state" is taken as "ui_state" plus the current language number.
+    XUIBaseWindow* GetBattleUI(const std::string& pageName, bool battleRoot);
+    // A window on the top node, reset and active.
+    XUIBaseWindow* ShowTips(const std::string& pageName);
+    // Registered windows, by page name. ShowPage lower-cases the name; the others take it as is.
+    virtual void ShowPage(const std::string& pageName, std::shared_ptr<EventParam> param = nullptr,
+                          WindowCompletion completion = nullptr, bool directly = false);
+    virtual void HidePage(const std::string& pageName, WindowCompletion completion = nullptr,
+                          bool directly = false);
+    // Closes through the window's handshake, then gives its object back to the pool and forgets it.
+    virtual void ClosePage(const std::string& pageName, WindowCompletion completion = nullptr,
+                           bool directly = false);
+    // Hides every registered window but `exceptName`'s and those marked isSigleClose.
+    void HideAllPage(const std::string& exceptName);
+    void DisplayAllPage();
+    void Clear();
+    // Loads the page anew and registers it; sets the parameters, then refreshes a shown window
+    // or orders the windows and shows it.
+    void LoadAndShowWindow(const std::string& pageName, std::shared_ptr<EventParam> param,
+                           WindowCompletion completion);
+    // At once: takes "<pageName>.ui" from the pool, registers its window under the name (a name
+    // registered before keeps one entry), places it under the page root and calls `callback`.
+    void LoadBaseWindowAsync(const std::string& pageName, const std::function<void(XUIBaseWindow*)>& callback);
+    XUIBaseWindow* GetGameIngWindow(const std::string& pageName) const;
+    // Siblings by pageOrder: isLastSibling windows end last, ignoreOrger windows keep their place.
+    void SetWidgetRenderLayer();
+
     // Effects, head images, screenshots and the per-frame step
     using ScreenshotCallback = std::function<void(const std::shared_ptr<Engine::Texture2D>&)>;
     static constexpr int kScreenshotDivisor = 8;
@@ -137,6 +172,9 @@ private:
     bool patternsLoaded_ = false;
 
 private:
+    Engine::Routine WaitOneFrame();
+    Engine::Coroutine waitFrame_;
+
     Engine::GameObject* Take(const std::string& pageName, bool isSelf);
     // Clears the screen for a Full page and builds the node table.
     ScriptRef BuildTable(UIGoTable* table);

@@ -1,0 +1,123 @@
+// The per-frame hooks of 50 Lua windows: each window's OnUpdate in its view and its controller
+// module, called by dotted path resolved at each call (100 calls a frame), beside the same 100
+// functions called through references held from the start, and beside the engine's own calls by
+// those paths. Both push the same frame time; the
+// scripts sum what they receive and the sums are read after the run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
+#include "engine/core/Time.h"
+#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaState.h"
+#include "framework/core/SingletonState.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/facade/ManagerName.h"
+#include "framework/lua/LuaManager.h"
+#include "script_bridge/UiScriptBridge.h"
+#include "ui/framework/UILuaComponent.h"
+
+using namespace Corvane;
+using Engine::GameObject;
+
+namespace {
+
+constexpr int kWindows = 50;
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Host {
+    Engine::LogCapture quiet;
+    Engine::TestWorld world;
+    LuaManager* lua = nullptr;
+    std::vector<UILuaComponent*> windows;
+
+    Host() {
+        Facade::ResetRegistry();
+        SingletonState::ResetAll();
+        UiScriptBridge::Bind();
+        lua = GameObject::Create("LuaHost")->AddComponent<LuaManager>();
+        AppFacade::Instance().AddManager(ManagerName::Lua, lua);
+        std::string chunk = "XGame = { RequireEx = function() end }\nsum = 0\n";
+        for (int i = 0; i < kWindows; ++i) {
+            for (const char* kind : {"View", "Ctrl"}) {
+                const std::string module = "ui_w" + std::to_string(i) + kind;
+                chunk += module + " = { OnUpdate = function(dt) sum = sum + dt end }\n";
+            }
+        }
+        if (!lua->State()->DoString(chunk).Ok()) Engine::Log::Error("bench modules did not load");
+        for (int i = 0; i < kWindows; ++i)
+            windows.push_back(GameObject::Create("ui_w" + std::to_string(i) + "(Clone)")->AddComponent<UILuaComponent>());
+    }
+    double Sum() {
+        auto r = lua->State()->DoString("local s = sum; sum = 0; return s");
+        return r.Ok() && !r.values.empty() ? r.values[0].AsNumber() : -1;
+    }
+};
+
+void BM_HooksByPath(benchmark::State& state) {
+    Host host;
+    host.world.Tick(float(kFrame));  // the windows wake and start; the frame time is set
+    for (auto _ : state) {
+        for (UILuaComponent* w : host.windows) w->UpdateImpl();
+    }
+    benchmark::DoNotOptimize(host.Sum());
+    state.SetItemsProcessed(state.iterations() * kWindows * 2);
+}
+
+void BM_HeldReferences(benchmark::State& state) {
+    Host host;
+    host.world.Tick(float(kFrame));
+    std::vector<Engine::LuaFunction> fns;
+    for (int i = 0; i < kWindows; ++i) {
+        for (const char* kind : {"View", "Ctrl"})
+            fns.push_back(host.lua->State()->GetFunction("ui_w" + std::to_string(i) + kind + ".OnUpdate"));
+    }
+    const double dt = double(float(kFrame));
+    for (auto _ : state) {
+        for (const Engine::LuaFunction& fn : fns) {
+            fn.CallWith([&](lua_State* L) {
+                lua_pushnumber(L, dt);
+                return 1;
+            });
+        }
+    }
+    benchmark::DoNotOptimize(host.Sum());
+    state.SetItemsProcessed(state.iterations() * kWindows * 2);
+}
+
+}  // namespace
+
+BENCHMARK(BM_HooksByPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeldReferences)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The engine's own call by a split path, without the window and the UI's script seam: what the
+// path lookup alone costs beside the held references.
+void BM_EnginePaths(benchmark::State& state) {
+    Host host;
+    host.world.Tick(float(kFrame));
+    std::vector<std::unique_ptr<Engine::LuaPath>> paths;
+    for (int i = 0; i < kWindows; ++i) {
+        for (const char* kind : {"View", "Ctrl"})
+            paths.push_back(std::make_unique<Engine::LuaPath>("ui_w" + std::to_string(i) + kind + ".OnUpdate"));
+    }
+    const double dt = double(float(kFrame));
+    for (auto _ : state) {
+        for (const auto& p : paths) {
+            host.lua->State()->CallPushingIfPresent(*p, [&](lua_State* L) {
+                lua_pushnumber(L, dt);
+                return 1;
+            });
+        }
+    }
+    benchmark::DoNotOptimize(host.Sum());
+    state.SetItemsProcessed(state.iterations() * kWindows * 2);
+}
+}  // namespace
+BENCHMARK(BM_EnginePaths)->Unit(benchmark::kMicrosecond);
