@@ -36,6 +36,7 @@
 #include "ui/framework/UIEffectSortOrder.h"
 #include "ui/framework/UISortOrder.h"
 #include "ui/framework/UtilUI.h"
+#include "ui/framework/XUIBaseWindow.h"
 #include "ui/framework/XUIManager.h"
 
 using namespace Corvane;
@@ -442,18 +443,7 @@ TEST_F(XUIManagerServicesTest, AnEffectLoadedLaterTakesItsPagesBaseAndGoesToTheS
     EXPECT_TRUE(script.calls.empty());
 }
 
-namespace {
-
-// Marks an object as a window for the fast show and hide.
-class WindowMark : public Engine::MonoBehaviour {
-public:
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<WindowMark>(*this); }
-};
-
-}  // namespace
-
 TEST_F(XUIManagerServicesTest, FastShowHideMovesCameraDrawnWindowsByLayerAndFadesTheRest) {
-    UtilUI::carriesWindow = [](const GameObject* obj) { return obj->GetComponent<WindowMark>() != nullptr; };
     struct Case {
         const char* name;
         bool window;
@@ -472,7 +462,7 @@ TEST_F(XUIManagerServicesTest, FastShowHideMovesCameraDrawnWindowsByLayerAndFade
         canvasObj->AddComponent<Engine::Canvas>()->SetRenderMode(c.mode);
         GameObject* obj = Node("root", Node("holder", canvasObj));
         GameObject* leaf = Node("leaf", Node("inner", obj));
-        if (c.window) obj->AddComponent<WindowMark>();
+        if (c.window) obj->AddComponent<XUIBaseWindow>();
         obj->SetActive(false);
 
         UtilUI::FastShowHideUIRoot(obj, false, true);
@@ -506,7 +496,6 @@ TEST_F(XUIManagerServicesTest, FastShowHideMovesCameraDrawnWindowsByLayerAndFade
             EXPECT_EQ(obj->GetComponents<Engine::CanvasGroup>().size(), 1u);
         }
     }
-    UtilUI::carriesWindow = nullptr;
 }
 
 TEST_F(XUIManagerServicesTest, TheWebPageOpensOnTheTopNode) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "ui/framework/XUIBaseWindow.h"
 
 namespace Corvane {
 
@@ -37,7 +38,7 @@ bool DrawnThroughCamera(const Engine::GameObject* obj) {
 void UtilUI::FastShowHideUIRoot(Engine::GameObject* obj, bool show, bool /*isPanel*/) {
     if (!obj) return;
     if (show && !obj->activeSelf()) obj->SetActive(true);
-    if (carriesWindow && carriesWindow(obj) && DrawnThroughCamera(obj)) {
+    if (obj->GetComponent<XUIBaseWindow>() && DrawnThroughCamera(obj)) {
         Ensure<Engine::Canvas>(obj);
         auto* raycaster = Ensure<Engine::GraphicRaycaster>(obj);
         SetLayerRecursive(obj->transform(), show ? kShownLayer : kHiddenLayer);

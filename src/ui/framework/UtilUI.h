@@ -21,8 +21,6 @@ public:
     // group (alpha 1 and raycast blocking shown, alpha 0 and none hidden). Showing activates the
     // object. `isPanel` is not used.
     static void FastShowHideUIRoot(Engine::GameObject* obj, bool show, bool isPanel);
-    // Whether an object carries a window; bound by the window code (until then nothing does).
-    static inline bool (*carriesWindow)(const Engine::GameObject*) = nullptr;
 
     static constexpr int kShownLayer = 5;
     static constexpr int kHiddenLayer = 31;
