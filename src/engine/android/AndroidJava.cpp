@@ -63,12 +63,16 @@ std::string Describe(std::string_view method, const Args& args) {
 void AndroidJava::Bind(INative* native) { S().native = native; }
 INative* AndroidJava::Bound() { return S().native; }
 
-std::optional<Result> AndroidJava::CallActivity(std::string_view method, const Args& args) {
-    if (S().native == nullptr) {
+std::optional<Result> AndroidJava::Call(INative* target, std::string_view method, const Args& args) {
+    if (target == nullptr) {
         Log::Warning("android: no activity, call skipped: " + Describe(method, args));
         return std::nullopt;
     }
-    return S().native->CallActivity(method, args);
+    return target->CallActivity(method, args);
+}
+
+std::optional<Result> AndroidJava::CallActivity(std::string_view method, const Args& args) {
+    return Call(S().native, method, args);
 }
 
 std::optional<Result> AndroidJava::CallStatic(std::string_view className, std::string_view method, const Args& args) {

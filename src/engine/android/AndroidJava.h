@@ -59,6 +59,8 @@ public:
     static void Bind(INative* native);
     static INative* Bound();
 
+    // A call to the activity `target` (taken from Bound() earlier); nullopt (logged) when null.
+    static std::optional<Result> Call(INative* target, std::string_view method, const Args& args = {});
     // The current activity's method; nullopt (logged) when no native side is bound.
     static std::optional<Result> CallActivity(std::string_view method, const Args& args = {});
     // A native class's static method; nullopt (logged) when no native side is bound.

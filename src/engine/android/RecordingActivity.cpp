@@ -15,10 +15,13 @@ Result RecordingActivity::CallStatic(std::string_view className, std::string_vie
     return {};
 }
 
-std::vector<std::string> RecordingActivity::Lines() const {
+std::string Describe(const RecordedCall& call) {
+    return (call.className.empty() ? "" : call.className + ".") + Describe(call.method, call.args);
+}
+
+std::vector<std::string> Describe(const std::vector<RecordedCall>& calls) {
     std::vector<std::string> lines;
-    for (const RecordedCall& c : calls)
-        lines.push_back((c.className.empty() ? "" : c.className + ".") + Describe(c.method, c.args));
+    for (const RecordedCall& c : calls) lines.push_back(Describe(c));
     return lines;
 }
 

@@ -20,13 +20,17 @@ struct RecordedCall {
     bool operator==(const RecordedCall&) const = default;
 };
 
+// "Method(args)", with "Class." before a static call's method.
+std::string Describe(const RecordedCall& call);
+std::vector<std::string> Describe(const std::vector<RecordedCall>& calls);
+
 class RecordingActivity : public INative {
 public:
     Result CallActivity(std::string_view method, const Args& args) override;
     Result CallStatic(std::string_view className, std::string_view method, const Args& args) override;
 
     // The activity calls' "Method(args)" texts (see Describe), in order.
-    std::vector<std::string> Lines() const;
+    std::vector<std::string> Lines() const { return Describe(calls); }
     // The recorded calls of that method.
     std::vector<RecordedCall> CallsOf(std::string_view method) const;
     void Clear() { calls.clear(); }
