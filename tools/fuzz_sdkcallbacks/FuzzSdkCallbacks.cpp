@@ -1,6 +1,5 @@
 // libFuzzer target for the SDK bridge's callbacks: (method name, text) pairs from the native side.
 #include "FuzzSdkCallbacksInput.h"
-
 #include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -23,13 +23,29 @@
 
 namespace Corvane::FuzzSdkCallbacks {
 
-inline constexpr std::string_view kNames[] = {
-    "InitComplete",     "OnLoginBack",         "OnLoginFail",           "OnLoginCancel",
-    "OnBindBack",       "OnCreateLinkingBack", "onCreateLinkingSuccess", "onCreateLinkingFailure",
-    "onCreateLinkingCancel", "OnDeleteLinkingBack", "OnPayBack",         "OnPayBackVQ",
-    "OnQueryLocalProducts",  "GameToSwitchAccount", "OnAntiAddiction",   "LogOutKQ",
-    "WobLogOutBack",    "SDKToSwitchAccount",  "LogoutBack",            "OnBack",
-    "OnNetworkChange",  "Destroy",             "DownloadProgress"};
+inline constexpr std::string_view kNames[] = {"InitComplete",
+                                              "OnLoginBack",
+                                              "OnLoginFail",
+                                              "OnLoginCancel",
+                                              "OnBindBack",
+                                              "OnCreateLinkingBack",
+                                              "onCreateLinkingSuccess",
+                                              "onCreateLinkingFailure",
+                                              "onCreateLinkingCancel",
+                                              "OnDeleteLinkingBack",
+                                              "OnPayBack",
+                                              "OnPayBackVQ",
+                                              "OnQueryLocalProducts",
+                                              "GameToSwitchAccount",
+                                              "OnAntiAddiction",
+                                              "LogOutKQ",
+                                              "WobLogOutBack",
+                                              "SDKToSwitchAccount",
+                                              "LogoutBack",
+                                              "OnBack",
+                                              "OnNetworkChange",
+                                              "Destroy",
+                                              "DownloadProgress"};
 inline constexpr size_t kSetInfo = std::size(kNames);
 inline constexpr size_t kOwnName = kSetInfo + 1;
 
@@ -82,7 +98,8 @@ inline void Run(const uint8_t* data, size_t size) {
         }
         if (name == "OnLoginBack") {
             bool sent = false;
-            for (size_t i = callsBefore; i < host.calls.size(); ++i) sent |= host.calls[i] == "Login(" + text + ")";
+            for (size_t i = callsBefore; i < host.calls.size(); ++i)
+                sent |= host.calls[i] == "Login(" + text + ")";
             if (sent ? sdk->data != text : sdk->data != dataBefore) std::abort();
         }
         host.CompleteScene();

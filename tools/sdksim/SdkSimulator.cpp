@@ -66,8 +66,8 @@ Android::Result SdkSimulator::CallActivity(std::string_view method, const Androi
         else if (entry.value("cancel", false))
             Send("OnLoginCancel", "");
         else
-            Send("OnLoginBack", entry.contains("data") && entry["data"].is_string() ? entry["data"].get<std::string>()
-                                                                                   : "");
+            Send("OnLoginBack",
+                 entry.contains("data") && entry["data"].is_string() ? entry["data"].get<std::string>() : "");
     } else if (method == "GetInfo") {
         const Json info = scenario_.value("info", Json());
         return info.is_string() ? info.get<std::string>() : info.dump();
@@ -87,7 +87,8 @@ Android::Result SdkSimulator::CallActivity(std::string_view method, const Androi
         } else {
             const Json tokens = scenario_.value("bindTokens", Json::object());
             const std::string key = KindKey(args);
-            Send("OnBindBack", tokens.contains(key) && tokens[key].is_string() ? tokens[key].get<std::string>() : "");
+            Send("OnBindBack",
+                 tokens.contains(key) && tokens[key].is_string() ? tokens[key].get<std::string>() : "");
         }
     } else if (method == "PayFixed") {
         const Json pay = scenario_.value("payResult", Json::object());

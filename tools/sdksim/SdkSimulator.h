@@ -16,12 +16,11 @@
 //   "downloadSteps" array of texts: DownloadProgress messages for DownloadApp
 //   "logout"     text: LogoutBack's text for Logout (WobLogOutBack for LogOut)
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/android/AndroidJava.h"
 #include "engine/android/RecordingActivity.h"

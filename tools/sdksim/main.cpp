@@ -30,11 +30,16 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string_view flag = argv[i];
         const char* value = argv[i + 1];
-        if (flag == "--area") area = std::atoi(value);
-        else if (flag == "--login") login = std::atoi(value);
-        else if (flag == "--frames") frames = std::atoi(value);
-        else if (flag == "--read-folder") readFolder = value;
-        else return Usage();
+        if (flag == "--area")
+            area = std::atoi(value);
+        else if (flag == "--login")
+            login = std::atoi(value);
+        else if (flag == "--frames")
+            frames = std::atoi(value);
+        else if (flag == "--read-folder")
+            readFolder = value;
+        else
+            return Usage();
     }
     std::string error;
     auto scenario = Corvane::SdkSimulator::LoadScenario(argv[1], error);

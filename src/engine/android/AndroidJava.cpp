@@ -75,9 +75,11 @@ std::optional<Result> AndroidJava::CallActivity(std::string_view method, const A
     return Call(S().native, method, args);
 }
 
-std::optional<Result> AndroidJava::CallStatic(std::string_view className, std::string_view method, const Args& args) {
+std::optional<Result> AndroidJava::CallStatic(std::string_view className, std::string_view method,
+                                              const Args& args) {
     if (S().native == nullptr) {
-        Log::Warning("android: no native side, call skipped: " + std::string(className) + "." + Describe(method, args));
+        Log::Warning("android: no native side, call skipped: " + std::string(className) + "." +
+                     Describe(method, args));
         return std::nullopt;
     }
     return S().native->CallStatic(className, method, args);

@@ -1,7 +1,6 @@
 // The SDK's messages: each callback by its name, and the readers of the texts they carry.
-#include <cmath>
 #include <charconv>
-
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -152,7 +151,8 @@ void SdkManager::OnLoginBack(const std::string& str) {
             for (const Json& item : *array)
                 if (item.is_string()) info.push_back(item.get<std::string>());
         if (info.size() != 4) {
-            Log::Warning("SdkManager: GetInfo did not answer an array of four texts: " + (text ? Head(*text) : "none"));
+            Log::Warning("SdkManager: GetInfo did not answer an array of four texts: " +
+                         (text ? Head(*text) : "none"));
             EventManager::Notify(B_EventType::ConectError, ConnectError::SdkEmptyLogin);
             return;
         }
@@ -273,7 +273,8 @@ void SdkManager::OnPayBackVQ(const std::string& msg) {
             if (const auto uid = ParseInt32(AppConstLua::UserId))
                 host_->PaySend(1, std::to_string(*uid), std::to_string(AppConstLua::ServerId), order);
             else
-                Log::Warning("SdkManager: user id \"" + Head(AppConstLua::UserId) + "\" is not a number; pay failure not reported");
+                Log::Warning("SdkManager: user id \"" + Head(AppConstLua::UserId) +
+                             "\" is not a number; pay failure not reported");
         }
     }
     XGame("PayCompletedVQ", {ok, order, extra});
@@ -353,8 +354,8 @@ void SdkManager::DownloadProgress(const std::string& value) {
         Log::Warning("SdkManager: download progress \"" + Head(value) + "\" is not a number; dropped");
         return;
     }
-    EventManager::Notify(B_EventType::UPDATE_PROGRESS,
-                         UpdateMsg{.type = UpdateMsgType::DownloadApp, .progress = static_cast<float>(progress)});
+    EventManager::Notify(B_EventType::UPDATE_PROGRESS, UpdateMsg{.type = UpdateMsgType::DownloadApp,
+                                                                 .progress = static_cast<float>(progress)});
 }
 
 }  // namespace Corvane

@@ -54,7 +54,8 @@ bool EngineSdkHost::LoggedIn() { return SocketClient::loggedIn; }
 void EngineSdkHost::PostLaunch(int32_t step) { NetworkManager::PostLaunch(step, ""); }
 
 void EngineSdkHost::SetScene(const std::string& name, CallBack completion) {
-    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->SetScene(name, std::move(completion));
+    if (GameSceneManager* scenes = GameSceneManager::Instance())
+        scenes->SetScene(name, std::move(completion));
 }
 
 void EngineSdkHost::CallXGame(std::string_view func, const ScriptValues& args) {

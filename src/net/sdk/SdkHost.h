@@ -39,7 +39,8 @@ class EngineSdkHost final : public ISdkHost {
 public:
     void Login(const std::string& data) override;
     void Bind(int32_t type, const std::string& token) override;
-    void PaySend(int32_t type, const std::string& uid, const std::string& serverId, const std::string& order) override;
+    void PaySend(int32_t type, const std::string& uid, const std::string& serverId,
+                 const std::string& order) override;
     void CloseSocket() override;
     bool LoggedIn() override;
     void PostLaunch(int32_t step) override;
@@ -58,7 +59,8 @@ class RecordingSdkHost : public ISdkHost {
 public:
     void Login(const std::string& data) override { Note("Login(" + data + ")"); }
     void Bind(int32_t type, const std::string& token) override;
-    void PaySend(int32_t type, const std::string& uid, const std::string& serverId, const std::string& order) override;
+    void PaySend(int32_t type, const std::string& uid, const std::string& serverId,
+                 const std::string& order) override;
     void CloseSocket() override { Note("CloseSocket"); }
     bool LoggedIn() override { return loggedIn; }
     void PostLaunch(int32_t step) override { Note("PostLaunch(" + std::to_string(step) + ")"); }

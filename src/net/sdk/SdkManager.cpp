@@ -1,6 +1,5 @@
 #include "net/sdk/SdkManager.h"
 
-
 #include "engine/core/Log.h"
 #include "engine/core/UtcClock.h"
 #include "framework/core/AppConstLua.h"
@@ -22,7 +21,9 @@ namespace {
 constexpr std::string_view kAgreement = "Agreement";
 constexpr std::string_view kFirstRun = "VQISFIRST";
 
-std::string LocalTime() { return FormatLocalTime("yyyy-MM-dd hh:mm:ss:ffff", Engine::UtcClock::NowMilliseconds()); }
+std::string LocalTime() {
+    return FormatLocalTime("yyyy-MM-dd hh:mm:ss:ffff", Engine::UtcClock::NowMilliseconds());
+}
 
 std::string S(int64_t value) { return std::to_string(value); }
 
@@ -39,15 +40,15 @@ void SdkManager::Awake() {
         jc = jo = Android::AndroidJava::Bound();
     }
     if (AppConstLua::Area == 3 && !LocalSave::HasKey(kFirstRun)) {
-        Call("CollectDataFireBase", {std::string("firstopen"), std::string("firstopen"), std::string("firstopen"),
-                                     std::string(), std::string(), std::string(), std::string()});
+        Call("CollectDataFireBase",
+             {std::string("firstopen"), std::string("firstopen"), std::string("firstopen"), std::string(),
+              std::string(), std::string(), std::string()});
         LocalSave::SetInt(kFirstRun, 1);
         CollectData(6, 0, 0);
     }
-    Android::AndroidMessages::Register(std::string(kObjectName),
-                                       [this](std::string_view method, const std::string& text) {
-                                           Dispatch(method, text);
-                                       });
+    Android::AndroidMessages::Register(
+        std::string(kObjectName),
+        [this](std::string_view method, const std::string& text) { Dispatch(method, text); });
     NetworkManagerHttp::Sources().sdk = &bridge_;
     StartUpServices::Bind(static_cast<ILaunchServices*>(this));
 }
@@ -55,7 +56,8 @@ void SdkManager::Awake() {
 void SdkManager::OnDestroy() {
     Android::AndroidMessages::Unregister(kObjectName);
     if (NetworkManagerHttp::Sources().sdk == &bridge_) NetworkManagerHttp::Sources().sdk = nullptr;
-    if (&StartUpServices::Launch() == static_cast<ILaunchServices*>(this)) StartUpServices::Bind(static_cast<ILaunchServices*>(nullptr));
+    if (&StartUpServices::Launch() == static_cast<ILaunchServices*>(this))
+        StartUpServices::Bind(static_cast<ILaunchServices*>(nullptr));
     if (instance_.Get() == this) instance_ = {};
 }
 
@@ -121,7 +123,8 @@ void SdkManager::OnLogin(int32_t logintype) {
                 Log::Error("OnLogin 已缓存:" + rest);
                 const auto parsed = ParseInt32(rest);
                 if (!parsed) {
-                    Log::Warning("SdkManager: stored login kind \"" + rest + "\" is not a number; login not started");
+                    Log::Warning("SdkManager: stored login kind \"" + rest +
+                                 "\" is not a number; login not started");
                     return;
                 }
                 kind = *parsed;
@@ -136,8 +139,12 @@ void SdkManager::OnLogin(int32_t logintype) {
             break;
         }
         case 8:
-        case 16: Call("Login", {logintype}); break;
-        default: Call("Login"); break;
+        case 16:
+            Call("Login", {logintype});
+            break;
+        default:
+            Call("Login");
+            break;
     }
 }
 
@@ -195,7 +202,9 @@ void SdkManager::OnBind(int32_t type, TextCallback function) {
     if (AppConstLua::Area == 16 && AppConstLua::AccessSdk) Call("Bind", {type});
 }
 
-void SdkManager::OnDeleteBind(int32_t /*type*/, TextCallback function) { functionDeleteBind = std::move(function); }
+void SdkManager::OnDeleteBind(int32_t /*type*/, TextCallback function) {
+    functionDeleteBind = std::move(function);
+}
 
 // ---- Purchases and analytics ----
 
@@ -204,14 +213,28 @@ void SdkManager::OnPay(const std::string& name, const std::string& id, int32_t a
                        const std::string& backUrl, const std::string& sign, const std::string& orderid) {
     Log::Error("OnPay name:" + name + " id:" + id + " amount:" + S(amount) + " order:" + order);
     if (!AppConstLua::AccessSdk) return;
-    SdkInputs in{.name = name, .id = id, .order = order, .orderid = orderid, .uname = uname, .backUrl = backUrl,
-                 .sign = sign, .amount = amount, .count = count, .lv = lv, .vip = vip};
+    SdkInputs in{.name = name,
+                 .id = id,
+                 .order = order,
+                 .orderid = orderid,
+                 .uname = uname,
+                 .backUrl = backUrl,
+                 .sign = sign,
+                 .amount = amount,
+                 .count = count,
+                 .lv = lv,
+                 .vip = vip};
     in.serverName = host_->ServerName();
     in.resVersion = UtilLua::CurrVersion();
     const int32_t area = AppConstLua::Area;
-    if (area == 3) Log::Error("OnPay name:" + name + " id:" + id + " amount:" + S(amount) + " orderid:" + orderid);
+    if (area == 3)
+        Log::Error("OnPay name:" + name + " id:" + id + " amount:" + S(amount) + " orderid:" + orderid);
     if (area == 3 || area == 5 || area == 16) {
-        goods = Goods{.id = id, .name = name, .count = count, .price = amount, .amount = SdkTotal(amount, count),
+        goods = Goods{.id = id,
+                      .name = name,
+                      .count = count,
+                      .price = amount,
+                      .amount = SdkTotal(amount, count),
                       .order = orderid};
     }
     if (area == 5)
@@ -224,8 +247,8 @@ void SdkManager::OnPay(const std::string& name, const std::string& id, int32_t a
 void SdkManager::CollectData(int32_t type, int32_t lv, int32_t vip) {
     if (!AppConstLua::AccessSdk) return;
     const std::string serverName = host_->ServerName();
-    Log::Error("CollectData type:" + S(type) + " uid:" + AppConstLua::UserId + " uname:" + AppConstLua::UserName +
-               " sid:" + S(AppConstLua::ServerId) + " sname:" + serverName);
+    Log::Error("CollectData type:" + S(type) + " uid:" + AppConstLua::UserId + " uname:" +
+               AppConstLua::UserName + " sid:" + S(AppConstLua::ServerId) + " sname:" + serverName);
     const SdkCallRow* row = FindSdkCall("CollectData", AppConstLua::Area);
     if (row == nullptr || row->method.empty()) return;
     SdkInputs in{.lv = lv, .vip = vip, .type = type};
@@ -247,9 +270,9 @@ void SdkManager::Center(int32_t lv, int32_t vipLv) {
     } else if (lv == -999) {
         CollectFBVQ(0, 0, "");
     } else if (goods) {
-        Call("CollectDataFireBase", {std::string("purchase"), std::string("amount"), std::to_string(goods->amount),
-                                     std::string("total"), std::to_string(lv), std::string("times"),
-                                     std::to_string(vipLv)});
+        Call("CollectDataFireBase",
+             {std::string("purchase"), std::string("amount"), std::to_string(goods->amount),
+              std::string("total"), std::to_string(lv), std::string("times"), std::to_string(vipLv)});
         CollectFBVQ(1, static_cast<double>(goods->amount), goods->order);
         goods.reset();
     }
@@ -292,8 +315,8 @@ void SdkManager::FireBase(const std::string& type, const std::string& /*json*/) 
     if (!AppConstLua::AccessSdk || AppConstLua::Area != 5) return;
     Call("CollectData", {type});
     if (type == "User_login")
-        Call("UpdateUserInfo", {AppConstLua::UserId, AppConstLua::UserName, std::to_string(AppConstLua::ServerId),
-                                UtilLua::CurrVersion()});
+        Call("UpdateUserInfo", {AppConstLua::UserId, AppConstLua::UserName,
+                                std::to_string(AppConstLua::ServerId), UtilLua::CurrVersion()});
 }
 
 void SdkManager::KQAIHelper(int32_t lv) { CallTable("KQAIHelper", lv, 0); }
@@ -359,9 +382,12 @@ void SdkManager::ReportOptData(const std::string&, const std::string&, int32_t, 
 
 std::string SdkManager::GetNetworkState() {
     switch (Engine::Application::internetReachability()) {
-        case Engine::NetworkReachability::ReachableViaCarrierDataNetwork: return "4G";
-        case Engine::NetworkReachability::ReachableViaLocalAreaNetwork: return "WIFI";
-        default: return "NONE";
+        case Engine::NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "4G";
+        case Engine::NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "WIFI";
+        default:
+            return "NONE";
     }
 }
 

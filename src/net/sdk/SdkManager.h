@@ -53,8 +53,8 @@ public:
     Engine::Android::INative* jc = nullptr;  // the native classes, taken with the SDK on
     Engine::Android::INative* jo = nullptr;  // the current activity: every outgoing call goes here
     bool IsSdk = false;
-    bool LoginSuccessful = false;  // not used
-    std::string data;              // the last SDK login data; non-empty = logged in through the SDK
+    bool LoginSuccessful = false;   // not used
+    std::string data;               // the last SDK login data; non-empty = logged in through the SDK
     bool ActiveDisconnect = false;  // not used
     bool InitCompleted = false;
     bool IsVerifyVer = false;  // the review flag, never set true
@@ -62,8 +62,8 @@ public:
     bool isAgree = false;  // copy of the stored consent; not read
     TextCallback functionBind;
     TextCallback functionDeleteBind;
-    std::optional<Goods> goods;  // the last purchase of areas 3, 5 and 16, for Center's analytics
-    int32_t wobType = -1;        // not read
+    std::optional<Goods> goods;            // the last purchase of areas 3, 5 and 16, for Center's analytics
+    int32_t wobType = -1;                  // not read
     std::function<void()> advertCallback;  // not used
 
     // ---- Set-up and state ----
@@ -87,9 +87,9 @@ public:
     bool IsBind(int32_t /*type*/) const { return false; }
 
     // ---- Purchases and analytics ----
-    void OnPay(const std::string& name, const std::string& id, int32_t amount, int64_t count, const std::string& order,
-               int32_t lv, int32_t vip, const std::string& uname, const std::string& backUrl, const std::string& sign,
-               const std::string& orderid);
+    void OnPay(const std::string& name, const std::string& id, int32_t amount, int64_t count,
+               const std::string& order, int32_t lv, int32_t vip, const std::string& uname,
+               const std::string& backUrl, const std::string& sign, const std::string& orderid);
     void CollectData(int32_t type, int32_t lv, int32_t vip) override;
     void Service(int32_t lv, int32_t vipLv);
     void Center(int32_t lv, int32_t vipLv);
@@ -174,7 +174,8 @@ private:
     };
 
     // An activity call through jo (logged and skipped when there is none).
-    std::optional<Engine::Android::Result> Call(std::string_view method, const Engine::Android::Args& args = {});
+    std::optional<Engine::Android::Result> Call(std::string_view method,
+                                                const Engine::Android::Args& args = {});
     // The text of a call answering a text; "" otherwise.
     std::string CallText(std::string_view method);
     void CallTable(std::string_view operation, int32_t lv, int32_t vip);

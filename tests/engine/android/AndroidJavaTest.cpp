@@ -6,9 +6,9 @@
 
 #include "engine/android/AndroidJava.h"
 #include "engine/android/RecordingActivity.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/TestWorld.h"
 
 using namespace Engine;
@@ -48,9 +48,9 @@ TEST_F(AndroidFixture, CallsKeepTheirTypedArgumentsAndAnswers) {
     EXPECT_EQ(activity.calls[0].args, args);
     // Each kind keeps its type: an int64 of 7 is not an int32 of 7.
     EXPECT_NE(Args{int64_t{7}}, Args{int32_t{7}});
-    EXPECT_EQ(activity.Lines(), (std::vector<std::string>{"PayFixed(7, 30000L, 0.25d, false, \"id\")",
-                                                          "GetPushState(1)", "Read(\"a.png\")",
-                                                          "com.x.Web.callAndroid(\"u\")"}));
+    EXPECT_EQ(activity.Lines(),
+              (std::vector<std::string>{"PayFixed(7, 30000L, 0.25d, false, \"id\")", "GetPushState(1)",
+                                        "Read(\"a.png\")", "com.x.Web.callAndroid(\"u\")"}));
 }
 
 TEST_F(AndroidFixture, WithNoActivityACallIsLoggedAndSkipped) {
@@ -79,7 +79,8 @@ TEST_F(AndroidFixture, MessagesFromAnyThreadReachTheirReceiverBeforeUpdateInSend
         // Sent during delivery: waits for the next frame.
         if (m == "A") AndroidMessages::Send("SdkManager", "Later", "");
     });
-    AndroidMessages::Register("Other", [&](std::string_view m, const std::string&) { other.emplace_back(m); });
+    AndroidMessages::Register("Other",
+                              [&](std::string_view m, const std::string&) { other.emplace_back(m); });
     std::thread sender([] {
         for (int i = 0; i < 50; ++i) AndroidMessages::Send("SdkManager", "M", std::to_string(i));
     });

@@ -33,12 +33,14 @@ TEST(SdkCallbacks, InitCompleteWithAndWithoutAChannel) {
         EXPECT_EQ(AppConstLua::MacAddr, "aa:bb");
         EXPECT_FALSE(AppConstLua::IsSupportSwitch);
         EXPECT_EQ(AppConstLua::CountryCode, "KR");
-        EXPECT_EQ(w.Lines(), (Lines{"GetNetworkState()", "getMac()", "HasSwitchAccount()", "GetCountryCode()"}));
+        EXPECT_EQ(w.Lines(),
+                  (Lines{"GetNetworkState()", "getMac()", "HasSwitchAccount()", "GetCountryCode()"}));
         EXPECT_EQ(w.host.calls, (Lines{"PostStart", "PostLaunch(5002)"}));
         EXPECT_EQ(Events(), Lines{"SDK_INIT_COMPLETED:true"});
     }
     {
-        SCOPED_TRACE("area 6 asks neither the switch nor the country; a failing country call is swallowed in 3");
+        SCOPED_TRACE(
+            "area 6 asks neither the switch nor the country; a failing country call is swallowed in 3");
         SdkWorld w6(6);
         w6.sdk->InitComplete("c");
         EXPECT_EQ(w6.Lines(), (Lines{"GetNetworkState()", "getMac()"}));
@@ -113,15 +115,35 @@ TEST(SdkCallbacks, MalformedTextsAreAnsweredWithOneLine) {
     };
     const Case cases[] = {
         {"GetInfo not JSON", 2, "OnLoginBack", "tok", "nope", {"PostLaunch(5003)"}, {"ConectError:5"}},
-        {"GetInfo of three", 2, "OnLoginBack", "tok", R"(["a","b","c"])", {"PostLaunch(5003)"}, {"ConectError:5"}},
-        {"GetInfo with a number", 2, "OnLoginBack", "tok", R"(["a","b","c",4])", {"PostLaunch(5003)"},
+        {"GetInfo of three",
+         2,
+         "OnLoginBack",
+         "tok",
+         R"(["a","b","c"])",
+         {"PostLaunch(5003)"},
          {"ConectError:5"}},
-        {"area 5 data not an array", 5, "OnLoginBack", "{\"x\":1}", R"(["a","b","c","d"])", {"PostLaunch(5003)"},
+        {"GetInfo with a number",
+         2,
+         "OnLoginBack",
+         "tok",
+         R"(["a","b","c",4])",
+         {"PostLaunch(5003)"},
+         {"ConectError:5"}},
+        {"area 5 data not an array",
+         5,
+         "OnLoginBack",
+         "{\"x\":1}",
+         R"(["a","b","c","d"])",
+         {"PostLaunch(5003)"},
          {"ConectError:5"}},
         {"pay result not JSON", 3, "OnPayBackVQ", "\xff\xfe", "", {"XGame.PayCompletedVQ(false, , )"}, {}},
-        {"pay order nested too deep", 14, "OnPayBackVQ",
-         "[\"9\"," + std::string(100, '[') + std::string(100, ']') + ",\"e\"]", "",
-         {"XGame.PayCompletedVQ(false, , )"}, {}},
+        {"pay order nested too deep",
+         14,
+         "OnPayBackVQ",
+         "[\"9\"," + std::string(100, '[') + std::string(100, ']') + ",\"e\"]",
+         "",
+         {"XGame.PayCompletedVQ(false, , )"},
+         {}},
         {"pay result of two", 3, "OnPayBackVQ", R"(["1","o"])", "", {"XGame.PayCompletedVQ(false, , )"}, {}},
         {"progress not a number", 2, "DownloadProgress", "abc", "", {}, {}},
         {"progress not finite", 2, "DownloadProgress", "inf", "", {}, {}},
@@ -147,7 +169,8 @@ TEST(SdkCallbacks, PayResults) {
     {
         SdkWorld w(3);
         w.sdk->Dispatch("OnPayBackVQ", R"(["9","ord-1","ex"])");
-        EXPECT_EQ(w.host.calls, (Lines{"PaySend(1, 77, 12, ord-1)", "XGame.PayCompletedVQ(false, ord-1, ex)"}));
+        EXPECT_EQ(w.host.calls,
+                  (Lines{"PaySend(1, 77, 12, ord-1)", "XGame.PayCompletedVQ(false, ord-1, ex)"}));
         w.host.calls.clear();
         w.sdk->Dispatch("OnPayBackVQ", R"(["0","ord-2","ex"])");
         EXPECT_EQ(w.host.calls, Lines{"XGame.PayCompletedVQ(true, ord-2, ex)"});
@@ -172,8 +195,8 @@ TEST(SdkCallbacks, PayResults) {
         w.sdk->Dispatch("OnPayBack", "0");
         w.sdk->Dispatch("OnPayBack", "1");
         w.sdk->Dispatch("OnQueryLocalProducts", "[p]");
-        EXPECT_EQ(w.host.calls,
-                  (Lines{"XGame.PayCompleted(true)", "XGame.PayCompleted(false)", "XGame.LocalProducts([p])"}));
+        EXPECT_EQ(w.host.calls, (Lines{"XGame.PayCompleted(true)", "XGame.PayCompleted(false)",
+                                       "XGame.LocalProducts([p])"}));
     }
 }
 
@@ -216,13 +239,38 @@ TEST(SdkCallbacks, LogoutsAndAccountSwitches) {
         {"LogoutBack 0 with data", 2, "LogoutBack", "0", "d", {"XGame.LogoutBack(0)"}, {}, "d"},
         {"LogoutBack 0 without data quits", 2, "LogoutBack", "0", "", {"Quit"}, {}, ""},
         {"LogoutBack other quits", 2, "LogoutBack", "1", "d", {"Quit"}, {}, "d"},
-        {"GameToSwitchAccount", 2, "GameToSwitchAccount", "", "d",
-         {"CloseSocket", "SetScene(Login)", "XGame.Logout()"}, {}, ""},
-        {"OnAntiAddiction", 3, "OnAntiAddiction", "", "d", {"CloseSocket", "SetScene(Login)", "XGame.Logout()"},
-         {"Logout()"}, ""},
-        {"LogOutKQ", 5, "LogOutKQ", "", "d", {"CloseSocket", "XGame.Logout()", "SetScene(Login)"},
-         {"ResetUserInfo()"}, ""},
-        {"WobLogOutBack", 16, "WobLogOutBack", "", "d", {"CloseSocket", "SetScene(Login)", "XGame.Logout()"}, {}, ""},
+        {"GameToSwitchAccount",
+         2,
+         "GameToSwitchAccount",
+         "",
+         "d",
+         {"CloseSocket", "SetScene(Login)", "XGame.Logout()"},
+         {},
+         ""},
+        {"OnAntiAddiction",
+         3,
+         "OnAntiAddiction",
+         "",
+         "d",
+         {"CloseSocket", "SetScene(Login)", "XGame.Logout()"},
+         {"Logout()"},
+         ""},
+        {"LogOutKQ",
+         5,
+         "LogOutKQ",
+         "",
+         "d",
+         {"CloseSocket", "XGame.Logout()", "SetScene(Login)"},
+         {"ResetUserInfo()"},
+         ""},
+        {"WobLogOutBack",
+         16,
+         "WobLogOutBack",
+         "",
+         "d",
+         {"CloseSocket", "SetScene(Login)", "XGame.Logout()"},
+         {},
+         ""},
         {"OnBack off Android", 2, "OnBack", "", "d", {}, {"Logout()"}, "d"},
         {"Destroy", 2, "Destroy", "", "d", {"PostStop"}, {}, "d"},
         {"OnNetworkChange", 2, "OnNetworkChange", "x", "d", {}, {}, "d"},

@@ -102,17 +102,19 @@ TEST(SdkSimulator, AnswersFromItsScenarioAndRecordsTypedCalls) {
     std::filesystem::create_directories(folder / "img");
     std::ofstream(folder / "img" / "a.png", std::ios::binary) << "PNG";
     std::ofstream(world.folder() / "secret.txt") << "no";
-    SdkSimulator sim(Json::parse(R"({"channelId": "", "login": {"1": {"fail": "denied"}, "2": {"cancel": true}},
+    SdkSimulator sim(
+        Json::parse(R"({"channelId": "", "login": {"1": {"fail": "denied"}, "2": {"cancel": true}},
         "info": "not json", "networkState": "WIFI", "hasSwitchAccount": true, "lastLoginType": 3,
         "bindTokens": {"2": "bt"}, "payResult": {"method": "OnPayBackVQ", "text": "[\"0\",\"o\",\"e\"]"},
         "products": "[1]", "downloadSteps": ["0.5", "1"], "logout": "0"})"),
-                     folder);
+        folder);
     using Engine::Android::Result;
     EXPECT_EQ(sim.CallActivity("GetInfo", {}), Result(std::string("not json")));
     EXPECT_EQ(sim.CallActivity("GetNetworkState", {}), Result(std::string("WIFI")));
     EXPECT_EQ(sim.CallActivity("HasSwitchAccount", {}), Result(true));
     EXPECT_EQ(sim.CallActivity("LastLoginType", {}), Result(int32_t{3}));
-    EXPECT_EQ(sim.CallActivity("Read", {std::string("img/a.png")}), Result(Engine::Android::Bytes{'P', 'N', 'G'}));
+    EXPECT_EQ(sim.CallActivity("Read", {std::string("img/a.png")}),
+              Result(Engine::Android::Bytes{'P', 'N', 'G'}));
     for (const char* escape : {"../secret.txt", "/etc/passwd", "img/../../secret.txt", ""})
         EXPECT_EQ(sim.CallActivity("Read", {std::string(escape)}), Result{}) << escape;
     sim.Start();

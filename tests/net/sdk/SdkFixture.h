@@ -24,8 +24,8 @@ inline std::vector<std::string>& Events() {
 
 template <B_EventType Type>
 void Note(const std::any& value) {
-    static constexpr const char* kNames[] = {"ConectError", "LoginError", "SDK_INIT_COMPLETED", "ON_SDK_LOGIN",
-                                             "OnBack", "UPDATE_PROGRESS"};
+    static constexpr const char* kNames[] = {"ConectError",  "LoginError", "SDK_INIT_COMPLETED",
+                                             "ON_SDK_LOGIN", "OnBack",     "UPDATE_PROGRESS"};
     constexpr int index = Type == B_EventType::ConectError          ? 0
                           : Type == B_EventType::LoginError         ? 1
                           : Type == B_EventType::SDK_INIT_COMPLETED ? 2
@@ -46,15 +46,18 @@ struct SavedSettings {
     bool checkState = AppConstLua::CheckState;
     bool support = AppConstLua::IsSupportSwitch;
     int32_t serverId = AppConstLua::ServerId;
-    std::string userId = AppConstLua::UserId, userName = AppConstLua::UserName, accountId = AppConstLua::AccountId,
-                channel = AppConstLua::ChannelId_Qz, net = AppConstLua::NetWorkType, mac = AppConstLua::MacAddr,
+    std::string userId = AppConstLua::UserId, userName = AppConstLua::UserName,
+                accountId = AppConstLua::AccountId, channel = AppConstLua::ChannelId_Qz,
+                net = AppConstLua::NetWorkType, mac = AppConstLua::MacAddr,
                 country = AppConstLua::CountryCode, areaId = AppConstLua::AreaId, appId = AppConstLua::AppId,
                 tpUid = AppConstLua::TpUid, openId = AppConstLua::OpenId, deviceId = AppConstLua::DeviceId_Qz;
     std::vector<std::string> params = AppConstLua::ParamList;
     ~SavedSettings() {
         AppConstLua::AccessSdk = accessSdk, AppConstLua::Area = area, AppConstLua::CheckState = checkState;
-        AppConstLua::IsSupportSwitch = support, AppConstLua::ServerId = serverId, AppConstLua::UserId = userId;
-        AppConstLua::UserName = userName, AppConstLua::AccountId = accountId, AppConstLua::ChannelId_Qz = channel;
+        AppConstLua::IsSupportSwitch = support, AppConstLua::ServerId = serverId,
+        AppConstLua::UserId = userId;
+        AppConstLua::UserName = userName, AppConstLua::AccountId = accountId,
+        AppConstLua::ChannelId_Qz = channel;
         AppConstLua::NetWorkType = net, AppConstLua::MacAddr = mac, AppConstLua::CountryCode = country;
         AppConstLua::AreaId = areaId, AppConstLua::AppId = appId, AppConstLua::TpUid = tpUid;
         AppConstLua::OpenId = openId, AppConstLua::DeviceId_Qz = deviceId, AppConstLua::ParamList = params;
