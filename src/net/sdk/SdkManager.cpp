@@ -54,7 +54,8 @@ void SdkManager::Awake() {
 }
 
 void SdkManager::OnDestroy() {
-    Android::AndroidMessages::Unregister(kObjectName);
+    // The latest manager holds the name; an older one leaves it alone.
+    if (instance_.Get() == this) Android::AndroidMessages::Unregister(kObjectName);
     if (NetworkManagerHttp::Sources().sdk == &bridge_) NetworkManagerHttp::Sources().sdk = nullptr;
     if (&StartUpServices::Launch() == static_cast<ILaunchServices*>(this))
         StartUpServices::Bind(static_cast<ILaunchServices*>(nullptr));

@@ -67,7 +67,10 @@ TEST_F(AndroidFixture, AMissingMethodRaisesThePlatformError) {
     EXPECT_THROW(AndroidJava::CallActivity("GetCountryCode"), AndroidCallError);
 }
 
-TEST_F(AndroidFixture, MessagesFromAnyThreadReachTheirReceiverBeforeUpdateInSendingOrder) {
+// Also run under the thread sanitizer (the name carries "Threads").
+using AndroidThreads = AndroidFixture;
+
+TEST_F(AndroidThreads, MessagesFromAnyThreadReachTheirReceiverBeforeUpdateInSendingOrder) {
     std::vector<std::string> seen, other;
     size_t atUpdate = 99;
     auto* go = GameObject::Create("w");

@@ -337,3 +337,17 @@ TEST(SdkCallbacks, MessagesArriveThroughTheEngineOnTheNextFrame) {
     w.world.Tick();
     EXPECT_EQ(Events(), Lines{"SDK_INIT_COMPLETED:false"});
 }
+
+// A second manager takes the name; the first one's end leaves it with the second.
+TEST(SdkCallbacks, TheLatestManagerKeepsTheMessagesWhenAnOlderOneEnds) {
+    SdkWorld w(2);
+    RecordingSdkHost second;
+    SdkManager::UseHost(&second);
+    auto* newer = Engine::GameObject::Create("SdkManager2")->AddComponent<SdkManager>();
+    SdkManager::UseHost(nullptr);
+    Engine::Object::DestroyImmediate(w.sdk->gameObject());
+    EXPECT_EQ(SdkManager::Instance(), newer);
+    Engine::Android::AndroidMessages::Send(std::string(SdkManager::kObjectName), "Destroy", "");
+    w.world.Tick();
+    EXPECT_EQ(second.calls, Lines{"PostStop"});
+}
