@@ -1,6 +1,8 @@
 #include "ClientProgram.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "DemoLogin.h"
@@ -19,7 +21,9 @@
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
 #include "framework/startup/StartUpWiring.h"
+#include "SdkSimulator.h"
 #include "net/NetworkManager.h"
+#include "net/sdk/SdkManager.h"
 
 namespace Corvane::Client {
 
@@ -74,8 +78,30 @@ RunResult ClientProgram::Run() {
     Engine::HttpFrameHook httpHook(engine, http);
     LaunchLog::Sources().http = &http;
 
+    // The desktop SDK simulator stands in for the publisher SDK of the Android activity.
+    std::unique_ptr<SdkSimulator> simulator;
+    if (!settings_.sdkScenario.empty()) {
+        std::string error;
+        std::optional<nlohmann::json> scenario = SdkSimulator::LoadScenario(settings_.sdkScenario, error);
+        if (!scenario) {
+            RunResult refused;
+            refused.exitCode = 1;
+            refused.message = "sdk scenario: " + error;
+            return refused;
+        }
+        simulator = std::make_unique<SdkSimulator>(std::move(*scenario));
+        Engine::Android::AndroidJava::Bind(simulator.get());
+    }
+    struct Unbind {
+        ~Unbind() {
+            Engine::Android::AndroidJava::Bind(nullptr);
+            Engine::Android::AndroidMessages::Reset();
+        }
+    } unbind;
+
     const ClientSettings& s = settings_;
-    Engine::SceneManager::RegisterScene(0, "launch", [&s] {
+    SdkSimulator* sim = simulator.get();
+    Engine::SceneManager::RegisterScene(0, "launch", [&s, sim] {
         Engine::GameObject* go = Engine::GameObject::Create("Launch");
         go->SetActive(false);
         Launch* launch = go->AddComponent<Launch>();
@@ -83,9 +109,19 @@ RunResult ClientProgram::Run() {
         launch->Server = s.server;
         launch->debug = s.debug;
         launch->languageType = s.language;
+        launch->Area = s.area;
+        launch->accessSdk = s.sdk;
         for (const std::string& path : s.pauseListeners) launch->AddListenerApplicationPause(path);
         for (const std::string& path : s.quitListeners) launch->AddListenerApplicationQuit(path);
         go->SetActive(true);
+        if (sim != nullptr) {
+            // The bridge lives for the run, as the native side does; the SDK reports its channel
+            // id by itself once the activity is up.
+            Engine::GameObject* sdk = Engine::GameObject::Create(std::string(SdkManager::kObjectName));
+            Engine::GameObject::DontDestroyOnLoad(sdk);
+            sdk->AddComponent<SdkManager>();
+            sim->Start();
+        }
     });
     Engine::SceneManager::RegisterScene(1, "login", [&s] {
         if (!s.demoLogin) return;
@@ -94,6 +130,7 @@ RunResult ClientProgram::Run() {
         login->notice = s.demoNotice;
         login->replyFile = s.loginReply;
         login->fromServer = s.loginFromServer;
+        login->fromSdk = s.loginFromSdk;
     });
     Engine::SceneManager::RegisterScene(2, "game", [] {});
     Engine::SceneManager::LoadScene(0);

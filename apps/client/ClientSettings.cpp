@@ -53,10 +53,14 @@ bool Apply(const std::string& key, const std::string& value, const std::filesyst
         return ReadInt<int32_t>(value, -9999, 9999, s.demoState) || (why = "not a login status", false);
     if (key == "loginReply") return path(s.loginReply);
     if (key == "login") {
-        if (value != "reply" && value != "server") return why = "not reply or server", false;
+        if (value != "reply" && value != "server" && value != "sdk") return why = "not reply, server or sdk", false;
         s.loginFromServer = value == "server";
+        s.loginFromSdk = value == "sdk";
         return true;
     }
+    if (key == "area") return ReadInt<int32_t>(value, 1, 18, s.area) || (why = "not an area of 1 to 18", false);
+    if (key == "sdk") return ReadSwitch(value, s.sdk) || (why = "not on or off", false);
+    if (key == "sdkScenario") return path(s.sdkScenario);
     if (key == "update") return ReadSwitch(value, s.update) || (why = "not on or off", false);
     if (key == "demoNotice") {
         s.demoNotice = value;

@@ -14,9 +14,14 @@
 //   demoState = <n>          the status of the demo's own login reply (0 = success)
 //   demoNotice = <text>      the notice text the stand-in network manager reports
 //   loginReply = <path>      a file with the login reply to hand over instead of the demo's own
-//   login = reply|server     where the stand-in's login reply comes from: handed over as above
+//   login = reply|server|sdk where the stand-in's login reply comes from: handed over as above
 //                            (reply), or asked of the server record's login address over HTTP
-//                            as the login page asks (server)
+//                            as the login page asks (server), with the login data of the SDK
+//                            bridge's login (sdk: needs sdkScenario)
+//   area = <n>               the publishing area (1 to 18)
+//   sdk = on|off             the SDK switch
+//   sdkScenario = <path>     a scenario of the desktop SDK simulator: the SDK bridge is placed in
+//                            the launch scene over the simulator
 //   update = on|off          the update flow (remote bundles): check the reply's resource server
 //   pauseListener = <path>   a Lua function path called on pause and resume (repeatable)
 //   quitListener = <path>    a Lua function path called at quit (repeatable)
@@ -39,6 +44,10 @@ struct ClientSettings {
     std::string demoNotice;
     std::string loginReply;  // the file's path; empty: the demo's own reply
     bool loginFromServer = false;
+    bool loginFromSdk = false;
+    int32_t area = 1;
+    bool sdk = true;
+    std::string sdkScenario;  // the file's path; empty: no SDK bridge
     bool update = false;
     std::vector<std::string> pauseListeners;
     std::vector<std::string> quitListeners;

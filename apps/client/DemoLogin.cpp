@@ -17,6 +17,7 @@
 #include "framework/update/UpdateTypes.h"
 #include "net/ApiType.h"
 #include "net/NetworkManager.h"
+#include "net/sdk/SdkManager.h"
 
 namespace Corvane::Client {
 
@@ -48,7 +49,7 @@ void DemoLogin::Start() {
     auto* net = AppFacade::Instance().GetManager<NetworkManager>(ManagerName::Network);
     if (net != nullptr) net->Notice = notice;
     const INetworkState::TokenCallback receiver = net != nullptr ? net->getTokenCallback : standIn.tokenCallback;
-    if (fromServer) {
+    if (fromServer || fromSdk) {
         if (net == nullptr || !receiver) {
             StartUpFunnel::Stop(net == nullptr ? "login: no network manager sends the request"
                                                : "login: nothing receives the reply (no game manager)");
@@ -61,6 +62,16 @@ void DemoLogin::Start() {
             receiver(text);
         };
         Listen();
+        if (fromSdk) {
+            SdkManager* sdk = SdkManager::Instance();
+            if (sdk == nullptr || !sdk->InitCompleted) {
+                StartUpFunnel::Stop("login: the SDK bridge has not initialised");
+                return;
+            }
+            StartUpFunnel::Step("login request", "through the SDK bridge to " + url);
+            sdk->OnLogin(-1);
+            return;
+        }
         StartUpFunnel::Step("login request", url);
         net->Login(std::string(kDemoLoginData), net->currServerId, net->currLanguageType);
         return;

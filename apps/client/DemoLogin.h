@@ -23,6 +23,7 @@ public:
     std::string notice;
     std::string replyFile;  // empty: the demo's own reply
     bool fromServer = false;  // send the login request instead of handing a reply over
+    bool fromSdk = false;     // the same, with the data of the SDK bridge's login
 
 private:
     void Listen();

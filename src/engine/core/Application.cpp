@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -85,6 +86,11 @@ void Application::Quit() {
     if (World* w = World::Current()) w->RequestQuit();
 }
 bool Application::quitRequested() { return State() && State()->quitRequested; }
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("OpenURL: " + url);
+    if (PlatformState* s = State()) s->openedUrls.push_back(url);
+}
 
 void Application::SetPaused(bool paused) {
     if (World* w = World::Current()) w->SetPaused(paused);

@@ -65,6 +65,10 @@ public:
     static void Quit();
     static bool quitRequested();
 
+    // Opens the address in the system's browser. Headless: logged and kept in the world's
+    // platform state (openedUrls), nothing is opened.
+    static void OpenURL(const std::string& url);
+
     // Reported by the host when the application is paused or resumed: every woken, enabled
     // MonoBehaviour receives OnApplicationPause(paused). A repeated state is not reported again.
     static void SetPaused(bool paused);

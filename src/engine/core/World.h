@@ -76,6 +76,7 @@ struct PlatformState {
     int sleepTimeout = -2;
     int screenWidth = 720;
     int screenHeight = 1280;
+    std::vector<std::string> openedUrls;  // Application::OpenURL, in order
 };
 
 // A scene builder creates the scene's objects (the stand-in for a scene file).

@@ -175,7 +175,7 @@ TEST_F(ClientBootTest, SettingsFilesAndFlagsAreChecked) {
         {"", {"--frames", "-1"}, "--frames: not a positive count"},
         {"", {"--colour", "blue"}, "--colour: unknown key"},
         {"", {"--debug"}, "--debug: unknown or without a value"},
-        {"login = cloud\n", {}, "bad.settings line 1: login: not reply or server"},
+        {"login = cloud\n", {}, "bad.settings line 1: login: not reply, server or sdk"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

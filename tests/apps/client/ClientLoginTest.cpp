@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "ClientProgram.h"
@@ -41,13 +42,14 @@ protected:
     }
     ~ClientLoginTest() override { fs::remove_all(folder); }
 
-    RunResult Run() {
+    // Flags after the common ones override them ("--login sdk"...).
+    RunResult Run(const Strings& flags = {}) {
         std::string error;
-        std::optional<ClientSettings> settings = ParseCommandLine(
-            {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
-             (folder / "package").string(), "--login", "server", "--frames", "5000000", "--until-state",
-             "XGame.UILaunch"},
-            error);
+        Strings args = {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+                        (folder / "package").string(), "--login", "server", "--frames", "5000000", "--until-state",
+                        "XGame.UILaunch"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        std::optional<ClientSettings> settings = ParseCommandLine(args, error);
         EXPECT_TRUE(settings) << error;
         return ClientProgram(settings.value_or(ClientSettings{}), nullptr).Run();
     }
@@ -104,6 +106,27 @@ TEST_F(ClientLoginTest, AFailedLoginRequestStopsWithTheConnectionError) {
     EXPECT_EQ(result.message, "login reply: connection error 3");
     EXPECT_EQ(server.RequestsFor(Loop::HttpServer::LoginPath).size(), 1u);
     EXPECT_EQ(LoginSteps(), (Strings{"login request: " + LoginUrl(), "stopped: login reply: connection error 3"}));
+}
+
+// Area and switch from the settings, the SDK simulator's login data in the login request.
+TEST_F(ClientLoginTest, TheLoginThroughTheSdkSimulatorReachesTheTokenReply) {
+    const fs::path scenario = folder / "sdk.json";
+    std::ofstream(scenario) << R"({"channelId": "ch1", "info": ["12_7", "app", "tp", "open"],
+                                   "login": {"default": {"data": "sdk-token"}}})";
+    const RunResult result = Run({"--login", "sdk", "--area", "2", "--sdk", "on", "--sdkScenario", scenario.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.message;
+    const auto logins = server.RequestsFor(Loop::HttpServer::LoginPath);
+    ASSERT_EQ(logins.size(), 1u);
+    const nlohmann::ordered_json body = nlohmann::ordered_json::parse(logins[0].body, nullptr, false);
+    EXPECT_EQ(body.value("data", ""), "sdk-token");
+    EXPECT_EQ(body.value("channelId", ""), "ch1");
+    const Strings steps = LoginSteps();
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], "login request: through the SDK bridge to " + LoginUrl());
+    EXPECT_EQ(steps[1], "login reply: from " + LoginUrl());
+    EXPECT_EQ(steps.back(), "Lua hand-over: XGame.UILaunch");
+    EXPECT_EQ(AppConstLua::AccountId, "loop");
+    EXPECT_EQ(AppConstLua::AreaId, "12_7");
 }
 
 }  // namespace
