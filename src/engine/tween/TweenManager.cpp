@@ -409,7 +409,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
-        c.plugin->ApplyTo(target, Eased(c, fraction), float(inc), c.snapping);
+        c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -516,7 +516,7 @@ void TweenManager::Step(float deltaTime) {
                     float fraction = float(std::clamp((next - r.start) / r.duration, 0.0, 1.0));
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
-                    r.plugin->ApplyTo(target, eased, r.increments, r.snapping);
+                    r.plugin->ApplyTo(target, r.target.component, eased, r.increments, r.snapping);
                     continue;
                 }
                 Flush(*slots_[r.index].core);
