@@ -89,6 +89,7 @@ public:
         bool isSequence = false;
         bool playing = true, backwards = false, begun = false, complete = false;
         bool relative = false, speedBased = false, snapping = false, autoKill = true;
+        bool hot = false;  // its running state is in its place in active_, not here (see Run)
         uint32_t parent = 0;  // the sequence it is nested in
         float duration = 0;  // one cycle (a speed when speedBased, until the tween starts)
         float delay = 0;
@@ -117,7 +118,6 @@ public:
         TweenId id;
         float lastStart = 0;
         uint32_t run = 0;  // its place in active_
-        bool hot = false;  // its running state is in that place, not here (see Run)
         double Total() const;
     };
 
