@@ -471,9 +471,9 @@ void TweenManager::Flush(Core& c) {
 void TweenManager::Admit(uint32_t pos) {
     Run& r = active_[pos];
     Core& c = *slots_[r.index].core;
-    if (!c.alive || c.hot || c.parent != 0 || c.isSequence || !c.plugin || !c.playing || !c.begun || c.backwards ||
-        c.complete || c.onUpdate || c.delayElapsed < c.delay || c.duration <= 0 || c.increments != 0 ||
-        c.cycle >= (1 << 28) || (c.loops >= 0 && c.cycle >= c.loops))
+    if (!c.alive || c.hot || c.parent != 0 || c.isSequence || !c.plugin || c.target.object || !c.playing ||
+        !c.begun || c.backwards || c.complete || c.onUpdate || c.delayElapsed < c.delay || c.duration <= 0 ||
+        c.increments != 0 || c.cycle >= (1 << 28) || (c.loops >= 0 && c.cycle >= c.loops))
         return;
     const double duration = c.duration;
     const double start = double(c.cycle) * duration;
@@ -485,15 +485,16 @@ void TweenManager::Admit(uint32_t pos) {
     r.ease = c.ease;
     r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
     r.plugin = c.plugin.get();
-    r.target = c.target;
+    r.target = c.target.component;
     r.position = c.position;
     r.start = start;
     r.end = end;
-    r.duration = duration;
+    r.duration = c.duration;
     c.hot = true;
 }
 
 void TweenManager::Step(float deltaTime) {
+    static_assert(sizeof(Run) == 64, "a list entry fills one cache line");
     ++depth_;
     const size_t n = active_.size();  // tweens made during the step start next frame
     for (size_t k = 0; k < n; ++k) {
@@ -511,12 +512,13 @@ void TweenManager::Step(float deltaTime) {
             Run& r = active_[k];
             if (r.hot) {
                 const double next = r.position + double(deltaTime);
-                if (next >= r.start && next < r.end && ResolveTarget(r.target, target)) {
+                if (r.target) target = ResolveComponent(r.target);
+                if (next >= r.start && next < r.end && (target || !r.target)) {
                     r.position = next;
-                    float fraction = float(std::clamp((next - r.start) / r.duration, 0.0, 1.0));
+                    float fraction = float(std::clamp((next - r.start) / double(r.duration), 0.0, 1.0));
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
-                    r.plugin->ApplyTo(target, r.target.component, eased, r.increments, r.snapping);
+                    r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
                     continue;
                 }
                 Flush(*slots_[r.index].core);

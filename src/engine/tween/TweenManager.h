@@ -158,9 +158,10 @@ private:
         bool snapping = false;
         Ease ease = Ease::Unset;
         float increments = 0;
+        float duration = 0;
+        ComponentId target;  // none when the tween has no target (a tween of an object stays out)
         TweenPlugin* plugin = nullptr;
-        TweenTarget target;
-        double position = 0, start = 0, end = 0, duration = 0;  // the cycle's bounds as in RenderWithinCycle
+        double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
     };
     void Admit(uint32_t pos);
     void Flush(Core& c);
