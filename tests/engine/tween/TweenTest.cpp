@@ -332,7 +332,8 @@ TEST_F(Tweens, KillsAndControlsReachATweenLeftAlone) {
     Tween id = Recorded(Float(10, 1, &byId).SetLoops(-1).SetId(5.0), "id");
     Tween target = Float(10, 1, &byTarget).SetLoops(-1).SetTarget(go);
     GameObject* doomed = GameObject::Create("doomed");
-    Tween dies = Float(10, 1, &destroyed).SetLoops(-1).SetTarget(doomed).OnKill([this] { log.push_back("dies:kill"); });
+    Tween dies = Float(10, 1, &destroyed).SetLoops(-1).SetTarget(static_cast<Component*>(doomed->transform()));
+    dies.OnKill([this] { log.push_back("dies:kill"); });
     Tween pause = Float(10, 1, &paused).SetLoops(-1);
     id.OnUpdate(nullptr).OnStart(nullptr);
     world.Frames(20);
