@@ -30,12 +30,13 @@ float CycleFraction(const TweenManager::Core& c, double local, int cycle) {
 }
 
 // The default ease is worked out here, without the call: most tweens keep it.
+[[gnu::always_inline]] inline bool DefaultEase(Ease ease) { return ease == Ease::Unset || ease == Ease::OutQuad; }
+[[gnu::always_inline]] inline float OutQuad(float fraction) {
+    const float t = std::clamp(fraction, 0.0f, 1.0f);
+    return -t * (t - 2);
+}
 float Eased(const TweenManager::Core& c, float fraction) {
-    if (c.ease == Ease::Unset || c.ease == Ease::OutQuad) {
-        const float t = std::clamp(fraction, 0.0f, 1.0f);
-        return -t * (t - 2);
-    }
-    return Evaluate(c.ease, fraction, c.easeParams);
+    return DefaultEase(c.ease) ? OutQuad(fraction) : Evaluate(c.ease, fraction, c.easeParams);
 }
 
 // The step asks for the records some tweens ahead of the one it renders: the two cache lines it
@@ -109,7 +110,8 @@ uint32_t TweenManager::Allocate(bool sequence) {
     c.alive = true;
     c.isSequence = sequence;
     if (sequence) c.ease = Ease::Linear;
-    active_.push_back(index);
+    c.run = uint32_t(active_.size());
+    active_.emplace_back().index = index;
     return index;
 }
 
@@ -133,7 +135,9 @@ TweenHandle TweenManager::MakeSequence() {
 TweenManager::Core* TweenManager::Find(TweenHandle h) {
     if (h.index == 0 || h.index >= slots_.size()) return nullptr;
     Slot& s = slots_[h.index];
-    return s.generation == h.generation && s.core->alive ? s.core : nullptr;
+    if (s.generation != h.generation || !s.core->alive) return nullptr;
+    if (s.core->hot) Flush(*s.core);  // the caller may read or change any of it
+    return s.core;
 }
 
 const TweenManager::Core* TweenManager::Find(TweenHandle h) const {
@@ -240,6 +244,7 @@ int TweenManager::CountByTarget(TweenTarget target) const {
 void TweenManager::KillSlot(uint32_t index, bool complete, bool runCallbacks) {
     Core& c = *slots_[index].core;
     if (!c.alive) return;
+    if (c.hot) Flush(c);
     if (complete) {
         const bool autoKill = c.autoKill;
         c.autoKill = false;
@@ -288,7 +293,9 @@ int TweenManager::KillByTarget(TweenTarget target, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
-    const std::vector<uint32_t> all = active_;
+    std::vector<uint32_t> all;  // killing may make tweens
+    all.reserve(active_.size());
+    for (const Run& r : active_) all.push_back(r.index);
     int killed = 0;
     for (uint32_t i : all) {
         Core& c = *slots_[i].core;
@@ -402,7 +409,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
-        c.plugin->ApplyTo(target, Eased(c, fraction), float(inc), c.snapping);
+        c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -453,19 +460,73 @@ void TweenManager::Advance(uint32_t index, float dt) {
     }
 }
 
+void TweenManager::Flush(Core& c) {
+    Run& r = active_[c.run];
+    c.position = r.position;
+    r.hot = false;
+    c.hot = false;
+}
+
+// Takes the tween at `pos` into the short lane when its next moves can go the short way.
+void TweenManager::Admit(uint32_t pos) {
+    Run& r = active_[pos];
+    Core& c = *slots_[r.index].core;
+    if (!c.alive || c.hot || c.parent != 0 || c.isSequence || !c.plugin || c.target.object || !c.playing ||
+        !c.begun || c.backwards || c.complete || c.onUpdate || c.delayElapsed < c.delay || c.duration <= 0 ||
+        c.increments != 0 || c.cycle >= (1 << 28) || (c.loops >= 0 && c.cycle >= c.loops))
+        return;
+    const double duration = c.duration;
+    const double start = double(c.cycle) * duration;
+    const double end = double(c.cycle + 1) * duration * (1 - 0x1p-50);
+    if (c.position < start || c.position >= end) return;
+    r.hot = true;
+    r.mirror = c.loopType == LoopType::Yoyo && c.cycle % 2 == 1;
+    r.snapping = c.snapping;
+    r.ease = c.ease;
+    r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
+    r.plugin = c.plugin.get();
+    r.target = c.target.component;
+    r.position = c.position;
+    r.start = start;
+    r.end = end;
+    r.duration = c.duration;
+    c.hot = true;
+}
+
 void TweenManager::Step(float deltaTime) {
+    static_assert(sizeof(Run) == 64, "a list entry fills one cache line");
     ++depth_;
     const size_t n = active_.size();  // tweens made during the step start next frame
     for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) Prefetch(slots_[active_[k + kAhead]].core);
-        if (k + kAhead / 2 < n) {
-            if (const TweenPlugin* p = slots_[active_[k + kAhead / 2]].core->plugin.get())
-                __builtin_prefetch(p);
+        if (k + kAhead < n) {
+            const Run& ahead = active_[k + kAhead];
+            if (ahead.hot) {
+                __builtin_prefetch(ahead.plugin);
+            } else {
+                Prefetch(slots_[ahead.index].core);
+            }
         }
-        const uint32_t index = active_[k];
+        Component* target = nullptr;
+        {
+            // The short lane: the same move as RenderWithinCycle's, from this entry alone.
+            Run& r = active_[k];
+            if (r.hot) {
+                const double next = r.position + double(deltaTime);
+                if (r.target) target = ResolveComponent(r.target);
+                if (next >= r.start && next < r.end && (target || !r.target)) {
+                    r.position = next;
+                    float fraction = float(std::clamp((next - r.start) / double(r.duration), 0.0, 1.0));
+                    if (r.mirror) fraction = 1 - fraction;
+                    const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
+                    r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
+                    continue;
+                }
+                Flush(*slots_[r.index].core);
+            }
+        }
+        const uint32_t index = active_[k].index;
         Core& c = *slots_[index].core;
         if (!c.alive || c.parent != 0) continue;
-        Component* target = nullptr;
         if (!ResolveTarget(c.target, target)) {
             KillSlot(index, false, true);
             continue;
@@ -475,9 +536,10 @@ void TweenManager::Step(float deltaTime) {
         const double next = c.position + (c.backwards ? -double(deltaTime) : double(deltaTime));
         if (c.begun && c.delayElapsed >= c.delay && RenderWithinCycle(c, next, 0, true, target)) {
             if (c.alive && c.backwards && c.position <= 0) c.playing = false;
-            continue;
+        } else {
+            Advance(index, deltaTime);
         }
-        Advance(index, deltaTime);
+        Admit(uint32_t(k));
     }
     --depth_;
     if (depth_ == 0) FreeDead();
@@ -486,10 +548,14 @@ void TweenManager::Step(float deltaTime) {
 void TweenManager::FreeDead() {
     if (dead_.empty() && !nested_) return;
     nested_ = false;
-    std::erase_if(active_, [&](uint32_t i) {
-        const Core& c = *slots_[i].core;
-        return !c.alive || c.parent != 0;
-    });
+    size_t kept = 0;
+    for (const Run& r : active_) {
+        Core& c = *slots_[r.index].core;
+        if (!c.alive || c.parent != 0) continue;
+        c.run = uint32_t(kept);
+        active_[kept++] = r;
+    }
+    active_.resize(kept);
     for (uint32_t i : dead_) {
         *slots_[i].core = Core{};
         free_.push_back(i);

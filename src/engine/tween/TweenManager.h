@@ -62,6 +62,7 @@ public:
 
     // --- per tween, through a handle (dead handles do nothing) ---
     struct Core;
+    // The record, its running state up to date.
     Core* Find(TweenHandle h);
     const Core* Find(TweenHandle h) const;
     void Kill(TweenHandle h, bool complete);
@@ -88,6 +89,7 @@ public:
         bool isSequence = false;
         bool playing = true, backwards = false, begun = false, complete = false;
         bool relative = false, speedBased = false, snapping = false, autoKill = true;
+        bool hot = false;  // its running state is in its place in active_, not here (see Run)
         uint32_t parent = 0;  // the sequence it is nested in
         float duration = 0;  // one cycle (a speed when speedBased, until the tween starts)
         float delay = 0;
@@ -115,6 +117,7 @@ public:
         std::optional<AnimationCurve> curve;
         TweenId id;
         float lastStart = 0;
+        uint32_t run = 0;  // its place in active_
         double Total() const;
     };
 
@@ -143,7 +146,26 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<Core[]>> chunks_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> active_;  // top-level live tweens in the order made
+    // A top-level tween in the step's order. A plain tween moving inside its cycle (started, past
+    // its delay, playing forward, no update callback, not complete) keeps what each step needs
+    // here, so the step reads neither its record nor its flags: `hot`, with the record's position
+    // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
+    // cycle's end) first puts the state back into the record.
+    struct Run {
+        uint32_t index = 0;
+        bool hot = false;
+        bool mirror = false;  // an odd yoyo cycle: the fraction runs back
+        bool snapping = false;
+        Ease ease = Ease::Unset;
+        float increments = 0;
+        float duration = 0;
+        ComponentId target;  // none when the tween has no target (a tween of an object stays out)
+        TweenPlugin* plugin = nullptr;
+        double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
+    };
+    void Admit(uint32_t pos);
+    void Flush(Core& c);
+    std::vector<Run> active_;  // top-level live tweens in the order made
     std::unordered_map<TweenId, std::vector<uint32_t>, TweenIdHash> byId_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> byTarget_;
     std::vector<uint32_t> dead_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Vector2.h"
@@ -20,9 +21,10 @@ public:
     virtual float Begin(bool relative) = 0;
     // Writes start + change * (eased + increments); snapping rounds to whole numbers.
     virtual void Apply(float eased, float increments, bool snapping) = 0;
-    // The same, with the tween's target component just found alive (null when the tween has no
-    // component target): a plugin writing that component may use it instead of looking it up.
-    virtual void ApplyTo(Component* /*target*/, float eased, float increments, bool snapping) {
+    // The same, with the tween's target component just found alive and its id (null and none when
+    // the tween has no component target): a plugin writing that component may use it instead of
+    // looking it up, knowing it by the id without reading the component.
+    virtual void ApplyTo(Component* /*target*/, ComponentId /*id*/, float eased, float increments, bool snapping) {
         Apply(eased, increments, snapping);
     }
     // False when the end value is not finite.

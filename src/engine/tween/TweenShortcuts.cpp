@@ -45,8 +45,8 @@ public:
     void Apply(float eased, float increments, bool snapping) override {
         if (T* t = target_.Get()) Write(*t, eased, increments, snapping);
     }
-    void ApplyTo(Component* target, float eased, float increments, bool snapping) override {
-        if (target && target->id() == target_.id()) {
+    void ApplyTo(Component* target, ComponentId id, float eased, float increments, bool snapping) override {
+        if (target && id == target_.id()) {
             Write(static_cast<T&>(*target), eased, increments, snapping);
         } else {
             Apply(eased, increments, snapping);  // the tween was given another target

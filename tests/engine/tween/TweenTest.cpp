@@ -279,6 +279,89 @@ TEST_F(Tweens, SteppedFramesShowWhatAJumpToTheSameTimeShows) {
     }
 }
 
+// A tween nobody looks at between frames keeps its running state apart from its record; one read
+// through its handle every frame is stepped from the record. Both show the same values, loops and
+// ends.
+TEST_F(Tweens, TweensLeftAloneMatchTweensReadEveryFrame) {
+    struct Case {
+        const char* name;
+        int ease, loops;
+        LoopType type;
+        bool snapping;
+    };
+    const Case cases[] = {
+        {"endless yoyo, default ease", 0, -1, LoopType::Yoyo, false},
+        {"restart, OutBack, ends", 27, 3, LoopType::Restart, false},
+        {"incremental, InOutSine, ends", 4, 3, LoopType::Incremental, false},
+        {"yoyo, snapping", 1, 2, LoopType::Yoyo, true},
+    };
+    for (const Case& c : cases) {
+        TestWorld fresh;
+        struct Twin {
+            float value = 0;
+            int loops = 0, completions = 0;
+        } alone, watched;
+        auto make = [&c](Twin* twin) {
+            return Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 37, 0.7f)
+                .SetEase(c.ease)
+                .SetLoops(c.loops, c.type)
+                .SetSnapping(c.snapping)
+                .OnStepComplete([twin] { ++twin->loops; })
+                .OnComplete([twin] { ++twin->completions; });
+        };
+        Tween a = make(&alone), w = make(&watched);
+        for (int frame = 0; frame < 160; ++frame) {
+            fresh.Tick();
+            (void)w.Elapsed();
+            ASSERT_NEAR(alone.value, watched.value, 1e-4) << c.name << ", frame " << frame;
+            ASSERT_EQ(alone.loops, watched.loops) << c.name << ", frame " << frame;
+            ASSERT_EQ(alone.completions, watched.completions) << c.name << ", frame " << frame;
+            if (frame % 50 == 49) {
+                ASSERT_EQ(a.Elapsed(), w.Elapsed()) << c.name << ", frame " << frame;
+            }
+        }
+        EXPECT_EQ(a.IsActive(), c.loops < 0) << c.name;
+        EXPECT_EQ(w.IsActive(), c.loops < 0) << c.name;
+    }
+}
+
+// Kills and controls reach a tween left alone for frames as they reach any other.
+TEST_F(Tweens, KillsAndControlsReachATweenLeftAlone) {
+    GameObject* go = GameObject::Create("target");
+    float byId = 0, byTarget = 0, destroyed = 0, paused = 0;
+    Tween id = Recorded(Float(10, 1, &byId).SetLoops(-1).SetId(5.0), "id");
+    Tween target = Float(10, 1, &byTarget).SetLoops(-1).SetTarget(go);
+    GameObject* doomed = GameObject::Create("doomed");
+    Tween dies = Float(10, 1, &destroyed).SetLoops(-1).SetTarget(static_cast<Component*>(doomed->transform()));
+    dies.OnKill([this] { log.push_back("dies:kill"); });
+    Tween pause = Float(10, 1, &paused).SetLoops(-1);
+    id.OnUpdate(nullptr).OnStart(nullptr);
+    world.Frames(20);
+    log.clear();
+    EXPECT_NEAR(pause.Elapsed(), 20 / 60.0f, 1e-4);
+    pause.Pause();
+    Object::Destroy(doomed);
+    world.Frames(10);
+    EXPECT_EQ(log, (std::vector<std::string>{"dies:kill"}));
+    EXPECT_FALSE(dies.IsActive());
+    const float stopped = destroyed;
+    EXPECT_NEAR(pause.Elapsed(), 20 / 60.0f, 1e-4);
+    EXPECT_NEAR(id.Elapsed(), 30 / 60.0f, 1e-4);
+    world.Frames(10);
+    log.clear();
+    EXPECT_EQ(TweenManager::Get().KillById(5.0), 1);
+    EXPECT_EQ(TweenManager::Get().KillByTarget({IdOf(go), {}}), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"id:kill"}));
+    const float a = byId, b = byTarget;
+    world.Frames(5);
+    EXPECT_EQ(byId, a);
+    EXPECT_EQ(byTarget, b);
+    EXPECT_EQ(destroyed, stopped);
+    EXPECT_FALSE(id.IsActive());
+    EXPECT_FALSE(target.IsActive());
+    EXPECT_TRUE(pause.IsActive());
+}
+
 TEST_F(Tweens, KillByIdTargetAndAllThroughTheirIndexes) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
