@@ -24,6 +24,7 @@
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/RedLinkItem.h"
 
 namespace Corvane {
 
@@ -94,6 +95,8 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
     if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
+    if (auto* badge = dynamic_cast<RedLinkItem*>(c))
+        return Engine::PushHandle<RedLinkItem>(L, Engine::Handle<RedLinkItem>(badge));
     Engine::LuaEngineBindings::Push(L, c);
 }
 
@@ -473,6 +476,12 @@ void Register(Engine::LuaState& state) {
     // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
+    // Any badge view: the scripts show or hide it and read its path.
+    state.BeginClass<RedLinkItem>("RedLinkItem")
+        .Base<Engine::Component>()
+        .Method("RedPointEnable", [](RedLinkItem& item) { item.RedPointEnable(); })
+        .Method("RedPointDisable", [](RedLinkItem& item) { item.RedPointDisable(); })
+        .ReadOnly("Link", [](const RedLinkItem& item) { return item.Link(); });
 }
 
 }  // namespace

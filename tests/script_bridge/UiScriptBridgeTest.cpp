@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -33,6 +34,7 @@
 #include "ui/framework/UiScript.h"
 #include "ui/framework/XUIManager.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/RedLinkItem.h"
 
 using namespace Corvane;
 using Engine::GameObject;
@@ -334,4 +336,32 @@ TEST_F(UiScriptBridgeTest, ACardCallbackAfterARestartIsRefusedNotCalled) {
     RestartHost();
     world.Frames(120);  // the old state's functions are dead: the tween ends without a call
     EXPECT_NEAR(c.go->transform()->localPosition().x, 20, 1e-4);
+}
+
+// ---- Badge views ----
+
+namespace {
+
+class ShownBadge : public RedLinkItem {
+public:
+    std::string Link() const override { return "bag/new"; }
+    void RedPointEnable() override { shown.push_back(true); }
+    void RedPointDisable() override { shown.push_back(false); }
+    std::vector<bool> shown;
+};
+
+}  // namespace
+
+TEST_F(UiScriptBridgeTest, ABadgeViewShowsHidesAndKeepsItsPathFromLua) {
+    auto* badge = GameObject::Create("badge")->AddComponent<ShownBadge>();
+    Run("RedLinkItem.lua");
+    Engine::PushHandle<RedLinkItem>(L(), Engine::Handle<RedLinkItem>(badge));
+    lua_setglobal(L(), "badge");
+    Call("ShowAndHide");
+    EXPECT_EQ(badge->shown, (std::vector<bool>{true, false, true}));
+    Call("WriteLink");
+    // Once the view is destroyed the scripts' reference is dead, not dangling.
+    Engine::Object::DestroyImmediate(badge->gameObject());
+    auto r = host->State()->DoString("badge:RedPointEnable()");
+    EXPECT_FALSE(r.Ok());
 }
