@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPrefabComponents.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/widgets/ToggleWidgets.h"
 
@@ -276,6 +282,60 @@ TEST_F(Toggles, ObjectBindsThroughTheNodeTypeWord) {
     GameObject* node = Node("togobj_tab");
     auto* to = node->AddComponent<ToggleObject>();
     EXPECT_EQ(UINodeSingleton::GetUINodeType(node->transform(), "togobj_tab").component(), to);
+}
+
+// A page authored with a tab row (A B C D, all off) and a switch that colours its mark and shows
+// a node of its own; a copy of the switch works on its own nodes.
+TEST_F(Toggles, APageAuthorsTheWidgetsAndACopiedSwitchDrivesItsOwnNodes) {
+    UiPrefabTypes::Register();
+    Engine::UiPrefabComponents::Register();
+    std::string tabs;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        tabs += std::string(tabs.empty() ? "" : ",") + R"({"name": ")" + name + R"(", "rect": {}, "components": [
+          {"type": "Toggle"},
+          {"type": "TogglePageTab", "fields": {"onParent": {"ref": "chosen"}, "offParent": {"ref": "row"},
+            "group": {"ref": "row"}, "moves": [{"rect": {"ref": "placed"}, "onVec": [1, 2], "offVec": [3, 4]}],
+            "others": [{"rect": {"ref": "scaled"}, "onVec": [5, 6], "setScale": true, "scale": 2}]}}]})";
+    }
+    const std::string text = R"({"name": "page", "rect": {}, "children": [
+      {"name": "row", "rect": {}, "components": [{"type": "TogglePageTabGroup", "fields": {"togglePageTabs": [
+        {"ref": "row/A"}, {"ref": "row/B"}, {"ref": "row/C"}, {"ref": "row/D"}]}}],
+       "children": [)" + tabs + R"(]},
+      {"name": "chosen", "rect": {}},
+      {"name": "placed", "rect": {}},
+      {"name": "scaled", "rect": {}},
+      {"name": "sw", "rect": {}, "components": [{"type": "Toggle"},
+        {"type": "ToggleColor", "fields": {"graphics": [{"ref": "sw/mark"}], "offColor": [0, 0, 0, 1]}},
+        {"type": "ToggleObject", "fields": {"onObjs": [{"ref": "sw/shown"}]}}],
+       "children": [{"name": "mark", "rect": {}, "components": [{"type": "Image"}]}, {"name": "shown", "rect": {}}]}]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    ASSERT_TRUE(data) << error;
+    auto prefab = std::make_shared<Engine::Prefab>("page", std::move(*data));
+    GameObject* loaded = prefab->Instantiate();
+    ASSERT_NE(loaded, nullptr);
+    Engine::Transform* t = loaded->transform();
+    GameObject* sw = t->Find("sw")->gameObject();
+    GameObject* copy = Engine::Object::Instantiate(sw, t);
+    world.Tick();
+    for (GameObject* s : {sw, copy}) {
+        SCOPED_TRACE(s == copy ? "copy" : "original");
+        auto* mark = s->transform()->Find("mark")->gameObject()->GetComponent<Engine::Image>();
+        GameObject* shown = s->transform()->Find("shown")->gameObject();
+        EXPECT_EQ(mark->color(), (Color{0, 0, 0, 1}));  // the switch is off
+        EXPECT_FALSE(shown->activeSelf());
+        s->GetComponent<Toggle>()->SetIsOn(true);
+        EXPECT_EQ(mark->color(), Color::white());
+        EXPECT_TRUE(shown->activeSelf());
+    }
+
+    t->Find("row/B")->gameObject()->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_EQ(Order(t->Find("row")->gameObject()), (std::vector<std::string>{"A", "D", "C"}));
+    EXPECT_EQ(Order(t->Find("chosen")->gameObject()), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(t->Find("placed"))->anchoredPosition(), (Vector2{1, 2}));
+    EXPECT_EQ(t->Find("scaled")->localScale(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace
