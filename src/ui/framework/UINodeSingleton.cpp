@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
 
@@ -43,7 +44,7 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input", "togobj", "myscroll" and "redpoint" name
+// The type words, matched exactly. "text", "input", "myscroll" and "redpoint" name
 // widget types this build does not have yet: they bind nothing.
 struct TypeWord {
     std::string_view word;
@@ -55,7 +56,7 @@ const TypeWord kTypeWords[] = {
     {"image", &ComponentOf<Engine::Image>},
     {"rawimage", &ComponentOf<Engine::RawImage>},
     {"toggle", &ComponentOf<Engine::Toggle>},
-    {"togobj", nullptr},
+    {"togobj", &ComponentOf<ToggleObject>},
     {"slider", &ComponentOf<Engine::Slider>},
     {"input", nullptr},
     {"myscroll", nullptr},

@@ -1,13 +1,18 @@
 #include "ui/framework/UiPrefabTypes.h"
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/assets/PrefabComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Toggle.h"
 #include "ui/framework/EventListener.h"
@@ -20,6 +25,7 @@
 #include "ui/framework/UIHandler.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
 
@@ -75,6 +81,104 @@ void ReadOrders(Sort* sort, const json& fields, const char* refKey, TreeRef Info
                 s->uiNodeArray[at].*ref = TreeRef(static_cast<Engine::Component*>(target));
         });
     }
+}
+
+// A field naming one node of the page, or a component on it; a missing target stays empty.
+template <class C, class Target = Engine::GameObject>
+void ReadOne(C* owner, const json& fields, const char* key, TreeRef C::*ref) {
+    PrefabComponents::ReadReference<Target>(fields, key, [self = Engine::Handle<C>(owner), ref](Target* target) {
+        self.Call([&](C& c) {
+            if constexpr (std::is_same_v<Target, Engine::GameObject>) {
+                c.*ref = TreeRef(target);
+            } else {
+                c.*ref = TreeRef(static_cast<Engine::Component*>(target));
+            }
+        });
+    });
+}
+
+// A list of such fields, one entry per element in order; an entry whose target is missing stays
+// empty (it is skipped where it is used).
+template <class C, class Target = Engine::GameObject>
+void ReadList(C* owner, const json& fields, const char* key, std::vector<TreeRef> C::*list) {
+    const Engine::Handle<C> self(owner);
+    for (const json& e : Entries(fields, key)) {
+        const size_t at = (owner->*list).size();
+        (owner->*list).emplace_back();
+        const json one = {{"entry", e}};
+        PrefabComponents::ReadReference<Target>(one, "entry", [self, list, at](Target* target) {
+            self.Call([&](C& c) {
+                if (at >= (c.*list).size()) return;
+                if constexpr (std::is_same_v<Target, Engine::GameObject>) {
+                    (c.*list)[at] = TreeRef(target);
+                } else {
+                    (c.*list)[at] = TreeRef(static_cast<Engine::Component*>(target));
+                }
+            });
+        });
+    }
+}
+
+void ReadColor(const json& fields, const char* key, Engine::Color& color) {
+    float c[4] = {color.r, color.g, color.b, color.a};
+    PrefabComponents::ReadNumbers(fields, key, c, 4);
+    color = {c[0], c[1], c[2], c[3]};
+}
+
+void ReadMoves(TogglePageTab* tab, const json& fields, const char* key,
+               std::vector<std::shared_ptr<TogglePageTab::MoveInfo>> TogglePageTab::*list) {
+    const Engine::Handle<TogglePageTab> self(tab);
+    for (const json& e : Entries(fields, key)) {
+        auto move = std::make_shared<TogglePageTab::MoveInfo>();
+        (tab->*list).push_back(move);
+        if (!e.is_object()) continue;
+        float on[2] = {0, 0};
+        float off[2] = {0, 0};
+        PrefabComponents::ReadNumbers(e, "onVec", on, 2);
+        PrefabComponents::ReadNumbers(e, "offVec", off, 2);
+        move->onVec = {on[0], on[1]};
+        move->offVec = {off[0], off[1]};
+        PrefabComponents::Read(e, "setScale", move->setScale);
+        PrefabComponents::Read(e, "scale", move->scale);
+        const std::weak_ptr<TogglePageTab::MoveInfo> record = move;
+        PrefabComponents::ReadReference<Engine::RectTransform>(e, "rect", [record](Engine::RectTransform* r) {
+            if (auto m = record.lock()) m->rect = TreeRef(static_cast<Engine::Component*>(r));
+        });
+    }
+}
+
+void RegisterToggleWidgets() {
+    PrefabComponents::Register("ToggleColor", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ToggleColor>();
+        if (!c) return c;
+        ReadList<ToggleColor, Engine::Graphic>(c, f, "graphics", &ToggleColor::graphics);
+        ReadColor(f, "onColor", c->onColor);
+        ReadColor(f, "offColor", c->offColor);
+        return c;
+    });
+    PrefabComponents::Register("ToggleObject", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ToggleObject>();
+        if (!c) return c;
+        ReadList(c, f, "onObjs", &ToggleObject::onObjs);
+        ReadList(c, f, "offObjs", &ToggleObject::offObjs);
+        return c;
+    });
+    PrefabComponents::Register("TogglePageTab", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<TogglePageTab>();
+        if (!c) return c;
+        ReadMoves(c, f, "moves", &TogglePageTab::moves);
+        ReadMoves(c, f, "others", &TogglePageTab::others);
+        ReadOne(c, f, "onParent", &TogglePageTab::onParent);
+        ReadOne(c, f, "offParent", &TogglePageTab::offParent);
+        ReadOne<TogglePageTab, TogglePageTabGroup>(c, f, "group", &TogglePageTab::group);
+        return c;
+    });
+    PrefabComponents::Register(
+        "TogglePageTabGroup", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+            auto* c = go.AddComponent<TogglePageTabGroup>();
+            if (c) ReadList(c, f, "togglePageTabs", &TogglePageTabGroup::togglePageTabs);
+            return c;
+        });
 }
 
 template <class T>
@@ -140,6 +244,7 @@ void UiPrefabTypes::Register() {
     Plain<EventListener>("EventListener");
     Plain<PassUI>("PassUI");
     Plain<UIHandler>("UIHandler");
+    RegisterToggleWidgets();
 }
 
 }  // namespace Corvane
