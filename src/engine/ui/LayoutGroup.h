@@ -13,6 +13,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/Vector2.h"
 
 namespace Engine {
@@ -27,19 +28,6 @@ struct RectOffset {
     int horizontal() const { return left + right; }
     int vertical() const { return top + bottom; }
     friend bool operator==(const RectOffset&, const RectOffset&) = default;
-};
-
-// Where content sits in a larger box: row (upper, middle, lower) times column (left, centre, right).
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
 };
 
 class LayoutGroup : public MonoBehaviour, public ILayoutElement, public ILayoutGroup {

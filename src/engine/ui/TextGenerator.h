@@ -29,22 +29,12 @@
 
 #include "engine/ui/Color.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextAnchor.h"
 #include "engine/ui/Vector2.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace Engine {
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
