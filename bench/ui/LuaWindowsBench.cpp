@@ -5,6 +5,7 @@
 // scripts sum what they receive and the sums are read after the run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ struct Host {
         for (int i = 0; i < kWindows; ++i)
             windows.push_back(GameObject::Create("ui_w" + std::to_string(i) + "(Clone)")->AddComponent<UILuaComponent>());
     }
+    // The 100 hook functions, referenced now.
+    std::vector<Engine::LuaFunction> HeldHooks() {
+        std::vector<Engine::LuaFunction> fns;
+        for (int i = 0; i < kWindows; ++i) {
+            for (const char* kind : {"View", "Ctrl"})
+                fns.push_back(lua->State()->GetFunction("ui_w" + std::to_string(i) + kind + ".OnUpdate"));
+        }
+        return fns;
+    }
     double Sum() {
         auto r = lua->State()->DoString("local s = sum; sum = 0; return s");
         return r.Ok() && !r.values.empty() ? r.values[0].AsNumber() : -1;
@@ -73,11 +83,7 @@ void BM_HooksByPath(benchmark::State& state) {
 void BM_HeldReferences(benchmark::State& state) {
     Host host;
     host.world.Tick(float(kFrame));
-    std::vector<Engine::LuaFunction> fns;
-    for (int i = 0; i < kWindows; ++i) {
-        for (const char* kind : {"View", "Ctrl"})
-            fns.push_back(host.lua->State()->GetFunction("ui_w" + std::to_string(i) + kind + ".OnUpdate"));
-    }
+    const std::vector<Engine::LuaFunction> fns = host.HeldHooks();
     const double dt = double(float(kFrame));
     for (auto _ : state) {
         for (const Engine::LuaFunction& fn : fns) {
@@ -121,3 +127,55 @@ void BM_EnginePaths(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(BM_EnginePaths)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The windows' hooks and the held references in alternating rounds of 200 frames, so a loaded
+// machine slows both alike: the time per frame of each and their ratio are the counters.
+void BM_HooksPaired(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRound = 200;
+    Host host;
+    host.world.Tick(float(kFrame));
+    const std::vector<Engine::LuaFunction> fns = host.HeldHooks();
+    const double dt = double(float(kFrame));
+    auto hooks = [&] {
+        const auto start = Clock::now();
+        for (int r = 0; r < kRound; ++r) {
+            for (UILuaComponent* w : host.windows) w->UpdateImpl();
+        }
+        return Clock::now() - start;
+    };
+    auto held = [&] {
+        const auto start = Clock::now();
+        for (int r = 0; r < kRound; ++r) {
+            for (const Engine::LuaFunction& fn : fns) {
+                fn.CallWith([&](lua_State* L) {
+                    lua_pushnumber(L, dt);
+                    return 1;
+                });
+            }
+        }
+        return Clock::now() - start;
+    };
+    Clock::duration oursTime{}, baselineTime{};
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        if (rounds % 2 == 0) {
+            baselineTime += held();
+            oursTime += hooks();
+        } else {
+            oursTime += hooks();
+            baselineTime += held();
+        }
+        ++rounds;
+    }
+    benchmark::DoNotOptimize(host.Sum());
+    const double frames = double(rounds) * kRound;
+    const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / frames;
+    const double baselineUs = std::chrono::duration<double, std::micro>(baselineTime).count() / frames;
+    state.counters["ours_us"] = oursUs;
+    state.counters["baseline_us"] = baselineUs;
+    state.counters["ratio"] = oursUs / baselineUs;
+}
+}  // namespace
+BENCHMARK(BM_HooksPaired)->Unit(benchmark::kMillisecond);

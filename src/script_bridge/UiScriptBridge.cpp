@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "framework/core/EventParam.h"
+#include "framework/core/UtilLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
@@ -140,6 +141,57 @@ UiCallStatus Status(const Engine::LuaCallResult& result) {
             return UiCallStatus::Error;
     }
 }
+// A window hook "<module>.<function>": the module's table is found by name and held until a
+// module load is asked for (UtilLua::Loads); the function is looked up in that table at every
+// call, so a function the module replaces is the one called. Any other path, a module that is not
+// a table, or a miss in a table with a metatable goes through the call by the whole path.
+struct HookPath {
+    explicit HookPath(std::string_view path) : whole(path) {
+        const size_t dot = path.find('.');
+        if (dot == std::string_view::npos || dot == 0 || path.find('.', dot + 1) != std::string_view::npos) return;
+        module.assign(path.substr(0, dot));
+        function.assign(path.substr(dot + 1));
+    }
+    ~HookPath() { Release(); }
+    HookPath(const HookPath&) = delete;
+    HookPath& operator=(const HookPath&) = delete;
+
+    // Finds the module's table by name now (its function's name interned beside it); nothing held
+    // when the module is not a table.
+    void Hold(const std::shared_ptr<Engine::LuaStateToken>& token) const {
+        Release();
+        loads = UtilLua::Loads();
+        if (module.empty()) return;
+        lua_State* L = token->L;
+        if (!lua_checkstack(L, 2)) return;
+        int type = LUA_TNIL;
+        if (!Engine::LuaState::PushPath(L, module, &type)) return;
+        if (type != LUA_TTABLE) {
+            lua_pop(L, 1);
+            return;
+        }
+        held = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushlstring(L, function.data(), function.size());
+        key = luaL_ref(L, LUA_REGISTRYINDEX);
+        heldIn = token;
+    }
+    void Release() const {
+        if (heldIn && heldIn->alive && heldIn->L) {
+            luaL_unref(heldIn->L, LUA_REGISTRYINDEX, held);
+            luaL_unref(heldIn->L, LUA_REGISTRYINDEX, key);
+        }
+        held = key = LUA_NOREF;
+        heldIn.reset();
+    }
+
+    // What every call reads first, together.
+    mutable int held = LUA_NOREF, key = LUA_NOREF;  // the module's table, the function's name
+    mutable uint64_t loads = 0;
+    mutable std::shared_ptr<Engine::LuaStateToken> heldIn;
+    Engine::LuaPath whole;
+    std::string module, function;  // empty unless the path has exactly two keys
+};
+
 class Bridge final : public IUiScript {
 public:
     ScriptRef CurrentState() override {
@@ -192,16 +244,38 @@ public:
         Engine::LuaState* host = CachedHost();
         return host ? Status(host->CallPushingIfPresent(path, Pusher(args))) : UiCallStatus::Missing;
     }
-    // The path split into its keys once; the keys are interned in each state that calls it.
     UiScriptPath MakePath(std::string_view path) override {
-        return {std::string(path), std::make_shared<const Engine::LuaPath>(path), this};
+        return {std::string(path), std::make_shared<const HookPath>(path), this};
     }
     UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) override {
         if (path.preparedBy != this || !path.prepared) return CallPath(path.text, args);
         Engine::LuaState* host = CachedHost();
         if (!host) return UiCallStatus::Missing;
-        const auto& split = *static_cast<const Engine::LuaPath*>(path.prepared.get());
-        return Status(host->CallPushingIfPresent(split, Pusher(args)));
+        const auto& hook = *static_cast<const HookPath*>(path.prepared.get());
+        if (hook.held == LUA_NOREF || hook.heldIn != token_ || hook.loads != UtilLua::Loads()) [[unlikely]]
+            hook.Hold(token_);
+        if (hook.held == LUA_NOREF) return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+        // The module's table as held, its function looked up now.
+        lua_State* L = token_->L;
+        const int base = lua_gettop(L);
+        if (!Engine::Detail::HasCallRoom(L, base)) [[unlikely]]
+            return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+        Engine::Detail::PushTraceback(L, *token_);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, hook.held);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, hook.key);
+        lua_rawget(L, -2);
+        if (!lua_isfunction(L, -1)) [[unlikely]] {
+            lua_settop(L, base);
+            // A miss in a table with a metatable asks its __index, as the call by path does.
+            return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+        }
+        // The call's room holds a short argument list (a pointer's table takes three slots more).
+        if (args.size() + 3 + 3 > size_t(LUA_MINSTACK) - 3 && !lua_checkstack(L, int(args.size()) + 8)) [[unlikely]] {
+            lua_settop(L, base);
+            return UiCallStatus::Error;
+        }
+        for (const UiValue& v : args) PushValue(L, v);
+        return Status(Engine::Detail::ProtectedCallInline(*token_, base, int(args.size()), hook.whole.Text(), 1));
     }
 
 private:

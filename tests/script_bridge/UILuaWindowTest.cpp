@@ -153,6 +153,26 @@ TEST_F(UILuaWindowTest, WithoutTableOrParametersTheWindowItselfIsPassedAndBothMo
     EXPECT_EQ(std::count(log.begin(), log.end(), "Ctrl.Start window ui_bag(Clone)(Clone)"), 1);
 }
 
+// The hooks are looked up at every call: a function the module replaces between frames is the one
+// called, and once another window loads the modules anew the first window calls into the new tables.
+TEST_F(UILuaWindowTest, HooksCallAReplacedFunctionAndTheTablesOfModulesLoadedAgain) {
+    Window("ui_bag", false);
+    world.Tick();
+    Log();
+    Run("ui_bagView.OnUpdate = function(dt) windowLog[#windowLog + 1] = 'replaced OnUpdate' end");
+    world.Tick(0.25f);
+    Lines log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.begin(), log.begin() + 2), (Lines{"replaced OnUpdate", "Ctrl.OnUpdate 0.2500"}));
+
+    Window("ui_bag", false);
+    world.Tick(0.25f);
+    log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "replaced OnUpdate"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "View.OnUpdate 0.2500"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Ctrl.OnUpdate 0.2500"), 2);
+}
+
 TEST_F(UILuaWindowTest, AHiddenWindowClosesOnceWhenTheScriptsRunTheAgentLater) {
     Run("closeMode = 'hold'");
     UILuaComponent* w = Window("ui_bag", false);

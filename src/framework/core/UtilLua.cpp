@@ -51,11 +51,13 @@ std::optional<ScriptValues> UtilLua::CallMethod(std::string_view funcFullPath,
 void UtilLua::RequireNew(std::string_view fileFullName) {
     const ScriptValue args[] = {std::string(fileFullName)};
     CallMethod("XGame", "RequireEx", args);
+    ++loads_;  // after the load: a table found while it ran may be replaced by its end
 }
 
 void UtilLua::DoFile(std::string_view fileFullName) {
     const ScriptValue args[] = {std::string(fileFullName)};
     CallMethod("XGame", "DoFile", args);
+    ++loads_;  // after the load: a table found while it ran may be replaced by its end
 }
 
 void UtilLua::Log(std::string_view msg) { Engine::Log::Info(msg); }

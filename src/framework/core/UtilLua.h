@@ -27,6 +27,9 @@ public:
     // Asks the scripts to load a module anew (XGame.RequireEx) or to run a file (XGame.DoFile).
     static void RequireNew(std::string_view fileFullName);
     static void DoFile(std::string_view fileFullName);
+    // Counts the loads asked for above: whoever holds a module's table found by name finds it
+    // again once this changes.
+    static uint64_t Loads() { return loads_; }
 
     // One line to the engine log at info, warning or error level.
     static void Log(std::string_view msg);
@@ -140,6 +143,9 @@ public:
     static bool CheckEnvironment() { return true; }
 
     static inline std::vector<std::string> luaPaths;
+
+private:
+    static inline uint64_t loads_ = 0;
 };
 
 }  // namespace Corvane
