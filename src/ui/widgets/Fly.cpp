@@ -40,7 +40,7 @@ void Fly::Play(Engine::Transform* end, int type) {
         Engine::Log::Error("Fly.Play: no target on " + gameObject()->name());
         return;
     }
-    Engine::Transform* start = prefab.Get();
+    Engine::Transform* start = Template();
     if (!start) {
         Engine::Log::Error("Fly.Play: no icon template on " + gameObject()->name());
         return;
@@ -103,13 +103,19 @@ void Fly::Arrive(Engine::GameObject* copy, Engine::Handle<Engine::Transform> end
     pools->ObjPool()->RetrunToCache(gameObject(), "", false);
 }
 
+Engine::Transform* Fly::Template() {
+    prefab.Resolve(transform());
+    Engine::GameObject* go = prefab.object();
+    return go ? go->transform() : nullptr;
+}
+
 Engine::GameObject* Fly::Get() {
     while (!clones.empty()) {
         Engine::GameObject* go = clones.front().Get();
         clones.pop_front();
         if (go && !go->isDestroyed()) return go;
     }
-    Engine::Transform* start = prefab.Get();
+    Engine::Transform* start = Template();
     if (!start) {
         Engine::Log::Error("Fly.Get: no icon template on " + gameObject()->name());
         return nullptr;
@@ -122,7 +128,7 @@ Engine::GameObject* Fly::Get() {
 std::unique_ptr<Engine::Component> Fly::Clone() const {
     auto copy = std::make_unique<Fly>();
     copy->flyInfos = flyInfos;
-    copy->prefab = prefab;
+    copy->prefab = prefab.ForCopy(transform());
     return copy;
 }
 

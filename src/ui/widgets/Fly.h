@@ -12,6 +12,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/AnimationCurve.h"
+#include "ui/framework/TreeRef.h"
 
 namespace Corvane {
 
@@ -32,7 +33,7 @@ public:
     };
 
     std::vector<FlyInfo> flyInfos;
-    Engine::Handle<Engine::Transform> prefab;          // the icon template; its local position starts every path
+    TreeRef prefab;  // the icon template (in a copy: the copy's own); its local position starts every path
     std::deque<Engine::Handle<Engine::GameObject>> clones;  // landed copies, first in first out
     int32_t count = 0;                                  // copies landed in the current flight
 
@@ -46,6 +47,7 @@ public:
     std::unique_ptr<Engine::Component> Clone() const override;
 
 private:
+    Engine::Transform* Template();
     void Arrive(Engine::GameObject* copy, Engine::Handle<Engine::Transform> end, const FlyInfo& info);
 };
 

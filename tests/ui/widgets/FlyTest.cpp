@@ -192,7 +192,7 @@ TEST_F(FlyTest, BadInputIsLoggedAndFliesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::Handle<Transform> icon = fly->prefab;
+        TreeRef icon = fly->prefab;
         if (c.noTemplate) fly->prefab = {};
         fly->count = 7;
         fly->Play(c.noTarget ? nullptr : target, c.type);
@@ -203,6 +203,17 @@ TEST_F(FlyTest, BadInputIsLoggedAndFliesNothing) {
     }
     world.Frames(60);
     EXPECT_FALSE(Pooled());
+}
+
+TEST_F(FlyTest, APooledCopyFliesCopiesOfItsOwnTemplate) {
+    Fly* copy = Engine::Object::Instantiate(fly, nullptr);
+    copy->flyInfos[0].allcount = 2;
+    Transform* ownIcon = copy->transform()->GetChild(0);
+    ownIcon->SetLocalPosition({7, 0, 0});
+    copy->Play(target, 0);
+    EXPECT_TRUE(Copies().empty());
+    ASSERT_EQ(copy->transform()->childCount(), 3);
+    for (int i = 1; i < 3; ++i) EXPECT_NEAR(copy->transform()->GetChild(i)->localPosition().x, 7, kNear);
 }
 
 TEST_F(FlyTest, ADestroyedTargetStillEndsTheFlight) {
