@@ -67,6 +67,7 @@ struct Timeline {
     float firstLanding = -1;
     float minScale = 10, maxScale = 0;  // of the target between the first landing and the end
     float minX = 0, maxX = 0;           // sideways spread of the copies in the fly's space
+    float minY = 0;                     // their deepest dip
     float returned = -1;
 };
 
@@ -88,6 +89,7 @@ Timeline Watch(Engine::TestWorld& world, Fly* fly, Transform* target, float seco
             if (all[i]->activeSelf()) {
                 line.minX = std::min(line.minX, all[i]->transform()->localPosition().x);
                 line.maxX = std::max(line.maxX, all[i]->transform()->localPosition().x);
+                line.minY = std::min(line.minY, all[i]->transform()->localPosition().y);
             }
         }
         if (line.firstLanding < 0 && !fly->clones.empty()) line.firstLanding = now;
@@ -114,6 +116,9 @@ TEST_F(FlyTest, ThirtyCopiesFanOutLandPulseTheTargetAndReturnTheFlyToThePool) {
     // Paths bend sideways both ways, far beyond the straight line's few units.
     EXPECT_LT(line.minX, -30);
     EXPECT_GT(line.maxX, 60);
+    // Middle points dip below the start by at most 50 units; the curve overshoots them a little.
+    EXPECT_LT(line.minY, -5);
+    EXPECT_GT(line.minY, -80);
     // The pulse from the first landing swings between 1 and 1.2.
     ASSERT_GT(line.firstLanding, 0);
     EXPECT_NEAR(line.minScale, 1.0f, 0.02f);
