@@ -7,7 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TweenId.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Corvane {
@@ -28,6 +34,107 @@ int64_t Truncate(float value) {
     return std::isfinite(value) && std::fabs(value) < 9.2e18f ? int64_t(value) : 0;
 }
 }  // namespace
+
+// SpriteNumber
+
+void SpriteNumber::SetValue(std::string text) {
+    value = std::move(text);
+    ReBuild();
+}
+
+void SpriteNumber::Start() { Init(); }
+
+void SpriteNumber::Init() {
+    if (isInit) return;
+    isInit = true;
+    Engine::Transform* trans = transform();
+    mTrans = Engine::Handle<Engine::Transform>(trans);
+    Engine::CanvasGroup* group = gameObject()->GetComponent<Engine::CanvasGroup>();
+    if (!group) group = gameObject()->AddComponent<Engine::CanvasGroup>();
+    canvasGroup = Engine::Handle<Engine::CanvasGroup>(group);
+    if (group) group->alpha = 1;
+    if (auto* layout = gameObject()->GetComponent<Engine::HorizontalLayoutGroup>()) {
+        layout->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    }
+    if (auto* fitter = gameObject()->GetComponent<Engine::ContentSizeFitter>()) {
+        fitter->SetHorizontalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+        fitter->SetVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    }
+    items.clear();
+    images.clear();
+    if (trans->childCount() == 0) {
+        Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("Image", trans);
+        items.emplace_back(go);
+        images.emplace_back(go->AddComponent<Engine::Image>());
+    } else {
+        for (int i = 0; i < trans->childCount(); ++i) {
+            Engine::GameObject* go = trans->GetChild(i)->gameObject();
+            items.emplace_back(go);
+            images.emplace_back(go->GetComponent<Engine::Image>());
+        }
+    }
+    tempItem = images.front();
+    ReBuild();
+}
+
+const std::shared_ptr<Engine::Sprite>* SpriteNumber::SpriteOf(char c) const {
+    if (c >= '0' && c <= '9') {
+        const size_t digit = size_t(c - '0');
+        if (digit < sprites.size()) return &sprites[digit];
+        Engine::Log::Error("SpriteNumber on " + gameObject()->name() + ": no sprite for digit " + c);
+        return nullptr;
+    }
+    for (const ExtendNumber& e : extends) {
+        if (e.key.find(c) != std::string::npos) return &e.sprite;
+    }
+    return nullptr;
+}
+
+void SpriteNumber::ReBuild() {
+    if (!isInit) return Init();  // initialising rebuilds
+    const size_t m = items.size();
+    for (auto& item : items) {
+        if (Engine::GameObject* go = item.Get()) go->SetActive(false);
+    }
+    Engine::Transform* trans = mTrans.Get();
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i >= m || i >= images.size()) {
+            Engine::Image* original = tempItem.Get();
+            if (!original || !trans) {
+                Engine::Log::Error("SpriteNumber on " + gameObject()->name() + ": no template to copy");
+                return;
+            }
+            Engine::GameObject* copy = Engine::Object::Instantiate(original->gameObject(), trans);
+            items.emplace_back(copy);
+            images.emplace_back(copy->GetComponent<Engine::Image>());
+        }
+        Engine::Image* image = images[i].Get();
+        if (image) {
+            if (const auto* sprite = SpriteOf(value[i])) image->SetSprite(*sprite);
+        }
+        if (Engine::GameObject* go = items[i].Get()) go->SetActive(true);
+        if (image) image->SetNativeSize();
+    }
+}
+
+void SpriteNumber::DOColor(Engine::Color color, float duration) {
+    Engine::CanvasGroup* group = canvasGroup.Get();
+    if (!group) {
+        Engine::Log::Error("SpriteNumber on " + gameObject()->name() + ": no canvas group to fade");
+        return;
+    }
+    if (duration > 0) {
+        Engine::DOFade(group, color.a, duration).SetId(Engine::IdOf(static_cast<const Engine::Component*>(this)));
+    } else {
+        group->alpha = color.a;
+    }
+}
+
+std::unique_ptr<Engine::Component> SpriteNumber::Clone() const {
+    auto copy = std::make_unique<SpriteNumber>();
+    copy->sprites = sprites, copy->extends = extends, copy->value = value;
+    return copy;
+}
 
 // UIProgress
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/MonoBehaviour.h"
@@ -11,15 +12,59 @@
 #include "ui/framework/TreeRef.h"
 #include "ui/widgets/RedLinkItem.h"
 
+#include "engine/ui/Color.h"
+
 namespace Engine {
+class CanvasGroup;
 class Image;
+class Sprite;
 class Text;
+class Transform;
 }  // namespace Engine
 
 namespace Corvane {
 
 // A number with at least two digits, the sign before them: 5 -> "05", -1 -> "-01".
 std::string TwoDigits(int64_t value);
+
+// A sprite for characters other than digits: `key` lists the characters it draws.
+struct ExtendNumber {
+    std::string key;
+    std::shared_ptr<Engine::Sprite> sprite;
+};
+
+// A string shown as a row of sprites (digits, and `extends` for other characters), faded through
+// its canvas group. The row grows to the longest string shown and its objects are reused.
+class SpriteNumber : public Engine::MonoBehaviour {
+public:
+    std::vector<std::shared_ptr<Engine::Sprite>> sprites;  // index = digit
+    std::vector<ExtendNumber> extends;
+    std::string value;
+    // Run-time: the character objects and their images, same order; the template cloned for new
+    // characters.
+    std::vector<Engine::Handle<Engine::GameObject>> items;
+    std::vector<Engine::Handle<Engine::Image>> images;
+    Engine::Handle<Engine::Transform> mTrans;
+    Engine::Handle<Engine::Image> tempItem;
+    Engine::Handle<Engine::CanvasGroup> canvasGroup;
+    bool isInit = false;
+
+    const std::string& Value() const { return value; }
+    // Stores the string and rebuilds.
+    void SetValue(std::string text);
+    void ReBuild();
+    // Fades the canvas group to the colour's alpha over `duration` (at once when not > 0).
+    void DOColor(Engine::Color color, float duration);
+
+    void Start() override;
+
+    std::unique_ptr<Engine::Component> Clone() const override;
+
+private:
+    void Init();
+    // The sprite of one character; null to keep the image's own.
+    const std::shared_ptr<Engine::Sprite>* SpriteOf(char c) const;
+};
 
 enum class ProgressType { Normal = 0, Time = 1, Lerp = 2 };
 

@@ -2,10 +2,17 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "engine/assets/Sprite.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/lua/LuaState.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -154,6 +161,84 @@ TEST_F(NumberWidgets, ACopiedBarDrivesItsOwnFillAndText) {
     EXPECT_EQ(copyText->text(), "00:00:01");
     EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
     EXPECT_EQ(label->text(), "");
+}
+
+// A sprite named `name`, `width` texels wide.
+std::shared_ptr<Engine::Sprite> Glyph(const std::string& name, float width) {
+    Engine::SpriteData data;
+    data.rect[2] = width, data.rect[3] = 20;
+    return std::make_shared<Engine::Sprite>(name, data);
+}
+
+// The row's active characters as sprite names and widths ("3:13").
+std::string Row(const SpriteNumber& number) {
+    std::string row;
+    for (size_t i = 0; i < number.items.size(); ++i) {
+        if (!number.items[i].Get()->activeSelf()) continue;
+        const Engine::Image* image = number.images[i].Get();
+        auto* rect = static_cast<const Engine::RectTransform*>(image->transform());
+        row += (row.empty() ? "" : " ") + (image->sprite() ? image->sprite()->name() : std::string("-")) + ":" +
+               std::to_string(int(rect->sizeDelta().x));
+    }
+    return row;
+}
+
+TEST_F(NumberWidgets, SpriteRowDrawsDigitsAndExtrasAndReusesItsCharacters) {
+    GameObject* node = Node("hit");
+    node->AddComponent<Engine::HorizontalLayoutGroup>();
+    auto* fitter = node->AddComponent<Engine::ContentSizeFitter>();
+    auto* number = node->AddComponent<SpriteNumber>();
+    for (int d = 0; d < 10; ++d) number->sprites.push_back(Glyph(std::to_string(d), float(10 + d)));
+    number->extends = {{"+-", Glyph("sign", 8)}, {"%", Glyph("pct", 12)}};
+    world.Tick();
+    EXPECT_EQ(fitter->horizontalFit(), Engine::ContentSizeFitter::FitMode::PreferredSize);
+    EXPECT_EQ(fitter->verticalFit(), Engine::ContentSizeFitter::FitMode::PreferredSize);
+    EXPECT_EQ(node->GetComponent<Engine::HorizontalLayoutGroup>()->childAlignment(),
+              Engine::TextAnchor::MiddleCenter);
+    ASSERT_EQ(node->transform()->childCount(), 1);  // the template made for a row with no children
+    struct Case {
+        std::string value;
+        std::string row;
+        int objects;
+    };
+    const Case cases[] = {
+        {"-305", "sign:8 3:13 0:10 5:15", 4},
+        {"7%", "7:17 pct:12", 4},  // the others are kept, hidden
+        {"", "", 4},
+        {"+12%9", "sign:8 1:11 2:12 pct:12 9:19", 5},
+        // An unknown character keeps the sprite its image had.
+        {"?x", "sign:8 1:11", 5},
+    };
+    for (const Case& c : cases) {
+        number->SetValue(c.value);
+        EXPECT_EQ(Row(*number), c.row) << c.value;
+        EXPECT_EQ(node->transform()->childCount(), c.objects) << c.value;
+    }
+}
+
+TEST_F(NumberWidgets, SpriteRowUsesAuthoredChildrenFadesAndLogsAMissingDigit) {
+    GameObject* node = Node("hit");
+    for (const char* name : {"a", "b"}) Node(name, node)->AddComponent<Engine::Image>();
+    auto* number = node->AddComponent<SpriteNumber>();
+    number->sprites = {Glyph("0", 10), Glyph("1", 11)};
+    // A rebuild before the first frame initialises first.
+    number->SetValue("10");
+    EXPECT_EQ(Row(*number), "1:11 0:10");
+    EXPECT_EQ(node->transform()->childCount(), 2);
+    number->SetValue("12");  // no sprite for 2: the slot keeps its sprite
+    EXPECT_EQ(Row(*number), "1:11 0:10");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no sprite for digit 2"));
+    auto* group = node->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    number->DOColor({1, 0, 0, 0.25f}, 0);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    number->DOColor({0, 0, 0, 1}, 0.5f);
+    world.Frames(15);
+    EXPECT_GT(group->alpha, 0.25f);
+    EXPECT_LT(group->alpha, 1);
+    world.Frames(20);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
 }
 
 TEST(NumberWidgetsFormat, TimesShowHoursMinutesAndSecondsWithTwoDigitsEach) {
