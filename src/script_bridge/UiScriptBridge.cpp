@@ -25,6 +25,7 @@
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
 
 namespace Corvane {
@@ -96,6 +97,8 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
     if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
+    if (auto* point = dynamic_cast<UIRedPoint*>(c))
+        return Engine::PushHandle<UIRedPoint>(L, Engine::Handle<UIRedPoint>(point));
     if (auto* badge = dynamic_cast<RedLinkItem*>(c))
         return Engine::PushHandle<RedLinkItem>(L, Engine::Handle<RedLinkItem>(badge));
     Engine::LuaEngineBindings::Push(L, c);
@@ -556,6 +559,8 @@ void Register(Engine::LuaState& state) {
         .Method("RedPointEnable", [](RedLinkItem& item) { item.RedPointEnable(); })
         .Method("RedPointDisable", [](RedLinkItem& item) { item.RedPointDisable(); })
         .ReadOnly("Link", [](const RedLinkItem& item) { return item.Link(); });
+    // The page assets' badge view: its path is authored, and scripts may set it.
+    state.BeginClass<UIRedPoint>("UIRedPoint").Base<RedLinkItem>().Property("link", &UIRedPoint::link);
 }
 
 }  // namespace

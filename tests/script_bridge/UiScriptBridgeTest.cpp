@@ -34,6 +34,7 @@
 #include "ui/framework/UiScript.h"
 #include "ui/framework/XUIManager.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
 
 using namespace Corvane;
@@ -364,4 +365,18 @@ TEST_F(UiScriptBridgeTest, ABadgeViewShowsHidesAndKeepsItsPathFromLua) {
     Engine::Object::DestroyImmediate(badge->gameObject());
     auto r = host->State()->DoString("badge:RedPointEnable()");
     EXPECT_FALSE(r.Ok());
+}
+
+TEST_F(UiScriptBridgeTest, APageBadgeIsSeenWithItsPathAndTheViewMembers) {
+    auto* badge = GameObject::Create("badge")->AddComponent<UIRedPoint>();
+    badge->link = "mail";
+    Engine::PushHandle<UIRedPoint>(L(), Engine::Handle<UIRedPoint>(badge));
+    lua_setglobal(L(), "point");
+    auto r = host->State()->DoString(
+        "point:RedPointEnable() point:RedPointDisable() local was = point.Link point.link = 'mail/new' "
+        "return was .. ',' .. point.Link");
+    ASSERT_TRUE(r.Ok());
+    ASSERT_EQ(r.values.size(), 1u);
+    EXPECT_EQ(r.values[0].AsString(), "mail,mail/new");
+    EXPECT_EQ(badge->link, "mail/new");
 }
