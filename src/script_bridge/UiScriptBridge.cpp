@@ -25,7 +25,9 @@
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
+#include "ui/widgets/TrunNumber.h"
 
 namespace Corvane {
 
@@ -96,6 +98,10 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
     if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
+    if (auto* number = dynamic_cast<TrunNumber*>(c))
+        return Engine::PushHandle<TrunNumber>(L, Engine::Handle<TrunNumber>(number));
+    if (auto* point = dynamic_cast<UIRedPoint*>(c))
+        return Engine::PushHandle<UIRedPoint>(L, Engine::Handle<UIRedPoint>(point));
     if (auto* badge = dynamic_cast<RedLinkItem*>(c))
         return Engine::PushHandle<RedLinkItem>(L, Engine::Handle<RedLinkItem>(badge));
     Engine::LuaEngineBindings::Push(L, c);
@@ -556,6 +562,17 @@ void Register(Engine::LuaState& state) {
         .Method("RedPointEnable", [](RedLinkItem& item) { item.RedPointEnable(); })
         .Method("RedPointDisable", [](RedLinkItem& item) { item.RedPointDisable(); })
         .ReadOnly("Link", [](const RedLinkItem& item) { return item.Link(); });
+    // The page assets' badge view: its path is authored, and scripts may set it.
+    state.BeginClass<UIRedPoint>("UIRedPoint").Base<RedLinkItem>().Property("link", &UIRedPoint::link);
+    // The rolling number; its template, sprites and curve are authored with the page.
+    state.BeginClass<TrunNumber>("TrunNumber")
+        .Base<Engine::Component>()
+        .Method("Value", [](TrunNumber& n, int32_t value) { n.Value(value); })
+        .Method("ValueTo", [](TrunNumber& n, int32_t start, int32_t end) { n.ValueTo(start, end); })
+        .Property("isImage", &TrunNumber::isImage)
+        .Property("time", &TrunNumber::time)
+        .Property("loops", &TrunNumber::loops)
+        .Property("delayTime", &TrunNumber::delayTime);
 }
 
 }  // namespace

@@ -34,7 +34,10 @@
 #include "ui/framework/UiScript.h"
 #include "ui/framework/XUIManager.h"
 #include "ui/widgets/Card.h"
+#include "engine/ui/Text.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
+#include "ui/widgets/TrunNumber.h"
 
 using namespace Corvane;
 using Engine::GameObject;
@@ -364,4 +367,39 @@ TEST_F(UiScriptBridgeTest, ABadgeViewShowsHidesAndKeepsItsPathFromLua) {
     Engine::Object::DestroyImmediate(badge->gameObject());
     auto r = host->State()->DoString("badge:RedPointEnable()");
     EXPECT_FALSE(r.Ok());
+}
+
+TEST_F(UiScriptBridgeTest, APageBadgeIsSeenWithItsPathAndTheViewMembers) {
+    auto* badge = GameObject::Create("badge")->AddComponent<UIRedPoint>();
+    badge->link = "mail";
+    Engine::PushHandle<UIRedPoint>(L(), Engine::Handle<UIRedPoint>(badge));
+    lua_setglobal(L(), "point");
+    auto r = host->State()->DoString(
+        "point:RedPointEnable() point:RedPointDisable() local was = point.Link point.link = 'mail/new' "
+        "return was .. ',' .. point.Link");
+    ASSERT_TRUE(r.Ok());
+    ASSERT_EQ(r.values.size(), 1u);
+    EXPECT_EQ(r.values[0].AsString(), "mail,mail/new");
+    EXPECT_EQ(badge->link, "mail/new");
+}
+
+TEST_F(UiScriptBridgeTest, ARollingNumberIsSetAndTunedFromLua) {
+    GameObject* node = Node("number", nullptr);
+    GameObject* item = Node("digit", node);
+    GameObject* strip = Node("strip", item);
+    for (const char* name : {"now", "next"}) Node(name, strip)->AddComponent<Engine::Text>();
+    auto* number = node->AddComponent<TrunNumber>();
+    number->prefab = TreeRef(item);
+    Engine::PushHandle<TrunNumber>(L(), Engine::Handle<TrunNumber>(number));
+    lua_setglobal(L(), "number");
+    auto r = host->State()->DoString(
+        "number.loops = 2 number.time = 1.5 number.delayTime = 0.2 number.isImage = false number:Value(42) "
+        "return number.loops + number.delayTime");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(number->loops, 2);
+    EXPECT_FLOAT_EQ(number->time, 1.5f);
+    EXPECT_FLOAT_EQ(number->delayTime, 0.2f);
+    ASSERT_EQ(number->items.size(), 2u);
+    EXPECT_EQ(number->items[1].Get()->GetComponentsInChildren<Engine::Text>(true)[0]->text(), "4");
+    EXPECT_FALSE(host->State()->DoString("number:Value('x')").Ok());
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
@@ -44,7 +45,7 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input", "myscroll" and "redpoint" name
+// The type words, matched exactly. "text", "input" and "myscroll" name
 // widget types this build does not have yet: they bind nothing.
 struct TypeWord {
     std::string_view word;
@@ -60,7 +61,7 @@ const TypeWord kTypeWords[] = {
     {"slider", &ComponentOf<Engine::Slider>},
     {"input", nullptr},
     {"myscroll", nullptr},
-    {"redpoint", nullptr},
+    {"redpoint", &ComponentOf<UIRedPoint>},
     {"evetrigger", &ComponentOf<Engine::EventTrigger>},
     {"canvs", &ComponentOf<Engine::Canvas>},
     {"obj", [](Engine::GameObject* go) { return TreeRef(go); }},
