@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/LogCapture.h"
+#include "engine/core/Random.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/UtcClock.h"
 #include "engine/ui/Image.h"
@@ -96,3 +99,87 @@ TEST(GameUtil, IconsNameTheirAtlasAndTexture) {
 }
 
 TEST(GameUtil, CallLuaWithoutAHostDoesNothing) { GameUtil::CallLua("XGame.OnPause", {}); }
+
+TEST(GameUtil, NameCheck) {
+    struct Case {
+        const char* text;
+        bool want;
+    };
+    for (const Case c : {
+             Case{"\xe5\x8b\x87\xe8\x80\x85_Hero01", true},  // ideographs, underscore, letters, digits
+             Case{"\xe4\xb8\x80\xe9\xbe\xa5", true},          // U+4E00 and U+9FA5, the range's ends
+             Case{"Name\n", true},                            // one final line feed passes
+             Case{"Name\n\n", false},
+             Case{"\n", false},
+             Case{"", false},
+             Case{"a b", false},
+             Case{"a-b", false},
+             Case{"\xf0\x9f\x98\x80", false},      // an emoji
+             Case{"\xe9\xbe\xa6", false},          // U+9FA6, just past the range
+             Case{"\xe4\xb8", false},              // a cut sequence
+             Case{"\xc3\xa9", false},              // a letter outside ASCII
+             Case{"ab\xff", false},
+         })
+        EXPECT_EQ(GameUtil::VerificationName(c.text), c.want) << c.text;
+}
+
+TEST(GameUtil, Digests) {
+    EXPECT_EQ(GameUtil::MD5String("abc"), "3CD24FB0D6963F7D");  // bytes 4-11 of 900150983cd24fb0...
+    const std::string path = testing::TempDir() + "gameutil_md5.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("abc", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(GameUtil::MD5File(path), "900150983cd24fb0d6963f7d28e17f72");
+    std::remove(path.c_str());
+    try {
+        GameUtil::MD5File(path);
+        ADD_FAILURE() << "a missing file must raise";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("md5file() fail, error:", 0), 0u) << e.what();
+    }
+}
+
+TEST(GameUtil, VectorHelpers) {
+    Engine::TestWorld world;
+    Engine::Random::InitState(7);
+    for (int i = 0; i < 100; ++i) {
+        const Engine::Vector3 v = GameUtil::RandomVector3Yzero({-2, 3, 10, 10.5f});
+        EXPECT_TRUE(v.x >= -2 && v.x <= 3) << v.x;
+        EXPECT_EQ(v.y, 0);
+        EXPECT_TRUE(v.z >= 10 && v.z <= 10.5f) << v.z;
+    }
+    Engine::Random::InitState(7);
+    const Engine::Vector3 a = GameUtil::RandomVector3Yzero({0, 1, 0, 1});
+    Engine::Random::InitState(7);
+    EXPECT_EQ(GameUtil::RandomVector3Yzero({0, 1, 0, 1}), a);  // the seed fixes the draw
+
+    // Each offset axis follows its own direction, not the world's.
+    EXPECT_EQ(GameUtil::Vect3ToOff({1, 2, 3}, {0, 0, 2}, {3, 0, 0}, {0, 5, 0}, {1, 2, 3}),
+              (Engine::Vector3{4, 12, 9}));
+    EXPECT_EQ(GameUtil::Vect3ToOff({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}),
+              (Engine::Vector3{3, 1, 2}));
+}
+
+TEST(GameUtil, ParseVector3) {
+    Engine::TestWorld world;
+    struct Case {
+        std::vector<std::string> parts;
+        Engine::Vector3 want;
+        bool logged;
+    };
+    for (const Case& c : {
+             Case{{"1.5", "-2", "3e2"}, {1.5f, -2, 300}, false},
+             Case{{"1", "x", "3"}, {1, 0, 3}, true},
+             Case{{"1", "", "2.5abc"}, {1, 0, 0}, true},
+             Case{{"1", "2"}, {1, 2, 0}, true},        // a missing element
+             Case{{"1", "2", "3", "4"}, {1, 2, 3}, false},
+             Case{{"nan", "inf", "1e99"}, {0, 0, 0}, true},
+         }) {
+        Engine::LogCapture log;
+        EXPECT_EQ(GameUtil::ParseVector3(c.parts), c.want) << c.parts[0];
+        EXPECT_EQ(log.Contains(LogLevel::Error, "is not a number"), c.logged) << c.parts[0];
+    }
+}

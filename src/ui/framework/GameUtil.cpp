@@ -1,9 +1,13 @@
 #include "ui/framework/GameUtil.h"
 
+#include <charconv>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/UtcClock.h"
+#include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/core/UtilLua.h"
 
@@ -31,6 +35,23 @@ int64_t EpochZoneOffset() {
     std::tm local{};
     localtime_r(&zero, &local);
     return local.tm_gmtoff;
+}
+
+bool NameCharacter(char32_t cp) {
+    return (cp >= 0x4E00 && cp <= 0x9FA5) || cp == '_' || (cp >= 'a' && cp <= 'z') ||
+           (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9');
+}
+
+float ParseFloat(const std::string* part, size_t index) {
+    float value = 0;
+    if (part) {
+        const char* end = part->data() + part->size();
+        const auto [ptr, ec] = std::from_chars(part->data(), end, value);
+        if (ec == std::errc() && ptr == end && std::isfinite(value)) return value;
+    }
+    Engine::Log::Error("GameUtil.ParseVector3: element " + std::to_string(index) + " \"" +
+                       (part ? *part : std::string("<missing>")) + "\" is not a number");
+    return 0;
 }
 
 }  // namespace
@@ -66,6 +87,36 @@ bool GameUtil::SetRawImage(Engine::RawImage* image, std::string_view icon, bool 
                                     : "common/" + folder + "/" + name + ".texture";
     if (auto* assets = Asset::AssetBundleManager::Instance()) assets->SetRawImage(image, key);
     return true;
+}
+
+bool GameUtil::VerificationName(std::string_view text) {
+    // The end anchor of the name pattern also matches before one final line feed.
+    if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+    if (text.empty()) return false;
+    for (size_t at = 0; at < text.size();)
+        if (!NameCharacter(Engine::Utf8::Next(text, at))) return false;
+    return true;
+}
+
+std::string GameUtil::MD5File(const std::string& path) { return UtilLua::MD5File(path); }
+
+std::string GameUtil::MD5String(std::string_view text) { return UtilLua::MD5String(text); }
+
+Engine::Vector3 GameUtil::RandomVector3Yzero(Engine::Vector4 range) {
+    const float x = Engine::Random::Range(range.x, range.y);
+    const float z = Engine::Random::Range(range.z, range.w);
+    return {x, 0, z};
+}
+
+Engine::Vector3 GameUtil::Vect3ToOff(Engine::Vector3 center, Engine::Vector3 forward, Engine::Vector3 right,
+                                     Engine::Vector3 up, Engine::Vector3 off) {
+    return center + right * off.x + up * off.y + forward * off.z;
+}
+
+Engine::Vector3 GameUtil::ParseVector3(std::span<const std::string> parts) {
+    auto at = [&](size_t i) { return ParseFloat(i < parts.size() ? &parts[i] : nullptr, i); };
+    const float x = at(0), y = at(1), z = at(2);
+    return {x, y, z};
 }
 
 }  // namespace Corvane

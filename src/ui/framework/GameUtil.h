@@ -1,12 +1,15 @@
 #pragma once
 // Static helpers shared by the whole system: script calls by dotted path, the wall clock in
-// whole seconds and its date forms, and images set from "folder/name" icons.
+// whole seconds and its date forms, images set from "folder/name" icons, the player-name check,
+// MD5 digests and small vector helpers.
 #include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Vector3.h"
+#include "engine/core/Vector4.h"
 #include "framework/core/ScriptHost.h"
 
 namespace Engine {
@@ -38,6 +41,21 @@ public:
     // The texture "common/<folder>.atlas/<name>.texture", or "common/<folder>/<name>.texture"
     // without isAtlas.
     static bool SetRawImage(Engine::RawImage* image, std::string_view icon, bool isAtlas);
+    // True when the UTF-8 text is one or more CJK ideographs (U+4E00 to U+9FA5), underscores,
+    // ASCII letters or digits; one final line feed is also accepted.
+    static bool VerificationName(std::string_view text);
+    // MD5 of a file as 32 lower-case hex digits; throws "md5file() fail, error:" and the cause.
+    static std::string MD5File(const std::string& path);
+    // Bytes 4 to 11 of the text's MD5 as 16 upper-case hex digits.
+    static std::string MD5String(std::string_view text);
+    // (uniform in [range.x, range.y], 0, uniform in [range.z, range.w]) from the engine's random.
+    static Engine::Vector3 RandomVector3Yzero(Engine::Vector4 range);
+    // center + right * off.x + up * off.y + forward * off.z.
+    static Engine::Vector3 Vect3ToOff(Engine::Vector3 center, Engine::Vector3 forward,
+                                      Engine::Vector3 right, Engine::Vector3 up, Engine::Vector3 off);
+    // Each of the first three elements read as a float; a missing element or one that is not a
+    // number reads as 0, logged.
+    static Engine::Vector3 ParseVector3(std::span<const std::string> parts);
 };
 
 }  // namespace Corvane
