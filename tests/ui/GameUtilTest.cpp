@@ -12,6 +12,7 @@
 #include "engine/core/UtcClock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/assets/AutoUnLoadTexture.h"
 #include "ui/framework/GameUtil.h"
 
@@ -182,4 +183,17 @@ TEST(GameUtil, ParseVector3) {
         EXPECT_EQ(GameUtil::ParseVector3(c.parts), c.want) << c.parts[0];
         EXPECT_EQ(log.Contains(LogLevel::Error, "is not a number"), c.logged) << c.parts[0];
     }
+}
+
+TEST(GameUtil, ScreenPointsOntoARect) {
+    Engine::TestWorld world;
+    // No UI camera: a screen-space overlay, screen pixels are world units.
+    Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>("rect");
+    go->transform()->SetPosition({40, 10, 0});
+    EXPECT_EQ(GameUtil::ScreenPointToLocalPointInRectangle(go->transform(), {100, 50, 7}),
+              (Engine::Vector2{60, 40}));
+    Engine::GameObject* plain = Engine::GameObject::Create("plain");
+    EXPECT_EQ(GameUtil::ScreenPointToLocalPointInRectangle(plain->transform(), {100, 50, 0}),
+              (Engine::Vector2{0, 0}));
+    EXPECT_EQ(GameUtil::ScreenPointToLocalPointInRectangle(nullptr, {100, 50, 0}), (Engine::Vector2{0, 0}));
 }

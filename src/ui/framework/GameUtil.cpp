@@ -7,9 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UtcClock.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/core/UtilLua.h"
+#include "ui/framework/XUIManager.h"
 
 namespace Corvane {
 
@@ -87,6 +89,16 @@ bool GameUtil::SetRawImage(Engine::RawImage* image, std::string_view icon, bool 
                                     : "common/" + folder + "/" + name + ".texture";
     if (auto* assets = Asset::AssetBundleManager::Instance()) assets->SetRawImage(image, key);
     return true;
+}
+
+Engine::Vector2 GameUtil::ScreenPointToLocalPointInRectangle(Engine::Transform* transform, Engine::Vector3 screen) {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(transform);
+    const XUIManager* ui = XUIManager::Instance();
+    Engine::Vector2 local;
+    if (!rect || !Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                     rect, {screen.x, screen.y}, ui ? ui->UICamera.Get() : nullptr, local))
+        return {0, 0};
+    return local;
 }
 
 bool GameUtil::VerificationName(std::string_view text) {

@@ -10,11 +10,13 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
+#include "engine/ui/Vector2.h"
 #include "framework/core/ScriptHost.h"
 
 namespace Engine {
 class Image;
 class RawImage;
+class Transform;
 }  // namespace Engine
 
 namespace Corvane {
@@ -41,6 +43,10 @@ public:
     // The texture "common/<folder>.atlas/<name>.texture", or "common/<folder>/<name>.texture"
     // without isAtlas.
     static bool SetRawImage(Engine::RawImage* image, std::string_view icon, bool isAtlas);
+    // The screen point's x and y as a local point of the transform's rect, through the UI
+    // manager's UI camera; (0, 0) when the conversion fails or the transform is not a rect.
+    static Engine::Vector2 ScreenPointToLocalPointInRectangle(Engine::Transform* transform,
+                                                              Engine::Vector3 screen);
     // True when the UTF-8 text is one or more CJK ideographs (U+4E00 to U+9FA5), underscores,
     // ASCII letters or digits; one final line feed is also accepted.
     static bool VerificationName(std::string_view text);
