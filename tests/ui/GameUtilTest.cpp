@@ -14,7 +14,11 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/assets/AutoUnLoadTexture.h"
+#include "engine/ui/Text.h"
+#include "framework/core/SingletonState.h"
 #include "ui/framework/GameUtil.h"
+#include "ui/framework/XUIManager.h"
+#include "ui/widgets/ToggleWidgets.h"
 
 using namespace Corvane;
 using Asset::AutoUnLoadTexture;
@@ -196,4 +200,111 @@ TEST(GameUtil, ScreenPointsOntoARect) {
     EXPECT_EQ(GameUtil::ScreenPointToLocalPointInRectangle(plain->transform(), {100, 50, 0}),
               (Engine::Vector2{0, 0}));
     EXPECT_EQ(GameUtil::ScreenPointToLocalPointInRectangle(nullptr, {100, 50, 0}), (Engine::Vector2{0, 0}));
+}
+
+namespace {
+
+// A page with an image, a masked image, a raw image, an outlined text and an inactive text.
+struct GreyPage {
+    GreyPage() {
+        SingletonState::ResetAll();
+        XUIManager* ui = XUIManager::Instance();
+        ui->GrayscaleMat = "grey1";
+        ui->GrayscaleMat2 = "grey2";
+        ui->MaskDefault = "mask";
+        root = Engine::GameObject::Create("page");
+        colour = root->AddComponent<ToggleColor>();
+        image = Child("image")->AddComponent<Engine::Image>();
+        image->SetMaterial("own");
+        masked = Child("masked")->AddComponent<Engine::Image>();
+        masked->SetMaterial("mask");
+        raw = Child("raw")->AddComponent<Engine::RawImage>();
+        text = Child("text")->AddComponent<Engine::Text>();
+        text->SetColor(red);
+        outline = text->gameObject()->AddComponent<Engine::Outline>();
+        hidden = Child("hidden")->AddComponent<Engine::Text>();
+        hidden->SetColor(blue);
+        hidden->gameObject()->SetActive(false);
+    }
+    ~GreyPage() { SingletonState::ResetAll(); }
+    Engine::GameObject* Child(const char* name) {
+        Engine::GameObject* go = Engine::GameObject::Create(name);
+        go->transform()->SetParent(root->transform());
+        return go;
+    }
+    Engine::TestWorld world;
+    const Engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 0.5f}, grey{0.5f, 0.5f, 0.5f, 1};
+    Engine::GameObject* root;
+    ToggleColor* colour;
+    Engine::Image *image, *masked;
+    Engine::RawImage* raw;
+    Engine::Text *text, *hidden;
+    Engine::Outline* outline;
+};
+
+}  // namespace
+
+TEST(GameUtil, GreyingTwiceThenRestoringOnceGivesBackTheFirstColours) {
+    GreyPage page;
+    GameUtil::GrayscaleObject(page.root, 2);
+    EXPECT_EQ(page.image->material(), "grey2");
+    EXPECT_EQ(page.raw->material(), "grey2");
+    EXPECT_EQ(page.masked->material(), "mask");
+    EXPECT_EQ(page.text->color(), page.grey);
+    EXPECT_EQ(page.hidden->color(), page.grey);  // inactive ones too
+    EXPECT_FALSE(page.outline->enabled());
+    EXPECT_FALSE(page.colour->enabled());
+
+    GameUtil::GrayscaleObject(page.root, 1);
+    EXPECT_EQ(page.image->material(), "grey1");
+    GameUtil::NormalObject(page.root);
+    EXPECT_EQ(page.image->material(), "");
+    EXPECT_EQ(page.raw->material(), "");
+    EXPECT_EQ(page.masked->material(), "mask");
+    EXPECT_EQ(page.text->color(), page.red);
+    EXPECT_EQ(page.hidden->color(), page.blue);
+    EXPECT_TRUE(page.outline->enabled());
+    EXPECT_TRUE(page.colour->enabled());
+    EXPECT_TRUE(GameUtil::cacheTextColor().empty());
+
+    // Restoring what was never greyed keeps its colour.
+    page.text->SetColor(page.blue);
+    GameUtil::NormalObject(page.root);
+    EXPECT_EQ(page.text->color(), page.blue);
+}
+
+TEST(GameUtil, GreyTypesAndMaskedImages) {
+    GreyPage page;
+    struct Case {
+        int type;
+        const char* want;
+    };
+    for (const Case c : {Case{1, "grey1"}, Case{2, "grey2"}, Case{0, "own"}, Case{3, "own"}, Case{-1, "own"}}) {
+        page.image->SetMaterial("own");
+        GameUtil::GrayscaleImage(page.image, c.type);
+        EXPECT_EQ(page.image->material(), c.want) << c.type;
+        GameUtil::GrayscaleImage(page.masked, c.type);
+        EXPECT_EQ(page.masked->material(), "mask") << c.type;
+    }
+    GameUtil::NormalImage(page.masked);
+    EXPECT_EQ(page.masked->material(), "mask");
+    GameUtil::GrayscaleRawImage(page.raw, 3);
+    EXPECT_EQ(page.raw->material(), "");
+    // Missing targets are no-ops.
+    GameUtil::GrayscaleImage(nullptr, 1);
+    GameUtil::GrayscaleRawImage(nullptr, 1);
+    GameUtil::NormalImage(nullptr);
+    GameUtil::GrayscaleObject(nullptr, 1);
+    GameUtil::NormalObject(nullptr);
+}
+
+TEST(GameUtil, AStaleColourNeverLandsOnAnotherText) {
+    GreyPage page;
+    GameUtil::GrayscaleObject(page.root, 1);
+    Engine::Object::DestroyImmediate(page.text->gameObject());
+    // A new text may reuse the slot of the destroyed one; its id differs by generation.
+    auto* fresh = page.Child("fresh")->AddComponent<Engine::Text>();
+    fresh->SetColor(page.blue);
+    GameUtil::NormalObject(page.root);
+    EXPECT_EQ(fresh->color(), page.blue);
 }

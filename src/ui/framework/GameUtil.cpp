@@ -7,11 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/UtcClock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PerWorld.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/core/UtilLua.h"
 #include "ui/framework/XUIManager.h"
+#include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
 
@@ -54,6 +59,33 @@ float ParseFloat(const std::string* part, size_t index) {
     Engine::Log::Error("GameUtil.ParseVector3: element " + std::to_string(index) + " \"" +
                        (part ? *part : std::string("<missing>")) + "\" is not a number");
     return 0;
+}
+
+uint64_t TextKey(const Engine::Text* text) {
+    const Engine::ComponentId id = text->id();
+    return uint64_t(id.index) << 32 | id.generation;
+}
+
+// The grey material of `type` (1 or 2); null for other types or without a UI manager.
+const std::string* GreyMaterial(int type) {
+    const XUIManager* ui = XUIManager::Instance();
+    if (!ui) return nullptr;
+    if (type == 1) return &ui->GrayscaleMat;
+    if (type == 2) return &ui->GrayscaleMat2;
+    return nullptr;
+}
+
+bool Masked(const Engine::Image* image) {
+    const XUIManager* ui = XUIManager::Instance();
+    return ui && !ui->MaskDefault.empty() && image->material() == ui->MaskDefault;
+}
+
+void SetOutline(Engine::Text* text, bool enabled) {
+    if (auto* outline = text->gameObject()->GetComponent<Engine::Outline>()) outline->SetEnabled(enabled);
+}
+
+void SetToggleColor(Engine::GameObject* object, bool enabled) {
+    if (auto* colour = object->GetComponent<ToggleColor>()) colour->SetEnabled(enabled);
 }
 
 }  // namespace
@@ -99,6 +131,53 @@ Engine::Vector2 GameUtil::ScreenPointToLocalPointInRectangle(Engine::Transform* 
                      rect, {screen.x, screen.y}, ui ? ui->UICamera.Get() : nullptr, local))
         return {0, 0};
     return local;
+}
+
+std::unordered_map<uint64_t, Engine::Color>& GameUtil::cacheTextColor() {
+    return Engine::OfCurrentWorld<std::unordered_map<uint64_t, Engine::Color>>();
+}
+
+void GameUtil::NormalImage(Engine::Image* image) {
+    if (image && !Masked(image)) image->SetMaterial({});
+}
+
+void GameUtil::GrayscaleImage(Engine::Image* image, int type) {
+    const std::string* grey = GreyMaterial(type);
+    if (image && grey && !Masked(image)) image->SetMaterial(*grey);
+}
+
+void GameUtil::GrayscaleRawImage(Engine::RawImage* image, int type) {
+    const std::string* grey = GreyMaterial(type);
+    if (image && grey) image->SetMaterial(*grey);
+}
+
+void GameUtil::GrayscaleObject(Engine::GameObject* object, int type) {
+    if (!object) return;
+    for (Engine::Image* image : object->GetComponentsInChildren<Engine::Image>(true)) GrayscaleImage(image, type);
+    for (Engine::RawImage* raw : object->GetComponentsInChildren<Engine::RawImage>(true))
+        GrayscaleRawImage(raw, type);
+    auto& cache = cacheTextColor();
+    for (Engine::Text* text : object->GetComponentsInChildren<Engine::Text>(true)) {
+        cache.try_emplace(TextKey(text), text->color());
+        SetOutline(text, false);
+        text->SetColor({0.5f, 0.5f, 0.5f, 1});
+    }
+    SetToggleColor(object, false);
+}
+
+void GameUtil::NormalObject(Engine::GameObject* object) {
+    if (!object) return;
+    for (Engine::Image* image : object->GetComponentsInChildren<Engine::Image>(true)) NormalImage(image);
+    for (Engine::RawImage* raw : object->GetComponentsInChildren<Engine::RawImage>(true)) raw->SetMaterial({});
+    auto& cache = cacheTextColor();
+    for (Engine::Text* text : object->GetComponentsInChildren<Engine::Text>(true)) {
+        SetOutline(text, true);
+        if (auto it = cache.find(TextKey(text)); it != cache.end()) {
+            text->SetColor(it->second);
+            cache.erase(it);
+        }
+    }
+    SetToggleColor(object, true);
 }
 
 bool GameUtil::VerificationName(std::string_view text) {

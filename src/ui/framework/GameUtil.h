@@ -4,16 +4,19 @@
 // MD5 digests and small vector helpers.
 #include <chrono>
 #include <cstdint>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
+#include "engine/ui/Color.h"
 #include "engine/ui/Vector2.h"
 #include "framework/core/ScriptHost.h"
 
 namespace Engine {
+class GameObject;
 class Image;
 class RawImage;
 class Transform;
@@ -43,6 +46,20 @@ public:
     // The texture "common/<folder>.atlas/<name>.texture", or "common/<folder>/<name>.texture"
     // without isAtlas.
     static bool SetRawImage(Engine::RawImage* image, std::string_view icon, bool isAtlas);
+    // Texts' colours from before they were greyed, by the text's id (index and generation), for
+    // the current world; an entry lives until its text is restored.
+    static std::unordered_map<uint64_t, Engine::Color>& cacheTextColor();
+    // Grey-out of images (grey material 1 or 2 of the UI manager; other types do nothing) and
+    // back to the default material. Images carrying the UI mask material are never re-materialed;
+    // a null image is a no-op.
+    static void NormalImage(Engine::Image* image);
+    static void GrayscaleImage(Engine::Image* image, int type);
+    static void GrayscaleRawImage(Engine::RawImage* image, int type);
+    // Greys every image, raw image and text under the object (inactive ones included): a text's
+    // colour is cached unless it already is, its outline is disabled, and it turns grey. The
+    // object's own ToggleColor is disabled. NormalObject undoes each step.
+    static void GrayscaleObject(Engine::GameObject* object, int type);
+    static void NormalObject(Engine::GameObject* object);
     // The screen point's x and y as a local point of the transform's rect, through the UI
     // manager's UI camera; (0, 0) when the conversion fails or the transform is not a rect.
     static Engine::Vector2 ScreenPointToLocalPointInRectangle(Engine::Transform* transform,
