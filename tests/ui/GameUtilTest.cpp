@@ -14,7 +14,10 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/assets/AutoUnLoadTexture.h"
+#include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "framework/core/SingletonState.h"
 #include "ui/framework/GameUtil.h"
 #include "ui/framework/XUIManager.h"
@@ -307,4 +310,71 @@ TEST(GameUtil, AStaleColourNeverLandsOnAnotherText) {
     fresh->SetColor(page.blue);
     GameUtil::NormalObject(page.root);
     EXPECT_EQ(fresh->color(), page.blue);
+}
+
+TEST(GameUtil, TogglesLeaveAndRejoinTheirGroup) {
+    GreyPage page;
+    auto* group = page.root->AddComponent<Engine::ToggleGroup>();
+    Engine::GameObject* tab = page.Child("tab");
+    auto* toggle = tab->AddComponent<Engine::Toggle>();
+    auto* check = Engine::GameObject::Create("check")->AddComponent<Engine::Image>();
+    check->transform()->SetParent(tab->transform());
+    toggle->SetGraphic(check);
+    auto* label = Engine::GameObject::Create("label")->AddComponent<Engine::Text>();
+    label->transform()->SetParent(tab->transform());
+    label->SetColor(page.red);
+
+    GameUtil::SetToggleState(tab, true);  // no group yet: joins the parent's
+    EXPECT_EQ(toggle->group(), group);
+    EXPECT_TRUE(toggle->isOn());
+
+    GameUtil::GrayscaleToggle(tab);
+    EXPECT_EQ(toggle->group(), nullptr);
+    EXPECT_FALSE(check->gameObject()->activeSelf());
+    EXPECT_EQ(label->color(), page.grey);
+    EXPECT_EQ(check->material(), "grey1");
+
+    GameUtil::NormalToggle(tab);
+    EXPECT_EQ(toggle->group(), group);
+    EXPECT_TRUE(check->gameObject()->activeSelf());
+    EXPECT_EQ(label->color(), page.red);
+
+    // Objects without a toggle are left alone.
+    page.text->SetColor(page.red);
+    GameUtil::GrayscaleToggle(page.text->gameObject());
+    GameUtil::SetToggleState(page.text->gameObject(), true);
+    GameUtil::SetToggleState(nullptr, true);
+    EXPECT_EQ(page.text->color(), page.red);
+}
+
+TEST(GameUtil, ChildrenParticlesAndDelays) {
+    GreyPage page;
+    Engine::GameObject* list = page.Child("list");
+    for (const char* name : {"a", "b", "c"})
+        Engine::GameObject::Create(name)->transform()->SetParent(list->transform());
+    GameUtil::ClearChildren(list->transform());
+    EXPECT_EQ(list->transform()->childCount(), 3);  // at the end of the frame
+    page.world.Tick();
+    EXPECT_EQ(list->transform()->childCount(), 0);
+    GameUtil::ClearChildren(nullptr);
+
+    auto* shown = page.Child("shown")->AddComponent<Engine::ParticleSystemRenderer>();
+    auto* off = page.Child("off")->AddComponent<Engine::ParticleSystemRenderer>();
+    off->gameObject()->SetActive(false);
+    GameUtil::SetParticleSystemRendererMasking(page.root, 2);
+    EXPECT_EQ(shown->maskInteraction(), Engine::SpriteMaskInteraction::VisibleOutsideMask);
+    EXPECT_EQ(off->maskInteraction(), Engine::SpriteMaskInteraction::None);
+    {
+        Engine::LogCapture log;
+        GameUtil::SetParticleSystemRendererMasking(page.root, 3);
+        EXPECT_EQ(shown->maskInteraction(), Engine::SpriteMaskInteraction::VisibleOutsideMask);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "no mask interaction 3"));
+    }
+
+    int calls = 0;
+    GameUtil::DelayCall(0.5f, [&] { ++calls; });
+    page.world.Frames(29);
+    EXPECT_EQ(calls, 0);
+    page.world.Frames(2);
+    EXPECT_EQ(calls, 1);
 }

@@ -8,10 +8,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/UtcClock.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/PerWorld.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "framework/core/TimerManager.h"
 #include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/core/UtilLua.h"
@@ -86,6 +91,14 @@ void SetOutline(Engine::Text* text, bool enabled) {
 
 void SetToggleColor(Engine::GameObject* object, bool enabled) {
     if (auto* colour = object->GetComponent<ToggleColor>()) colour->SetEnabled(enabled);
+}
+
+Engine::Toggle* ToggleOf(Engine::GameObject* object) {
+    return object ? object->GetComponent<Engine::Toggle>() : nullptr;
+}
+
+void SetCheckShown(Engine::Toggle* toggle, bool shown) {
+    if (Engine::Graphic* check = toggle->graphic()) check->gameObject()->SetActive(shown);
 }
 
 }  // namespace
@@ -178,6 +191,54 @@ void GameUtil::NormalObject(Engine::GameObject* object) {
         }
     }
     SetToggleColor(object, true);
+}
+
+void GameUtil::GrayscaleToggle(Engine::GameObject* object) {
+    Engine::Toggle* toggle = ToggleOf(object);
+    if (!toggle) return;
+    GrayscaleObject(object, 1);
+    toggle->SetGroup(nullptr);
+    SetCheckShown(toggle, false);
+}
+
+void GameUtil::NormalToggle(Engine::GameObject* object) {
+    Engine::Toggle* toggle = ToggleOf(object);
+    if (!toggle) return;
+    NormalObject(object);
+    toggle->SetGroup(object->GetComponentInParent<Engine::ToggleGroup>());
+    SetCheckShown(toggle, true);
+}
+
+void GameUtil::SetToggleState(Engine::GameObject* object, bool isOn) {
+    Engine::Toggle* toggle = ToggleOf(object);
+    if (!toggle) return;
+    if (!toggle->group()) toggle->SetGroup(object->GetComponentInParent<Engine::ToggleGroup>());
+    toggle->SetIsOn(isOn);
+}
+
+void GameUtil::ClearChildren(Engine::Transform* transform) {
+    if (!transform) return;
+    for (int i = 0; i < transform->childCount(); ++i) Engine::Object::Destroy(transform->GetChild(i)->gameObject());
+}
+
+void GameUtil::RebuildLayoutImmediate(Engine::Transform* transform) {
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform))
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+}
+
+void GameUtil::SetParticleSystemRendererMasking(Engine::GameObject* object, int type) {
+    const std::optional<Engine::SpriteMaskInteraction> interaction = Engine::SpriteMaskInteractionOf(type);
+    if (!interaction) {
+        Engine::Log::Error("GameUtil.SetParticleSystemRendererMasking: no mask interaction " + std::to_string(type));
+        return;
+    }
+    if (!object) return;
+    for (auto* renderer : object->GetComponentsInChildren<Engine::ParticleSystemRenderer>())
+        renderer->SetMaskInteraction(*interaction);
+}
+
+void GameUtil::DelayCall(float dtime, CallBack handler) {
+    if (TimerManager* timers = TimerManager::Instance()) timers->DelayCall(dtime, std::move(handler));
 }
 
 bool GameUtil::VerificationName(std::string_view text) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/Vector2.h"
 #include "framework/core/ScriptHost.h"
+#include "framework/core/XTimer.h"
 
 namespace Engine {
 class GameObject;
@@ -60,6 +61,23 @@ public:
     // object's own ToggleColor is disabled. NormalObject undoes each step.
     static void GrayscaleObject(Engine::GameObject* object, int type);
     static void NormalObject(Engine::GameObject* object);
+    // With a toggle on the object: greys it (type 1), takes the toggle out of its group and hides
+    // its check graphic's object; NormalToggle restores it, joining the group found on the object
+    // or its parents, and shows the check graphic's object.
+    static void GrayscaleToggle(Engine::GameObject* object);
+    static void NormalToggle(Engine::GameObject* object);
+    // With a toggle on the object: a toggle without a group joins the one found on the object or
+    // its parents; then its on state is set (listeners told).
+    static void SetToggleState(Engine::GameObject* object, bool isOn);
+    // Destroys every child's object at the end of the frame.
+    static void ClearChildren(Engine::Transform* transform);
+    // Rebuilds the layout of the rect now; other transforms are ignored.
+    static void RebuildLayoutImmediate(Engine::Transform* transform);
+    // Every active particle renderer under the object gets the mask interaction of `type`
+    // (0 none, 1 inside, 2 outside); other types are logged and change nothing.
+    static void SetParticleSystemRendererMasking(Engine::GameObject* object, int type);
+    // The handler runs after dtime seconds of frame time (the global frame timer).
+    static void DelayCall(float dtime, CallBack handler);
     // The screen point's x and y as a local point of the transform's rect, through the UI
     // manager's UI camera; (0, 0) when the conversion fails or the transform is not a rect.
     static Engine::Vector2 ScreenPointToLocalPointInRectangle(Engine::Transform* transform,
