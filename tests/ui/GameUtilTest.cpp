@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/assets/AutoUnLoadTexture.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -377,4 +379,59 @@ TEST(GameUtil, ChildrenParticlesAndDelays) {
     EXPECT_EQ(calls, 0);
     page.world.Frames(2);
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// A text in a font where letters and spaces advance exactly the font size (10 pixels).
+Engine::Text* MonoText() {
+    auto font = std::make_shared<Engine::Font>(
+        "GameUtilMono", 800, 200, std::vector<Engine::AdvanceRange>{{U'a', U'z', 1000}, {U' ', U' ', 1000}});
+    auto* text = Engine::GameObject::Create("label")->AddComponent<Engine::Text>();
+    text->SetFont(font);
+    text->SetFontSize(10);
+    return text;
+}
+
+}  // namespace
+
+TEST(GameUtil, SetStrByLine) {
+    struct Case {
+        const char* str;
+        int maxline;
+        Engine::Vector2 size;
+        const char* want;
+    };
+    for (const Case& c : {
+             // Three lines at 50: widened by 20 until two fit (at 90), one feed before the second.
+             Case{"aaaa bbbb cccc", 2, {50, 100}, "aaaa bbbb \ncccc"},
+             Case{"aaaa bbbb cccc", 3, {50, 100}, "aaaa \nbbbb \ncccc"},
+             Case{"aaaa bbbb cccc", 1, {50, 100}, "aaaa bbbb cccc"},  // one line once wide enough
+             // No feed before a line that follows an explicit one.
+             Case{"aaaa\nbbbb cccc", 3, {50, 100}, "aaaa\nbbbb \ncccc"},
+             // More lines than allowed even unbounded: unchanged.
+             Case{"aaaa\nbbbb\ncccc", 2, {50, 100}, "aaaa\nbbbb\ncccc"},
+             // A start width outside the unbounded box still ends.
+             Case{"aaaa bbbb", 1, {-1e30f, 100}, "aaaa bbbb"},
+             Case{"", 1, {50, 100}, ""},
+         }) {
+        Engine::TestWorld world;
+        Engine::Text* text = MonoText();
+        GameUtil::SetStrByLine(text, c.str, c.maxline, c.size);
+        EXPECT_EQ(text->text(), c.want) << c.str << " / " << c.maxline;
+    }
+}
+
+TEST(GameUtil, LabelLengthSkipsTagsAndCountsMissingGlyphsAsHalf) {
+    Engine::TestWorld world;
+    Engine::LogCapture log;
+    Engine::Text* text = MonoText();
+    EXPECT_FLOAT_EQ(GameUtil::CalcStingInLabelLength("<color=red>ab</color> c", text), 40);
+    EXPECT_TRUE(text->font()->renderRequests().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "w:40"));
+    EXPECT_FLOAT_EQ(GameUtil::CalcStingInLabelLength("aB", text), 15);  // 'B' is not in the font
+    ASSERT_EQ(text->font()->renderRequests().size(), 1u);
+    EXPECT_EQ(text->font()->renderRequests()[0].characters, "aB");
+    EXPECT_FLOAT_EQ(GameUtil::CalcStingInLabelLength("a<b", text), 10);  // an unclosed tag runs to the end
+    EXPECT_EQ(GameUtil::CalcStingInLabelLength("ab", nullptr), 0);
 }

@@ -1,5 +1,6 @@
 #include "ui/framework/GameUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -99,6 +100,15 @@ Engine::Toggle* ToggleOf(Engine::GameObject* object) {
 
 void SetCheckShown(Engine::Toggle* toggle, bool shown) {
     if (Engine::Graphic* check = toggle->graphic()) check->gameObject()->SetActive(shown);
+}
+
+constexpr float kUnboundedBox = 10000;
+constexpr float kWidenStep = 20;
+
+int LineCount(Engine::TextGenerator& generator, const Engine::Text* text, std::string_view str, Engine::Vector2 box) {
+    generator.Invalidate();
+    generator.Populate(str, text->GetGenerationSettings(box));
+    return generator.lineCount();
 }
 
 }  // namespace
@@ -239,6 +249,58 @@ void GameUtil::SetParticleSystemRendererMasking(Engine::GameObject* object, int 
 
 void GameUtil::DelayCall(float dtime, CallBack handler) {
     if (TimerManager* timers = TimerManager::Instance()) timers->DelayCall(dtime, std::move(handler));
+}
+
+void GameUtil::SetStrByLine(Engine::Text* text, std::string_view str, int maxline, Engine::Vector2 normalSize) {
+    if (!text) return;
+    Engine::TextGenerator generator;
+    if (LineCount(generator, text, str, {kUnboundedBox, kUnboundedBox}) > maxline) {
+        text->SetText(std::string(str));
+        return;
+    }
+    // The start width is brought into the unbounded box, so the widening always ends.
+    Engine::Vector2 box{std::isnan(normalSize.x) ? 0 : std::clamp(normalSize.x, 0.0f, kUnboundedBox), normalSize.y};
+    while (LineCount(generator, text, str, box) > maxline && box.x < kUnboundedBox)
+        box.x = std::min(box.x + kWidenStep, kUnboundedBox);
+    std::u32string chars = Engine::Utf8::Decode(str);
+    size_t inserted = 0;
+    for (size_t i = 1; i < generator.lines().size(); ++i) {
+        const size_t at = size_t(generator.lines()[i].startCharIdx) + inserted;
+        if (at == 0 || at > chars.size() || chars[at - 1] == U'\n') continue;
+        chars.insert(chars.begin() + std::ptrdiff_t(at), U'\n');
+        ++inserted;
+    }
+    text->SetText(Engine::Utf8::Encode(chars));
+}
+
+float GameUtil::CalcStingInLabelLength(std::string_view str, Engine::Text* text) {
+    if (!text || !text->font()) return 0;
+    Engine::Font& font = *text->font();
+    const int size = text->fontSize();
+    const Engine::FontStyle style = text->fontStyle();
+    float width = 0;
+    bool inTag = false;
+    for (size_t at = 0; at < str.size();) {
+        const char32_t cp = Engine::Utf8::Next(str, at);
+        if (cp == U'<') inTag = true;
+        if (inTag) {
+            if (cp == U'>') inTag = false;
+            continue;
+        }
+        Engine::CharacterInfo info;
+        if (!font.GetCharacterInfo(cp, info, size, style)) {
+            font.RequestCharactersInTexture(str, size, style);
+            if (!font.GetCharacterInfo(cp, info, size, style)) {
+                width += float(size) / 2;
+                continue;
+            }
+        }
+        width += float(info.advance);
+    }
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, width).ptr;
+    Engine::Log::Error("w:" + std::string(digits, end));
+    return width;
 }
 
 bool GameUtil::VerificationName(std::string_view text) {

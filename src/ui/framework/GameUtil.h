@@ -20,6 +20,7 @@ namespace Engine {
 class GameObject;
 class Image;
 class RawImage;
+class Text;
 class Transform;
 }  // namespace Engine
 
@@ -78,6 +79,13 @@ public:
     static void SetParticleSystemRendererMasking(Engine::GameObject* object, int type);
     // The handler runs after dtime seconds of frame time (the global frame timer).
     static void DelayCall(float dtime, CallBack handler);
+    // Breaks `str` into at most `maxline` lines for the text: laid out in `normalSize`, widened
+    // by 20 (up to the 10000 box) until it fits, then a line feed goes before each wrapped line
+    // (none after an explicit one). Text that has more lines even unbounded is set unchanged.
+    static void SetStrByLine(Engine::Text* text, std::string_view str, int maxline, Engine::Vector2 normalSize);
+    // The width of `str` outside its "<...>" tags in the text's font, size and style; a glyph the
+    // font lacks after a render request counts half the font size. Logged as "w:" and the sum.
+    static float CalcStingInLabelLength(std::string_view str, Engine::Text* text);
     // The screen point's x and y as a local point of the transform's rect, through the UI
     // manager's UI camera; (0, 0) when the conversion fails or the transform is not a rect.
     static Engine::Vector2 ScreenPointToLocalPointInRectangle(Engine::Transform* transform,
