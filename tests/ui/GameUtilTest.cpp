@@ -3,10 +3,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FuzzNameInput.h"
+#include "FuzzStrByLineInput.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/core/TestWorld.h"
@@ -434,4 +438,24 @@ TEST(GameUtil, LabelLengthSkipsTagsAndCountsMissingGlyphsAsHalf) {
     EXPECT_EQ(text->font()->renderRequests()[0].characters, "aB");
     EXPECT_FLOAT_EQ(GameUtil::CalcStingInLabelLength("a<b", text), 10);  // an unclosed tag runs to the end
     EXPECT_EQ(GameUtil::CalcStingInLabelLength("ab", nullptr), 0);
+}
+
+// Every seed of the name check's and the line fitting's fuzz targets runs through.
+TEST(GameUtilFuzzCorpus, SeedsRun) {
+    struct Corpus {
+        const char* folder;
+        void (*run)(const uint8_t*, size_t);
+    };
+    for (const Corpus c : {Corpus{"name", FuzzName::Run}, Corpus{"strbyline", FuzzStrByLine::Run}}) {
+        const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / c.folder;
+        size_t seeds = 0;
+        for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+            std::ifstream in(item.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            SCOPED_TRACE(item.path().filename().string());
+            c.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            ++seeds;
+        }
+        EXPECT_GE(seeds, 5u) << c.folder;
+    }
 }
