@@ -459,3 +459,17 @@ TEST(GameUtilFuzzCorpus, SeedsRun) {
         EXPECT_GE(seeds, 5u) << c.folder;
     }
 }
+
+TEST(GameUtil, ClearMemoryCollectsTheScriptState) {
+    struct Host : IScriptHost {
+        std::optional<ScriptValues> Call(std::string_view, std::span<const ScriptValue>) override { return {}; }
+        void CollectGarbage() override { ++collections; }
+        int collections = 0;
+    } host;
+    Engine::TestWorld world;
+    GameUtil::ClearMemory();  // without a host: assets only
+    ScriptHost::Register(&host);
+    GameUtil::ClearMemory();
+    ScriptHost::Unregister(&host);
+    EXPECT_EQ(host.collections, 1);
+}

@@ -316,6 +316,8 @@ std::string GameUtil::MD5File(const std::string& path) { return UtilLua::MD5File
 
 std::string GameUtil::MD5String(std::string_view text) { return UtilLua::MD5String(text); }
 
+void GameUtil::ClearMemory() { UtilLua::ClearMemory(); }
+
 Engine::Vector3 GameUtil::RandomVector3Yzero(Engine::Vector4 range) {
     const float x = Engine::Random::Range(range.x, range.y);
     const float z = Engine::Random::Range(range.z, range.w);

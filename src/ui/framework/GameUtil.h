@@ -97,6 +97,8 @@ public:
     static std::string MD5File(const std::string& path);
     // Bytes 4 to 11 of the text's MD5 as 16 upper-case hex digits.
     static std::string MD5String(std::string_view text);
+    // Frees the assets nothing holds any more, then runs a full script collection.
+    static void ClearMemory();
     // (uniform in [range.x, range.y], 0, uniform in [range.z, range.w]) from the engine's random.
     static Engine::Vector3 RandomVector3Yzero(Engine::Vector4 range);
     // center + right * off.x + up * off.y + forward * off.z.
