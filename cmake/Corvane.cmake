@@ -52,14 +52,16 @@ endfunction()
 # corvane_fuzz_target(<target> SOURCES ... LINK <lib> [INSTRUMENT <libs>...])
 # A libFuzzer target under ASan and UBSan (only with CORVANE_FUZZ and clang). The libraries
 # named by INSTRUMENT (by default the linked one) are built with coverage for the fuzzer, so it
-# steers through the parser, not only the entry point.
+# steers through the parser, not only the entry point. The instrumented libraries leave out
+# UBSan's function-type check: clang 14 cannot assemble a routine (a C++ coroutine) built with it
+# and fuzzer coverage ("Cannot represent a difference across sections").
 function(corvane_fuzz_target target)
   cmake_parse_arguments(ARG "" "LINK" "SOURCES;INSTRUMENT" ${ARGN})
   if(NOT ARG_INSTRUMENT)
     set(ARG_INSTRUMENT ${ARG_LINK})
   endif()
   foreach(lib IN LISTS ARG_INSTRUMENT)
-    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+    target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function)
   endforeach()
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
