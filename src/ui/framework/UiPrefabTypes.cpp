@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Toggle.h"
@@ -25,6 +26,7 @@
 #include "ui/framework/UIHandler.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/widgets/ChapterWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
@@ -181,6 +183,20 @@ void RegisterToggleWidgets() {
         });
 }
 
+// The chapter map windows: the line window's images (one per line type) and reveal step.
+void RegisterChapterWidgets() {
+    PrefabComponents::Register("UIChapterFriend", [](Engine::GameObject& go, const json&) -> Engine::Component* {
+        return go.AddComponent<UIChapterFriend>();
+    });
+    PrefabComponents::Register("UIChapterLine", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<UIChapterLine>();
+        if (!c) return c;
+        ReadList<UIChapterLine, Engine::Image>(c, f, "images", &UIChapterLine::images);
+        PrefabComponents::Read(f, "unit", c->unit);
+        return c;
+    });
+}
+
 template <class T>
 void Plain(const char* name) {
     PrefabComponents::Register(
@@ -245,6 +261,7 @@ void UiPrefabTypes::Register() {
     Plain<PassUI>("PassUI");
     Plain<UIHandler>("UIHandler");
     RegisterToggleWidgets();
+    RegisterChapterWidgets();
 }
 
 }  // namespace Corvane

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/Object.h"
@@ -12,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPrefabComponents.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/widgets/ChapterWidgets.h"
 
 using namespace Corvane;
@@ -202,6 +207,44 @@ TEST_F(ChapterLineTest, ACopyRefersToItsOwnLineImages) {
     EXPECT_EQ(copied->currLine.Get(), copy->transform()->Find("line2")->gameObject());
     EXPECT_FALSE(Object(1)->activeSelf());
     EXPECT_EQ(copied->Go(), copy);
+}
+
+// The window as authored: its line images and step come from the asset, and a pooled copy grows
+// its own line.
+TEST(ChapterLineAsset, AnAuthoredLineWindowRevealsOnItsOwnImages) {
+    Engine::LogCapture log;
+    Engine::TestWorld world;
+    UiPrefabTypes::Register();
+    Engine::UiPrefabComponents::Register();
+    const std::string text = R"({"name": "ui_chapter_line", "rect": {}, "components": [
+        {"type": "UIChapterLine", "fields": {"unit": 10, "images": [{"ref": "l1"}, {"ref": "l2"}]}}],
+      "children": [{"name": "l1", "rect": {}, "components": [{"type": "Image"}]},
+                   {"name": "l2", "rect": {}, "components": [{"type": "Image"}]}]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    ASSERT_TRUE(data) << error;
+    auto prefab = std::make_shared<Engine::Prefab>("ui_chapter_line", std::move(*data));
+    GameObject* loaded = prefab->Instantiate();
+    ASSERT_NE(loaded, nullptr);
+    GameObject* copy = Engine::Object::Instantiate(loaded);
+    world.Tick();
+    auto* line = copy->GetComponent<UIChapterLine>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->unit, 10);
+    line->SetData(WorldPoint({0, 0, 0}), 2, WorldPoint({0, -35, 0}));
+    Transform* own = copy->transform()->Find("l2");
+    EXPECT_EQ(line->currLine.Get(), own->gameObject());
+    EXPECT_NEAR(ZAngle(copy->transform()->localRotation()), -90, 1e-3f);
+    bool called = false;
+    line->ToNext([&] { called = true; });
+    world.Frames(30);  // three steps of 10 over 35 units, 0.1 s apart
+    EXPECT_TRUE(called);
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(copy->transform()->Find("l1"))->sizeDelta(),
+              (Vector2{35, float(line->height)}));
+    EXPECT_FALSE(own->gameObject()->activeSelf());
+    EXPECT_TRUE(loaded->transform()->Find("l2")->gameObject()->activeSelf());  // the original's untouched
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 class ChapterFriendTest : public testing::Test {
