@@ -339,4 +339,24 @@ TEST_F(LoopScrollerViewTest, LuaTwinDrawsThroughTheScriptPath) {
     EXPECT_EQ(script.calls.size(), 3u);
 }
 
+TEST_F(LoopScrollerViewTest, ItemsDestroyedFromOutsideAreDropped) {
+    auto* view = Vertical();
+    view->Init(5, Recorder(), true);
+    GameObject* item2 = view->GetItem(2);
+    Engine::Object::Destroy(item2);
+    world.Tick();
+    EXPECT_EQ(view->GetItem(2), nullptr);
+    EXPECT_EQ(Shown(view), (std::vector<int>{0, 1, 3, 4}));
+
+    view->RemoveItem(nullptr);  // nothing to remove
+    EXPECT_EQ(view->DataCount(), 5);
+
+    // A rebuild makes a new item for the lost one and nothing is drawn on the dead object.
+    draws.clear();
+    view->Init(5, Recorder(), false);
+    EXPECT_EQ(Shown(view).size(), 5u);
+    ASSERT_NE(view->GetItem(2), nullptr);
+    EXPECT_EQ(draws.size(), 5u);
+}
+
 }  // namespace
