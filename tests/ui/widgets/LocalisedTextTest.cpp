@@ -202,6 +202,7 @@ TEST(CaptureText, BreaksLinesByMeasuredCharactersAndEndsAnOverflowWithDots) {
         {"a line feed starts a line", {100, 40}, 1, "ab\ncd", "ab\ncd"},
         {"a line feed past the height cuts the line before it", {100, 20}, 1, "ab\ncd", "a..."},
         {"narrower than three dots: empty", {10, 20}, 1, "aaaa", ""},
+        {"a bad byte is one replacement character", {40, 20}, 1, "a\xff" "bcd", "a\uFFFD..."},
     };
     for (const Case& c : cases) {
         Engine::TestWorld world;
