@@ -1,6 +1,7 @@
 #include "ui/widgets/MultilingualText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -40,10 +41,13 @@ void MultilingualText::SetTarget() {
             GameUtil::SetImage(img, PackText(id));
             img->SetNativeSize();
             transform()->SetLocalScale({0.625f, 0.625f, 0.625f});
+        } else {
+            Engine::Log::Error("MultilingualText: no image on " + gameObject()->name());
         }
     } else {
         if (!text) text = gameObject()->GetComponent<Engine::Text>();
         Engine::Text* t = text.Get();
+        if (!t) Engine::Log::Error("MultilingualText: no text on " + gameObject()->name());
         if (t && id != -1) t->SetText(PackText(id));
         const FontType* font = FindEntry(fontTypes, language);
         if (!font) return;

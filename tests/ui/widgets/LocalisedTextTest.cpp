@@ -243,3 +243,23 @@ TEST(CaptureText, MeasuresInUnitsAndRefusesEmptyContentOrARectBelowOneLine) {
     f.capture->Set();
     EXPECT_EQ(f.text->text(), "xyz");
 }
+
+TEST(MultilingualText, WithoutItsTextOrImageOnlyThePositionMoves) {
+    for (auto type : {MultilingualText::MultilingualType::Text, MultilingualText::MultilingualType::Image}) {
+        Engine::TestWorld world;
+        Engine::LogCapture log;
+        Languages(2, {{10, LanType::Text, "ten"}});
+        GameObject* go = GameObject::CreateWith<RectTransform>("bare");
+        auto* multi = go->AddComponent<MultilingualText>();
+        multi->type = type;
+        multi->id = 10;
+        multi->fontTypes = {{2, true, true, 30}};
+        multi->posTypes = {{2, {5, 6}}};
+        world.Tick();
+        EXPECT_FLOAT_EQ(Rect(go)->anchoredPosition().x, 5) << int(type);
+        EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1) << int(type);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, type == MultilingualText::MultilingualType::Text
+                                                      ? "MultilingualText: no text on bare"
+                                                      : "MultilingualText: no image on bare"));
+    }
+}
