@@ -159,6 +159,16 @@ TEST(MultilingualText, ALanguageChangeAppliesAtOnceOnScreenAndOnceWhenAHiddenPag
     world.Tick();
     EXPECT_EQ(label.text->text(), "by hand");
 
+    // A hidden page: the change waits on the parent too.
+    GameObject* page = GameObject::CreateWith<RectTransform>("page");
+    label.go->transform()->SetParent(page->transform());
+    page->SetActive(false);
+    SetPackText(10, "four");
+    manager->onLanugageChanged.Invoke();
+    EXPECT_EQ(label.text->text(), "by hand");
+    page->SetActive(true);
+    EXPECT_EQ(label.text->text(), "four");
+
     Engine::Object::Destroy(label.go);
     world.Tick();
     EXPECT_EQ(manager->onLanugageChanged.Count(), before);
