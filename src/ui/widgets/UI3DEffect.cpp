@@ -20,6 +20,18 @@ void DestroyObject(Engine::Handle<Engine::GameObject>& object) {
     object = {};
 }
 
+// The image's content component of kind T, added when it has none; null (logged) without an image.
+template <class T>
+T* ContentOf(Engine::RawImage* image, const char* who) {
+    if (!image) {
+        Engine::Log::Error(std::string("UI3DEffectC.") + who + ": no raw image");
+        return nullptr;
+    }
+    Engine::GameObject* go = image->gameObject();
+    T* content = go->GetComponent<T>();
+    return content ? content : go->AddComponent<T>();
+}
+
 Engine::Quaternion EulerDegrees(Engine::Vector3 rotation) {
     return Engine::Quaternion::Euler(rotation.x, rotation.y, rotation.z);
 }
@@ -281,13 +293,8 @@ void UI3DEffectC::DeleteUseing(int pointId) {
 }
 
 void UI3DEffectC::SetEffect(Engine::RawImage* image, const std::string& path, Engine::Vector3 position) {
-    if (!image) {
-        Engine::Log::Error("UI3DEffectC.SetEffect: no raw image");
-        return;
-    }
-    Engine::GameObject* go = image->gameObject();
-    auto* effect = go->GetComponent<UI3DEffect>();
-    if (!effect) effect = go->AddComponent<UI3DEffect>();
+    auto* effect = ContentOf<UI3DEffect>(image, "SetEffect");
+    if (!effect) return;
     const EffectPoint point = GetPoint();
     effect->BindEvent(point.id, [this, life = std::weak_ptr<int>(life_)](int given) {
         if (!life.expired()) OnEffectDestroy(given);
@@ -299,14 +306,7 @@ void UI3DEffectC::SetEffect(Engine::RawImage* image, const std::string& path, En
 
 void UI3DEffectC::SetObj(Engine::RawImage* image, Engine::GameObject* target, Engine::Vector3 position,
                          Engine::Vector3 rotation) {
-    if (!image) {
-        Engine::Log::Error("UI3DEffectC.SetObj: no raw image");
-        return;
-    }
-    Engine::GameObject* go = image->gameObject();
-    auto* content = go->GetComponent<UI3DRenderTexture>();
-    if (!content) content = go->AddComponent<UI3DRenderTexture>();
-    content->SetEffect(target, position, rotation, int(CustomLayer::Layer_20));
+    if (auto* content = ContentOf<UI3DRenderTexture>(image, "SetObj")) content->SetEffect(target, position, rotation, int(CustomLayer::Layer_20));
 }
 
 void UI3DEffectManager::SetEffect(Engine::RawImage* image, const std::string& path) {

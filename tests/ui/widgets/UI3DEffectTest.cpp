@@ -165,6 +165,12 @@ TEST_F(UI3DEffectTest, AMissingEffectLeavesTheImageEmptyAndGivesItsPointBack) {
     world.Tick();
     EXPECT_EQ(Free(), (std::vector<int>{1}));  // point 1 was taken again by b
     EXPECT_TRUE(manager->ui3Deff.useing.empty());
+
+    log_.Clear();
+    manager->SetEffect(nullptr, "fx_glow");
+    manager->SetObj(nullptr, a->gameObject());
+    EXPECT_EQ(log_.Count(LogLevel::Error), 2u);
+    EXPECT_EQ(Free(), (std::vector<int>{1}));  // no point taken for nothing
 }
 
 TEST_F(UI3DEffectTest, TexturesTakeTheRectSizeInWholePixels) {
