@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/core/EventParam.h"
 #include "framework/core/SingletonState.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/framework/XUIBaseWindow.h"
 #include "ui/framework/pages/SamplePages.h"
 #include "ui/framework/pages/UIBaseComponent.h"
@@ -439,4 +443,30 @@ TEST_F(PageComponentTest, UIPoolParksWindowsUnderItsRoot) {
     EXPECT_EQ(uiPool.GetUIToCache("ui_w", true), window);
     EXPECT_EQ(uiPool.GetUIToCache("ui_gone", true), nullptr);
     uiPool.RetrunToCache(static_cast<XUIBaseWindow*>(nullptr));
+}
+
+TEST_F(PageComponentTest, AnAuthoredPageCarriesItsConfigurationAndControls) {
+    UiPrefabTypes::Register();
+    Engine::UiPrefabComponents::Register();
+    const std::string text = R"({"name": "ui_page_home", "active": false, "rect": {}, "components": [
+        {"type": "UIComponet", "fields": {"pageOrder": 7, "isLastSibling": true, "cacheable": true}},
+        {"type": "ui_page_home"}],
+      "children": [{"name": "panel_main", "rect": {}, "children": [
+        {"name": "Btn_Go", "rect": {}, "components": [{"type": "Button"}]}]}]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                             error);
+    ASSERT_TRUE(data) << error;
+    GameObject* asset = Engine::Prefab("ui_page_home", std::move(*data)).Instantiate();
+    ASSERT_NE(asset, nullptr);
+    pool().RetrunToCache(asset, "", false);
+    auto* home = static_cast<ui_page_home*>(Show("ui_page_home"));
+    ASSERT_NE(home, nullptr);
+    const UIComponet* config = home->uiConfig.Get();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->pageOrder, 7);
+    EXPECT_TRUE(config->isLastSibling);
+    EXPECT_TRUE(config->cacheable);
+    EXPECT_NE(home->Btn_Go.Get(), nullptr);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
 }

@@ -26,8 +26,11 @@
 #include "ui/framework/UIHandler.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/framework/pages/SamplePages.h"
+#include "ui/framework/pages/UIComponet.h"
 #include "ui/widgets/ChapterWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
+#include "ui/widgets/UI3DEffect.h"
 
 namespace Corvane {
 
@@ -203,6 +206,27 @@ void Plain(const char* name) {
         name, [](Engine::GameObject& go, const json&) -> Engine::Component* { return go.AddComponent<T>(); });
 }
 
+// The page-component framework's configuration and sample pages, and the 3D content components.
+void RegisterPageComponents() {
+    PrefabComponents::Register("UIComponet", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<Pages::UIComponet>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "pageOrder", c->pageOrder);
+        PrefabComponents::Read(f, "defaultOpen", c->defaultOpen);
+        PrefabComponents::Read(f, "isHideOther", c->isHideOther);
+        PrefabComponents::Read(f, "ignoreOrger", c->ignoreOrger);
+        PrefabComponents::Read(f, "isLastSibling", c->isLastSibling);
+        PrefabComponents::Read(f, "isSigleClose", c->isSigleClose);
+        PrefabComponents::Read(f, "cacheable", c->cacheable);
+        return c;
+    });
+    Plain<Pages::ui_page_bg>("ui_page_bg");
+    Plain<Pages::ui_page_home>("ui_page_home");
+    Plain<Pages::ui_page_heromain>("ui_page_heromain");
+    Plain<UI3DEffect>("UI3DEffect");
+    Plain<UI3DRenderTexture>("UI3DRenderTexture");
+}
+
 template <class T>
 void EffectOrder(const char* name) {
     PrefabComponents::Register(name, [](Engine::GameObject& go, const json& f) -> Engine::Component* {
@@ -262,6 +286,7 @@ void UiPrefabTypes::Register() {
     Plain<UIHandler>("UIHandler");
     RegisterToggleWidgets();
     RegisterChapterWidgets();
+    RegisterPageComponents();
 }
 
 }  // namespace Corvane
