@@ -311,6 +311,12 @@ TEST_F(UI3DEffectTest, ModelsAreSeenByACameraOfTheirOwn) {
     EXPECT_FALSE(camera->enabled());
     content->Show(true);
     EXPECT_TRUE(camera->enabled());
+    const Engine::Handle<GameObject> firstCamera(camera->gameObject());
+    content->Clear();
+    world.Tick();
+    EXPECT_EQ(firstCamera.Get(), nullptr);
+    EXPECT_EQ(hero->layer(), 20);  // the target keeps the content layer
+    EXPECT_NE(Engine::Handle<GameObject>(hero).Get(), nullptr);
 
     // Carried by the camera: the clear takes the target with it; its layer is not restored.
     content->SetEffectEx(hero, {0, 0, 4}, {0, 90, 0}, 21, 45);
