@@ -308,6 +308,9 @@ TEST_F(PageComponentTest, InputIsHeldOffWhileLoadingAndAFailingShowIsLogged) {
     log_.Clear();
     manager->LoadAndShowWindow("ui_a", nullptr, nullptr);
     EXPECT_TRUE(log_.Contains(LogLevel::Error, "refresh failed"));
+    log_.Clear();
+    manager->ShowPage("ui_a");
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "refresh failed"));
     EXPECT_TRUE(events->enabled());
 }
 

@@ -70,8 +70,12 @@ void UIManager::ShowPage(const std::string& pageName, std::shared_ptr<EventParam
     auto it = m_WindowDict.find(name);
     if (UIBaseComponent* page = it == m_WindowDict.end() ? nullptr : it->second.Get()) {
         page->SetParamData(std::move(param));
-        if (!page->isShown) page->ShowWindow(nullptr);
-        page->RefreshImpl();
+        try {
+            if (!page->isShown) page->ShowWindow(nullptr);
+            page->RefreshImpl();
+        } catch (const std::exception& e) {
+            Engine::Log::Error("ShowPage " + name + " exception: " + e.what());
+        }
         return;
     }
     LoadAndShowWindow(name, std::move(param), std::move(onCompleted));
