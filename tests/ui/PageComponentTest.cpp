@@ -159,6 +159,19 @@ TEST_F(PageComponentTest, HooksFollowTheEngineAndTheSecondTickComesAfterOneSecon
     go->SetActive(true);
     EXPECT_EQ(log, (Lines{"disable", "start", "enable"}));
     log.clear();
+
+    // Hidden and shown again: the hide disabled the component, the show enables it, so the page
+    // gets its enable hook and its ticks again.
+    page->HideWindow(nullptr, false);
+    EXPECT_FALSE(page->enabled());
+    page->ShowWindow(nullptr);
+    EXPECT_TRUE(page->enabled());
+    EXPECT_TRUE(page->isShown);
+    EXPECT_EQ(log, (Lines{"disable", "start", "enable"}));
+    log.clear();
+    world.Tick(1.01f);
+    EXPECT_EQ(log, (Lines{"tick"}));
+    log.clear();
     Engine::Object::DestroyImmediate(go);
     EXPECT_EQ(log, (Lines{"disable", "destroy"}));
 }
@@ -216,11 +229,11 @@ TEST_F(PageComponentTest, ShowPageLowerCasesTheNameHideAndCloseDoNot) {
     EXPECT_FALSE(page->enabled());
     EXPECT_FALSE(page->gameObject()->activeSelf());
     EXPECT_EQ(completed, 2);
-    // A hidden page is shown again by ShowPage; it keeps its component disabled, as hidden.
+    // A hidden page is shown again by ShowPage, its component enabled again.
     manager->ShowPage("ui_a");
     EXPECT_TRUE(page->isShown);
     EXPECT_TRUE(page->gameObject()->activeSelf());
-    EXPECT_FALSE(page->enabled());
+    EXPECT_TRUE(page->enabled());
 }
 
 TEST_F(PageComponentTest, OrderingSortsByPageOrderWithLastAndKeptPlaces) {

@@ -43,6 +43,9 @@ void UIBaseComponent::OnEnable() {
 
 void UIBaseComponent::ShowWindow(Action action) {
     isShown = true;
+    // A hide disabled the component: showing enables it again, or the page would stay without
+    // its enable and per-frame hooks (a cacheable page could never replay its entrance).
+    SetEnabled(true);
     gameObject()->SetActive(true);
     if (action) action();
 }
