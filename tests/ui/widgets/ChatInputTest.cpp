@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "FuzzChatInputInput.h"
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/Prefab.h"
@@ -499,4 +502,18 @@ TEST(ChatInputAsset, TheBoxTheLimiterAndTheirTextsAreAuthored) {
     auto* bad = page->transform()->Find("bad")->gameObject()->GetComponent<CharacterCheck>();
     EXPECT_EQ(bad->m_SplitType, SplitType::ASCII);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "CharacterCheck: no split type 9 in bad"));
+}
+
+// Every seed of the chat input's fuzz target runs through.
+TEST(ChatInputFuzzCorpus, SeedsRun) {
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "chatinput";
+    size_t seeds = 0;
+    for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(item.path().filename().string());
+        FuzzChatInput::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 6u);
 }
