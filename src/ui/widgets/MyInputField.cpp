@@ -114,16 +114,11 @@ bool MyInputField::DelNodeFace() {
     std::u32string chars = Engine::Utf8::Decode(text());
     const auto emoji = std::find_if(inputNodeList.rbegin(), inputNodeList.rend(),
                                     [&](const Node& node) { return node.End + 1 == currentPos; });
-    if (emoji != inputNodeList.rend()) {
-        const int from = std::max(0, at - int(emoji->Str.size()));
-        chars.erase(size_t(from), size_t(at - from));
-        SetText(Engine::Utf8::Encode(chars));
-        currentPos -= 2;
-    } else {
-        if (at > 0) chars.erase(size_t(at - 1), 1);
-        SetText(Engine::Utf8::Encode(chars));
-        currentPos -= 1;
-    }
+    const int from = emoji != inputNodeList.rend() ? std::max(0, at - int(emoji->Str.size())) : std::max(0, at - 1);
+    chars.erase(size_t(from), size_t(at - from));
+    SetText(Engine::Utf8::Encode(chars));
+    // Two back after an emoji, else one; or after the emoji the delete joined into a code.
+    currentPos = DisplayPosition(from);
     UpdateNodeList();
     return false;
 }

@@ -72,7 +72,7 @@ public:
     void Append(char32_t c) override;
     // Appends the code of emoji `faceId` ("[bq" with at least two digits "]") when it fits.
     void AddNodeFace(int faceId);
-    // Deletes the emoji or the character before currentPos; always false.
+    // Deletes the emoji or the character before currentPos, which moves back over it; always false.
     bool DelNodeFace();
     bool CanInput(std::string_view str) const;
     // The End of the last code starting at or before the field's caret; 0 without one.

@@ -156,6 +156,7 @@ TEST(ChatInput, TheCaretMapsToTheTextAndDeletesAWholeEmoji) {
         {"ab[bq05]cd", 2, 2, "a[bq05]cd", 1},
         {"ab[bq123]cd", 4, 9, "abcd", 2},      // a longer code goes whole too
         {"ab[bq05]", 9, 13, "ab", 2},          // a caret past the end deletes what is last
+        {"[ab-]c", 4, 4, "[ab]c", 2},          // the delete makes a code: the caret follows it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " at " + std::to_string(c.pos));
