@@ -20,11 +20,13 @@
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
+#include "script_bridge/ChatInputBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/MyInputField.h"
 #include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
 #include "ui/widgets/TrunNumber.h"
@@ -98,6 +100,7 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
     if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
+    if (auto* box = dynamic_cast<MyInputField*>(c)) return ChatInputBinding::Push(L, box);
     if (auto* number = dynamic_cast<TrunNumber*>(c))
         return Engine::PushHandle<TrunNumber>(L, Engine::Handle<TrunNumber>(number));
     if (auto* point = dynamic_cast<UIRedPoint*>(c))
@@ -556,6 +559,7 @@ void Register(Engine::LuaState& state) {
     // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
+    ChatInputBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()

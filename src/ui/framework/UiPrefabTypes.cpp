@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "ui/framework/EventListener.h"
 #include "ui/framework/PassUI.h"
 #include "ui/framework/UIButtonSound.h"
@@ -29,6 +30,10 @@
 #include "ui/framework/pages/SamplePages.h"
 #include "ui/framework/pages/UIComponet.h"
 #include "ui/widgets/ChapterWidgets.h"
+#include "ui/widgets/CharacterCheck.h"
+#include "ui/widgets/CursorMoveLast.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/MyInputField.h"
 #include "ui/widgets/ToggleWidgets.h"
 #include "ui/widgets/UI3DEffect.h"
 
@@ -200,6 +205,36 @@ void RegisterChapterWidgets() {
     });
 }
 
+// The chat input: the box and its text over the toolkit's fields, the name limiter.
+void RegisterChatInput() {
+    PrefabComponents::Register("MyInputField", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<MyInputField>();
+        if (!c) return c;
+        Engine::UiPrefabComponents::ReadInputField(*c, f);
+        PrefabComponents::Read(f, "MyCharacterLimit", c->MyCharacterLimit);
+        PrefabComponents::Read(f, "MaxFaceCount", c->MaxFaceCount);
+        return c;
+    });
+    PrefabComponents::Register("EmojiText", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<EmojiText>();
+        if (c) Engine::UiPrefabComponents::ReadText(*c, f);
+        return c;
+    });
+    PrefabComponents::Register("CharacterCheck", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<CharacterCheck>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "CharacterLimit", c->CharacterLimit);
+        int32_t rule = int32_t(c->m_SplitType);
+        PrefabComponents::Read(f, "m_SplitType", rule);
+        if (rule >= 1 && rule <= 4) {
+            c->m_SplitType = SplitType(rule);
+        } else {
+            Engine::Log::Error("CharacterCheck: no split type " + std::to_string(rule) + " in " + go.name());
+        }
+        return c;
+    });
+}
+
 template <class T>
 void Plain(const char* name) {
     PrefabComponents::Register(
@@ -287,6 +322,8 @@ void UiPrefabTypes::Register() {
     RegisterToggleWidgets();
     RegisterChapterWidgets();
     RegisterPageComponents();
+    RegisterChatInput();
+    Plain<CursorMoveLast>("CursorMoveLast");
 }
 
 }  // namespace Corvane
