@@ -183,7 +183,7 @@ std::string LocalStamp() {
     std::tm tm{};
     gmtime_r(&seconds, &tm);
     const int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-    char text[40];
+    char text[96];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d:%04d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, hour, tm.tm_min, tm.tm_sec, int(rest * 10));
     return text;
