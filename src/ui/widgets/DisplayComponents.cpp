@@ -103,6 +103,11 @@ void BlurTextureMaker::OnDisable() {
     mRT.reset();
 }
 
+void BlurTextureMaker::OnDestroy() {
+    Destroy(mRT);
+    mRT.reset();
+}
+
 std::shared_ptr<Engine::Texture2D> BlurTextureMaker::Generate(const std::shared_ptr<Engine::Texture2D>& texture) {
     const std::shared_ptr<Engine::Material>& material = BlurMaterial();
     if (!material || !material->shaderSupported() || !texture) return texture;

@@ -61,6 +61,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // A held result goes back to the pool with the maker.
+    void OnDestroy() override;
     std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<BlurTextureMaker>(*this); }
 
 private:

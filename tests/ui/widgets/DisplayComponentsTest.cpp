@@ -155,6 +155,14 @@ TEST_F(BlurTextureMakerTest, CapturesAtMostOnceASecondAndKeepsItsTextureOnAQuick
     EXPECT_EQ(maker->mRT, nullptr);
     EXPECT_EQ(maker->time, 0);
     EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+
+    // Destroyed within a second of a capture, the held texture goes back all the same.
+    go->SetActive(true);
+    world.Tick();
+    go->SetActive(false);
+    ASSERT_NE(maker->mRT, nullptr);
+    Engine::Object::DestroyImmediate(go);
+    EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
 }
 
 TEST_F(BlurTextureMakerTest, ADisableWhilePendingStillFillsTheImage) {
