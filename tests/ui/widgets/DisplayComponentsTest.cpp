@@ -240,6 +240,8 @@ TEST(PolygonImageTest, HitsOnlyInsideThePolygonThroughTheEventCameraWhenThereIsO
     collider->points = {{0, 0}, {10, 0}, {0, 10}};
     EXPECT_TRUE(image->IsRaycastLocationValid({2, 2}, nullptr));
     EXPECT_FALSE(image->IsRaycastLocationValid({8, 8}, nullptr));
+    EXPECT_TRUE(image->Raycast({2, 2}, nullptr));  // the engine's hit test consults it as a filter
+    EXPECT_FALSE(image->Raycast({8, 8}, nullptr));
 
     GameObject* cameraObject = GameObject::Create("camera");
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
