@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace Engine {
 
@@ -441,7 +442,15 @@ GameObject* World::CloneAndWake(const GameObject* source, Transform* parent,
         Log::Error("Instantiate: the original is destroyed");
         return nullptr;
     }
-    GameObject* copy = CloneTree(source, parent, true, map);
+    GameObject* copy = nullptr;
+    {
+        struct Scope {
+            const Transform*& root;
+            const Transform* outer;
+            ~Scope() { root = outer; }
+        } scope{copyingRoot_, std::exchange(copyingRoot_, source->transform_)};
+        copy = CloneTree(source, parent, true, map);
+    }
     // The copy was built inactive; one activity refresh wakes it as a new subtree.
     struct Reset {
         static void Walk(GameObject* go) {

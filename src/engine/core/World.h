@@ -127,6 +127,10 @@ public:
     void DestroyImmediate(Component* component);
     GameObject* Instantiate(const GameObject* original, Transform* parent);
     Component* InstantiateComponentTree(const Component* original, Transform* parent);
+    // While a copy is being made: the transform of the original's root (the components' copy
+    // constructors run then, and references inside the copied tree can be placed against it);
+    // null otherwise.
+    const Transform* copyingRoot() const { return copyingRoot_; }
     void DontDestroyOnLoad(GameObject* object);
     const std::vector<GameObject*>& rootObjects() const { return roots_; }
     GameObject* Find(std::string_view path) const;
@@ -232,6 +236,7 @@ private:
 
     WorldSettings settings_;
     const uint32_t serial_;
+    const Transform* copyingRoot_ = nullptr;  // see copyingRoot()
     uint64_t hierarchyVersion_ = 0;
     static inline uint64_t treeChanges_ = 1;
     World* previous_ = nullptr;

@@ -81,8 +81,7 @@ const std::string* GreyMaterial(int type) {
     return nullptr;
 }
 
-bool Masked(const Engine::Image* image) {
-    const XUIManager* ui = XUIManager::Instance();
+bool Masked(const Engine::Image* image, const XUIManager* ui = XUIManager::Instance()) {
     return ui && !ui->MaskDefault.empty() && image->material() == ui->MaskDefault;
 }
 
@@ -176,9 +175,13 @@ void GameUtil::GrayscaleRawImage(Engine::RawImage* image, int type) {
 
 void GameUtil::GrayscaleObject(Engine::GameObject* object, int type) {
     if (!object) return;
-    for (Engine::Image* image : object->GetComponentsInChildren<Engine::Image>(true)) GrayscaleImage(image, type);
-    for (Engine::RawImage* raw : object->GetComponentsInChildren<Engine::RawImage>(true))
-        GrayscaleRawImage(raw, type);
+    // The manager and the material are looked up once for the whole tree.
+    if (const std::string* grey = GreyMaterial(type)) {
+        const XUIManager* ui = XUIManager::Instance();
+        for (Engine::Image* image : object->GetComponentsInChildren<Engine::Image>(true))
+            if (!Masked(image, ui)) image->SetMaterial(*grey);
+        for (Engine::RawImage* raw : object->GetComponentsInChildren<Engine::RawImage>(true)) raw->SetMaterial(*grey);
+    }
     auto& cache = cacheTextColor();
     for (Engine::Text* text : object->GetComponentsInChildren<Engine::Text>(true)) {
         cache.try_emplace(TextKey(text), text->color());

@@ -2,9 +2,11 @@
 // A reference from an authored component to an object or a component of its own tree (a page's
 // node, canvas or renderer). The pool hands out copies of a page, and a copy must refer to its own
 // nodes, not to those of the page it was copied from: the copy constructor of the holding
-// component records where the target sits below the original's root (child places from the root,
-// and the component's place among the components of its type) and the copy finds it again below
-// its own root the first time it is used. A target outside the tree stays as it is.
+// component records where the target sits (child places from a root, and the component's place
+// among the components of its type) and the copy finds it again the first time it is used. The
+// root is the holder's own object when the target is below it, else the root of the tree being
+// copied (the holder's copy climbs to it first), so a tab's reference to a node beside it in the
+// page lands on the copied page's node. A target outside the copied tree stays as it is.
 #include <typeindex>
 #include <vector>
 
@@ -44,6 +46,7 @@ private:
     Engine::Handle<Engine::Component> component_;
     bool isComponent_ = false;
     bool pending_ = false;
+    int up_ = 0;             // levels from the holder up to the root the path starts at
     std::vector<int> path_;  // child places from the root down
     std::type_index type_ = typeid(void);
     int slot_ = 0;  // among the object's components of that type

@@ -15,6 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiPrefabComponents.h"
 #include "ui/framework/EventListener.h"
@@ -32,8 +34,13 @@
 #include "ui/widgets/ChapterWidgets.h"
 #include "ui/widgets/CharacterCheck.h"
 #include "ui/widgets/CursorMoveLast.h"
+#include "ui/widgets/DisplayComponents.h"
 #include "ui/widgets/EmojiText.h"
+#include "ui/widgets/Fly.h"
+#include "ui/widgets/LayoutComponents.h"
 #include "ui/widgets/MyInputField.h"
+#include "ui/widgets/NoDrawingRayCast.h"
+#include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 #include "ui/widgets/UI3DEffect.h"
 
@@ -205,6 +212,137 @@ void RegisterChapterWidgets() {
     });
 }
 
+// An enumeration field: a number from 0 to `last`; another number is logged and leaves `out`.
+template <class E>
+void ReadEnum(const json& fields, const char* key, int32_t last, E& out, const std::string& owner) {
+    int32_t value = int32_t(out);
+    PrefabComponents::Read(fields, key, value);
+    if (value >= 0 && value <= last) {
+        out = E(value);
+    } else {
+        Engine::Log::Error(owner + ": no " + key + " " + std::to_string(value));
+    }
+}
+
+void ReadVector2(const json& fields, const char* key, Engine::Vector2& v) {
+    float xy[2] = {v.x, v.y};
+    PrefabComponents::ReadNumbers(fields, key, xy, 2);
+    v = {xy[0], xy[1]};
+}
+
+// A curve: its keys as [time, value, in tangent, out tangent]; none given keeps the default.
+void ReadCurve(const json& fields, const char* key, Engine::AnimationCurve& curve) {
+    std::vector<Engine::Keyframe> keys;
+    for (const json& e : Entries(fields, key)) {
+        float k[4] = {0, 0, 0, 0};
+        PrefabComponents::ReadNumbers({{"key", e}}, "key", k, 4);
+        keys.push_back({k[0], k[1], k[2], k[3]});
+    }
+    if (!keys.empty()) curve = Engine::AnimationCurve(std::move(keys));
+}
+
+// The number, progress and timer widgets and the fly-to-target rewards. Sprites are not authored
+// with a page in this stand-in: a `SpriteNumber`'s sprites are given by code.
+void RegisterNumberAndFlyWidgets() {
+    PrefabComponents::Register("UIProgress", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<UIProgress>();
+        if (!c) return c;
+        ReadOne<UIProgress, Engine::Text>(c, f, "text", &UIProgress::text);
+        ReadOne<UIProgress, Engine::Image>(c, f, "_Fill", &UIProgress::_Fill);
+        ReadEnum(f, "type", 2, c->type, "UIProgress on " + go.name());
+        return c;
+    });
+    PrefabComponents::Register("SpriteNumber", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<SpriteNumber>();
+        if (c) PrefabComponents::Read(f, "value", c->value);
+        return c;
+    });
+    PrefabComponents::Register("Fly", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<Fly>();
+        if (!c) return c;
+        ReadOne(c, f, "prefab", &Fly::prefab);
+        for (const json& e : Entries(f, "flyInfos")) {
+            Fly::FlyInfo info;
+            if (e.is_object()) {
+                PrefabComponents::Read(e, "time", info.time);
+                ReadEnum(e, "pathmode", 3, info.pathmode, "Fly on " + go.name());
+                ReadCurve(e, "curve", info.curve);
+                PrefabComponents::Read(e, "resolution", info.resolution);
+                PrefabComponents::Read(e, "allcount", info.allcount);
+                PrefabComponents::Read(e, "randomTime", info.randomTime);
+                PrefabComponents::Read(e, "scaleTime", info.scaleTime);
+                PrefabComponents::Read(e, "size", info.size);
+            }
+            c->flyInfos.push_back(std::move(info));
+        }
+        return c;
+    });
+}
+
+// The small layout and display components, with the fields set in the editor.
+void RegisterLayoutAndDisplayComponents() {
+    PrefabComponents::Register("RotateList", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<RotateList>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "angle", c->angle);
+        PrefabComponents::Read(f, "includeInactive", c->includeInactive);
+        return c;
+    });
+    PrefabComponents::Register("ScaleFitter", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ScaleFitter>();
+        if (c) ReadEnum(f, "aspectType", 1, c->aspectType, "ScaleFitter on " + go.name());
+        return c;
+    });
+    PrefabComponents::Register("UIControlSize", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<UIControlSize>();
+        if (!c) return c;
+        ReadOne<UIControlSize, Engine::RectTransform>(c, f, "Rect", &UIControlSize::Rect);
+        PrefabComponents::Read(f, "controlHeight", c->controlHeight);
+        PrefabComponents::Read(f, "controlWidth", c->controlWidth);
+        ReadVector2(f, "maxSize", c->maxSize);
+        ReadVector2(f, "offestSize", c->offestSize);
+        return c;
+    });
+    PrefabComponents::Register("KeepScale", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<KeepScale>();
+        if (c) ReadOne(c, f, "Target", &KeepScale::Target);
+        return c;
+    });
+    PrefabComponents::Register("SynContentSize", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<SynContentSize>();
+        if (!c) return c;
+        ReadEnum(f, "horizontalFit", 2, c->horizontalFit, "SynContentSize on " + go.name());
+        ReadEnum(f, "verticalFit", 2, c->verticalFit, "SynContentSize on " + go.name());
+        return c;
+    });
+    PrefabComponents::Register("UISpriteMask", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<UISpriteMask>();
+        if (c) PrefabComponents::Read(f, "scale", c->scale);
+        return c;
+    });
+    PrefabComponents::Register("VC_Display", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<VC_Display>();
+        if (c) PrefabComponents::Read(f, "mask", c->mask);
+        return c;
+    });
+    PrefabComponents::Register("BlurTextureMaker", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<BlurTextureMaker>();
+        if (!c) return c;
+        ReadOne<BlurTextureMaker, Engine::RawImage>(c, f, "rawImage", &BlurTextureMaker::rawImage);
+        PrefabComponents::Read(f, "iterations", c->iterations);
+        PrefabComponents::Read(f, "blurSpread", c->blurSpread);
+        return c;
+    });
+    PrefabComponents::Register("ReadLocalImage", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ReadLocalImage>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "imageName", c->imageName);
+        PrefabComponents::Read(f, "width", c->width);
+        PrefabComponents::Read(f, "height", c->height);
+        return c;
+    });
+}
+
 // The chat input: the box and its text over the toolkit's fields, the name limiter.
 void RegisterChatInput() {
     PrefabComponents::Register("MyInputField", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
@@ -321,6 +459,12 @@ void UiPrefabTypes::Register() {
     Plain<UIHandler>("UIHandler");
     RegisterToggleWidgets();
     RegisterChapterWidgets();
+    RegisterNumberAndFlyWidgets();
+    Plain<UITimer>("UITimer");
+    RegisterLayoutAndDisplayComponents();
+    Plain<SynLayoutGroup>("SynLayoutGroup");
+    Plain<NoDrawingRayCast>("NoDrawingRayCast");
+    Plain<PolygonImage>("PolygonImage");
     RegisterPageComponents();
     RegisterChatInput();
     Plain<CursorMoveLast>("CursorMoveLast");

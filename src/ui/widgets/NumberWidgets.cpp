@@ -93,8 +93,10 @@ const std::shared_ptr<Engine::Sprite>* SpriteNumber::SpriteOf(char c) const {
 void SpriteNumber::ReBuild() {
     if (!isInit) return Init();  // initialising rebuilds
     const size_t m = items.size();
-    for (auto& item : items) {
-        if (Engine::GameObject* go = item.Get()) go->SetActive(false);
+    // Only the items past the text go out: one shown again at once would only churn its graphic's
+    // registrations (the end state is the same).
+    for (size_t i = value.size(); i < m; ++i) {
+        if (Engine::GameObject* go = items[i].Get()) go->SetActive(false);
     }
     Engine::Transform* trans = mTrans.Get();
     for (size_t i = 0; i < value.size(); ++i) {

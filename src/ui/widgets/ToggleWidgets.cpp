@@ -160,6 +160,13 @@ void TogglePageTab::SS() {
     others.push_back(moves.back());
 }
 
+void TogglePageTab::Awake() {
+    for (TreeRef* ref : {&onParent, &offParent, &group}) ref->Resolve(transform());
+    for (const auto* list : {&moves, &others})
+        for (const auto& m : *list)
+            if (m) m->rect.Resolve(transform());
+}
+
 void TogglePageTab::Start() {
     mTrans = Engine::Handle<Engine::Transform>(transform());
     if (Engine::Toggle* t = GetComponent<Engine::Toggle>()) Bind(*this, t, &TogglePageTab::OnValueChanged);
@@ -167,6 +174,10 @@ void TogglePageTab::Start() {
 
 TogglePageTabGroup::TogglePageTabGroup(const TogglePageTabGroup& other)
     : Engine::MonoBehaviour(other), togglePageTabs(ForCopy(other.togglePageTabs, RootOf(other))) {}
+
+void TogglePageTabGroup::Awake() {
+    for (TreeRef& ref : togglePageTabs) ref.Resolve(transform());
+}
 
 void TogglePageTabGroup::RefreshSiblingIndex(Engine::Transform* target) {
     const int n = int(togglePageTabs.size());

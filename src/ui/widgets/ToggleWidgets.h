@@ -95,6 +95,8 @@ public:
     // Appends the last of `moves` (the same record, not a copy) to `others`; with no moves it is
     // refused (logged).
     void SS();
+    // A copy finds its parents, row and rects before anything can move the tabs.
+    void Awake() override;
     // Takes its own transform and binds the toggle of its own object only.
     void Start() override;
 
@@ -117,6 +119,8 @@ public:
     // 0..k-1; then tabs from the last down to k+1 get k, k+1, ... (from 0 when absent). The
     // target is not touched; a gone tab keeps its count in the order.
     void RefreshSiblingIndex(Engine::Transform* target);
+    // A copy finds its tabs before a selection moves one out of the row.
+    void Awake() override;
 };
 
 }  // namespace Corvane

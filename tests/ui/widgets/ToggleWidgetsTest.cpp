@@ -285,8 +285,8 @@ TEST_F(Toggles, ObjectBindsThroughTheNodeTypeWord) {
 }
 
 // A page authored with a tab row (A B C D, all off) and a switch that colours its mark and shows
-// a node of its own; a copy of the switch works on its own nodes.
-TEST_F(Toggles, APageAuthorsTheWidgetsAndACopiedSwitchDrivesItsOwnNodes) {
+// a node of its own.
+GameObject* LoadTabPage() {
     UiPrefabTypes::Register();
     Engine::UiPrefabComponents::Register();
     std::string tabs;
@@ -311,9 +311,16 @@ TEST_F(Toggles, APageAuthorsTheWidgetsAndACopiedSwitchDrivesItsOwnNodes) {
     std::string error;
     auto data = Engine::AssetDecoder::Prefab(
         std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
-    ASSERT_TRUE(data) << error;
+    EXPECT_TRUE(data) << error;
+    if (!data) return nullptr;
     auto prefab = std::make_shared<Engine::Prefab>("page", std::move(*data));
     GameObject* loaded = prefab->Instantiate();
+    return loaded;
+}
+
+// A copy of the switch works on its own nodes.
+TEST_F(Toggles, APageAuthorsTheWidgetsAndACopiedSwitchDrivesItsOwnNodes) {
+    GameObject* loaded = LoadTabPage();
     ASSERT_NE(loaded, nullptr);
     Engine::Transform* t = loaded->transform();
     GameObject* sw = t->Find("sw")->gameObject();
@@ -335,6 +342,27 @@ TEST_F(Toggles, APageAuthorsTheWidgetsAndACopiedSwitchDrivesItsOwnNodes) {
     EXPECT_EQ(Order(t->Find("chosen")->gameObject()), (std::vector<std::string>{"B"}));
     EXPECT_EQ(static_cast<Engine::RectTransform*>(t->Find("placed"))->anchoredPosition(), (Vector2{1, 2}));
     EXPECT_EQ(t->Find("scaled")->localScale(), (Vector3{2, 2, 2}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A pooled copy of the whole page: its tabs move into the copy's own parents and place the copy's
+// rects, though those nodes sit beside the tabs rather than below them.
+TEST_F(Toggles, ACopiedPageMovesItsTabsWithinTheCopy) {
+    GameObject* loaded = LoadTabPage();
+    ASSERT_NE(loaded, nullptr);
+    GameObject* copy = Engine::Object::Instantiate(loaded);
+    world.Tick();
+    Engine::Transform* t = copy->transform();
+    t->Find("row/B")->gameObject()->GetComponent<Toggle>()->SetIsOn(true);
+    EXPECT_EQ(Order(t->Find("row")->gameObject()), (std::vector<std::string>{"A", "D", "C"}));
+    EXPECT_EQ(Order(t->Find("chosen")->gameObject()), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(static_cast<Engine::RectTransform*>(t->Find("placed"))->anchoredPosition(), (Vector2{1, 2}));
+    EXPECT_EQ(t->Find("scaled")->localScale(), (Vector3{2, 2, 2}));
+    Engine::Transform* original = loaded->transform();
+    EXPECT_EQ(Order(original->Find("row")->gameObject()), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_TRUE(Order(original->Find("chosen")->gameObject()).empty());
+    EXPECT_NE(static_cast<Engine::RectTransform*>(original->Find("placed"))->anchoredPosition(), (Vector2{1, 2}));
+    EXPECT_NE(original->Find("scaled")->localScale(), (Vector3{2, 2, 2}));
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// A graphic that takes pointer hits and draws nothing: its mesh is always empty. Invisible hit
+// areas (a pressed button's full-size catcher) are made of it.
+#include <memory>
+
+#include "engine/ui/Graphic.h"
+
+namespace Corvane {
+
+class NoDrawingRayCast : public Engine::Graphic {
+public:
+    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<NoDrawingRayCast>(*this); }
+
+protected:
+    void OnPopulateMesh(Engine::VertexHelper& vh) override { vh.Clear(); }
+};
+
+}  // namespace Corvane
