@@ -29,6 +29,7 @@
 #include "net/NetworkManager.h"
 #include "net/sdk/SdkHost.h"
 #include "net/sdk/SdkManager.h"
+#include "ui/framework/GameUtil.h"
 #include "ui/widgets/NumberWidgets.h"
 
 namespace Corvane {
@@ -421,7 +422,7 @@ void GameLogin::SetUpLoginButtons() {
 bool GameLogin::IsAgree() const { return LocalSave::Get(kAgreementKey, "") == "1"; }
 
 void GameLogin::VisitorLogin() {
-    const std::string device = NetworkManagerHttp::DeviceUniqueId();
+    const std::string device = GameUtil::DeviceUniqueId();
     if (host_ != nullptr) {
         host_->Login(device);
         return;
