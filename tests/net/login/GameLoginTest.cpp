@@ -384,3 +384,26 @@ TEST(GameLogin, PointingAtTheAgreementRunsOneTipSequence) {
     w.world.Frames(120);
     EXPECT_EQ(Engine::TweenManager::Get().CountById(id), 0);
 }
+
+TEST(GameLogin, AreaControlsReachTheirSdkCalls) {
+    struct Case {
+        int32_t area;
+        const char* click;  // "" for none: the start alone
+        Lines methods;
+    } cases[] = {
+        {5, "Group1/btn_kefu", {"ShowConversation"}},
+        {16, "wobQuit", {"Center"}},
+        {2, "Group1/btn_kefu", {}},  // the chat button is area 5's only
+        {9, "", {"InitSdk"}},        // agreed before: area 9 starts its SDK at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        LoginWorld w(c.area, true, true);
+        w.texts["useragreement.lua"] = R"([{"Id": 9, "Show": true}, {"Id": 5}, {"Id": 16}, {"Id": 2}])";
+        w.Start(true);
+        if (*c.click) w.Click(c.click);
+        Lines methods;
+        for (const auto& call : w.activity.calls) methods.push_back(call.method);
+        EXPECT_EQ(methods, c.methods);
+    }
+}
