@@ -24,12 +24,18 @@ struct Layout {
 
 Layout LayoutOf(ReConType type) {
     switch (type) {
-        case ReConType::MessageDelay: return {100014, true, false, true, false};
-        case ReConType::ConnectError: return {100014, false, true, false, true};
-        case ReConType::Maintaining: return {100015, false, true, false, true};
-        case ReConType::Update: return {100016, false, true, false, true};
-        case ReConType::RepeatLogin: return {100027, false, true, false, true};
-        default: return {100014, true, false, false, false};
+        case ReConType::MessageDelay:
+            return {100014, true, false, true, false};
+        case ReConType::ConnectError:
+            return {100014, false, true, false, true};
+        case ReConType::Maintaining:
+            return {100015, false, true, false, true};
+        case ReConType::Update:
+            return {100016, false, true, false, true};
+        case ReConType::RepeatLogin:
+            return {100027, false, true, false, true};
+        default:
+            return {100014, true, false, false, false};
     }
 }
 
@@ -42,12 +48,18 @@ std::string LoadingText(int32_t id) {
 
 std::string_view ReConTypeName(ReConType type) {
     switch (type) {
-        case ReConType::None: return "None";
-        case ReConType::MessageDelay: return "MessageDelay";
-        case ReConType::ConnectError: return "ConnectError";
-        case ReConType::Maintaining: return "Maintaining";
-        case ReConType::Update: return "Update";
-        case ReConType::RepeatLogin: return "RepeatLogin";
+        case ReConType::None:
+            return "None";
+        case ReConType::MessageDelay:
+            return "MessageDelay";
+        case ReConType::ConnectError:
+            return "ConnectError";
+        case ReConType::Maintaining:
+            return "Maintaining";
+        case ReConType::Update:
+            return "Update";
+        case ReConType::RepeatLogin:
+            return "RepeatLogin";
     }
     return "Unknown";
 }
@@ -144,7 +156,8 @@ void Reconnection::Exit() {
 void Reconnection::Close() {
     gameObject()->SetActive(false);
     GamePoolManager* pools = GamePoolManager::Instance();
-    if (GameObjectPool* pool = pools ? pools->ObjPool() : nullptr) pool->RetrunToCache(gameObject(), "", false);
+    if (GameObjectPool* pool = pools ? pools->ObjPool() : nullptr)
+        pool->RetrunToCache(gameObject(), "", false);
 }
 
 }  // namespace Corvane

@@ -36,7 +36,9 @@ public:
     // Seconds the waiting indicator shows before the message of a slow connection.
     static constexpr float kWaitSeconds = 10.0f;
 
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<Reconnection>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<Reconnection>(*this);
+    }
 
     // True while the window is enabled and shown.
     bool State() const { return state_; }

@@ -16,13 +16,15 @@
 namespace Corvane::NetTest {
 
 inline Engine::GameObject* UiNode(const std::string& name, Engine::GameObject* parent) {
-    return Engine::GameObject::CreateWith<Engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+    return Engine::GameObject::CreateWith<Engine::RectTransform>(name,
+                                                                 parent ? parent->transform() : nullptr);
 }
 
 // Installs the UI root and parks the page; the texts are "t<id>". Answers the page object.
 inline Engine::GameObject* InstallReconnectionPage() {
     auto pack = std::make_shared<LanguagePack>();
-    for (int32_t id : {100014, 100015, 100016, 100027}) pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
+    for (int32_t id : {100014, 100015, 100016, 100027})
+        pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
     pack->InitData();
     LanguageManager::Instance()->languagePack = pack;
 

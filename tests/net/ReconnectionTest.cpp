@@ -60,7 +60,7 @@ TEST_F(ReconnectionTest, EachKindShowsItsTextAndGroups) {
         const char* text;
         const char* groups;  // load tips btns go
     } cases[] = {
-        {0, "t100014", "1010"}, {1, "t100014", "0101"}, {2, "t100015", "0101"}, {3, "t100016", "0101"},
+        {0, "t100014", "1010"}, {1, "t100014", "0101"},  {2, "t100015", "0101"}, {3, "t100016", "0101"},
         {4, "t100027", "0101"}, {-1, "t100014", "1000"}, {9, "t100014", "1000"},
     };
     for (const Case& c : cases) {
@@ -73,7 +73,8 @@ TEST_F(ReconnectionTest, EachKindShowsItsTextAndGroups) {
         EXPECT_EQ(window->transform()->parent()->name(), "Top");
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(Groups(), c.groups);
-        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, std::string("Reconnection text id:") + (c.text + 1)));
+        EXPECT_TRUE(
+            log.Contains(Engine::LogLevel::Error, std::string("Reconnection text id:") + (c.text + 1)));
         NetworkManager::CloseConnectPage();
         EXPECT_FALSE(window->State());
         EXPECT_EQ(Reconnection::Type, ReConType::None);
@@ -158,7 +159,7 @@ TEST_F(ReconnectionTest, ButtonsCloseAndHandTheChoiceToTheScriptsOrWaitAgain) {
         SCOPED_TRACE(c.name);
         NetworkManager::CloseConnectPage();
         script.calls.clear();
-        ASSERT_EQ(NetworkManager::ShowConnectPage(c.kind), window);  // the pooled window again
+        ASSERT_EQ(NetworkManager::ShowConnectPage(c.kind), window);      // the pooled window again
         if (c.kind == ReConType::MessageDelay) world.Frames(101, 0.1f);  // cancel shows after the wait
         if (*c.button)
             Click(c.button);

@@ -1,7 +1,6 @@
 #include "net/login/AgreementInfo.h"
 
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace Corvane {
@@ -26,7 +25,8 @@ bool Text(const Json& object, const char* key, std::string& out, std::string& er
 
 }  // namespace
 
-std::optional<std::vector<AgreementInfo>> AgreementInfo::ParseTable(std::string_view text, std::string& error) {
+std::optional<std::vector<AgreementInfo>> AgreementInfo::ParseTable(std::string_view text,
+                                                                    std::string& error) {
     bool tooDeep = false;
     const Json root = Json::parse(
         text.begin(), text.end(),
@@ -52,8 +52,9 @@ std::optional<std::vector<AgreementInfo>> AgreementInfo::ParseTable(std::string_
         AgreementInfo info;
         if (auto it = item.find("Id"); it != item.end() && !it->is_null()) {
             if (!it->is_number_integer() || it->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                (it->is_number_unsigned() ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                                          : it->get<int64_t>() > std::numeric_limits<int32_t>::max())) {
+                (it->is_number_unsigned()
+                     ? it->get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                     : it->get<int64_t>() > std::numeric_limits<int32_t>::max())) {
                 error = "\"Id\" is not a 32-bit integer";
                 return std::nullopt;
             }
@@ -78,7 +79,8 @@ std::optional<std::vector<AgreementInfo>> AgreementInfo::ParseTable(std::string_
                     return std::nullopt;
                 }
                 AgreementData data;
-                if (!Text(link, "name", data.name, error) || !Text(link, "url", data.url, error)) return std::nullopt;
+                if (!Text(link, "name", data.name, error) || !Text(link, "url", data.url, error))
+                    return std::nullopt;
                 info.Agreement.push_back(std::move(data));
             }
         }

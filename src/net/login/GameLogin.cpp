@@ -59,7 +59,8 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
 std::string Format(std::string text, const std::vector<std::string>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         const std::string mark = "{" + std::to_string(i) + "}";
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + values[i].size()))
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[i].size()))
             text.replace(at, mark.size(), values[i]);
     }
     return text;
@@ -151,7 +152,8 @@ void GameLogin::Start() {
     Listen(true, true);
     // 10. Versions.
     if (Engine::Transform* t = Find("VersionGroup/Text1"))
-        if (auto* text = t->gameObject()->GetComponent<Engine::Text>()) text->SetText("版本号：" + AppConstLua::CurrVersion);
+        if (auto* text = t->gameObject()->GetComponent<Engine::Text>())
+            text->SetText("版本号：" + AppConstLua::CurrVersion);
     if (Engine::Transform* t = Find("VersionGroup/Text2"))
         if (auto* text = t->gameObject()->GetComponent<Engine::Text>())
             text->SetText("资源版本号：" + UtilLua::CurrVersion());
@@ -360,7 +362,8 @@ void GameLogin::SetUpConsent() {
         if (auto* text = t->gameObject()->GetComponent<Engine::Text>()) text->SetText(entry.Title);
     Engine::Transform* group = Find("Agreement/Image/Group");
     Engine::Transform* item = group ? group->Find("Item") : nullptr;
-    if (!entry.Agreement.empty() && item == nullptr) Log::Error("GameLogin: no link template \"Agreement/Image/Group/Item\"");
+    if (!entry.Agreement.empty() && item == nullptr)
+        Log::Error("GameLogin: no link template \"Agreement/Image/Group/Item\"");
     for (const AgreementData& link : item ? entry.Agreement : std::vector<AgreementData>{}) {
         Engine::GameObject* copy = Engine::Object::Instantiate(item->gameObject(), group);
         copy->SetActive(true);
@@ -557,7 +560,8 @@ void GameLogin::OnSdkInitCompleted(bool ok) {
 void GameLogin::OnLoginError(bool flag) {
     if (flag) Active(loadingGo, false);
     const int32_t area = AppConstLua::Area;
-    Log::Error("gamelogin.OnLoginError State:" + std::string(flag ? "True" : "False") + " Area:" + std::to_string(area));
+    Log::Error("gamelogin.OnLoginError State:" + std::string(flag ? "True" : "False") +
+               " Area:" + std::to_string(area));
     if (area == 3 || area == 16)
         Active(loginGO, flag);
     else if (area == 8)
@@ -589,8 +593,8 @@ void GameLogin::OnBack() {
 
 void GameLogin::OnInitLua() { mTrans->SetLocalPosition({5000, 0, 0}); }
 
-bool GameLogin::InitPage(const std::string& message, const std::string& confirmLabel, CallBack confirmCallback,
-                         CallBack cancelCallback) {
+bool GameLogin::InitPage(const std::string& message, const std::string& confirmLabel,
+                         CallBack confirmCallback, CallBack cancelCallback) {
     Engine::GameObject* page = tipsPage.Get();
     if (page != nullptr && page->activeSelf()) {
         Log::Warning("GameLogin: a dialog is showing; the new one is dropped");
@@ -638,9 +642,15 @@ void GameLogin::OnUpdate(const UpdateMsg& msg) {
     updateMsgType = msg.type;
     lastTime = 0;
     switch (msg.type) {
-        case UpdateMsgType::Extract: SetText(tips, Loading(100002)); break;
-        case UpdateMsgType::ExtractOver: SetText(tips, Loading(100003)); break;
-        case UpdateMsgType::Update: SetText(tips, Loading(100005)); break;
+        case UpdateMsgType::Extract:
+            SetText(tips, Loading(100002));
+            break;
+        case UpdateMsgType::ExtractOver:
+            SetText(tips, Loading(100003));
+            break;
+        case UpdateMsgType::Update:
+            SetText(tips, Loading(100005));
+            break;
         case UpdateMsgType::UpdateOver:
             SetText(tips, Loading(100006));
             SetText(downprogress, "");
@@ -653,7 +663,8 @@ void GameLogin::OnUpdate(const UpdateMsg& msg) {
             SetText(tips, Loading(100004));
             checkCount = 0;
             break;
-        case UpdateMsgType::DownloadApp: break;
+        case UpdateMsgType::DownloadApp:
+            break;
     }
     SetText(tipsprogress, "");
     if (UIProgress* bar = progress.Get()) {
@@ -665,11 +676,14 @@ void GameLogin::OnUpdate(const UpdateMsg& msg) {
 void GameLogin::OnUpdateProgress(const UpdateMsg& msg) {
     if (updateMsgType == UpdateMsgType::Failed) OnUpdate(msg);
     const auto percent = [&] {
-        SetText(tipsprogress, Format(Loading(100013), {std::to_string(int64_t(std::floor(double(msg.progress) * 100)))}));
+        SetText(tipsprogress,
+                Format(Loading(100013), {std::to_string(int64_t(std::floor(double(msg.progress) * 100)))}));
     };
     const float now = Engine::Time::realtimeSinceStartup();
     switch (msg.type) {
-        case UpdateMsgType::Extract: percent(); break;
+        case UpdateMsgType::Extract:
+            percent();
+            break;
         case UpdateMsgType::Update: {
             percent();
             const float elapsed = now - lastTime;
@@ -677,7 +691,8 @@ void GameLogin::OnUpdateProgress(const UpdateMsg& msg) {
                 const double size = double(allSize);
                 const double done = double(msg.progress) * size / 1024 / 1024;
                 const double total = double(allSize / 1024) / 1024;
-                const int64_t bytesPerSecond = int64_t((double(msg.progress) - double(lastProgress)) * size / elapsed);
+                const int64_t bytesPerSecond =
+                    int64_t((double(msg.progress) - double(lastProgress)) * size / elapsed);
                 SetText(downprogress, Format(Loading(100025), {OneDecimal(done), OneDecimal(total),
                                                                std::to_string(bytesPerSecond / 1024)}));
                 lastProgress = msg.progress;
@@ -697,7 +712,8 @@ void GameLogin::OnUpdateProgress(const UpdateMsg& msg) {
             percent();
             SetText(downprogress, "");
             break;
-        default: break;
+        default:
+            break;
     }
     if (UIProgress* bar = progress.Get()) bar->Value(msg.progress);
 }

@@ -5,9 +5,9 @@
 
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Dropdown.h"
-#include "ui/widgets/NumberWidgets.h"
 #include "framework/core/EventManager.h"
 #include "net/login/LoginFixture.h"
+#include "ui/widgets/NumberWidgets.h"
 
 using namespace Corvane;
 using Corvane::LoginTest::LoginWorld;
@@ -96,7 +96,12 @@ TEST(GameLogin, ConsentFollowsTheAreasEntry) {
         LocalSave::DeleteKey("Agreement");
         GameLogin* login = w.Start();
         EXPECT_TRUE(LoginWorld::Shows(login->agreement));
-        EXPECT_EQ(w.Text(login->agreement.Get()->transform()->Find("Image/Text")->gameObject()->GetComponent<Engine::Text>()), "Area two");
+        EXPECT_EQ(w.Text(login->agreement.Get()
+                             ->transform()
+                             ->Find("Image/Text")
+                             ->gameObject()
+                             ->GetComponent<Engine::Text>()),
+                  "Area two");
         Engine::Transform* group = login->agreement.Get()->transform()->Find("Image/Group");
         ASSERT_EQ(group->childCount(), 3);  // the template and one copy per link
         Engine::GameObject* second = group->GetChild(2)->gameObject();
@@ -120,7 +125,13 @@ TEST(GameLogin, ConsentFollowsTheAreasEntry) {
         EXPECT_TRUE(w.log.Contains(Engine::LogLevel::Error, "no entry for area 11"));
         EXPECT_TRUE(LoginWorld::Shows(login->agreement));
         EXPECT_EQ(login->agreement.Get()->transform()->Find("Image/Group")->childCount(), 1);
-        EXPECT_EQ(login->agreement.Get()->transform()->Find("Image/Text")->gameObject()->GetComponent<Engine::Text>()->text(), "");
+        EXPECT_EQ(login->agreement.Get()
+                      ->transform()
+                      ->Find("Image/Text")
+                      ->gameObject()
+                      ->GetComponent<Engine::Text>()
+                      ->text(),
+                  "");
         LoginWorld::Click(login->disagree);
         EXPECT_EQ(w.host.calls, Lines{"Quit"});
     }
@@ -132,10 +143,12 @@ TEST(GameLogin, ConsentFollowsTheAreasEntry) {
         GameLogin* login = w.Start();
         w.Click("Group1/btn_agreement1");
         w.Click("Group1/btn_agreement2");
-        w.texts["useragreement.lua"] = R"([{"Id": 1, "Agreement": [{"name": "n", "url": "https://reloaded.invalid/"}]}])";
+        w.texts["useragreement.lua"] =
+            R"([{"Id": 1, "Agreement": [{"name": "n", "url": "https://reloaded.invalid/"}]}])";
         w.Click("AgeTips");  // read anew on the click
-        EXPECT_EQ(StaticCalls(w.activity), (Lines{Link("https://terms.invalid/"), Link("https://privacy.invalid/"),
-                                                  Link("https://reloaded.invalid/")}));
+        EXPECT_EQ(StaticCalls(w.activity),
+                  (Lines{Link("https://terms.invalid/"), Link("https://privacy.invalid/"),
+                         Link("https://reloaded.invalid/")}));
         w.Click("Group1/btn_agreement");
         EXPECT_TRUE(LoginWorld::Shows(login->agreement));
         GameLogin::UserAgreementUrl.clear();
@@ -147,10 +160,10 @@ TEST(GameLogin, ConnectionErrorsOpenTheirDialog) {
     struct Case {
         int32_t area;
         int32_t code;
-        const char* text;     // "" when no dialog opens
-        const char* label;    // the confirm label
+        const char* text;   // "" when no dialog opens
+        const char* label;  // the confirm label
         bool labelShown;
-        Lines confirmCalls;   // activity methods, then host logins, of the confirm
+        Lines confirmCalls;  // activity methods, then host logins, of the confirm
     } cases[] = {
         {2, -1, "", "", false, {}},
         {2, 2, "t100022", "t100020", false, {}},  // SDK on, not debug: reconnect does nothing
@@ -289,9 +302,10 @@ TEST(GameLogin, UpdateStatesProgressAndQuestions) {
     };
     // Ten megabytes offered, the download half-way a second in.
     bool started = false;
-    EventManager::Notify(B_EventType::UPDATE_SUBMIT,
-                         UpdateSubmitInfo{.state = true, .upVersion = false, .size = 10 * 1024 * 1024,
-                                          .callback = [&] { started = true; }});
+    EventManager::Notify(B_EventType::UPDATE_SUBMIT, UpdateSubmitInfo{.state = true,
+                                                                      .upVersion = false,
+                                                                      .size = 10 * 1024 * 1024,
+                                                                      .callback = [&] { started = true; }});
     EXPECT_TRUE(started);
     EXPECT_EQ(login->allSize, 10 * 1024 * 1024);
     state(UpdateMsgType::Update);

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "framework/update/GameManager.h"
 #include "net/HttpFixture.h"
-#include "net/sdk/SdkLoginHost.h"
 #include "net/login/LoginPage.h"
+#include "net/sdk/SdkLoginHost.h"
 #include "net/sdk/SdkManager.h"
 
 using namespace Corvane;

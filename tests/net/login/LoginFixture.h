@@ -57,7 +57,8 @@ public:
         AppConstLua::DeviceId_Qz = "device-1";
         AppConstLua::FBUrl.clear();
         auto pack = std::make_shared<LanguagePack>();
-        for (int32_t id = 100002; id <= 100032; ++id) pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
+        for (int32_t id = 100002; id <= 100032; ++id)
+            pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
         pack->configs.push_back({100013, LanType::Text, "{0}%"});
         pack->configs.push_back({100025, LanType::Text, "{0}MB/{1}MB {2}KB/s"});
         pack->InitData();
@@ -110,7 +111,9 @@ public:
             return ref.Get()->gameObject()->activeSelf();
     }
     static void Click(const Engine::Handle<Engine::Button>& button) { button.Get()->Press(); }
-    void Click(const char* path) { login->transform()->Find(path)->gameObject()->GetComponent<Engine::Button>()->Press(); }
+    void Click(const char* path) {
+        login->transform()->Find(path)->gameObject()->GetComponent<Engine::Button>()->Press();
+    }
 
     Saved saved;
     Engine::LogCapture log;
