@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DemoLogin.h"
+#include "net/login/LoginPage.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -129,7 +130,9 @@ RunResult ClientProgram::Run() {
             sim->Start();
         }
     });
-    Engine::SceneManager::RegisterScene(1, "login", [&s] {
+    Engine::SceneManager::RegisterScene(1, "login", [&s, sim] {
+        // Over the SDK simulator the login screen itself logs in through the bridge.
+        if (sim != nullptr && s.loginFromSdk) BuildLoginPage();
         if (!s.demoLogin) return;
         DemoLogin* login = Engine::GameObject::Create("GameLogin")->AddComponent<DemoLogin>();
         login->state = s.demoState;

@@ -17,7 +17,9 @@
 #include "framework/update/UpdateTypes.h"
 #include "net/ApiType.h"
 #include "net/NetworkManager.h"
+#include "net/login/GameLogin.h"
 #include "net/sdk/SdkManager.h"
+#include "engine/ui/Button.h"
 
 namespace Corvane::Client {
 
@@ -69,7 +71,13 @@ void DemoLogin::Start() {
                 return;
             }
             StartUpFunnel::Step("login request", "through the SDK bridge to " + url);
-            sdk->OnLogin(-1);
+            // The login screen logs in by itself, or, in debug, once its login button is pressed.
+            GameLogin* screen = Engine::Object::FindObjectOfType<GameLogin>();
+            if (screen == nullptr) {
+                sdk->OnLogin(-1);
+            } else if (Engine::Button* button = screen->btn.Get(); button != nullptr && button->gameObject()->activeSelf()) {
+                button->Press();
+            }
             return;
         }
         StartUpFunnel::Step("login request", url);

@@ -17,6 +17,7 @@
 #include "net/ByteBufferBinding.h"
 #include "net/NetCodes.h"
 #include "net/NetTime.h"
+#include "ui/framework/XUIManager.h"
 
 namespace Corvane {
 
@@ -81,11 +82,34 @@ void NetworkManager::ResetQueues() {
         mEvents.clear();
         pendingLaunch_.clear();
     }
+    ActiveDisconnect = false;
     std::lock_guard lock(m_lockMessage);
     mMessages.clear();
 }
 
+Reconnection* NetworkManager::ShowConnectPage(ReConType type) {
+    if (ActiveDisconnect) return nullptr;
+    if (type == ReConType::RepeatLogin) ActiveDisconnect = true;
+    Reconnection* window = Reconnection::Instance();
+    if (window != nullptr && window->State()) {
+        const bool higher = static_cast<int32_t>(type) > static_cast<int32_t>(Reconnection::Type);
+        Reconnection::Type = type;
+        if (!higher) return nullptr;
+        window->RefreshUI();
+        return window;
+    }
+    Reconnection::Type = type;
+    XUIManager* ui = XUIManager::Instance();
+    XUIBaseWindow* page = ui ? ui->ShowTips(Reconnection::kPageName) : nullptr;
+    auto* shown = dynamic_cast<Reconnection*>(page);
+    if (page != nullptr && shown == nullptr)
+        Engine::Log::Error(std::string(Reconnection::kPageName) + " has no reconnection window");
+    return shown;
+}
+
 void NetworkManager::CloseConnectPage() {
+    Reconnection* window = Reconnection::Instance();
+    if (window != nullptr && window->State()) window->Close();
     if (closeConnectPage) closeConnectPage();
 }
 

@@ -26,6 +26,7 @@
 #include "framework/facade/SocketCommand.h"
 #include "net/ByteBuffer.h"
 #include "net/NetworkManagerHttp.h"
+#include "net/Reconnection.h"
 #include "net/SocketClient.h"
 
 namespace Corvane {
@@ -62,14 +63,24 @@ public:
     // Makes the start-up command add this manager under "NetworkManager", and the Lua host bind
     // the byte buffer for the scripts.
     static void BindStartUp();
-    // Empties the queues and the pending launch steps (for a fresh world).
+    // Empties the queues and the pending launch steps, and clears ActiveDisconnect (for a fresh world).
     static void ResetQueues();
     // The resolver sockets made from now on use (the system's when null): tests script it.
     static inline std::shared_ptr<Engine::Tcp::IResolver> resolver;
-    // The reconnection window's close, run before the scripts see event 101 (bound by the
-    // window's side; nothing until then).
-    static inline std::function<void()> closeConnectPage;
+    // ---- Reconnection window ----
+
+    // Set by a repeated login: from then on for the rest of the run no window is shown.
+    static inline bool ActiveDisconnect = false;
+    // Shows the window for `type`, or moves a shown one to a higher kind. Answers the window
+    // when it was shown or refreshed; null when nothing is shown anew (a lower or equal kind is
+    // only recorded, after a repeated login nothing shows, or the page is missing).
+    static Reconnection* ShowConnectPage(ReConType type);
+    static Reconnection* ShowConnectPage(int32_t type) { return ShowConnectPage(static_cast<ReConType>(type)); }
+    // Closes a shown window and gives it back to the pool; also run before the scripts see event
+    // 101. Nothing when none shows.
     static void CloseConnectPage();
+    // Told after every CloseConnectPage (tests watch when the close happens); nothing when unset.
+    static inline std::function<void()> closeConnectPage;
 
     // Any thread: appends to the event queue.
     static void AddEvent(int32_t code, std::shared_ptr<ByteBuffer> buffer);

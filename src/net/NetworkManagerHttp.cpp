@@ -24,6 +24,7 @@
 #include "net/NetCodes.h"
 #include "net/NetworkManager.h"
 #include "net/TimeText.h"
+#include "ui/framework/GameUtil.h"
 
 namespace Corvane {
 
@@ -253,9 +254,7 @@ std::optional<int32_t> NetworkManagerHttp::AreaPlatformId() {
     return ParseDecimal<int32_t>(area.substr(0, area.find('_')));
 }
 
-std::string NetworkManagerHttp::DeviceUniqueId() {
-    return AppConstLua::DeviceId_Qz.empty() ? Engine::SystemInfo::deviceUniqueIdentifier() : AppConstLua::DeviceId_Qz;
-}
+std::string NetworkManagerHttp::DeviceUniqueId() { return GameUtil::DeviceUniqueId(); }
 
 std::string NetworkManagerHttp::MaskSecrets(std::string_view json) {
     Json value = Json::parse(json.begin(), json.end(), nullptr, false);

@@ -144,7 +144,7 @@ public:
                                                                   std::string& error);
     // The platform id of telemetry and notices: AreaId up to its first "_" as a decimal number.
     static std::optional<int32_t> AreaPlatformId();
-    // The device id: the SDK's when set, else the engine's.
+    // The device id: GameUtil::DeviceUniqueId.
     static std::string DeviceUniqueId();
     // The JSON text with the values of "data", "sign" and "token" and the device id (under
     // "deviceId", "device_id" or "uuid") masked, for logs.

@@ -6,6 +6,7 @@
 #include "framework/core/AppConstLua.h"
 #include "framework/lua/LuaHelper.h"
 #include "net/NetTime.h"
+#include "net/ReconnectionPage.h"
 
 #include <algorithm>
 
@@ -40,6 +41,19 @@ TEST_F(SocketSession, ConnectReportsItsStepsAndReachesLuaInTheNextFrame) {
     EXPECT_EQ(Seen(), Strings{"101"});
     EXPECT_EQ(seenAtWindowClose, (std::vector<size_t>{0}));  // the window closes before Lua hears
     EXPECT_TRUE(NetworkManager::PendingLaunchSteps().empty());
+}
+
+TEST_F(SocketSession, TheConnectEventClosesAShownReconnectionWindowBeforeLuaHears) {
+    InstallReconnectionPage();
+    Reconnection* window = NetworkManager::ShowConnectPage(ReConType::ConnectError);
+    ASSERT_NE(window, nullptr);
+    std::vector<std::pair<bool, size_t>> atClose;  // the window's state and what Lua had seen
+    NetworkManager::closeConnectPage = [&] { atClose.emplace_back(window->State(), Seen().size()); };
+    NetworkManager::AddEvent(101, std::make_shared<ByteBuffer>());
+    world.Tick();
+    EXPECT_EQ(Seen(), Strings{"101"});
+    EXPECT_EQ(atClose, (std::vector<std::pair<bool, size_t>>{{false, 0}}));
+    EXPECT_EQ(Reconnection::Type, ReConType::None);
 }
 
 TEST_F(SocketSession, FramesBetweenTwoEngineFramesReachLuaInOrderInOneStep) {

@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "framework/core/AppConstLua.h"
 #include "framework/core/SingletonState.h"
 #include "ui/framework/GameUtil.h"
 #include "ui/framework/XUIManager.h"
@@ -472,4 +473,17 @@ TEST(GameUtil, ClearMemoryCollectsTheScriptState) {
     GameUtil::ClearMemory();
     ScriptHost::Unregister(&host);
     EXPECT_EQ(host.collections, 1);
+}
+
+TEST(GameUtilDevice, TheSdksDeviceIdComesBeforeTheEnginesIdentifier) {
+    Engine::WorldSettings settings;
+    settings.device = Engine::DeviceInfo{};
+    settings.device->deviceUniqueIdentifier = "engine-id";
+    Engine::TestWorld world(settings);
+    const std::string kept = AppConstLua::DeviceId_Qz;
+    AppConstLua::DeviceId_Qz.clear();
+    EXPECT_EQ(GameUtil::DeviceUniqueId(), "engine-id");
+    AppConstLua::DeviceId_Qz = "sdk-id";
+    EXPECT_EQ(GameUtil::DeviceUniqueId(), "sdk-id");
+    AppConstLua::DeviceId_Qz = kept;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/UtcClock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "framework/core/AppConstLua.h"
 #include "framework/core/TimerManager.h"
 #include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleManager.h"
@@ -114,6 +116,10 @@ int LineCount(Engine::TextGenerator& generator, const Engine::Text* text, std::s
 
 void GameUtil::CallLua(std::string_view funcFullPath, std::span<const ScriptValue> args) {
     (void)UtilLua::CallMethod(funcFullPath, args);
+}
+
+std::string GameUtil::DeviceUniqueId() {
+    return AppConstLua::DeviceId_Qz.empty() ? Engine::SystemInfo::deviceUniqueIdentifier() : AppConstLua::DeviceId_Qz;
 }
 
 int64_t GameUtil::GetTime() { return Engine::UtcClock::NowMilliseconds() / 1000; }

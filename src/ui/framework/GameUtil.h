@@ -34,6 +34,9 @@ public:
     // Calls the script function at the dotted path; the result is dropped, nothing happens
     // without a script host.
     static void CallLua(std::string_view funcFullPath, std::span<const ScriptValue> args);
+    // The device id: the SDK's (AppConstLua::DeviceId_Qz) when it gave one, else the engine's
+    // unique device identifier.
+    static std::string DeviceUniqueId();
     // Seconds since 1970-01-01 00:00 UTC by the engine's clock, the fraction truncated.
     static int64_t GetTime();
     // 1970-01-01 08:00:00 plus timeStamp seconds (a fixed UTC+8 wall clock).

@@ -10,25 +10,14 @@
 #include "engine/core/TestWorld.h"
 #include "engine/http/CurlHttpClient.h"
 #include "net/HttpFixture.h"
+#include "net/sdk/SdkLoginHost.h"
 #include "net/sdk/SdkManager.h"
 
 using namespace Corvane;
 using NetTest::Json;
+using SdkTest::LoginHost;
 
 namespace {
-
-// The bridge's login goes to the HTTP manager; the rest is recorded.
-class LoginHost : public RecordingSdkHost {
-public:
-    explicit LoginHost(NetworkManagerHttp& net) : net_(net) {}
-    void Login(const std::string& data) override {
-        RecordingSdkHost::Login(data);
-        net_.Login(data, "0", 0);
-    }
-
-private:
-    NetworkManagerHttp& net_;
-};
 
 struct Case {
     const char* name;
