@@ -13,6 +13,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/widgets/MyScrollList.h"
 #include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 
@@ -45,7 +46,7 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input" and "myscroll" name
+// The type words, matched exactly. "text" and "input" name
 // widget types this build does not have yet: they bind nothing.
 struct TypeWord {
     std::string_view word;
@@ -60,7 +61,7 @@ const TypeWord kTypeWords[] = {
     {"togobj", &ComponentOf<ToggleObject>},
     {"slider", &ComponentOf<Engine::Slider>},
     {"input", nullptr},
-    {"myscroll", nullptr},
+    {"myscroll", &ComponentOf<MyScrollList>},
     {"redpoint", &ComponentOf<UIRedPoint>},
     {"evetrigger", &ComponentOf<Engine::EventTrigger>},
     {"canvs", &ComponentOf<Engine::Canvas>},
