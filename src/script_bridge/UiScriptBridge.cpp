@@ -20,6 +20,7 @@
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
+#include "script_bridge/ScrollListBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
@@ -102,6 +103,7 @@ void PushComponent(lua_State* L, Engine::Component* c) {
         return Engine::PushHandle<TrunNumber>(L, Engine::Handle<TrunNumber>(number));
     if (auto* point = dynamic_cast<UIRedPoint*>(c))
         return Engine::PushHandle<UIRedPoint>(L, Engine::Handle<UIRedPoint>(point));
+    if (ScrollListBinding::Push(L, c)) return;
     if (auto* badge = dynamic_cast<RedLinkItem*>(c))
         return Engine::PushHandle<RedLinkItem>(L, Engine::Handle<RedLinkItem>(badge));
     Engine::LuaEngineBindings::Push(L, c);
@@ -556,6 +558,7 @@ void Register(Engine::LuaState& state) {
     // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
+    ScrollListBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()
@@ -584,6 +587,9 @@ void UiScriptBridge::Bind() {
     bound = true;
     LuaManager::AddBinder(&Register);
 }
+
+ScriptRef UiScriptBridge::Hold(lua_State* L, int index) { return RefAt(L, index); }
+void UiScriptBridge::PushHeld(lua_State* L, const ScriptRef& ref) { PushRef(L, ref); }
 
 void UiScriptBridge::Push(lua_State* L, UIGoTable* table) {
     if (!table) return lua_pushnil(L);

@@ -72,7 +72,7 @@ public:
     // Kept for the scripts; the list never reads them.
     bool alwaysEnableScroll = false;
     bool IsInitNotDrag = false;
-    std::function<void(int, Engine::GameObject*)> CustomDrawListItem;
+    ScriptRef CustomDrawListItem;  // a script function (index, item object)
 
     ScrollItemLoadType ItemLoadType() const { return itemLoadType_; }
     void SetItemLoadType(ScrollItemLoadType type) { itemLoadType_ = type; }
