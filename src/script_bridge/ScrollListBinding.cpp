@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/lua/GuardCall.h"
@@ -64,55 +66,37 @@ int Base_PlayAnim(lua_State* L) {
     });
 }
 
-int Base_GetItems(lua_State* L) {
-    BaseScrollList* self = Engine::CheckBound<BaseScrollList>(L, 1, "Items");
-    lua_createtable(L, int(self->Items.size()), 0);
-    for (size_t i = 0; i < self->Items.size(); ++i) {
-        Engine::LuaEngineBindings::Push(L, self->Items[i].Get());
+// A list field as a table in order (a gone entry reads as nil), and a table taken back (entries
+// that are not of the list's kind are left empty).
+template <class T>
+T* Entry(lua_State* L, int index) {
+    if constexpr (std::is_same_v<T, Engine::GameObject>)
+        return Engine::ToBound<Engine::GameObject>(L, index);
+    else
+        return dynamic_cast<T*>(Engine::ToBound<Engine::Component>(L, index));
+}
+template <class Self, class T, std::vector<Engine::Handle<T>> Self::*Field>
+int GetList(lua_State* L) {
+    const auto& list = Engine::CheckBound<Self>(L, 1, "list")->*Field;
+    lua_createtable(L, int(list.size()), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Engine::LuaEngineBindings::Push(L, list[i].Get());
         lua_rawseti(L, -2, int(i + 1));
     }
     return 1;
 }
-
-int Base_SetItems(lua_State* L) {
-    BaseScrollList* self = Engine::CheckBound<BaseScrollList>(L, 1, "Items");
+template <class Self, class T, std::vector<Engine::Handle<T>> Self::*Field>
+int SetList(lua_State* L) {
+    Self* self = Engine::CheckBound<Self>(L, 1, "list");
     luaL_checktype(L, 2, LUA_TTABLE);
-    std::vector<Engine::Handle<Engine::GameObject>> items;
+    std::vector<Engine::Handle<T>> taken;
     const int count = int(lua_objlen(L, 2));
     for (int i = 1; i <= count; ++i) {
         lua_rawgeti(L, 2, i);
-        items.emplace_back(Engine::ToBound<Engine::GameObject>(L, -1));
+        taken.emplace_back(Entry<T>(L, -1));
         lua_pop(L, 1);
     }
-    self->Items = std::move(items);
-    return 0;
-}
-
-int Base_GetTweeners(lua_State* L) {
-    BaseScrollList* self = Engine::CheckBound<BaseScrollList>(L, 1, "tweeners");
-    lua_createtable(L, int(self->tweeners.size()), 0);
-    int n = 0;
-    for (const auto& h : self->tweeners) {
-        if (UITween::UITweener* t = h.Get()) {
-            Engine::LuaEngineBindings::Push(L, t);
-            lua_rawseti(L, -2, ++n);
-        }
-    }
-    return 1;
-}
-
-int Base_SetTweeners(lua_State* L) {
-    BaseScrollList* self = Engine::CheckBound<BaseScrollList>(L, 1, "tweeners");
-    luaL_checktype(L, 2, LUA_TTABLE);
-    std::vector<Engine::Handle<UITween::UITweener>> taken;
-    const int count = int(lua_objlen(L, 2));
-    for (int i = 1; i <= count; ++i) {
-        lua_rawgeti(L, 2, i);
-        if (auto* t = dynamic_cast<UITween::UITweener*>(Engine::ToBound<Engine::Component>(L, -1)))
-            taken.emplace_back(t);
-        lua_pop(L, 1);
-    }
-    self->tweeners = std::move(taken);
+    self->*Field = std::move(taken);
     return 0;
 }
 
@@ -236,30 +220,6 @@ int Normal_Start(lua_State* L) {
     });
 }
 
-int Normal_GetItems(lua_State* L) {
-    NormalScrollList* self = Engine::CheckBound<NormalScrollList>(L, 1, "items");
-    lua_createtable(L, int(self->items.size()), 0);
-    for (size_t i = 0; i < self->items.size(); ++i) {
-        Engine::LuaEngineBindings::Push(L, self->items[i].Get());
-        lua_rawseti(L, -2, int(i + 1));
-    }
-    return 1;
-}
-
-int Normal_SetItems(lua_State* L) {
-    NormalScrollList* self = Engine::CheckBound<NormalScrollList>(L, 1, "items");
-    luaL_checktype(L, 2, LUA_TTABLE);
-    std::vector<Engine::Handle<Engine::Transform>> items;
-    const int count = int(lua_objlen(L, 2));
-    for (int i = 1; i <= count; ++i) {
-        lua_rawgeti(L, 2, i);
-        items.emplace_back(Engine::ToBound<Engine::Transform>(L, -1));
-        lua_pop(L, 1);
-    }
-    self->items = std::move(items);
-    return 0;
-}
-
 }  // namespace
 
 bool ScrollListBinding::Push(lua_State* L, Engine::Component* c) {
@@ -292,8 +252,10 @@ void ScrollListBinding::Register(Engine::LuaState& state) {
         .Property("isAutoRecovery", &BaseScrollList::isAutoRecovery)
         .Property("over", &BaseScrollList::over)
         .Property("haveAnim", &BaseScrollList::haveAnim)
-        .Property("Items", &Base_GetItems, &Base_SetItems)
-        .Property("tweeners", &Base_GetTweeners, &Base_SetTweeners);
+        .Property("Items", &GetList<BaseScrollList, Engine::GameObject, &BaseScrollList::Items>,
+                  &SetList<BaseScrollList, Engine::GameObject, &BaseScrollList::Items>)
+        .Property("tweeners", &GetList<BaseScrollList, UITween::UITweener, &BaseScrollList::tweeners>,
+                  &SetList<BaseScrollList, UITween::UITweener, &BaseScrollList::tweeners>);
 
     state.BeginClass<MyScrollList>("MyScrollList")
         .Base<BaseScrollList>()
@@ -376,7 +338,8 @@ void ScrollListBinding::Register(Engine::LuaState& state) {
         .Property("order", &NormalScrollList::order)
         .Property("delay", &NormalScrollList::delay)
         .Property("duration", &NormalScrollList::duration)
-        .Property("items", &Normal_GetItems, &Normal_SetItems);
+        .Property("items", &GetList<NormalScrollList, Engine::Transform, &NormalScrollList::items>,
+                  &SetList<NormalScrollList, Engine::Transform, &NormalScrollList::items>);
 }
 
 }  // namespace Corvane
