@@ -124,20 +124,21 @@ void BM_ListFling(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFling)->Unit(benchmark::kMicrosecond);
 
-// The same item objects moved by a plain loop: rows of 3 behind the last (or in front of the
-// first) as the content passes them.
+// The same item objects moved by a plain loop: the content moved and its offset read back as the
+// list does, then rows of 3 behind the last (or in front of the first) as the content passes them.
 void BM_PlainFling(benchmark::State& state) {
     Engine::TestWorld world;
     CountingScript script;
     ListPage p = MakeList();
     BuildToEnd(world, p.list, script.fn);
-    std::vector<Engine::Transform*> items;
-    for (const auto& h : p.list->Items) items.push_back(h.Get()->transform());
+    // Held by handles, as the list holds them.
+    std::vector<Engine::Handle<GameObject>> items = p.list->Items;
     const int pool = int(items.size());
     const float pitch = kCell.y;
     int first = 0;  // data index of the first pooled item
     auto place = [&](int k) {
-        Engine::Transform* item = items[size_t(k % pool)];
+        GameObject* object = items[size_t(k % pool)].Get();
+        Engine::Transform* item = object->transform();
         const float x = float(k % kColumns), y = float(k / kColumns);
         item->SetLocalPosition({kCell.x * x + kCell.x * 0.5f, -(kCell.y * y + kCell.y * 0.5f), 0});
         item->gameObject()->SetName(std::to_string(k));
@@ -149,7 +150,8 @@ void BM_PlainFling(benchmark::State& state) {
     for (auto _ : state) {
         for (int dir : {1, -1}) {
             for (int f = 1; f <= kFrames; ++f) {
-                const float b = dir > 0 ? kStep * float(f) : kStep * float(kFrames - f);
+                p.content->SetAnchoredPosition({0, dir > 0 ? kStep * float(f) : kStep * float(kFrames - f)});
+                const float b = p.content->anchoredPosition().y;
                 const int d = int(b / pitch);
                 while (first / kColumns < d && first + pool < kItems) {
                     for (int i = 0; i < kColumns; ++i) place(first + pool + i);

@@ -23,6 +23,17 @@ constexpr int64_t kInitTimeMillis = 8LL * 3600 * 1000;
 
 bool Live(const Engine::GameObject* item) { return item && !item->isDestroyed(); }
 
+// trunc(b / pitch) and fmod(b, pitch) for a whole pitch, without the library's loop: the quotient
+// is exact in double precision for any float b, and so is b less the multiple.
+struct RowAndRest {
+    int row;
+    float rest;
+};
+RowAndRest Divide(float b, int pitch) {
+    const double q = std::trunc(double(b) / double(pitch));
+    return {int(q), float(double(b) - q * double(pitch))};
+}
+
 void CallUpItem(const ScriptRef& up, Engine::GameObject* item, int k) {
     UiScript::Call(up, static_cast<Engine::Component*>(item->transform()), double(k));
 }
@@ -51,20 +62,20 @@ Engine::GameObject* MyScrollList::ItemPref() {
 }
 
 Engine::ScrollRect* MyScrollList::View() {
-    if (!view_.Get()) {
-        view_ = GetComponent<Engine::ScrollRect>();
-        if (Engine::ScrollRect* view = view_.Get()) view->SetEnabled(true);
-    }
-    return view_.Get();
+    if (Engine::ScrollRect* view = view_.Get()) return view;
+    Engine::ScrollRect* view = GetComponent<Engine::ScrollRect>();
+    view_ = view;
+    if (view) view->SetEnabled(true);
+    return view;
 }
 
 Engine::GridLayoutGroup* MyScrollList::Grid() {
-    if (!grid_.Get()) {
-        Engine::ScrollRect* view = View();
-        Engine::GameObject* from = view ? view->gameObject() : gameObject();
-        grid_ = from->GetComponentInChildren<Engine::GridLayoutGroup>(true);
-    }
-    return grid_.Get();
+    if (Engine::GridLayoutGroup* grid = grid_.Get()) return grid;
+    Engine::ScrollRect* view = View();
+    Engine::GameObject* from = view ? view->gameObject() : gameObject();
+    Engine::GridLayoutGroup* grid = from->GetComponentInChildren<Engine::GridLayoutGroup>(true);
+    grid_ = grid;
+    return grid;
 }
 
 Engine::RectTransform* MyScrollList::GridRect() {
@@ -175,18 +186,44 @@ void MyScrollList::setPanelSize(const CallBack& after) {
     if (after) after();
 }
 
-void MyScrollList::SetItemPosition(Engine::Transform* item, int value) {
-    Engine::GridLayoutGroup* grid = Grid();
-    if (!item || !grid) return;
-    const int cc = grid->constraintCount();
-    int x = value % cc, y = value / cc;
-    if (orientation() == Orientation::Horizontal) std::swap(x, y);
-    const Engine::Vector2 cell = grid->cellSize(), spacing = grid->spacing();
-    const Engine::RectOffset& pad = grid->padding();
+MyScrollList::Geometry MyScrollList::Read() {
+    Geometry g;
+    g.grid = Grid();
+    if (!g.grid) return g;
+    Engine::ScrollRect* view = View();
+    Engine::Transform* own = g.grid->transform();
+    g.rect = own->isRectTransform() ? static_cast<Engine::RectTransform*>(own) : nullptr;
+    if (!g.rect) {
+        g.grid = nullptr;
+        return g;
+    }
+    g.cc = g.grid->constraintCount();
+    g.cell = g.grid->cellSize();
+    g.spacing = g.grid->spacing();
+    const bool horizontal = view && view->horizontal();
+    g.pitch = horizontal ? int(g.cell.x + g.spacing.x) : int(g.cell.y + g.spacing.y);
+    g.orientation = horizontal                ? Orientation::Horizontal
+                    : view && view->vertical() ? Orientation::Vertical
+                                               : Orientation::None;
+    if (g.orientation != Orientation::None && g.pitch < 1) g.orientation = orientation();  // logs once
+    g.padLeft = float(g.grid->padding().left);
+    g.padTop = float(g.grid->padding().top);
+    return g;
+}
+
+void MyScrollList::Place(const Geometry& g, Engine::Transform* item, int k) {
+    int x = k % g.cc, y = k / g.cc;
+    if (g.orientation == Orientation::Horizontal) std::swap(x, y);
     const float fx = float(x), fy = float(y);
-    item->SetLocalPosition({cell.x * fx + spacing.x * fx + cell.x * 0.5f + float(pad.left),
-                            -(cell.y * fy + spacing.y * fy + cell.y * 0.5f + float(pad.top)), 0});
-    SortItemSiblingIndex(value);
+    item->SetLocalPosition({g.cell.x * fx + g.spacing.x * fx + g.cell.x * 0.5f + g.padLeft,
+                            -(g.cell.y * fy + g.spacing.y * fy + g.cell.y * 0.5f + g.padTop), 0});
+    SortItemSiblingIndex(k);
+}
+
+void MyScrollList::SetItemPosition(Engine::Transform* item, int value) {
+    if (!item) return;
+    const Geometry g = Read();
+    if (g.grid) Place(g, item, value);
 }
 
 void MyScrollList::SortItemSiblingIndex(int nowItemIdex) {
@@ -377,21 +414,26 @@ void MyScrollList::Update() {
         return;
     }
     MoveAnim();
-    const int cc = wcount();
-    const float b = Offset();
-    const bool scrolls = orientation() != Orientation::None;
-    const float P = float(RowPitch());
-    FirstItemShowRatio = scrolls ? std::fmod(b, P) / P : 0;
-    const int d = scrolls ? int(b / P) : 0;
+    const Geometry g = Read();
+    if (!g.grid) return;
+    const int cc = g.cc;
+    const bool scrolls = g.orientation != Orientation::None;
+    const float b = !scrolls ? 0
+                    : g.orientation == Orientation::Horizontal ? -g.rect->anchoredPosition().x
+                                                                : g.rect->anchoredPosition().y;
+    const float P = float(g.pitch);
+    const RowAndRest split = scrolls ? Divide(b, g.pitch) : RowAndRest{0, 0};
+    FirstItemShowRatio = scrolls ? split.rest / P : 0;
+    const int d = split.row;
     if (d == index_ / cc || d < 0) return;
 
-    if (Engine::GridLayoutGroup* grid = Grid()) grid->SetEnabled(false);
+    if (g.grid->enabled()) g.grid->SetEnabled(false);
     for (;;) {
         bool moved = false;
         if (b > P * float(index_ / cc + 1)) {
             isUp = int64_t(index_) + loopcount < dataCount_;
             if (isUp) {
-                if (!MoveRow(index_ + loopcount)) return;
+                if (!MoveRow(g, index_ + loopcount)) return;
                 index_ += cc;
                 moved = true;
             }
@@ -401,7 +443,7 @@ void MyScrollList::Update() {
         if (b < P * float(index_ / cc)) {
             isDown = index_ > 0;
             if (isDown) {
-                if (!MoveRow(index_ - cc)) return;
+                if (!MoveRow(g, index_ - cc)) return;
                 index_ -= cc;
                 moved = true;
             }
@@ -412,15 +454,15 @@ void MyScrollList::Update() {
     }
 }
 
-bool MyScrollList::MoveRow(int first) {
-    const int cc = wcount();
+bool MyScrollList::MoveRow(const Geometry& g, int first) {
+    const int cc = g.cc;
     for (int i = 0; i < cc && size_t(i) < Items.size(); ++i) {
         const int k = first + i;
         const int s = k % loopcount;
         if (s < 0 || size_t(s) >= Items.size()) return false;
         Engine::GameObject* item = Items[size_t(s)].Get();
         if (!Live(item)) return false;
-        SetItemPosition(item->transform(), k);
+        Place(g, item->transform(), k);
         item->SetName(std::to_string(k));
         item->SetActive(k < dataCount_);
         SortItemSiblingIndex(k);

@@ -121,6 +121,18 @@ public:
     std::unique_ptr<Engine::Component> Clone() const override;
 
 private:
+    // The geometry read once for a step: everything the recycling needs from the components.
+    struct Geometry {
+        Orientation orientation = Orientation::None;
+        Engine::GridLayoutGroup* grid = nullptr;
+        Engine::RectTransform* rect = nullptr;
+        int cc = 1;
+        int pitch = 0;
+        Engine::Vector2 cell, spacing;
+        float padLeft = 0, padTop = 0;
+    };
+    Geometry Read();
+    void Place(const Geometry& g, Engine::Transform* item, int k);
     Engine::RectTransform* GridRect();
     Engine::Vector2 MoveDirection();
     float Offset();
@@ -133,7 +145,7 @@ private:
     Engine::Routine RefreshItems();
     // One recycling step: moves the cc items of the row starting at data index `first`; false
     // when a slot is missing or empty (the step ends there).
-    bool MoveRow(int first);
+    bool MoveRow(const Geometry& g, int first);
     void MoveAnim();
     void DrawItem(Engine::GameObject* item, int k);
     void PlaceNew(Engine::GameObject* item, int k, int slot, bool scaleOne);
