@@ -18,7 +18,10 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/assets/GamePoolManager.h"
+#include "framework/assets/PoolBase.h"
 #include "framework/core/SingletonState.h"
+#include "ui/framework/UIGoTable.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/widgets/MyScrollList.h"
 #include "ui/widgets/TweenScale.h"
@@ -661,6 +664,78 @@ TEST_F(MyScrollListTest, NodeTablesBindTheListByItsTypeWord) {
     Page p = MakePage({});
     const TreeRef bound = UINodeSingleton::GetUINodeType(p.object->transform(), "myscroll_list");
     EXPECT_EQ(bound.component(), p.list);
+}
+
+TEST_F(MyScrollListTest, HorizontalListScrollsLeftAndEndsItsMoveAtZero) {
+    int64_t now = Engine::TestWorld::kUtcNow;
+    Engine::UtcClock::Set([&] { return now; });
+    // Rows of 2 across, 100 wide: 5 visible + 2 spare columns.
+    Page p = MakePage({false, 2, {500, 200}, {100, 100}});
+    Build(p, 40);
+    EXPECT_EQ(p.list->loopcount, 14);
+    EXPECT_EQ(p.content->sizeDelta(), (Vector2{2000, 200}));
+    ups.clear();
+    p.content->SetAnchoredPosition({-150, 0});
+    world.Tick();
+    EXPECT_EQ(p.list->NowIndex(), 2);
+    EXPECT_EQ(ups, (std::vector<int>{14, 15}));
+    EXPECT_EQ(p.list->GetItem(15)->localPosition(), (Engine::Vector3{750, -150, 0}));
+
+    // A jump into the last stretch scrolls to the horizontal end.
+    p.list->ResetItemListShow(39);
+    for (int i = 0; i < 30 && p.list->InInit; ++i) world.Tick();
+    EXPECT_FLOAT_EQ(p.view->horizontalNormalizedPosition(), 1);
+
+    // The correction move ends as soon as x would be 0 or less, which in a list scrolled to the
+    // left is at its first step: the content does not move.
+    p.list->ResetItemListShow(0, 100, 1);
+    for (int i = 0; i < 30 && p.list->InInit; ++i) world.Tick();
+    const float x = p.content->localPosition().x;
+    ASSERT_LT(x, 0);
+    world.Tick();
+    now += 500;
+    world.Tick();
+    EXPECT_EQ(p.list->moveDis, 0);
+    EXPECT_EQ(p.content->localPosition().x, x);
+}
+
+TEST_F(MyScrollListTest, PooledItemsGoBackWhenTheListIsDisabled) {
+    GameObject* cell = GameObject::CreateWith<RectTransform>("cell");
+    GameObject::CreateWith<RectTransform>("node", cell->transform())->AddComponent<UIGoTable>();
+    GameObjectPool& pool = *GamePoolManager::Instance()->ObjPool();
+    pool.RetrunToCache(cell, "", false);
+
+    Page p = MakePage({true, 1, {400, 200}, {100, 100}});  // 2 rows + 2 spare
+    p.list->isGetByPool = true;
+    p.list->isAutoRecovery = true;
+    p.list->prefabName = "cell";
+    Build(p, 10);
+    ASSERT_EQ(p.list->Items.size(), 4u);
+    std::vector<GameObject*> items;
+    for (const auto& h : p.list->Items) items.push_back(h.Get());
+    EXPECT_EQ(items[0]->transform()->parent(), p.content);
+
+    p.list->SetEnabled(false);
+    EXPECT_TRUE(p.list->Items.empty());
+    for (GameObject* item : items)
+        EXPECT_TRUE(item->transform()->parent() != p.content || item->isDestroyed()) << item->name();
+    EXPECT_TRUE(pool.IsExist("cell"));
+}
+
+TEST_F(MyScrollListTest, ABuildCutOffByADisableRestartsWhenEnabled) {
+    Page p = MakePage({});
+    p.list->SetItemLoadType(ScrollItemLoadType::Single);
+    p.list->StartUpdataDragInfo(100, Fn("UpItem"));
+    world.Frames(3);
+    ASSERT_TRUE(p.list->InInit);
+    p.object->SetActive(false);
+    world.Frames(2);
+    ups.clear();
+    p.object->SetActive(true);
+    EXPECT_FALSE(p.list->over);
+    for (int i = 0; i < 30 && p.list->InInit; ++i) world.Tick();
+    EXPECT_EQ(ups, Range(0, 6));  // from its beginning
+    EXPECT_TRUE(p.list->over);
 }
 
 }  // namespace
