@@ -21,6 +21,7 @@
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
 #include "script_bridge/ChatInputBinding.h"
+#include "script_bridge/ScrollListBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
@@ -105,6 +106,7 @@ void PushComponent(lua_State* L, Engine::Component* c) {
         return Engine::PushHandle<TrunNumber>(L, Engine::Handle<TrunNumber>(number));
     if (auto* point = dynamic_cast<UIRedPoint*>(c))
         return Engine::PushHandle<UIRedPoint>(L, Engine::Handle<UIRedPoint>(point));
+    if (ScrollListBinding::Push(L, c)) return;
     if (auto* badge = dynamic_cast<RedLinkItem*>(c))
         return Engine::PushHandle<RedLinkItem>(L, Engine::Handle<RedLinkItem>(badge));
     Engine::LuaEngineBindings::Push(L, c);
@@ -585,6 +587,7 @@ void Register(Engine::LuaState& state) {
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
     ChatInputBinding::Register(state);
+    ScrollListBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()
@@ -613,6 +616,9 @@ void UiScriptBridge::Bind() {
     bound = true;
     LuaManager::AddBinder(&Register);
 }
+
+ScriptRef UiScriptBridge::Hold(lua_State* L, int index) { return RefAt(L, index); }
+void UiScriptBridge::PushHeld(lua_State* L, const ScriptRef& ref) { PushRef(L, ref); }
 
 void UiScriptBridge::Push(lua_State* L, UIGoTable* table) {
     if (!table) return lua_pushnil(L);

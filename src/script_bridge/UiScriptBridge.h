@@ -3,6 +3,7 @@
 // the state of the framework's "LuaManager", and the bindings of UIGoTable, UIEvent, Card and the
 // delegate CallBack, added to every state the host builds. Bind once at start-up. Main thread only.
 #include "engine/lua/Lua.h"
+#include "ui/framework/UiScript.h"
 
 namespace Corvane {
 
@@ -14,6 +15,10 @@ public:
     static void Bind();
     // Pushes a node table component as its bound class (nil for null).
     static void Push(lua_State* L, UIGoTable* table);
+    // The value at `index` held for the UI (null for nil), and a held value pushed back (nil when
+    // dead).
+    static ScriptRef Hold(lua_State* L, int index);
+    static void PushHeld(lua_State* L, const ScriptRef& ref);
 };
 
 }  // namespace Corvane

@@ -8,6 +8,11 @@
 
 namespace Engine {
 
+// The rect transform a transform is, without a cast search (the kind is known to the transform).
+static RectTransform* AsRect(Transform* t) {
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+
 namespace {
 
 float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -15,7 +20,7 @@ void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = valu
 
 }  // namespace
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return AsRect(transform()); }
 
 void LayoutGroup::SetPadding(RectOffset value) { SetProperty(padding_, value); }
 void LayoutGroup::SetChildAlignment(TextAnchor value) { SetProperty(childAlignment_, value); }
@@ -25,7 +30,7 @@ void LayoutGroup::SetDirty() { LayoutRebuilder::MarkLayoutForRebuild(rectTransfo
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (Transform* child : transform()->children()) {
-        auto* rect = dynamic_cast<RectTransform*>(child);
+        auto* rect = AsRect(child);
         if (!rect || !rect->gameObject()->activeInHierarchy() || LayoutUtility::IsIgnored(rect)) continue;
         rectChildren_.push_back(rect);
     }

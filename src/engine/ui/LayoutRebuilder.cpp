@@ -10,6 +10,11 @@
 
 namespace Engine {
 
+// The rect transform a transform is, without a cast search (the kind is known to the transform).
+static RectTransform* AsRect(Transform* t) {
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+}
+
 namespace {
 
 struct RebuildState {
@@ -45,16 +50,21 @@ bool Participates(const Component* component) {
 }
 
 RectTransform* ParentRect(const RectTransform* rect) {
-    return rect->parent() ? dynamic_cast<RectTransform*>(rect->parent()) : nullptr;
+    return rect->parent() ? AsRect(rect->parent()) : nullptr;
 }
 
 bool IsUsable(const RectTransform* rect) {
     return rect && rect->gameObject() && rect->gameObject()->activeInHierarchy();
 }
 
+// An object holding nothing but its transform (most children of a layout) has no layout parts:
+// its lookups are skipped without a cast.
+bool OnlyTransform(const RectTransform* rect) { return rect->gameObject()->componentCount() == 1; }
+
 template <class T>
 void ParticipatingOn(const RectTransform* rect, std::vector<T*>& out) {
     out.clear();
+    if (OnlyTransform(rect)) return;
     for (T* t : rect->gameObject()->GetComponents<T>()) {
         if (Participates(dynamic_cast<const Component*>(t))) out.push_back(t);
     }
@@ -62,6 +72,7 @@ void ParticipatingOn(const RectTransform* rect, std::vector<T*>& out) {
 
 template <class T>
 bool HasParticipating(const RectTransform* rect) {
+    if (OnlyTransform(rect)) return false;
     for (T* t : rect->gameObject()->GetComponents<T>()) {
         if (Participates(dynamic_cast<const Component*>(t))) return true;
     }
@@ -82,7 +93,7 @@ void CalculateInput(const RectTransform* rect, int axis) {
     if (!IsUsable(rect)) return;
     if (HasGroup(rect)) {
         for (Transform* child : rect->children()) {
-            if (auto* childRect = dynamic_cast<RectTransform*>(child)) CalculateInput(childRect, axis);
+            if (auto* childRect = AsRect(child)) CalculateInput(childRect, axis);
         }
     }
     std::vector<ILayoutElement*> elements;
@@ -114,7 +125,7 @@ void Control(const RectTransform* rect, int axis) {
     // A controller may re-parent or destroy children: walk a copy by handle.
     std::vector<Handle<RectTransform>> children;
     for (Transform* child : rect->children()) {
-        if (auto* childRect = dynamic_cast<RectTransform*>(child)) children.emplace_back(childRect);
+        if (auto* childRect = AsRect(child)) children.emplace_back(childRect);
     }
     for (const auto& child : children) {
         if (RectTransform* c = child.Get()) Control(c, axis);

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/widgets/MyScrollList.h"
 #include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 
@@ -47,8 +48,7 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "myscroll" names a widget type this build does not have yet:
-// it binds nothing.
+// The type words, matched exactly.
 struct TypeWord {
     std::string_view word;
     Binder bind;
@@ -62,7 +62,7 @@ const TypeWord kTypeWords[] = {
     {"togobj", &ComponentOf<ToggleObject>},
     {"slider", &ComponentOf<Engine::Slider>},
     {"input", &ComponentOf<Engine::InputField>},
-    {"myscroll", nullptr},
+    {"myscroll", &ComponentOf<MyScrollList>},
     {"redpoint", &ComponentOf<UIRedPoint>},
     {"evetrigger", &ComponentOf<Engine::EventTrigger>},
     {"canvs", &ComponentOf<Engine::Canvas>},
