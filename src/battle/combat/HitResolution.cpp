@@ -48,16 +48,47 @@ int32_t Constant(const std::vector<int32_t>& list, std::size_t k, const char* na
     return list[k];
 }
 
-// The copy a strike makes for each target and each effect.
-std::shared_ptr<BattleEffectInfo> CopyStrike(const BattleEffectInfo& data) {
+// The copy a strike makes for each effect that lands, stamped id.
+std::shared_ptr<BattleEffectInfo> CopyStrike(const BattleEffectInfo& data, int64_t id) {
     auto rec = MakePooled<BattleEffectInfo>();
-    rec->id = data.id;
+    rec->id = id;
     rec->skillGroupId = data.skillGroupId;
     rec->skillGroupSubType = data.skillGroupSubType;
     rec->activeTarget = data.activeTarget;
     rec->skill = data.skill;
     rec->hitPos = data.hitPos;
     return rec;
+}
+
+// The effects of the strike's sub-skill landing on role, received by passive at factor: what
+// BeingSkilled does on a record of the strike's fields with that receiver, factor and id, without
+// making that record (an area strike has one per target).
+void LandEffects(const CombatRolePtr& role, const BattleEffectInfo& data,
+                 const std::shared_ptr<IEffectCarrier>& passive, int64_t factor, int64_t id) {
+    const SkillInfo& skill = *data.skill;
+    const SkillConfig& row = *skill.SkillConfig;
+    if (row.eff_group.size() != skill.odds.size()) {
+        BattleLog::Error("eff_group.Length != odds.Length  ->subskill id:" + std::to_string(row.id));
+        return;
+    }
+    for (std::size_t i = 0; i < row.eff_group.size(); ++i) {
+        const int32_t odds = skill.odds[i];
+        if (odds <= 9999 && BattleRandom(role->Battle(), "BeingSkilled") >= odds) continue;
+        auto rec = CopyStrike(data, id);
+        rec->passiveTarget = passive;
+        rec->skillFactor = factor;
+        rec->skillEffect = ConfigTables().skillEffectConfigMap.GetConfig(row.eff_group[i]);
+        if (!rec->skillEffect) {
+            BattleLog::Error("BeingSkilled: no effect row " + std::to_string(row.eff_group[i]) +
+                             " ->subskill id:" + std::to_string(row.id));
+            continue;
+        }
+        auto& carrier = rec->skillEffect->eff_target == 1 ? rec->passiveTarget : rec->activeTarget;
+        if (carrier) carrier->AddSkillEffect(rec);
+    }
+    if (row.tremble == 1) {
+        if (ICombatBattle* battle = role->Battle()) battle->ShakeScene();
+    }
 }
 
 CombatRolePtr RoleOf(const std::shared_ptr<IEffectCarrier>& carrier) {
@@ -115,9 +146,8 @@ void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_pt
     }
     for (const auto& target : targets) {
         if (!target) continue;
-        auto rec = CopyStrike(*data);
-        rec->passiveTarget = target;  // skillFactor stays 10000 on the area path
-        BeingSkilled(target, rec);
+        // Each target's hit has an id stamped of its own; skillFactor stays 10000 on the area path.
+        LandEffects(target, *data, target, 10000, BattleEffectInfo::Stamp());
         data->hurtTargetIds.push_back(target->Id());
     }
 }
@@ -127,30 +157,7 @@ void HitResolution::BeingSkilled(const CombatRolePtr& role, const std::shared_pt
         BattleLog::Error("BeingSkilled: no role, record or skill");
         return;
     }
-    const SkillInfo& skill = *data->skill;
-    const SkillConfig& row = *skill.SkillConfig;
-    if (row.eff_group.size() != skill.odds.size()) {
-        BattleLog::Error("eff_group.Length != odds.Length  ->subskill id:" + std::to_string(row.id));
-        return;
-    }
-    for (std::size_t i = 0; i < row.eff_group.size(); ++i) {
-        const int32_t odds = skill.odds[i];
-        if (odds <= 9999 && BattleRandom(role->Battle(), "BeingSkilled") >= odds) continue;
-        auto rec = CopyStrike(*data);
-        rec->passiveTarget = data->passiveTarget;
-        rec->skillFactor = data->skillFactor;
-        rec->skillEffect = ConfigTables().skillEffectConfigMap.GetConfig(row.eff_group[i]);
-        if (!rec->skillEffect) {
-            BattleLog::Error("BeingSkilled: no effect row " + std::to_string(row.eff_group[i]) +
-                             " ->subskill id:" + std::to_string(row.id));
-            continue;
-        }
-        auto& carrier = rec->skillEffect->eff_target == 1 ? rec->passiveTarget : rec->activeTarget;
-        if (carrier) carrier->AddSkillEffect(rec);
-    }
-    if (row.tremble == 1) {
-        if (ICombatBattle* battle = role->Battle()) battle->ShakeScene();
-    }
+    LandEffects(role, *data, data->passiveTarget, data->skillFactor, data->id);
 }
 
 void HitResolution::Effective(const CombatRolePtr& carrier, const std::shared_ptr<SkillEffect>& effect) {

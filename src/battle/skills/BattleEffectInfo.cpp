@@ -13,9 +13,11 @@ BattleEffectInfo::Clock& RecordClock() {
 }
 }  // namespace
 
-BattleEffectInfo::BattleEffectInfo() {
+BattleEffectInfo::BattleEffectInfo() : id(Stamp()) {}
+
+int64_t BattleEffectInfo::Stamp() {
     const Clock& clock = RecordClock();
-    id = clock ? clock() : Util::GetTime();
+    return clock ? clock() : Util::GetTime();
 }
 
 BattleEffectInfo::BattleEffectInfo(bool /*state*/) : BattleEffectInfo() {}

@@ -49,6 +49,8 @@ public:
     // The clock that stamps new records; null restores the wall clock. Returns the previous one.
     using Clock = std::function<int64_t()>;
     static Clock SetClock(Clock clock);
+    // The id a record made now gets.
+    static int64_t Stamp();
 };
 
 }  // namespace Corvane

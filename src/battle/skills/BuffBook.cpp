@@ -1,6 +1,8 @@
 #include "battle/skills/BuffBook.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "battle/BattleError.h"
 #include "battle/skills/SkillEffect.h"
@@ -16,6 +18,20 @@ constexpr int32_t kKindImmune = 15;
 constexpr int32_t kKindTransform = 16;
 constexpr int32_t kKindShield = 17;
 constexpr int32_t kKindTransformState = 22;
+
+// Id lists emptied by an effect's end, kept for the thread with their room: effects come and go
+// by the thousand, and an effect filed under a key that has no list then allocates none.
+thread_local std::vector<EffectIdList> spareIdLists;
+constexpr std::size_t kSpareIdLists = 256;
+
+void File(OrderedMap<int32_t, EffectIdList>& map, int32_t key, int32_t id) {
+    EffectIdList& ids = map.GetOrAdd(key);
+    if (ids.capacity() == 0 && !spareIdLists.empty()) {
+        ids = std::move(spareIdLists.back());
+        spareIdLists.pop_back();
+    }
+    ids.push_back(id);
+}
 }  // namespace
 
 EffectPtr BuffBook::AddSkillEffect(IEffectRole& role, const std::shared_ptr<BattleEffectInfo>& data) {
@@ -100,9 +116,9 @@ void BuffBook::OnNew(IEffectRole& role, const EffectPtr& effect) {
     BuffFiles files = role.Files();
     files.liveEffects.places.push_back(uint32_t(files.skillEffects.size()));
     files.skillEffects.push_back(effect);
-    files.buffTypeMap.GetOrAdd(effect->BuffType).push_back(effect->Id);
-    if (effect->BuffSubType > 0) files.buffSubTypeMap.GetOrAdd(effect->BuffSubType).push_back(effect->Id);
-    files.buffIdMap.GetOrAdd(effect->BuffId).push_back(effect->Id);
+    File(files.buffTypeMap, effect->BuffType, effect->Id);
+    if (effect->BuffSubType > 0) File(files.buffSubTypeMap, effect->BuffSubType, effect->Id);
+    File(files.buffIdMap, effect->BuffId, effect->Id);
     if (files.effectMap.ContainsKey(effect->Id)) {
         Engine::Log::Error("W..effectMap.ContainsKey:" + std::to_string(effect->Id));
     } else {
@@ -118,7 +134,9 @@ void BuffBook::Unfile(OrderedMap<int32_t, EffectIdList>& map, int32_t key, int32
     if (!ids) return;
     auto it = std::find(ids->begin(), ids->end(), id);
     if (it != ids->end()) ids->erase(it);
-    if (ids->empty()) map.Remove(key);
+    if (!ids->empty()) return;
+    if (spareIdLists.size() < kSpareIdLists) spareIdLists.push_back(std::move(*ids));
+    map.Remove(key);
 }
 
 void BuffBook::OnDel(IEffectRole& role, const EffectPtr& effect) {

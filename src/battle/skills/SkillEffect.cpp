@@ -36,25 +36,29 @@ SkillEffect::SkillEffect(Token, const std::shared_ptr<IEffectCarrier>& carrier, 
 }
 
 void SkillEffect::Begin() {
+    // The carrier is held across the construction's reports, each of which would lock it again.
     auto carrier = heroPlayer.lock();
     if (!carrier || carrier->IsImmune(config->eff_type)) return;
     if (config->duration != 0) {
-        CallEvent(State::SKILL_EVENT_EFFECT_NEW);
+        carrier->BuffState(State::SKILL_EVENT_EFFECT_NEW, shared_from_this());
         if (config->interval > 0) interval = LFloat(true, config->interval);
-        Start(true);
+        Start(*carrier, true);
         AddSubEffect(Data);
         IsActive = true;
         return;
     }
-    CallEvent(State::SKILL_EVENT_EFFECT_EFFECTIVE);
+    carrier->BuffState(State::SKILL_EVENT_EFFECT_EFFECTIVE, shared_from_this());
     if (!config->sub_effect.empty()) {
         BattleLog::Error(std::to_string(config->id) + "->duration == 0 | sub_effect.Length > 0");
     }
 }
 
 void SkillEffect::Start(bool isStart) {
-    auto carrier = heroPlayer.lock();
-    if (!carrier || carrier->IsImmune(config->eff_type)) return;
+    if (auto carrier = heroPlayer.lock()) Start(*carrier, isStart);
+}
+
+void SkillEffect::Start(IEffectCarrier& carrier, bool isStart) {
+    if (carrier.IsImmune(config->eff_type)) return;
     if (config->duration == -1) {
         duration = LFloat::MaxValue;
     } else {
@@ -69,7 +73,7 @@ void SkillEffect::Start(bool isStart) {
     }
     Value = 0;
     if ((isStart || RefreshTakesEffect(config->eff_type)) && config->first_injury == 0) {
-        CallEvent(State::SKILL_EVENT_EFFECT_EFFECTIVE);
+        carrier.BuffState(State::SKILL_EVENT_EFFECT_EFFECTIVE, shared_from_this());
     }
 }
 

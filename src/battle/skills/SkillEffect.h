@@ -65,6 +65,9 @@ public:
     void Begin();
 
 private:
+    // Start on the carrier its caller already holds.
+    void Start(IEffectCarrier& carrier, bool isStart);
+
     bool isDestroy = false;
     bool destroying = false;  // a Destroy of this effect is under way
 };
