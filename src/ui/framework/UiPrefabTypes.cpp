@@ -26,6 +26,7 @@
 #include "ui/framework/UIHandler.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/widgets/ButtonScale.h"
 #include "ui/widgets/ChapterWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
 
@@ -197,6 +198,17 @@ void RegisterChapterWidgets() {
     });
 }
 
+// The press-to-shrink button: its shrink factor and tween time (its hit catcher is made at run time).
+void RegisterButtonScale() {
+    PrefabComponents::Register("ButtonScale", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ButtonScale>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "minScale", c->minScale);
+        PrefabComponents::Read(f, "duration", c->duration);
+        return c;
+    });
+}
+
 template <class T>
 void Plain(const char* name) {
     PrefabComponents::Register(
@@ -262,6 +274,7 @@ void UiPrefabTypes::Register() {
     Plain<UIHandler>("UIHandler");
     RegisterToggleWidgets();
     RegisterChapterWidgets();
+    RegisterButtonScale();
 }
 
 }  // namespace Corvane
