@@ -20,6 +20,7 @@
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
+#include "script_bridge/TweenUtilBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
@@ -556,6 +557,7 @@ void Register(Engine::LuaState& state) {
     // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
+    TweenUtilBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()
