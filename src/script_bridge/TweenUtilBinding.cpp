@@ -99,7 +99,9 @@ Engine::Vector2 Vector2At(lua_State* L, int first) { return {FloatAt(L, first), 
 template <class T>
 T* TargetAt(lua_State* L, const char* fn, const char* kind) {
     if (!lua_isnoneornil(L, 1)) {
-        if (!Engine::Detail::ToBox(L, 1)) luaL_error(L, "TweenUtil.%s: the target must be a %s", fn, kind);
+        Engine::BoundBox* box = Engine::Detail::ToBox(L, 1);
+        if (!box || !Engine::Detail::IsA(box->cls, Engine::ClassOf<Engine::Component>()))
+            luaL_error(L, "TweenUtil.%s: the target must be a %s", fn, kind);
         if (auto* c = Engine::ToBound<Engine::Component>(L, 1)) {
             if (T* t = dynamic_cast<T*>(c)) return t;
             luaL_error(L, "TweenUtil.%s: the target must be a %s", fn, kind);

@@ -137,6 +137,7 @@ function T.BadInput()
   assert(not pcall(U.OnComplete, U.ToFloat(0, 1, 1, nil), "no function"))
   assert(not pcall(U.DOAnchorPos, group, 1, 2, 1), "a rect transform")
   assert(not pcall(U.DOMove, 5, 1, 2, 3, 1), "a transform")
+  assert(not pcall(U.DOScale, U.GetSequence(), 1, 2, 3, 1), "a transform, not a tween")
   assert(not pcall(U.ToFloat, 0, "x", 1, nil))
   assert(U() ~= nil, "TweenUtil can be made")
 end
