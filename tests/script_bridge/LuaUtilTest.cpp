@@ -16,6 +16,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,7 @@
 #include "framework/core/TimerManager.h"
 #include "framework/core/UtilLua.h"
 #include "script_bridge/LuaUtil.h"
+#include "ui/framework/C2LuaDelege.h"
 #include "ui/widgets/ButtonScale.h"
 #include "ui/widgets/Fly.h"
 
@@ -422,6 +424,55 @@ TEST_F(LuaUtils, TheUiAnimationNeedsASkeleton) {
     LuaUtil::PlayUIAnim(go, "idle", true, false);  // nothing to play
     LuaUtil::PlayUIAnim(nullptr, "idle", true, false);
     EXPECT_THROW(LuaUtil::UpdateUIAnim(go, 0.5f), std::runtime_error);
+}
+
+// A runner for routines handed out unstarted.
+struct Runner : Engine::MonoBehaviour {
+    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<Runner>(); }
+};
+
+TEST_F(LuaUtils, TheUnreachedFadesLoopsAndTheDelegateWait) {
+    GameObject* go = Node("faded");
+    auto* image = go->AddComponent<Engine::Image>();
+    Engine::Tween fade = LuaUtil::ImageFade(go);  // to white at 0.2, back and forth for ever
+    EXPECT_EQ(fade.Duration(), -1);
+    world.Frames(60);
+    EXPECT_NEAR(image->color().a, 0.2f, 1e-2);
+    world.Frames(60);
+    EXPECT_NEAR(image->color().a, 1, 1e-2);
+    fade.Kill();
+
+    int done = 0;
+    auto* raw = Node("raw")->AddComponent<Engine::RawImage>();
+    LuaUtil::ImageFadeOut(go, 0.5f, [&] { ++done; });
+    LuaUtil::RawImageFadeOut(raw->gameObject(), 0.5f, [&] { ++done; });
+    LuaUtil::ImageFadeOut(Node("no image"), 0.5f, [&] { ++done; });  // nothing to fade
+    world.Frames(31);
+    EXPECT_EQ(image->color().a, 0);
+    EXPECT_EQ(raw->color().a, 0);
+    EXPECT_EQ(done, 2);
+
+    GameObject* moved = Node("moved");
+    Rect(moved)->SetAnchoredPosition({10, 0});
+    LuaUtil::DOMoveToLoop(Rect(moved), {5, 0}, 1, true);  // relative: out to 15 and back
+    LuaUtil::DoSizeDelta(Rect(moved), 20, 30, 1);
+    world.Frames(60);
+    EXPECT_NEAR(Rect(moved)->anchoredPosition().x, 15, 1e-2);
+    world.Frames(1);
+    EXPECT_EQ(Rect(moved)->sizeDelta(), (Vector2{20, 30}));
+    world.Frames(59);
+    EXPECT_NEAR(Rect(moved)->anchoredPosition().x, 10, 1e-2);
+
+    auto agent = std::make_shared<C2LuaDelege>();
+    agent->ResultCall = [&] { ++done; };
+    Engine::Routine wait = LuaUtil::YYY(agent);
+    world.Frames(90);
+    EXPECT_EQ(done, 2);  // not started
+    Node("runner")->AddComponent<Runner>()->StartCoroutine(std::move(wait));
+    world.Frames(58);
+    EXPECT_EQ(done, 2);
+    world.Frames(4);
+    EXPECT_EQ(done, 3);
 }
 
 TEST_F(LuaUtils, TheUnreachedHelpersBehaveAsKept) {
