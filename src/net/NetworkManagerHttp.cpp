@@ -14,8 +14,8 @@
 #include "framework/core/AppConstLua.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/LocalSave.h"
-#include "framework/core/LuaUtil.h"
 #include "framework/core/UtilLua.h"
+#include "framework/core/ScriptVersion.h"
 #include "framework/language/LanguageManager.h"
 #include "framework/startup/GameSceneManager.h"
 #include "framework/startup/Launch.h"
@@ -430,7 +430,7 @@ void NetworkManagerHttp::GetServerList(Engine::LuaFunction function) {
     serverListFunc = std::move(function);
     const std::string time = std::to_string(UtcSeconds());
     const Json body = {
-        {"ver", LuaUtil::version},
+        {"ver", kScriptVersion},
         {"time", time},
         {"sign", UtilLua::md5(AppConstLua::AccountId + time + key)},
         {"userName", AppConstLua::AccountId},

@@ -22,6 +22,7 @@
 #include "script_bridge/CardBinding.h"
 #include "script_bridge/ChatInputBinding.h"
 #include "script_bridge/ScrollListBinding.h"
+#include "script_bridge/TweenUtilBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
@@ -588,6 +589,7 @@ void Register(Engine::LuaState& state) {
     CardBinding::Register(state);
     ChatInputBinding::Register(state);
     ScrollListBinding::Register(state);
+    TweenUtilBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()

@@ -1,11 +1,11 @@
 #include "framework/core/AppConstLua.h"
+#include "framework/core/ScriptVersion.h"
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/DeviceInfo.h"
-#include "framework/core/LuaUtil.h"
 
 namespace Corvane {
 
@@ -62,15 +62,15 @@ std::string AppConstLua::HeadImgUrl() {
 }
 
 std::string AppConstLua::HotUpdateUrl() {
-    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/hotupdate.json";
+    return WebUrl + "/android/" + std::to_string(kScriptVersion) + "/hotupdate.json";
 }
 
 std::string AppConstLua::BackgroundDownloadUrl() {
-    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/predownload.json";
+    return WebUrl + "/android/" + std::to_string(kScriptVersion) + "/predownload.json";
 }
 
 std::string AppConstLua::LanguageDownloadUrl() {
-    return WebUrl + "/android/" + std::to_string(LuaUtil::version) + "/language/" +
+    return WebUrl + "/android/" + std::to_string(kScriptVersion) + "/language/" +
            std::to_string(TempLanguageType) + "/langdownload.json";
 }
 

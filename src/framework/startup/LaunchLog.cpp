@@ -13,8 +13,8 @@
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/SecureRandom.h"
 #include "framework/core/AppConstLua.h"
-#include "framework/core/LuaUtil.h"
 #include "framework/core/UtilLua.h"
+#include "framework/core/ScriptVersion.h"
 #include "framework/startup/Launch.h"
 
 namespace Corvane {
@@ -36,7 +36,7 @@ LaunchLogSources Defaults() {
         .secondsSinceStart = [] { return double(Engine::Time::realtimeSinceStartup()); },
         .pausedSeconds = [] { return int64_t(0); },
         .seed = [] { return Engine::SecureRandom::UInt32(); },
-        .scriptVersion = [] { return LuaUtil::version; },
+        .scriptVersion = [] { return kScriptVersion; },
         .deviceId =
             [] {
                 return AppConstLua::DeviceId_Qz.empty() ? Engine::SystemInfo::deviceUniqueIdentifier()

@@ -31,6 +31,7 @@
 #include "ui/framework/UISortOrder.h"
 #include "ui/framework/pages/SamplePages.h"
 #include "ui/framework/pages/UIComponet.h"
+#include "ui/widgets/ButtonScale.h"
 #include "ui/widgets/ChapterWidgets.h"
 #include "ui/widgets/CharacterCheck.h"
 #include "ui/widgets/CursorMoveLast.h"
@@ -343,6 +344,17 @@ void RegisterLayoutAndDisplayComponents() {
     });
 }
 
+// The press-to-shrink button: its shrink factor and tween time (its hit catcher is made at run time).
+void RegisterButtonScale() {
+    PrefabComponents::Register("ButtonScale", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<ButtonScale>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "minScale", c->minScale);
+        PrefabComponents::Read(f, "duration", c->duration);
+        return c;
+    });
+}
+
 // The chat input: the box and its text over the toolkit's fields, the name limiter.
 void RegisterChatInput() {
     PrefabComponents::Register("MyInputField", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
@@ -468,6 +480,7 @@ void UiPrefabTypes::Register() {
     RegisterPageComponents();
     RegisterChatInput();
     Plain<CursorMoveLast>("CursorMoveLast");
+    RegisterButtonScale();
 }
 
 }  // namespace Corvane

@@ -3,13 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/core/LocalSave.h"
-#include "framework/core/LuaUtil.h"
 #include "framework/core/UtilLua.h"
 
 namespace Corvane {
@@ -94,17 +92,6 @@ TEST(UtilLua, GameFrameRateStoresTheDeviceRuleOnFirstRead) {
         EXPECT_EQ(UtilLua::GameFrameRate(), c.want);
         EXPECT_EQ(LocalSave::GetInt("GameFrameRate", 0), c.want);
     }
-
-    // Once stored, the stored value is what counts; the script switch stores and applies.
-    Engine::TestWorld world;
-    UtilLua::SetGameFrameRate(40);
-    EXPECT_FALSE(LuaUtil::FPS60());
-    LuaUtil::SetFPS60(true);
-    EXPECT_EQ(UtilLua::GameFrameRate(), 60);
-    EXPECT_EQ(Engine::Application::targetFrameRate(), 60);
-    LuaUtil::SetFPS60(false);
-    EXPECT_EQ(LocalSave::GetInt("GameFrameRate", 0), 40);
-    EXPECT_EQ(Engine::Application::targetFrameRate(), 40);
 }
 
 }  // namespace
