@@ -1,0 +1,14 @@
+#pragma once
+// Registers the render prefab component types with PrefabComponents: "ParticleSystem" (duration,
+// loop, playOnAwake, startLifetime, startDelay, simulationSpeed, rateOverTime), "Animator"
+// (speed), "LineRenderer" (startWidth, endWidth, useWorldSpace, loop), "TrailRenderer" (time,
+// emitting), "MeshFilter", "MeshRenderer" and "SkinnedMeshRenderer" (the renderers' sorting).
+// Once at start-up.
+namespace Engine {
+
+class RenderPrefabComponents {
+public:
+    static void Register();
+};
+
+}  // namespace Engine
