@@ -43,6 +43,7 @@ void RenderPrefabComponents::Register() {
         P::Read(f, "loop", l.loop);
     });
     Add<TrailRenderer>("TrailRenderer", [](TrailRenderer& t, const json& f) {
+        ReadRenderer(t, f);
         P::Read(f, "time", t.time);
         P::Read(f, "emitting", t.emitting);
     });

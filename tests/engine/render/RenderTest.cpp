@@ -166,6 +166,12 @@ TEST(RenderTest, LineKeepsItsPointsAndTrailItsRecentPath) {
     trail->emitting = false;
     world.Tick(0.1f);
     EXPECT_EQ(trail->positionCount(), 0);
+    trail->emitting = true;
+    trail->SetEnabled(false);
+    world.Tick(0.1f);
+    EXPECT_EQ(trail->positionCount(), 0) << "a disabled trail records nothing";
+    // A trail is one of its object's renderers (darkened and tinted with the rest).
+    EXPECT_EQ(bullet->GetComponent<Engine::Renderer>(), trail);
 }
 
 TEST(RenderTest, CombinedMeshRecordsItsEntriesAndCameraViewportDefaultsToTheScreen) {
