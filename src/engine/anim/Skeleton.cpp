@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
@@ -13,6 +14,11 @@ void Bone::SetToSetupPose() {
     rotation = data->rotation;
     scaleX = data->scaleX;
     scaleY = data->scaleY;
+}
+
+Vector3 Bone::GetWorldPosition(const Transform& skeletonTransform) const {
+    const Vector3 local = Vector3::Scale(Vector3{worldX, worldY, 0}, skeletonTransform.lossyScale());
+    return skeletonTransform.position() + skeletonTransform.rotation() * local;
 }
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonDataAsset> data) : data_(std::move(data)) {
@@ -58,6 +64,7 @@ bool Skeleton::SetSkin(std::string_view name) {
         return false;
     }
     skin_ = skin;
+    SkinChanged.Invoke(*this);
     return true;
 }
 

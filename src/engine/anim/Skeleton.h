@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "engine/assets/SkeletonDataAsset.h"
+#include "engine/core/Vector3.h"
+#include "engine/ui/Signal.h"
 
 namespace Engine {
+
+class Transform;
 
 using Skin = SkeletonSkinData;
 
@@ -30,6 +34,9 @@ struct Bone {
 
     const std::string& name() const { return data->name; }
     void SetToSetupPose();
+    // The bone's origin in the world, the skeleton's object being at `skeletonTransform` (as of
+    // the last UpdateWorldTransform).
+    Vector3 GetWorldPosition(const Transform& skeletonTransform) const;
 };
 
 class Skeleton {
@@ -49,7 +56,9 @@ public:
     // The skin worn; null for none.
     const Skin* skin() const { return skin_; }
     // False and an error line when the data has no skin of that name (the skin is kept).
+    // Each skin set fires SkinChanged with the skeleton (also when it wears that skin already).
     bool SetSkin(std::string_view name);
+    Signal<Skeleton&> SkinChanged;
 
 private:
     std::shared_ptr<const SkeletonDataAsset> data_;

@@ -6,10 +6,16 @@ namespace Engine {
 
 void SkeletonInstance::SetData(std::shared_ptr<SkeletonDataAsset> data, bool woken) {
     data_ = std::move(data);
-    if (woken) Build();
+    if (woken) {
+        Build();
+    } else {
+        // One initialised early was made from the old data: the owner builds anew when it wakes.
+        state_.reset();
+        skeleton_.reset();
+    }
 }
 
-void SkeletonInstance::Wake() { Build(); }
+void SkeletonInstance::Wake() { Initialize(false); }
 
 void SkeletonInstance::Build() {
     state_.reset();

@@ -12,6 +12,7 @@ std::shared_ptr<Material> Material::WithShader(std::string name, std::string sha
 std::shared_ptr<Material> Material::CopyOf(const Material& other) {
     auto copy = std::make_shared<Material>(other.name(), other.data_);
     copy->textures_ = other.textures_;
+    copy->scales_ = other.scales_;
     return copy;
 }
 
@@ -44,6 +45,11 @@ void Material::SetTexture(const std::string& property, std::shared_ptr<Texture2D
 std::string Material::GetTextureName(const std::string& property) const {
     auto it = data_.textures.find(property);
     return it == data_.textures.end() ? std::string() : it->second;
+}
+
+std::array<float, 2> Material::GetTextureScale(const std::string& property) const {
+    auto it = scales_.find(property);
+    return it == scales_.end() ? std::array<float, 2>{1, 1} : it->second;
 }
 
 }  // namespace Engine

@@ -35,12 +35,18 @@ public:
     void SetTexture(const std::string& property, std::shared_ptr<Texture2D> texture);
     // The texture's name as the entry or the texture set gave it; empty when none.
     std::string GetTextureName(const std::string& property) const;
+    // The tiling of a texture property ((1, 1) unless set); mainTextureScale is "_MainTex"'s.
+    std::array<float, 2> GetTextureScale(const std::string& property) const;
+    void SetTextureScale(const std::string& property, std::array<float, 2> scale) { scales_[property] = scale; }
+    std::array<float, 2> mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void SetMainTextureScale(std::array<float, 2> scale) { SetTextureScale("_MainTex", scale); }
 
     static bool OfKind(AssetKind k) { return k == AssetKind::Material; }
 
 private:
     MaterialData data_;
     std::map<std::string, std::shared_ptr<Texture2D>> textures_;
+    std::map<std::string, std::array<float, 2>> scales_;
 };
 
 }  // namespace Engine

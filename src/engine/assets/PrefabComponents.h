@@ -23,6 +23,15 @@ public:
     using Factory = std::function<Component*(GameObject& go, const nlohmann::json& fields)>;
 
     static void Register(const std::string& type, Factory factory);
+    // Registers a factory that adds a T and hands it to `read(T&, fields)` to set its fields.
+    template <class T, class Read>
+    static void RegisterType(const std::string& type, Read read) {
+        Register(type, [read](GameObject& go, const nlohmann::json& fields) -> Component* {
+            T* c = go.AddComponent<T>();
+            if (c) read(*c, fields);
+            return c;
+        });
+    }
     static const Factory* Find(const std::string& type);
 
     // Gives a node with a rect its rect transform (the UI registers it); none registered: the

@@ -35,6 +35,9 @@ public:
     bool allowMSAA = true;
     bool allowHDR = true;
     std::shared_ptr<RenderTexture> targetTexture;
+    // The part of the screen it draws into, in viewport units (a shake moves it). Held: the
+    // conversions below use the whole screen.
+    Rect rect{0, 0, 1, 1};
 
     // The first enabled camera on an active object tagged "MainCamera"; null when none.
     static Camera* main();

@@ -17,6 +17,10 @@ public:
     static std::shared_ptr<Shader> Find(const std::string& name);
     // Registers a shader under its name, replacing one there.
     static void Register(std::string name, bool supported);
+    // A number standing for a property name, the same for the same name for the whole run (from
+    // 1; main thread); IdToProperty gives the name back, empty for a number never handed out.
+    static int PropertyToID(const std::string& property);
+    static std::string IdToProperty(int id);
 
 private:
     std::string name_;

@@ -106,11 +106,7 @@ void ReadPoints(PolygonCollider2D& c, const json& f) {
 // A factory that adds T and hands it to `read`.
 template <class T, class Read>
 void Add(const char* type, Read read) {
-    P::Register(type, [read](GameObject& go, const json& f) -> Component* {
-        T* c = go.AddComponent<T>();
-        if (c) read(*c, f);
-        return c;
-    });
+    P::RegisterType<T>(type, read);
 }
 
 void Nothing(Component&, const json&) {}
@@ -185,6 +181,8 @@ void UiPrefabComponents::ReadText(Text& t, const json& f) {
     ReadSet(f, "resizeTextMinSize", t, int32_t(t.resizeTextMinSize()), &Text::SetResizeTextMinSize);
     ReadSet(f, "resizeTextMaxSize", t, int32_t(t.resizeTextMaxSize()), &Text::SetResizeTextMaxSize);
 }
+
+void UiPrefabComponents::ReadRenderer(Renderer& renderer, const json& f) { Engine::ReadRenderer(renderer, f); }
 
 void UiPrefabComponents::ReadInputField(InputField& field, const json& f) {
     using I = InputField;

@@ -33,6 +33,7 @@
 namespace Engine {
 
 class InputField;
+class Renderer;
 class Text;
 
 class UiPrefabComponents {
@@ -41,6 +42,8 @@ public:
     // The fields of a text and of an input field, for the types built on them.
     static void ReadText(Text& text, const nlohmann::json& fields);
     static void ReadInputField(InputField& field, const nlohmann::json& fields);
+    // A renderer's "sortingOrder" and "sortingLayerName", for renderer types of other libraries.
+    static void ReadRenderer(Renderer& renderer, const nlohmann::json& fields);
 };
 
 }  // namespace Engine

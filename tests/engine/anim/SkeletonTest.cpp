@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SkeletonFixture.h"
+#include "engine/anim/AnimPrefabComponents.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
+#include "engine/assets/PrefabComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
+#include "engine/core/Transform.h"
 
 namespace {
 
@@ -96,6 +102,95 @@ TYPED_TEST(SkeletonComponentTest, UnloadedDataBuildsNothing) {
     component->SetSkeletonDataAsset(data);
     EXPECT_EQ(component->animationState(), nullptr);
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "data hero is unloaded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SkeletonAnimationTest, StepsByFrameTimeAndTimeScaleAndHoldsWhileDisabled) {
+    Engine::TestWorld world;
+    auto* sk = Engine::GameObject::Create("role")->AddComponent<Engine::SkeletonAnimation>();
+    sk->SetSkeletonDataAsset(AnimTests::Hero());
+    EXPECT_EQ(sk->AnimationName(), "");
+    EXPECT_EQ(sk->AnimationDuration(), 0);
+    auto entry = sk->animationState()->SetAnimation(0, "Move", true);
+    EXPECT_EQ(sk->AnimationName(), "Move");
+    EXPECT_EQ(sk->AnimationDuration(), 2);
+    sk->animationState()->SetTimeScale(2);
+    world.Frames(3, 0.1f);
+    EXPECT_NEAR(entry->trackTime(), 0.6f, 1e-5);
+
+    sk->SetEnabled(false);
+    world.Frames(3, 0.1f);
+    EXPECT_NEAR(entry->trackTime(), 0.6f, 1e-5) << "disabled, it holds";
+    sk->SetEnabled(true);
+    world.Tick(0.1f);
+    EXPECT_NEAR(entry->trackTime(), 0.8f, 1e-5);
+}
+
+TEST(SkeletonAnimationTest, InitialiseKeepsWhatIsBuiltUnlessOverwriting) {
+    Engine::TestWorld world;
+    auto* holder = Engine::GameObject::Create("holder");
+    holder->SetActive(false);
+    auto* sk = holder->AddComponent<Engine::SkeletonAnimation>();
+    sk->SetSkeletonDataAsset(AnimTests::Hero());
+    sk->Initialize(false);
+    ASSERT_NE(sk->animationState(), nullptr) << "initialised before waking";
+    sk->animationState()->SetAnimation(0, "Idle", true);
+    sk->skeleton()->SetSkin("skin_weapon_2");
+    int completions = 0;
+    sk->animationState()->Complete.AddListener([&](Engine::TrackEntry&) { ++completions; });
+
+    Engine::AnimationState* state = sk->animationState();
+    holder->SetActive(true);  // waking keeps it too
+    sk->Initialize(false);
+    EXPECT_EQ(sk->animationState(), state);
+    EXPECT_EQ(sk->AnimationName(), "Idle");
+    EXPECT_EQ(sk->skeleton()->skin()->name, "skin_weapon_2");
+    world.Frames(2, 0.5f);
+    EXPECT_EQ(completions, 1);
+
+    sk->Initialize(true);
+    EXPECT_EQ(sk->AnimationName(), "") << "overwriting starts afresh";
+    EXPECT_EQ(sk->skeleton()->skin(), nullptr);
+    EXPECT_EQ(sk->animationState()->Complete.listenerCount(), 0);
+}
+
+TEST(SkeletonAnimationTest, SkinChangesAreSignalledAndBonesPlacedInTheWorld) {
+    Engine::TestWorld world;
+    auto* go = Engine::GameObject::Create("role");
+    go->transform()->SetPosition({100, 0, 0});
+    go->transform()->SetLocalScale({0.5f, 2, 1});
+    auto* sk = go->AddComponent<Engine::SkeletonAnimation>();
+    sk->SetSkeletonDataAsset(AnimTests::Hero());
+
+    std::vector<std::string> skins;
+    sk->skeleton()->SkinChanged.AddListener([&](Engine::Skeleton& s) { skins.push_back(s.skin()->name); });
+    EXPECT_TRUE(sk->skeleton()->SetSkin("skin_weapon_2"));
+    EXPECT_TRUE(sk->skeleton()->SetSkin("skin_weapon_2"));
+    Engine::LogCapture capture;
+    EXPECT_FALSE(sk->skeleton()->SetSkin("none"));
+    EXPECT_EQ(skins, (std::vector<std::string>{"skin_weapon_2", "skin_weapon_2"})) << "a refused skin is no change";
+
+    // The weapon sits at (0, 15) in the skeleton: scaled by (0.5, 2) and moved by 100 on x.
+    const Engine::Vector3 weapon = sk->skeleton()->FindBone("Weapon10")->GetWorldPosition(*go->transform());
+    EXPECT_NEAR(weapon.x, 100, 1e-4);
+    EXPECT_NEAR(weapon.y, 30, 1e-4);
+    EXPECT_NEAR(weapon.z, 0, 1e-4);
+}
+
+TEST(SkeletonAnimationTest, PrefabTypesAddTheComponents) {
+    Engine::TestWorld world;
+    Engine::AnimPrefabComponents::Register();
+    auto* go = Engine::GameObject::Create("holder");
+    for (const char* type : {"SkeletonAnimation", "SkeletonGraphic"}) {
+        const auto* factory = Engine::PrefabComponents::Find(type);
+        ASSERT_NE(factory, nullptr) << type;
+        EXPECT_NE((*factory)(*go, nlohmann::json::object()), nullptr) << type;
+    }
+    EXPECT_NE(go->GetComponent<Engine::SkeletonAnimation>(), nullptr);
+    EXPECT_NE(go->GetComponent<Engine::SkeletonGraphic>(), nullptr);
 }
 
 }  // namespace
