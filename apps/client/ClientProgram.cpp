@@ -79,6 +79,13 @@ RunResult ClientProgram::Run() {
     Engine::World engine(world);
     Engine::HttpFrameHook httpHook(engine, http);
     LaunchLog::Sources().http = &http;
+    // The launch log's client and the start-up sinks point into this run: unbound on every way out.
+    struct UnbindLaunchLog {
+        ~UnbindLaunchLog() {
+            LaunchLog::Sources().http = nullptr;
+            StartUpFunnel::SetSinks({}, {});
+        }
+    } unbindLaunchLog;
     // Head images load through the same client, unbound again on every way out of the run.
     XUIManager::SetHttpClient(&http);
     struct UnbindHeads {
@@ -180,8 +187,6 @@ RunResult ClientProgram::Run() {
         engine.Tick(dt);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    LaunchLog::Sources().http = nullptr;
-    StartUpFunnel::SetSinks({}, {});
     return result;
 }
 

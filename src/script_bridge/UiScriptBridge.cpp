@@ -199,12 +199,89 @@ struct HookPath {
         if (heldIn && heldIn->alive && heldIn->L) {
             luaL_unref(heldIn->L, LUA_REGISTRYINDEX, held);
             luaL_unref(heldIn->L, LUA_REGISTRYINDEX, key);
+            luaL_unref(heldIn->L, LUA_REGISTRYINDEX, pair);
         }
-        held = key = LUA_NOREF;
+        held = key = pair = LUA_NOREF;
+        pairWith = 0;
         heldIn.reset();  // kept while held: the token's address names the state in the path
     }
 
+    // Makes the caller of this hook followed by `second`'s, both held now in the same state: it
+    // looks each function up in its held table at the call (a raw get, as a miss asks the call by
+    // path) and calls them in turn with its own arguments, answering 0, or 1 or 2 when the first
+    // or the second was not there (nothing called from there on). Before each call it sets its
+    // upvalue `stage`, which names the hook that raised an error. The maker is compiled once per
+    // state and kept in its registry.
+    void HoldPair(lua_State* L, const UiScriptPath& path, const HookPath& second, const UiScriptPath& other) const {
+        luaL_unref(L, LUA_REGISTRYINDEX, pair);
+        pair = LUA_NOREF;
+        pairWith = 0;
+        const int base = lua_gettop(L);
+        if (!lua_checkstack(L, 6) || !PushPairMaker(L)) return;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[0]);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[1]);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, other.held[0]);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, other.held[1]);
+        if (lua_pcall(L, 4, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+            lua_settop(L, base);
+            return;
+        }
+        pair = luaL_ref(L, LUA_REGISTRYINDEX);
+        pairWith = second.serial;
+        pairAt = path.heldAt;
+    }
+    static bool PushPairMaker(lua_State* L) {
+        static constexpr const char* kKey = "corvane.ui_hook_pair";
+        lua_getfield(L, LUA_REGISTRYINDEX, kKey);
+        if (lua_isfunction(L, -1)) return true;
+        lua_pop(L, 1);
+        static constexpr std::string_view kMaker =
+            "local rawget, type = rawget, type\n"
+            "return function(A, a, B, b)\n"
+            "  local stage = 0\n"
+            "  return function(...)\n"
+            "    local f = rawget(A, a)\n"
+            "    if type(f) ~= 'function' then return 1 end\n"
+            "    stage = 1\n"
+            "    f(...)\n"
+            "    local g = rawget(B, b)\n"
+            "    if type(g) ~= 'function' then return 2 end\n"
+            "    stage = 2\n"
+            "    g(...)\n"
+            "    return 0\n"
+            "  end\n"
+            "end\n";
+        if (luaL_loadbuffer(L, kMaker.data(), kMaker.size(), "=ui hooks") != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            lua_pop(L, 1);
+            return false;
+        }
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kKey);
+        return true;
+    }
+    // The pair caller's `stage` after an error: the hook that raised it (1 or 2).
+    static int StageOf(lua_State* L, int ref) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+        int stage = 1;
+        for (int n = 1;; ++n) {
+            const char* name = lua_getupvalue(L, -1, n);
+            if (name == nullptr) break;
+            const bool found = std::string_view(name) == "stage";
+            if (found) stage = int(lua_tointeger(L, -1));
+            lua_pop(L, 1);
+            if (found) break;
+        }
+        lua_pop(L, 1);
+        return stage == 2 ? 2 : 1;
+    }
+
     mutable int held = LUA_NOREF, key = LUA_NOREF;  // the module's table, the function's name
+    // The caller of this hook and the next one of its window, made for the path numbered
+    // `pairWith` at load count `pairAt`.
+    mutable int pair = LUA_NOREF;
+    mutable uint64_t pairWith = 0, pairAt = 0;
+    const uint64_t serial = ++serials;  // names this path to the hook before it
+    static inline uint64_t serials = 0;
     mutable std::shared_ptr<Engine::LuaStateToken> heldIn;
     Engine::LuaPath whole;
     std::string module, function;  // empty unless the path has exactly two keys
@@ -275,11 +352,81 @@ public:
         Engine::LuaState* host = CachedHost();
         if (!host || first.preparedBy != this || !first.prepared || second.preparedBy != this || !second.prepared)
             [[unlikely]] return IUiScript::CallPaths(first, second, args);
-        const UiCallStatus a = CallHook(*host, first, args);
-        return {a, a == UiCallStatus::Error ? UiCallStatus::Missing : CallHook(*host, second, args)};
+        const auto& one = *static_cast<const HookPath*>(first.prepared.get());
+        const auto& two = *static_cast<const HookPath*>(second.prepared.get());
+        const uint64_t loads = UtilLua::Loads();
+        if (first.heldBy != token_.get() || first.heldAt != loads) [[unlikely]]
+            one.Hold(token_, first);
+        if (second.heldBy != token_.get() || second.heldAt != loads) [[unlikely]]
+            two.Hold(token_, second);
+        if (first.heldBy == nullptr || second.heldBy == nullptr) [[unlikely]]
+            return CallInTurn(*host, first, second, args);
+        if (one.pairWith != two.serial || one.pairAt != loads) [[unlikely]] {
+            one.HoldPair(token_->L, first, two, second);
+            if (one.pairWith != two.serial) return CallInTurn(*host, first, second, args);
+        }
+        return CallPair(*host, one, first, second, args);
     }
 
 private:
+    std::array<UiCallStatus, 2> CallInTurn(Engine::LuaState& host, const UiScriptPath& first,
+                                           const UiScriptPath& second, std::span<const UiValue> args) {
+        const UiCallStatus a = CallHook(host, first, args);
+        return {a, a == UiCallStatus::Error ? UiCallStatus::Missing : CallHook(host, second, args)};
+    }
+    // Both hooks held: one protected call of their pair caller.
+    std::array<UiCallStatus, 2> CallPair(Engine::LuaState& host, const HookPath& one, const UiScriptPath& first,
+                                         const UiScriptPath& second, std::span<const UiValue> args) {
+        lua_State* L = token_->L;
+        const int base = lua_gettop(L);
+        if (!Engine::Detail::HasCallRoom(L, base) ||
+            (args.size() + 2 + 3 > size_t(LUA_MINSTACK) - 3 && !lua_checkstack(L, int(args.size()) + 8)))
+            [[unlikely]] return CallInTurn(host, first, second, args);
+        Engine::Detail::PushTraceback(L, *token_);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, one.pair);
+        for (const UiValue& v : args) {
+            // A number, the usual argument of a frame's hook, without the visit.
+            if (const double* d = std::get_if<double>(&v)) {
+                lua_pushnumber(L, *d);
+            } else {
+                PushValue(L, v);
+            }
+        }
+        Engine::LuaStateToken& token = *token_;
+        ++token.depth;
+        const int status = lua_pcall(L, int(args.size()), 1, base + 1);
+        --token.depth;
+        std::array<UiCallStatus, 2> answer{UiCallStatus::Ok, UiCallStatus::Ok};
+        int missing = 0;
+        if (status != 0) [[unlikely]] {
+            const int stage = HookPath::StageOf(L, one.pair);
+            Engine::LuaCallResult failed;
+            Engine::Detail::CallFailed(L, base, stage == 1 ? first.text : second.text, failed);
+            answer = stage == 1 ? std::array{UiCallStatus::Error, UiCallStatus::Missing}
+                                : std::array{UiCallStatus::Ok, UiCallStatus::Error};
+        } else {
+            missing = int(lua_tointeger(L, -1));
+            lua_settop(L, base);
+        }
+        if (token.closePending && token.depth == 0) [[unlikely]] {
+            Engine::Detail::CloseAfterCall(token, L);
+            if (missing == 1) answer = {UiCallStatus::Missing, UiCallStatus::Missing};
+            if (missing == 2) answer[1] = UiCallStatus::Missing;
+            return answer;
+        }
+        // A miss in a table with a metatable asks its __index, as the call by path does; the
+        // hooks after it go on in turn.
+        if (missing == 1) [[unlikely]] {
+            const UiCallStatus a = Status(host.CallPushingIfPresent(
+                static_cast<const HookPath*>(first.prepared.get())->whole, Pusher(args)));
+            return {a, a == UiCallStatus::Error ? UiCallStatus::Missing : CallHook(host, second, args)};
+        }
+        if (missing == 2) [[unlikely]]
+            answer[1] = Status(host.CallPushingIfPresent(
+                static_cast<const HookPath*>(second.prepared.get())->whole, Pusher(args)));
+        return answer;
+    }
+
     // A prepared path of this bridge, the host open.
     UiCallStatus CallHook(Engine::LuaState& host, const UiScriptPath& path, std::span<const UiValue> args) {
         const auto& hook = *static_cast<const HookPath*>(path.prepared.get());

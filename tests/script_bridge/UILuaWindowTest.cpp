@@ -217,3 +217,48 @@ TEST_F(UILuaWindowTest, MissingHooksAreLoggedOncePerModuleAndAViewErrorStopsTheO
     EXPECT_EQ(Log(), (Lines{"require Ctrl/ui_thinCtrl", "require View/ui_thinView", "thinView.Awake"}));
     EXPECT_TRUE(quiet.Contains(LogLevel::Error, "view awake fails"));
 }
+
+TEST_F(UILuaWindowTest, AFrameHookErrorOrMissNamesItsModuleAndStopsOnlyAfterAViewError) {
+    struct Case {
+        const char* name;
+        const char* change;  // run on the window's modules before the frame
+        Lines calls;         // the frame's calls in the scripts' log
+        const char* logged;  // a line of the engine log naming the hook
+    };
+    const Case cases[] = {
+        {"the controller raises", "ui_bagCtrl.OnUpdate = function() error('ctrl fails') end",
+         {"View.OnUpdate 0.2500"}, "Lua error in ui_bagCtrl.OnUpdate"},
+        {"the view raises", "ui_bagView.OnUpdate = function() error('view fails') end", {},
+         "Lua error in ui_bagView.OnUpdate"},
+        {"the view has none", "ui_bagView.OnUpdate = nil", {"Ctrl.OnUpdate 0.2500"}, "'ui_bagView.OnUpdate'"},
+        {"the controller has none", "ui_bagCtrl.OnUpdate = nil", {"View.OnUpdate 0.2500"}, "'ui_bagCtrl.OnUpdate'"},
+        {"the view's comes from its metatable",
+         "local f = ui_bagView.OnUpdate; ui_bagView.OnUpdate = nil; setmetatable(ui_bagView, {__index = {OnUpdate = "
+         "function(dt) windowLog[#windowLog + 1] = 'inherited OnUpdate' end}})",
+         {"inherited OnUpdate", "Ctrl.OnUpdate 0.2500"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A window of modules loaded again: every case starts from the modules' own hooks.
+        UILuaComponent* w = Window("ui_bag", false);
+        world.Tick();
+        Run(c.change);
+        Log();
+        quiet.Clear();
+        world.Tick(0.25f);
+        Lines frame;
+        for (const std::string& line : Log())
+            if (line.find("OnUpdate") != std::string::npos) frame.push_back(line);
+        EXPECT_EQ(frame, c.calls);
+        bool named = c.logged == nullptr;
+        for (const auto& e : quiet.entries()) named = named || e.message.find(c.logged) != std::string::npos;
+        EXPECT_TRUE(named) << c.logged;
+        world.Tick(0.25f);  // the same again a frame later, the held hooks now in place
+        frame.clear();
+        for (const std::string& line : Log())
+            if (line.find("OnUpdate") != std::string::npos) frame.push_back(line);
+        EXPECT_EQ(frame, c.calls);
+        GameObject::Destroy(w->gameObject());
+        world.Tick();
+    }
+}

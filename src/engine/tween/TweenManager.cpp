@@ -8,7 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Engine {
 
@@ -514,6 +516,32 @@ void TweenManager::Admit(uint32_t pos) {
     c.hot = true;
 }
 
+namespace {
+// A packed write, the commonest kinds made inline (as a loop writing them itself would).
+inline void WritePacked(const PackedWrite& p, Component& target, float amount, bool snapping) {
+    const float* s = p.start;
+    const float* c = p.change;
+    if (!snapping) [[likely]] {
+        switch (p.kind) {
+            case PackedKind::LocalPosition:
+                static_cast<Transform&>(target).SetLocalPosition(
+                    Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+                return;
+            case PackedKind::LocalScale:
+                static_cast<Transform&>(target).SetLocalScale(
+                    Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+                return;
+            case PackedKind::GroupAlpha:
+                static_cast<CanvasGroup&>(target).alpha = s[0] + c[0] * amount;
+                return;
+            case PackedKind::Function:
+                break;
+        }
+    }
+    p.write(target, s, c, amount, snapping);
+}
+}  // namespace
+
 void TweenManager::Step(float deltaTime) {
     static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
     ++depth_;
@@ -548,7 +576,7 @@ void TweenManager::Step(float deltaTime) {
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
                     if (r.packed.write) {
-                        r.packed.write(*target, r.packed.start, r.packed.change, eased + r.increments, r.snapping);
+                        WritePacked(r.packed, *target, eased + r.increments, r.snapping);
                     } else {
                         r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
                     }

@@ -2,6 +2,7 @@
 // How a tween reads and writes its value. A plugin reads its start value when the tween starts and
 // writes the value for an eased fraction. Made by the shortcuts and TweenManager::To.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Handle.h"
@@ -15,11 +16,15 @@ class Component;
 
 // A plugin's write done without the plugin: a plain function of the target component and the
 // start and change the plugin read, copied beside the tween's running state so that a step
-// reaches no plugin block and makes no virtual call. Values of up to four floats.
+// reaches no plugin block and makes no virtual call. Values of up to four floats. The commonest
+// writes are also named by `kind`, so that a step may make them inline (`write` stays the way for
+// every other value, and for a snapping tween).
+enum class PackedKind : uint8_t { Function, LocalPosition, LocalScale, GroupAlpha };
 struct PackedWrite {
     using Write = void (*)(Component& target, const float* start, const float* change, float amount, bool snapping);
     Write write = nullptr;
     float start[4]{}, change[4]{};
+    PackedKind kind = PackedKind::Function;
 };
 
 class TweenPlugin {

@@ -36,7 +36,8 @@ float WrapHalf(float a) {
 template <class T, class V, class Get, class Set>
 class AccessorPlugin final : public TweenPlugin {
 public:
-    AccessorPlugin(T* target, V end, Get get, Set set) : target_(target), end_(end), get_(get), set_(set) {}
+    AccessorPlugin(T* target, V end, Get get, Set set, PackedKind kind)
+        : target_(target), end_(end), get_(get), set_(set), kind_(kind) {}
     float Begin(bool relative) override {
         T* t = target_.Get();
         start_ = t ? get_(*t) : V{};
@@ -59,6 +60,7 @@ public:
         if constexpr (std::is_default_constructible_v<Set>) {
             if (!target || target != target_.id()) return false;
             out.write = &WritePacked;
+            out.kind = kind_;
             std::memcpy(out.start, &start_, sizeof(V));
             std::memcpy(out.change, &change_, sizeof(V));
             return true;
@@ -97,15 +99,16 @@ private:
     V change_{};
     [[no_unique_address]] Get get_;
     [[no_unique_address]] Set set_;
+    PackedKind kind_;
 };
 
 template <class V, class T, class Get, class Set>
-Tween Shortcut(T* target, V end, float duration, Get get, Set set) {
+Tween Shortcut(T* target, V end, float duration, Get get, Set set, PackedKind kind = PackedKind::Function) {
     if (!target) {
         Log::Error("tween: no target");
         return {};
     }
-    Tween t = Tween::Make(std::make_unique<AccessorPlugin<T, V, Get, Set>>(target, end, get, set), duration);
+    Tween t = Tween::Make(std::make_unique<AccessorPlugin<T, V, Get, Set>>(target, end, get, set, kind), duration);
     t.SetTarget(static_cast<const Component*>(target));
     return t;
 }
@@ -327,7 +330,7 @@ Tween DOMove(Transform* target, Vector3 end, float duration) {
 }
 Tween DOLocalMove(Transform* target, Vector3 end, float duration) {
     return Shortcut(target, end, duration, [](Transform& t) { return t.localPosition(); },
-                    [](Transform& t, Vector3 v) { t.SetLocalPosition(v); });
+                    [](Transform& t, Vector3 v) { t.SetLocalPosition(v); }, PackedKind::LocalPosition);
 }
 Tween DOAnchorPos(RectTransform* target, Vector2 end, float duration) {
     return Shortcut(target, end, duration, [](RectTransform& t) { return t.anchoredPosition(); },
@@ -343,7 +346,7 @@ Tween DOSizeDelta(RectTransform* target, Vector2 end, float duration) {
 }
 Tween DOScale(Transform* target, Vector3 end, float duration) {
     return Shortcut(target, end, duration, [](Transform& t) { return t.localScale(); },
-                    [](Transform& t, Vector3 v) { t.SetLocalScale(v); });
+                    [](Transform& t, Vector3 v) { t.SetLocalScale(v); }, PackedKind::LocalScale);
 }
 Tween DOScale(Transform* target, float end, float duration) { return DOScale(target, Vector3{end, end, end}, duration); }
 Tween DORotate(Transform* target, Vector3 end, float duration, RotateMode mode) {
@@ -366,7 +369,7 @@ Tween DOColor(Graphic* target, Color end, float duration) {
 }
 Tween DOFade(CanvasGroup* target, float end, float duration) {
     return Shortcut(target, end, duration, [](CanvasGroup& g) { return g.alpha; },
-                    [](CanvasGroup& g, float a) { g.alpha = a; });
+                    [](CanvasGroup& g, float a) { g.alpha = a; }, PackedKind::GroupAlpha);
 }
 Tween DOPath(Transform* target, std::vector<Vector3> points, float duration, PathOptions options) {
     return Targeted(target, std::make_unique<PathPlugin>(Handle<Transform>(target), std::move(points), options),

@@ -8,6 +8,7 @@
 #include "engine/assets/BundlePacker.h"
 #include "engine/core/LogCapture.h"
 #include "framework/core/ScriptHost.h"
+#include "framework/startup/LaunchLog.h"
 #include "framework/startup/LoopbackLogService.h"
 #include "framework/startup/StartUpFunnel.h"
 
@@ -149,6 +150,8 @@ TEST_F(ClientBootTest, BadInputStopsWithItsReason) {
              s.packageFolder = package.string();
          },
          "language: languageconfig.asset: the list has no language 1"},
+        {"an SDK scenario that is not there",
+         [this](ClientSettings& s) { s.sdkScenario = (folder / "no_scenario.json").string(); }, "sdk scenario: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +160,8 @@ TEST_F(ClientBootTest, BadInputStopsWithItsReason) {
         const RunResult result = ClientProgram(settings, nullptr).Run();
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.message.rfind(c.reason, 0), 0u) << result.message;
+        // The run's own client is gone with it: the launch log must not keep pointing at it.
+        EXPECT_EQ(LaunchLog::Sources().http, nullptr);
         fs::remove_all(folder / "package");
     }
 }
