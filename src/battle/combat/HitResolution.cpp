@@ -146,8 +146,11 @@ void HitResolution::HitTargets(const CombatRolePtr& caster, const std::shared_pt
     }
     for (const auto& target : targets) {
         if (!target) continue;
-        // Each target's hit has an id stamped of its own; skillFactor stays 10000 on the area path.
-        LandEffects(target, *data, target, 10000, BattleEffectInfo::Stamp());
+        // Each target's hit carries the strike's id; skillFactor stays 10000 on the area path. The
+        // per-target copy this replaces read the record clock once: the read is kept, so an
+        // injected clock sees the same calls.
+        (void)BattleEffectInfo::Stamp();
+        LandEffects(target, *data, target, 10000, data->id);
         data->hurtTargetIds.push_back(target->Id());
     }
 }

@@ -60,8 +60,9 @@ public:
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
-    std::vector<Transform*> bones;
-    Transform* rootBone = nullptr;
+    // Handles, so a destroyed bone reads as gone instead of dangling.
+    std::vector<Handle<Transform>> bones;
+    Handle<Transform> rootBone;
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SkinnedMeshRenderer>(*this); }
 };

@@ -10,6 +10,7 @@
 #include "net/NetworkManagerHttp.h"
 #include "net/TimeText.h"
 #include "net/sdk/SdkTables.h"
+#include "ui/widgets/DisplayComponents.h"
 
 namespace Corvane {
 
@@ -51,6 +52,8 @@ void SdkManager::Awake() {
         [this](std::string_view method, const std::string& text) { Dispatch(method, text); });
     NetworkManagerHttp::Sources().sdk = &bridge_;
     StartUpServices::Bind(static_cast<ILaunchServices*>(this));
+    // Packaged images on Android come through the activity's Read.
+    ReadLocalImage::SetAndroidReader([](const std::string& path) { return Read(path); });
 }
 
 void SdkManager::OnDestroy() {
@@ -59,7 +62,10 @@ void SdkManager::OnDestroy() {
     if (NetworkManagerHttp::Sources().sdk == &bridge_) NetworkManagerHttp::Sources().sdk = nullptr;
     if (&StartUpServices::Launch() == static_cast<ILaunchServices*>(this))
         StartUpServices::Bind(static_cast<ILaunchServices*>(nullptr));
-    if (instance_.Get() == this) instance_ = {};
+    if (instance_.Get() == this) {
+        instance_ = {};
+        ReadLocalImage::SetAndroidReader(nullptr);
+    }
 }
 
 // ---- Calls ----

@@ -88,7 +88,11 @@ protected:
 
 TEST_F(StrikeFixture, AreaStrikeCopiesTheRecordWithoutTheSkillFactor) {
     battle.draws = {9999, 5000, 9999, 9999, 5000, 9999, 9999, 5000, 0};
+    // Every record made gets a new stamp: the copies must carry the strike's own id, not theirs.
+    int64_t now = 1000;
+    auto previous = BattleEffectInfo::SetClock([&] { return now++; });
     auto data = Strike(targets[1]);
+    BattleEffectInfo::SetClock(previous);
     EXPECT_EQ(data->hurtTargetIds, (std::vector<int64_t>{12, 11, 13}));  // the aimed role first
     ASSERT_EQ(added.size(), 4u);                                         // three damages, one heal
     for (auto& rec : added) {

@@ -7,6 +7,7 @@
 #include "framework/core/UtilLua.h"
 #include "framework/startup/StartUpServices.h"
 #include "net/NetworkManagerHttp.h"
+#include "ui/widgets/DisplayComponents.h"
 
 using namespace Corvane;
 using namespace Corvane::SdkTest;
@@ -469,4 +470,43 @@ TEST(SdkCalls, IosParamsSkipBrokenPiecesAndKeepTheFirstOfARepeatedKey) {
     const auto params = SdkManager::GetIosParams("a=1&b&c=2=3&a=9&d=");
     EXPECT_EQ(params, (std::map<std::string, std::string>{{"a", "1"}, {"d", ""}}));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "repeat key:a"));
+}
+
+// On Android a packaged image is read through the activity while a manager lives; after it, from
+// the packaged folder again.
+TEST(SdkCalls, PackagedImagesOnAndroidComeThroughTheActivitysRead) {
+    // A PNG signature and header chunk: 3 x 2 pixels.
+    const Engine::Android::Bytes png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0,    0,   0,   3,   0,    0,    0,    2,    8, 6, 0, 0,  0,   0,   0,   0,   0};
+    Engine::LogCapture log;
+    SavedSettings saved;
+    AppConstLua::Area = 5;
+    AppConstLua::AccessSdk = true;
+    Engine::WorldSettings settings;
+    settings.application.platform = Engine::RuntimePlatform::Android;
+    Engine::TestWorld world(settings);
+    Engine::Android::RecordingActivity activity;
+    Engine::Android::AndroidJava::Bind(&activity);
+    auto* sdk = Engine::GameObject::Create("SdkManager")->AddComponent<SdkManager>();
+    activity.Clear();
+    activity.answers["Read"] = png;
+
+    auto* image = Engine::GameObject::Create("bg")->AddComponent<ReadLocalImage>();
+    EXPECT_EQ(activity.Lines(), (Lines{R"(Read("Login_screen_bg.jpg"))"}));  // its own image, on waking
+    activity.Clear();
+    const auto texture = image->GetTexrture2DFromPath("ui/bg.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(activity.Lines(), (Lines{R"(Read("ui/bg.png"))"}));
+    activity.failing.insert("Read");
+    EXPECT_EQ(image->GetTexrture2DFromPath("ui/other.png"), nullptr);  // a failed call loads nothing
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Load:"));
+
+    Engine::Object::DestroyImmediate(sdk->gameObject());
+    activity.Clear();
+    EXPECT_EQ(image->GetTexrture2DFromPath("ui/none.png"), nullptr);  // the folder has no such file
+    EXPECT_TRUE(activity.Lines().empty());
+    Engine::Android::AndroidJava::Bind(nullptr);
+    Engine::Android::AndroidMessages::Reset();
 }
