@@ -27,6 +27,7 @@
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
 #include "ui/widgets/ChapterWidgets.h"
+#include "ui/widgets/EmojiConfig.h"
 #include "ui/widgets/ToggleWidgets.h"
 
 namespace Corvane {
@@ -218,6 +219,7 @@ void UiPrefabTypes::Register() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    EmojiConfig::Register();  // the emoji sheets of rich texts are data objects of this type
     PrefabComponents::Register("UIGoTable", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
         auto* c = go.AddComponent<UIGoTable>();
         if (!c) return c;
