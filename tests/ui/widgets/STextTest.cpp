@@ -66,9 +66,10 @@ std::string ReferenceVisible(const std::string& text) {
 }
 
 // A text of 400 x 100 units at the centre of an overlay canvas (screen 720 x 1280), font size 20 of
-// the Default font: letters advance 10, "l" and spaces 5, "%" and "w" 15; lines are 20 tall.
+// the Default font: letters advance 10, "l" and spaces 5, "%" 15; lines are 20 tall.
 struct Scene {
     Engine::TestWorld world;
+    Engine::LogCapture log;
     GameObject* root = nullptr;
     Engine::Canvas* canvas = nullptr;
     Engine::EventSystem* events = nullptr;
@@ -215,7 +216,7 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
 // -185 and y 30 to 50; "a" and "b" follow at -185 and -175.
 TEST(SText, AnEmojiLeavesTheMeshForTheChildOfItsSheet) {
     Scene scene;
-    Engine::LogCapture log;
+    Engine::LogCapture& log = scene.log;
     scene.Show("<type=0 name=Emoji_A value=smile>ab");
     ASSERT_EQ(scene.verts().size(), 8u);  // "a" and "b"; the "%" quad is out
     EXPECT_EQ(scene.verts()[0].position, (Vector3{-185, 50, 0}));
@@ -266,4 +267,165 @@ TEST(SText, AnEmojiLeavesTheMeshForTheChildOfItsSheet) {
     EXPECT_EQ(scene.text->mesh().indices, plain->mesh().indices);
     for (SText_MeshUI* child : scene.Children()) EXPECT_FALSE(child->gameObject()->activeSelf());
     EXPECT_EQ(scene.Children().size(), 2u);  // kept for reuse
+}
+
+// "ab hello" in the upper left: at size 20 the link's words span x -175 to -135, one line of glyph
+// boxes from y 30 to 50 (advances are rounded per size); the bar hangs size / 6 (truncated) below.
+TEST(SText, ALinkGetsAClickBoxAndAnUnderlineBarPerLine) {
+    struct Case {
+        int size;
+        Rect box;
+        float barBottom;
+    };
+    const Case cases[] = {
+        {20, {-175, 30, 40, 20}, 27},
+        {30, {-162, 20, 61, 30}, 15},  // a bar 5 tall
+        {26, {-167, 24, 53, 26}, 20},  // 26 / -6 = -4
+        {5, {-193, 45, 11, 5}, 45},    // a bar of height 0
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        scene.text->SetFontSize(c.size);
+        scene.text->SetText("ab <type=1 name=L value=hello>");
+        scene.text->Rebuild();
+        const SText::Data* link = scene.text->dic.Find(2);
+        ASSERT_NE(link, nullptr);
+        ASSERT_EQ(link->boxes.size(), 1u);
+        EXPECT_EQ(link->boxes[0], c.box);
+        ASSERT_EQ(scene.text->spriteDic.size(), 1u);
+        ASSERT_EQ(scene.text->spriteDic[0].sprites.size(), 1u);
+        const SText_MeshUI::Data& bar = scene.text->spriteDic[0].sprites[0];
+        EXPECT_EQ(bar.key, "UnderLine");
+        EXPECT_EQ(bar.startPos, (Vector3{c.box.x, c.barBottom, 0}));
+        EXPECT_EQ(bar.endPos, (Vector3{c.box.xMax(), c.box.y, 0}));
+        EXPECT_EQ(scene.verts().size(), 7u * 4);  // every glyph of a link is drawn
+    }
+}
+
+// "ab hello world" centred in a 100-unit box wraps after "hello ": line one (65 wide) starts at
+// -32.5, line two "world" (45 wide) at -22.5, right of line one's left edge. Each line of the link
+// gets its box and bar.
+TEST(SText, AWrappedLinkSplitsWhereTheLineChangesEvenWhenCentred) {
+    Scene scene;
+    Scene::rect(scene.text->gameObject())->SetSizeDelta({100, 100});
+    scene.text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    scene.text->SetText("ab <type=1 name=L value=hello world>");
+    scene.text->Rebuild();
+    const SText::Data* link = scene.text->dic.Find(2);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->endIndex, 47);
+    EXPECT_EQ(link->boxes, (std::vector<Rect>{{-7.5f, 0, 40, 20}, {-22.5f, -20, 45, 20}}));
+    ASSERT_EQ(scene.text->spriteDic.size(), 1u);
+    const auto& bars = scene.text->spriteDic[0].sprites;
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].startPos, (Vector3{-7.5f, -3, 0}));
+    EXPECT_EQ(bars[0].endPos, (Vector3{32.5f, 0, 0}));
+    EXPECT_EQ(bars[1].startPos, (Vector3{-22.5f, -23, 0}));
+    EXPECT_EQ(bars[1].endPos, (Vector3{22.5f, -20, 0}));
+
+    // A link past the drawn lines gets no box; its underline group is still there.
+    Scene::rect(scene.text->gameObject())->SetSizeDelta({100, 20});
+    scene.text->SetText("ab hello world <type=1 name=L value=more>");
+    scene.text->Rebuild();
+    ASSERT_NE(scene.text->dic.Find(12), nullptr);
+    EXPECT_TRUE(scene.text->dic.Find(12)->boxes.empty());
+    ASSERT_EQ(scene.text->spriteDic.size(), 1u);
+    EXPECT_TRUE(scene.text->spriteDic[0].sprites.empty());
+}
+
+// On a pixel-perfect canvas a centred "%b" of 25 units starts at -12.5: the rounding moves it to
+// -13, the placeholder is drawn as text and no emoji is taken, while the link still gets its box.
+TEST(SText, ARoundingOffsetDrawsThePlaceholdersAndStillMakesLinkBoxes) {
+    Scene scene;
+    scene.canvas->SetPixelPerfect(true);
+    scene.text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    scene.text->SetText("<type=0 name=S value=x><type=1 name=L value=b>");
+    scene.text->Rebuild();
+    ASSERT_EQ(scene.verts().size(), 8u);
+    EXPECT_EQ(scene.verts()[0].position, (Vector3{-13, 10, 0}));
+    ASSERT_EQ(scene.text->spriteDic.size(), 1u);
+    EXPECT_EQ(scene.text->spriteDic[0].key, "UnderLine");
+    ASSERT_NE(scene.text->dic.Find(1), nullptr);
+    EXPECT_EQ(scene.text->dic.Find(1)->boxes, (std::vector<Rect>{{2.5f, -10, 10, 20}}));
+
+    scene.canvas->SetPixelPerfect(false);  // no offset: the emoji is taken
+    scene.text->Rebuild();
+    EXPECT_EQ(scene.verts().size(), 4u);
+    EXPECT_EQ(scene.text->spriteDic.size(), 2u);
+}
+
+// Two links on lines half a line apart: link A's box (y 30 to 50) overlaps link B's (20 to 40).
+// The text is at the centre of the 720 x 1280 screen, so local (x, y) is screen (x + 360, y + 640).
+TEST(SText, AClickFiresTheFirstLinkWhoseBoxHoldsThePoint) {
+    Scene scene;
+    scene.text->SetLineSpacing(0.5f);
+    scene.Show("<type=1 name=A value=aaaa>\n<type=1 name=B value=bbbb>");
+    ASSERT_NE(scene.text->dic.Find(4), nullptr);
+    EXPECT_EQ(scene.text->dic.Find(0)->boxes, (std::vector<Rect>{{-200, 30, 40, 20}}));
+    EXPECT_EQ(scene.text->dic.Find(4)->boxes, (std::vector<Rect>{{-200, 20, 40, 20}}));
+    std::vector<int32_t> fired;
+    scene.text->m_OnHrefClick.AddListener([&](int32_t link) { fired.push_back(link); });
+    struct Case {
+        Vector2 local;
+        std::vector<int32_t> fired;
+    };
+    const Case cases[] = {
+        {{-190, 35}, {0}},  // inside both: the first in visible-index order, with no Lua callback set
+        {{-190, 25}, {1}},
+        {{-160, 45}, {}},  // the right edge is outside
+        {{100, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.local.x << ", " << c.local.y);
+        fired.clear();
+        scene.events->InjectClick({c.local.x + 360, c.local.y + 640});
+        scene.world.Tick();
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
+TEST(SText, ChildrenFollowTheGroupsInFirstOccurrenceAndAreReused) {
+    Scene scene;
+    GameObject* authored = GameObject::CreateWith<RectTransform>("authored", scene.text->transform());
+    authored->AddComponent<SText_MeshUI>();
+    authored->SetActive(false);
+    scene.Show("<type=0 name=B value=x><type=0 name=A value=y> <type=0 name=B value=z><type=1 name=L value=k>");
+    scene.world.Tick();
+    std::vector<SText_MeshUI*> children = scene.Children();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0]->gameObject(), authored);  // found on the first frame and used first
+    EXPECT_TRUE(authored->activeSelf());
+    EXPECT_EQ(children[0]->key, "B");
+    ASSERT_EQ(children[0]->sprites.size(), 2u);
+    EXPECT_EQ(children[0]->sprites[1].key, "z");
+    EXPECT_EQ(children[0]->sprites[1].startPos, (Vector3{-165, 30, 0}));  // after "%%" and a space
+    EXPECT_EQ(children[1]->key, "A");
+    EXPECT_EQ(children[2]->key, "UnderLine");
+    EXPECT_EQ(children[2]->sprites.size(), 1u);
+    EXPECT_EQ(scene.text->tests.size(), 3u);
+
+    scene.Show("plain");
+    scene.world.Tick();
+    for (SText_MeshUI* child : scene.Children()) EXPECT_FALSE(child->gameObject()->activeSelf());
+
+    scene.Show("<type=0 name=A value=y>");
+    scene.world.Tick();
+    children = scene.Children();
+    ASSERT_EQ(children.size(), 3u);  // none made: the first one takes the sheet A, the others stay off
+    EXPECT_EQ(children[0]->key, "A");
+    EXPECT_TRUE(children[0]->gameObject()->activeSelf());
+    EXPECT_EQ(children[1]->key, "UnderLine");
+    EXPECT_TRUE(children[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(children[2]->gameObject()->activeSelf());
+
+    // A child destroyed by someone else is dropped, and another made when needed.
+    Engine::Object::DestroyImmediate(children[0]->gameObject());
+    scene.Show("<type=0 name=A value=y><type=0 name=C value=y>");
+    scene.world.Tick();
+    children = scene.Children();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0]->key, "A");
+    EXPECT_EQ(children[1]->key, "C");
+    EXPECT_EQ(children[2]->key, "UnderLine");
 }
