@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/assets/BundleFixture.h"
+#include "engine/assets/Material.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -14,6 +18,11 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
+#include "framework/assets/AssetBundleCore.h"
+#include "framework/assets/AssetManager.h"
+#include "framework/core/SingletonState.h"
+#include "framework/core/Util.h"
+#include "ui/widgets/EmojiConfig.h"
 #include "ui/widgets/SText.h"
 
 using namespace Corvane;
@@ -428,4 +437,170 @@ TEST(SText, ChildrenFollowTheGroupsInFirstOccurrenceAndAreReused) {
     EXPECT_EQ(children[0]->key, "A");
     EXPECT_EQ(children[1]->key, "C");
     EXPECT_EQ(children[2]->key, "UnderLine");
+}
+
+namespace {
+
+// Bundles in the package folder, read in bundle mode: the material, two sheets and the underline
+// sheet. Sheet "emoji_a" has the texture "emoji_a" of two entries, "big" at scale 2.
+struct SheetBundles {
+    TestBundles::Folder files;
+    SheetBundles() {
+        SingletonState::ResetAll();
+        EmojiConfig::Register();
+        files.File("emojimaterial", "emojimaterial.mat", R"({"shader":"UI/Emoji"})")
+            .File("emoji_a", "emoji_a.asset",
+                  R"({"$type":"EmojiConfig","texture":{"name":"emoji_a","width":256,"height":256},
+                      "list":[{"key":"smile","start":[0,0.5],"end":[0.5,1]},
+                              {"key":"big","start":[0.5,0],"end":[1,0.5],"scale":2}]})")
+            .File("underline", "underline.asset",
+                  R"({"$type":"EmojiConfig","texture":{"name":"line","width":4,"height":4},
+                      "list":[{"key":"UnderLine","start":[0,0],"end":[1,1]}]})");
+        files.PackOrFail(uint32_t(Util::AB_Offset), Engine::Application::streamingAssetsPath());
+        Asset::AssetBundleCore::Register(Asset::CompileConditions::Android, Asset::ResType::AB_MODE);
+    }
+    ~SheetBundles() {
+        if (Asset::AssetManager* store = Asset::AssetManager::Instance()) store->Dispose();
+        Asset::AssetBundleCore::Register(Asset::CompileConditions::Editor, Asset::ResType::Resource);
+        for (const char* bundle : {"emojimaterial", "emoji_a", "underline", "StreamingAssets"})
+            std::filesystem::remove(std::filesystem::path(Engine::Application::streamingAssetsPath()) / bundle);
+        SingletonState::ResetAll();
+    }
+    static int32_t Count(const std::string& bundle) {
+        Asset::AssetWrap* wrap = Asset::AssetManager::Instance()->_GetBundle(bundle);
+        return wrap ? wrap->Count : 0;
+    }
+};
+
+std::vector<Engine::UIVertex> Quad(Vector3 bl, Vector3 tr, Vector2 uvMin, Vector2 uvMax) {
+    const Engine::Color none = Engine::Color::clear();
+    return {{bl, none, uvMin, {}},
+            {{bl.x, tr.y, 0}, none, {uvMin.x, uvMax.y}, {}},
+            {tr, none, uvMax, {}},
+            {{tr.x, bl.y, 0}, none, {uvMax.x, uvMin.y}, {}}};
+}
+
+}  // namespace
+
+TEST(SText_MeshUI, DrawsTheSheetEntriesAndHoldsItsReferencesWhileItShowsThem) {
+    Scene scene;
+    SheetBundles bundles;
+    auto* child = GameObject::CreateWith<RectTransform>("child", scene.root->transform())->AddComponent<SText_MeshUI>();
+    child->Init("Emoji_A", {{{-200, 30, 0}, {-185, 50, 0}, "smile"}, {{10, 0, 0}, {20, 10, 0}, "big"}});
+    scene.world.Tick();
+    std::vector<Engine::UIVertex> want = Quad({-200, 30, 0}, {-185, 50, 0}, {0, 0.5f}, {0.5f, 1});
+    const std::vector<Engine::UIVertex> big = Quad({10, 0, 0}, {40, 20, 0}, {0.5f, 0}, {1, 0.5f});  // scaled about the origin
+    want.insert(want.end(), big.begin(), big.end());
+    EXPECT_EQ(child->mesh().vertices, want);
+    EXPECT_EQ(child->mesh().indices, (std::vector<int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
+    const std::shared_ptr<Engine::Material> material = child->emojiMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->shaderName(), "UI/Emoji");
+    EXPECT_EQ(child->material(), "emojimaterial");
+    EXPECT_EQ(material->GetTextureName("_EmojiTex"), "emoji_a");
+    EXPECT_EQ(SheetBundles::Count("emoji_a"), 1);
+    EXPECT_EQ(SheetBundles::Count("emojimaterial"), 1);
+
+    // The same key again: nothing more is loaded or taken, the instance stays.
+    child->Init("Emoji_A", {{{0, 0, 0}, {10, 10, 0}, "smile"}});
+    EXPECT_EQ(child->emojiMaterial(), material);
+    EXPECT_EQ(SheetBundles::Count("emoji_a"), 1);
+    EXPECT_EQ(SheetBundles::Count("emojimaterial"), 1);
+    scene.world.Tick();
+    EXPECT_EQ(child->mesh().vertices.size(), 4u);
+
+    // An entry the sheet lacks: the mesh stays as it was, with a log line.
+    child->Init("Emoji_A", {{{0, 0, 0}, {10, 10, 0}, "nokey"}});
+    scene.world.Tick();
+    EXPECT_EQ(child->mesh().vertices.size(), 4u);
+    EXPECT_TRUE(scene.log.Contains(LogLevel::Error, "lacks \"nokey\""));
+
+    // Another key gives the sheet's reference back (its bundle closes) and takes the new one's.
+    child->Init("UnderLine", {{{0, -3, 0}, {40, 0, 0}, "UnderLine"}});
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("emoji_a"), nullptr);
+    EXPECT_EQ(SheetBundles::Count("underline"), 1);
+    EXPECT_EQ(material->GetTextureName("_EmojiTex"), "line");
+    EXPECT_EQ(child->emojiMaterial(), material);
+
+    // A sheet that does not load takes nothing and draws nothing.
+    child->Init("Missing", {{{0, 0, 0}, {10, 10, 0}, "x"}});
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("underline"), nullptr);
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("missing"), nullptr);
+    EXPECT_TRUE(scene.log.Contains(LogLevel::Error, "no emoji sheet missing"));
+    scene.world.Tick();
+    EXPECT_TRUE(child->mesh().vertices.empty());
+
+    // A second child has its own instance and reference; a child that goes returns its own.
+    auto* other = GameObject::CreateWith<RectTransform>("other", scene.root->transform())->AddComponent<SText_MeshUI>();
+    child->Init("Emoji_A", {});
+    other->Init("Emoji_A", {});
+    EXPECT_NE(other->emojiMaterial(), material);
+    EXPECT_EQ(SheetBundles::Count("emoji_a"), 2);
+    EXPECT_EQ(SheetBundles::Count("emojimaterial"), 2);
+    Engine::Object::DestroyImmediate(other->gameObject());
+    EXPECT_EQ(SheetBundles::Count("emoji_a"), 1);
+    EXPECT_EQ(SheetBundles::Count("emojimaterial"), 1);
+    Engine::Object::DestroyImmediate(child->gameObject());
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("emoji_a"), nullptr);
+    EXPECT_EQ(Asset::AssetManager::Instance()->_GetBundle("emojimaterial"), nullptr);
+}
+
+// Through the text: the emoji quad lands on the placeholder's box, the bar on the link's.
+TEST(SText_MeshUI, ARichTextsEmojiAndUnderlineAreDrawnByItsChildren) {
+    Scene scene;
+    SheetBundles bundles;
+    scene.Show("<type=0 name=Emoji_A value=smile><type=1 name=L value=ab>");
+    scene.world.Tick();
+    const std::vector<SText_MeshUI*> children = scene.Children();
+    ASSERT_EQ(children.size(), 2u);
+    EXPECT_EQ(children[0]->mesh().vertices, Quad({-200, 30, 0}, {-185, 50, 0}, {0, 0.5f}, {0.5f, 1}));
+    EXPECT_EQ(children[1]->mesh().vertices, Quad({-185, 27, 0}, {-165, 30, 0}, {0, 0}, {1, 1}));
+}
+
+TEST(EmojiConfig, ReadsSheetsAndRefusesBadFields) {
+    const nlohmann::json good = nlohmann::json::parse(
+        R"({"texture":{"name":"t","width":8,"height":8},"list":[{"key":"a","start":[0,0],"end":[1,1]}]})");
+    std::string error;
+    std::shared_ptr<EmojiConfig> sheet = EmojiConfig::Read(good, error);
+    ASSERT_NE(sheet, nullptr) << error;
+    EXPECT_EQ(sheet->size, (std::array<int32_t, 2>{8, 8}));
+    EXPECT_EQ(sheet->list[0].scale, 1.0f);
+    EXPECT_EQ(sheet->texture->name(), "t");
+
+    struct Case {
+        const char* fields;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"list":[]})", "texture is not an object"},
+        {R"({"texture":{"width":8,"height":8},"list":[]})", "texture needs a name"},
+        {R"({"texture":{"name":"t","width":-1,"height":8},"list":[]})", "texture needs a name"},
+        {R"({"texture":{"name":"t","width":8,"height":8}})", "list is not an array"},
+        {R"({"texture":{"name":"t","width":8,"height":8},"list":[{"start":[0,0],"end":[1,1]}]})",
+         "list[0]: key is not a string"},
+        {R"({"texture":{"name":"t","width":8,"height":8},"list":[{"key":"a","start":[0,0,0],"end":[1,1]}]})",
+         "list[0]: start is not a pair of numbers"},
+        {R"({"texture":{"name":"t","width":8,"height":8},"list":[{"key":"a","start":[0,0],"end":[1,1],"scale":"2"}]})",
+         "list[0]: scale is not a number"},
+        {R"({"size":[8],"texture":{"name":"t","width":8,"height":8},"list":[]})", "size is not a pair"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        error.clear();
+        EXPECT_EQ(EmojiConfig::Read(nlohmann::json::parse(c.fields), error), nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// A key listed twice fails the lookup that fills the key map; the map keeps what came before it.
+TEST(EmojiConfig, AKeyListedTwiceStopsTheKeyMapThere) {
+    Engine::LogCapture log;
+    EmojiConfig sheet;
+    for (const char* key : {"x", "y", "x", "z"}) sheet.list.push_back({{0, 0}, {1, 1}, 1, key});
+    EXPECT_EQ(sheet.GetDataByKey("y"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "key \"x\" is listed twice"));
+    ASSERT_NE(sheet.GetDataByKey("y"), nullptr);
+    EXPECT_EQ(sheet.GetDataByKey("y"), &sheet.list[1]);
+    EXPECT_EQ(sheet.GetDataByKey("z"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no entry \"z\""));
 }
