@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "FuzzRichTextInput.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -603,4 +606,18 @@ TEST(EmojiConfig, AKeyListedTwiceStopsTheKeyMapThere) {
     EXPECT_EQ(sheet.GetDataByKey("y"), &sheet.list[1]);
     EXPECT_EQ(sheet.GetDataByKey("z"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no entry \"z\""));
+}
+
+// Every seed of the rich-text fuzz target keeps the records, mesh and sheet rules.
+TEST(RichTextFuzzCorpus, SeedsKeepTheRules) {
+    const std::filesystem::path corpus = std::filesystem::path(CORVANE_TESTS_DIR) / "fuzz" / "richtext";
+    size_t seeds = 0;
+    for (const auto& item : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(item.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SCOPED_TRACE(item.path().filename().string());
+        FuzzRichText::Run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5u);
 }
