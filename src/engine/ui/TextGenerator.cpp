@@ -145,16 +145,6 @@ int PixelSize(int size, float scale) {
 
 size_t RichTextTagLength(std::u32string_view text) { return ParseTag(text).length; }
 
-// One code point as laid out.
-struct TextGenerator::Glyph {
-    char32_t cp = 0;
-    int size = 0;  // pixels
-    int advance = 0;
-    Color color;
-    bool tag = false;
-    bool covered = false;
-};
-
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
     if (valid_ && text == cachedText_ && settings == cachedSettings_) return settings.font != nullptr;
     cachedText_.assign(text);
@@ -166,7 +156,9 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     textWidth_ = textHeight_ = 0;
     fontSizeUsed_ = 0;
     if (!settings.font) return false;
-    const std::u32string cps = Utf8::Decode(text);
+    std::u32string& cps = decoded_;
+    cps.clear();
+    for (size_t pos = 0; pos < text.size();) cps.push_back(Utf8::Next(text, pos));
     const float scale = ScaleOf(settings);
     const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
                       PixelExtent(settings.generationExtents.y, scale)};
@@ -214,7 +206,8 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     fontSizeUsed_ = basePx;
 
     // Mark-up: which code points are tags, and the size and colour of the others.
-    std::vector<Glyph> glyphs(text.size());
+    std::vector<Glyph>& glyphs = glyphs_;
+    glyphs.assign(text.size(), Glyph{});
     std::vector<int> sizes{basePx};
     std::vector<Color> colors{settings.color};
     for (size_t i = 0; i < text.size();) {

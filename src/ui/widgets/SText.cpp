@@ -25,11 +25,8 @@ public:
     explicit VisibleChain(std::u32string* out = nullptr) : out_(out) {}
 
     void Feed(char32_t c) {
-        if (busy_ == 0 && c != '<' && c != '\n' && c != '\t' && c != '\r' && c != ' ') {
-            Keep(c);
-            return;
-        }
-        Push(0, c);
+        if (busy_ != 0 || c == '<') return Push(0, c);
+        if (c != '\n' && c != '\t' && c != '\r' && c != ' ') Keep(c);  // else its own pass removes it
     }
     template <class Range>
     void FeedAll(const Range& text) {
@@ -139,7 +136,10 @@ private:
 };
 
 bool At(std::u32string_view text, size_t pos, std::u32string_view literal) {
-    return text.substr(pos, literal.size()) == literal;
+    if (pos > text.size() || text.size() - pos < literal.size()) return false;
+    for (size_t k = 0; k < literal.size(); ++k)
+        if (text[pos + k] != literal[k]) return false;
+    return true;
 }
 
 // One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed).
@@ -181,7 +181,27 @@ bool FindTag(std::u32string_view t, size_t from, TagMatch& m) {
 
 void DecodeInto(std::string_view text, std::u32string& out) {
     out.clear();
-    for (size_t pos = 0; pos < text.size();) out.push_back(Engine::Utf8::Next(text, pos));
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out.push_back(byte);
+            ++pos;
+        } else {
+            out.push_back(Engine::Utf8::Next(text, pos));
+        }
+    }
+}
+
+// Replaces `out` by the UTF-8 of `text`, in place.
+void EncodeInto(std::u32string_view text, std::string& out) {
+    out.clear();
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else {
+            Engine::Utf8::Append(out, c);
+        }
+    }
 }
 
 Engine::Vector2 Scaled(const Engine::UIVertex& v, float unit) {
@@ -252,9 +272,9 @@ void SText::Rewrite() {
         chain.FeedAll(before);
         Data* record = NewRecord();
         record->type = m.type;
-        record->name = Engine::Utf8::Encode(src.substr(m.nameStart, m.nameEnd - m.nameStart));
+        EncodeInto(src.substr(m.nameStart, m.nameEnd - m.nameStart), record->name);
         const std::u32string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
-        record->value = Engine::Utf8::Encode(value);
+        EncodeInto(value, record->value);
         const int32_t visible = int32_t(chain.Count());
         dic.Add(visible, record);
         dic1.Add(int32_t(builder_.size()), record);
@@ -271,8 +291,7 @@ void SText::Rewrite() {
         cursor = m.end;
     }
     builder_.append(src.substr(cursor));
-    rewritten_.clear();
-    for (char32_t c : builder_) Engine::Utf8::Append(rewritten_, c);
+    EncodeInto(builder_, rewritten_);
 }
 
 std::vector<SText_MeshUI::Data>& SText::Group(const std::string& key) {

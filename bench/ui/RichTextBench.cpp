@@ -1,0 +1,185 @@
+// Rich text beside plain text, each baseline in the same run on the same glyphs:
+// - the rich text's rebuild (tag rewrite, layout, mesh with its emoji and link records) of a text
+//   of 2,000 code points with 50 tags, and of twice that, against a plain text's rebuild of the
+//   same text without tags (the rewritten text: the same glyphs and lines);
+// - the generator's layout of 10,000 code points wrapped in a box against a plain loop that sums
+//   the same advances and breaks lines where the width runs out;
+// - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
+//   text (the "%" placeholders drawn as glyphs).
+// Each rebuild forgets the generator's cached layout first, so every iteration lays out again.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "AllocationCount.h"
+#include "engine/core/TestWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "ui/widgets/SText.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr const char* kEmoji = "<type=0 name=Emoji_A value=smile>";
+constexpr const char* kLink = "<type=1 name=shop value=buy now>";
+
+// Words of four to seven letters and a space, `codePoints` code points of them, with `tags` tags
+// (emoji and links in turn) spread evenly between the words.
+std::string Prose(size_t codePoints, int tags) {
+    static const char* words[] = {"gold ", "dragon ", "hero ", "castle ", "quest ", "sword "};
+    std::string text;
+    const size_t every = codePoints / size_t(tags + 1);
+    size_t next = every, shown = 0;
+    int placed = 0, w = 0;
+    while (shown < codePoints) {
+        if (placed < tags && shown >= next) {
+            text += placed % 2 == 0 ? kEmoji : kLink;
+            ++placed;
+            next += every;
+            continue;
+        }
+        const std::string word = words[w++ % 6];
+        const size_t take = std::min(word.size(), codePoints - shown);
+        text += word.substr(0, take);
+        shown += take;
+    }
+    return text;
+}
+
+struct Scene {
+    TestWorld world;
+    GameObject* root = GameObject::CreateWith<RectTransform>("uiroot");
+    Scene() { root->AddComponent<Canvas>(); }
+    template <class T>
+    T* Label(Vector2 size, HorizontalWrapMode wrap) {
+        auto* go = GameObject::CreateWith<RectTransform>("label", root->transform());
+        static_cast<RectTransform*>(go->transform())->SetSizeDelta(size);
+        T* text = go->AddComponent<T>();
+        text->SetFontSize(20);
+        text->SetHorizontalOverflow(wrap);
+        text->SetVerticalOverflow(VerticalWrapMode::Overflow);
+        return text;
+    }
+};
+
+// Rebuilds the text (laying it out again) each iteration; reports the input's bytes.
+template <class T>
+void Rebuild(benchmark::State& state, T* text, size_t bytes) {
+    text->Rebuild();
+    const long before = Bench::Allocations();
+    for (auto _ : state) {
+        text->cachedTextGenerator().Invalidate();
+        text->Rebuild();
+        benchmark::DoNotOptimize(text->mesh().vertices.data());
+    }
+    Bench::CountAllocations(state, before);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.counters["quads"] = double(text->mesh().vertices.size() / 4);
+}
+
+void BM_RichTextRebuild(benchmark::State& state) {
+    Scene scene;
+    const std::string text = Prose(2000 * size_t(state.range(0)), 50 * int(state.range(0)));
+    auto* rich = scene.Label<Corvane::SText>({600, 100}, HorizontalWrapMode::Wrap);
+    rich->SetText(text);
+    Rebuild(state, rich, text.size());
+    state.counters["tags"] = double(rich->dic1.size());
+}
+
+void BM_PlainTextRebuild(benchmark::State& state) {
+    Scene scene;
+    auto* rich = scene.Label<Corvane::SText>({600, 100}, HorizontalWrapMode::Wrap);
+    rich->SetText(Prose(2000 * size_t(state.range(0)), 50 * int(state.range(0))));
+    rich->Rebuild();
+    const std::string untagged = rich->rewrittenText();
+    auto* plain = scene.Label<Text>({600, 100}, HorizontalWrapMode::Wrap);
+    plain->SetText(untagged);
+    Rebuild(state, plain, untagged.size());
+}
+
+void BM_GeneratorLayout10k(benchmark::State& state) {
+    const std::string text = Prose(10000, 0);
+    TextGenerationSettings settings;
+    settings.font = Font::Default();
+    settings.fontSize = 20;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    settings.generationExtents = {600, 100};
+    TextGenerator generator;
+    generator.Populate(text, settings);
+    const long before = Bench::Allocations();
+    for (auto _ : state) {
+        generator.Invalidate();
+        generator.Populate(text, settings);
+        benchmark::DoNotOptimize(generator.verts().data());
+    }
+    Bench::CountAllocations(state, before);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["lines"] = double(generator.lineCount());
+}
+
+// The baseline: decode, sum each code point's advance and start a line where the next one would
+// pass the width (at the character, without looking back for a space).
+void BM_AdvanceLoop10k(benchmark::State& state) {
+    const std::string text = Prose(10000, 0);
+    const Font& font = *Font::Default();
+    int lines = 0;
+    for (auto _ : state) {
+        int pen = 0, width = 0;
+        lines = 1;
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t cp = Utf8::Next(text, pos);
+            const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
+            if (pen + advance > 600 && pen > 0) {
+                ++lines;
+                width = std::max(width, pen);
+                pen = 0;
+            }
+            pen += advance;
+        }
+        benchmark::DoNotOptimize(lines);
+        benchmark::DoNotOptimize(width);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["lines"] = double(lines);
+}
+
+// A line of 160 letters and 40 emoji, one every four letters.
+std::string EmojiLine() {
+    std::string line;
+    for (int k = 0; k < 40; ++k) line += std::string("abcd") + kEmoji;
+    return line;
+}
+
+void BM_EmojiLineMesh(benchmark::State& state) {
+    Scene scene;
+    auto* rich = scene.Label<Corvane::SText>({4000, 40}, HorizontalWrapMode::Overflow);
+    const std::string line = EmojiLine();
+    rich->SetText(line);
+    Rebuild(state, rich, line.size());
+    state.counters["emoji"] = double(rich->spriteDic.empty() ? 0 : rich->spriteDic[0].sprites.size());
+}
+
+void BM_PlainLineMesh(benchmark::State& state) {
+    Scene scene;
+    auto* rich = scene.Label<Corvane::SText>({4000, 40}, HorizontalWrapMode::Overflow);
+    rich->SetText(EmojiLine());
+    rich->Rebuild();
+    const std::string display = rich->rewrittenText();
+    auto* plain = scene.Label<Text>({4000, 40}, HorizontalWrapMode::Overflow);
+    plain->SetText(display);
+    Rebuild(state, plain, display.size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainTextRebuild)->Arg(1)->Arg(2);
+BENCHMARK(BM_RichTextRebuild)->Arg(1)->Arg(2);
+BENCHMARK(BM_AdvanceLoop10k);
+BENCHMARK(BM_GeneratorLayout10k);
+BENCHMARK(BM_PlainLineMesh);
+BENCHMARK(BM_EmojiLineMesh);
+BENCHMARK_MAIN();
