@@ -6,10 +6,13 @@
 //   the same advances and breaks lines where the width runs out;
 // - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
 //   text (the "%" placeholders drawn as glyphs).
-// Each rebuild forgets the generator's cached layout first, so every iteration lays out again.
+// Each rebuild forgets the generator's cached layout first, so every iteration lays out again. The
+// paired forms run each work and its baseline in turn within every iteration and report both mean
+// times (counters base_us, ours_us) and their ratio, so a loaded machine slows both alike.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "AllocationCount.h"
@@ -174,8 +177,88 @@ void BM_PlainLineMesh(benchmark::State& state) {
     Rebuild(state, plain, display.size());
 }
 
+// Runs `base` and then `ours` once per iteration, timing each.
+template <class Base, class Ours>
+void Paired(benchmark::State& state, Base base, Ours ours) {
+    using Clock = std::chrono::steady_clock;
+    double baseSeconds = 0, oursSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        base();
+        const auto t1 = Clock::now();
+        ours();
+        const auto t2 = Clock::now();
+        baseSeconds += std::chrono::duration<double>(t1 - t0).count();
+        oursSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["base_us"] = baseSeconds / n * 1e6;
+    state.counters["ours_us"] = oursSeconds / n * 1e6;
+    state.counters["ratio"] = oursSeconds / baseSeconds;
+}
+
+template <class T>
+auto Relayout(T* text) {
+    return [text] {
+        text->cachedTextGenerator().Invalidate();
+        text->Rebuild();
+        benchmark::DoNotOptimize(text->mesh().vertices.data());
+    };
+}
+
+void BM_PairedTextRebuild(benchmark::State& state) {
+    Scene scene;
+    auto* rich = scene.Label<Corvane::SText>({600, 100}, HorizontalWrapMode::Wrap);
+    rich->SetText(Prose(2000 * size_t(state.range(0)), 50 * int(state.range(0))));
+    rich->Rebuild();
+    auto* plain = scene.Label<Text>({600, 100}, HorizontalWrapMode::Wrap);
+    plain->SetText(rich->rewrittenText());
+    Paired(state, Relayout(plain), Relayout(rich));
+}
+
+void BM_PairedLayout10k(benchmark::State& state) {
+    const std::string text = Prose(10000, 0);
+    TextGenerationSettings settings;
+    settings.font = Font::Default();
+    settings.fontSize = 20;
+    settings.verticalOverflow = VerticalWrapMode::Overflow;
+    settings.generationExtents = {600, 100};
+    TextGenerator generator;
+    const Font& font = *Font::Default();
+    Paired(
+        state,
+        [&] {
+            int pen = 0, lines = 1;
+            for (size_t pos = 0; pos < text.size();) {
+                const char32_t cp = Utf8::Next(text, pos);
+                const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
+                if (pen + advance > 600 && pen > 0) ++lines, pen = 0;
+                pen += advance;
+            }
+            benchmark::DoNotOptimize(lines);
+        },
+        [&] {
+            generator.Invalidate();
+            generator.Populate(text, settings);
+            benchmark::DoNotOptimize(generator.verts().data());
+        });
+}
+
+void BM_PairedLineMesh(benchmark::State& state) {
+    Scene scene;
+    auto* rich = scene.Label<Corvane::SText>({4000, 40}, HorizontalWrapMode::Overflow);
+    rich->SetText(EmojiLine());
+    rich->Rebuild();
+    auto* plain = scene.Label<Text>({4000, 40}, HorizontalWrapMode::Overflow);
+    plain->SetText(rich->rewrittenText());
+    Paired(state, Relayout(plain), Relayout(rich));
+}
+
 }  // namespace
 
+BENCHMARK(BM_PairedTextRebuild)->Arg(1)->Arg(2);
+BENCHMARK(BM_PairedLayout10k);
+BENCHMARK(BM_PairedLineMesh);
 BENCHMARK(BM_PlainTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_RichTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_AdvanceLoop10k);

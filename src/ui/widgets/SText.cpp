@@ -179,27 +179,34 @@ bool FindTag(std::u32string_view t, size_t from, TagMatch& m) {
     return false;
 }
 
+// Decodes into `out` in place (a code point never takes fewer than one byte).
 void DecodeInto(std::string_view text, std::u32string& out) {
-    out.clear();
+    out.resize(text.size());
+    char32_t* to = out.data();
     for (size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
         if (byte < 0x80) {
-            out.push_back(byte);
+            *to++ = byte;
             ++pos;
         } else {
-            out.push_back(Engine::Utf8::Next(text, pos));
+            *to++ = Engine::Utf8::Next(text, pos);
         }
     }
+    out.resize(size_t(to - out.data()));
 }
 
 // Replaces `out` by the UTF-8 of `text`, in place.
 void EncodeInto(std::u32string_view text, std::string& out) {
     out.clear();
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out.push_back(char(c));
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i) out[i] = char(text[i]);
+    for (size_t i = ascii; i < text.size(); ++i) {
+        if (text[i] < 0x80) {
+            out.push_back(char(text[i]));
         } else {
-            Engine::Utf8::Append(out, c);
+            Engine::Utf8::Append(out, text[i]);
         }
     }
 }
