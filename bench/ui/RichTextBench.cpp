@@ -1,9 +1,10 @@
 // Rich text beside plain text, each baseline in the same run on the same glyphs:
 // - the rich text's rebuild (tag rewrite, layout, mesh with its emoji and link records) of a text
-//   of 2,000 code points with 50 tags, and of twice that, against a plain text's rebuild of the
+//   of 2,000 shown code points with 50 tags, and of twice that, against a plain text's rebuild of the
 //   same text without tags (the rewritten text: the same glyphs and lines);
-// - the generator's layout of 10,000 code points wrapped in a box against a plain loop that sums
-//   the same advances and breaks lines where the width runs out;
+// - the generator's layout of 10,000 code points wrapped in a box (paired also with 1,000, a size
+//   that stays in cache) against a plain loop that sums the same advances and breaks lines where
+//   the width runs out;
 // - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
 //   text (the "%" placeholders drawn as glyphs).
 // Each rebuild forgets the generator's cached layout first, so every iteration lays out again. The
@@ -216,8 +217,8 @@ void BM_PairedTextRebuild(benchmark::State& state) {
     Paired(state, Relayout(plain), Relayout(rich));
 }
 
-void BM_PairedLayout10k(benchmark::State& state) {
-    const std::string text = Prose(10000, 0);
+void BM_PairedLayout(benchmark::State& state) {
+    const std::string text = Prose(size_t(state.range(0)), 0);
     TextGenerationSettings settings;
     settings.font = Font::Default();
     settings.fontSize = 20;
@@ -257,7 +258,7 @@ void BM_PairedLineMesh(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PairedTextRebuild)->Arg(1)->Arg(2);
-BENCHMARK(BM_PairedLayout10k);
+BENCHMARK(BM_PairedLayout)->Arg(10000)->Arg(1000);
 BENCHMARK(BM_PairedLineMesh);
 BENCHMARK(BM_PlainTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_RichTextRebuild)->Arg(1)->Arg(2);

@@ -119,6 +119,7 @@ Tag ParseTag(std::u32string_view text) {
 }
 
 bool IsWide(char32_t cp) {
+    if (cp < 0x1100) return false;
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
            (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
@@ -231,8 +232,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         g.cp = text[i];
         g.size = sizes.back();
         g.color = colors.back();
-        g.covered = g.cp != '\n' && g.cp != '\r' && font.HasCharacter(g.cp);
-        g.advance = g.covered ? font.Advance(g.cp, g.size) : 0;
+        const int permille = g.cp == '\n' || g.cp == '\r' ? -1 : font.PerMille(g.cp);
+        g.covered = permille >= 0;
+        g.advance = g.covered ? Font::Scale(g.size, permille) : 0;
         ++i;
     }
 
@@ -260,8 +262,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                 start = i + 1, breakAt = 0, pen = 0, lastWide = false;
                 continue;
             }
+            const bool wide = IsWide(g.cp);
             if (wrap && width > 0 && !IsSpace(g.cp)) {
-                if ((IsWide(g.cp) || lastWide) && i > start) breakAt = i, penAtBreak = pen;
+                if ((wide || lastWide) && i > start) breakAt = i, penAtBreak = pen;
                 if (pen + g.advance > width && pen > 0) {
                     const size_t next = breakAt > start ? breakAt : i;
                     lines.push_back({start, next, true});
@@ -271,7 +274,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             }
             pen += g.advance;
             if (IsSpace(g.cp)) breakAt = i + 1, penAtBreak = pen;
-            lastWide = IsWide(g.cp);
+            lastWide = wide;
         }
         lines.push_back({start, glyphs.size(), false});
     }
@@ -285,13 +288,15 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         Line& line = lines[k];
         int width = 0, trimmed = 0;
         bool any = false;
+        int lastSize = -1, ascent = 0, descent = 0;  // of the last size met
         for (size_t i = line.start; i < line.end; ++i) {
             const Glyph& g = glyphs[i];
             if (g.tag || g.cp == '\n') continue;
             width += g.advance;
             if (!IsSpace(g.cp)) trimmed = width;
-            line.ascent = std::max(line.ascent, font.Ascent(g.size));
-            line.descent = std::max(line.descent, font.Descent(g.size));
+            if (g.size != lastSize) lastSize = g.size, ascent = font.Ascent(g.size), descent = font.Descent(g.size);
+            line.ascent = std::max(line.ascent, ascent);
+            line.descent = std::max(line.descent, descent);
             any = true;
         }
         if (!any) line.ascent = baseAscent, line.descent = baseDescent;
@@ -329,6 +334,8 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         const float baseline = lineTop - float(line.ascent);
         lines_.push_back({int(line.start), float(line.ascent + line.descent), lineTop});
         int pen = 0;
+        int lastSize = -1;
+        float ascent = 0, descent = 0;  // of the last size drawn
         for (size_t i = line.start; i < line.end; ++i) {
             const Glyph& g = glyphs[i];
             UICharInfo& info = chars_[i];
@@ -346,8 +353,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             } else if (visible) {
                 info.quad = int(quads++);
                 const float l = x0 + float(pen), r = l + float(g.advance);
-                const float t = baseline + float(font.Ascent(g.size)),
-                            b = baseline - float(font.Descent(g.size));
+                if (g.size != lastSize)
+                    lastSize = g.size, ascent = float(font.Ascent(g.size)), descent = float(font.Descent(g.size));
+                const float t = baseline + ascent, b = baseline - descent;
                 verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
                 verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
                 verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});
