@@ -180,6 +180,7 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
             int32_t type;
             std::string name, value;
             int32_t visible, raw, start, end, link;
+            bool first = true;  // the record dic holds at its visible index
         };
         std::vector<Tag> tags;
     };
@@ -194,6 +195,8 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
          "<size=30>big</size>%", {{0, "S", "x", 3, 19, 0, 0, 0}}},
         {"the name is the shortest before a value", "<type=0 name=a value=b value=c>", "%",
          {{0, "a", "b value=c", 0, 0, 0, 0, 0}}},
+        {"two tags on one visible index: the first is kept", "<type=1 name=a value= ><type=0 name=b value=c>", " %",
+         {{1, "a", " ", 0, 0, 0, -1, 0}, {0, "b", "c", 0, 1, 0, 0, 0, false}}},
         {"a value may begin with >", "<type=1 name=n value=>x>", ">x", {{1, "n", ">x", 0, 0, 0, 7, 0}}},
         {"no tag: a line feed in the value, type 2, unclosed",
          "<type=1 name=n value=a\nb><type=2 name=n value=a><type=0 name=n value=",
@@ -214,7 +217,7 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
             EXPECT_EQ(got.name, want.name);
             EXPECT_EQ(got.value, want.value);
             EXPECT_EQ(entry.index, want.raw);
-            EXPECT_EQ(scene.text->dic.Find(want.visible), entry.record);
+            EXPECT_EQ(scene.text->dic.Find(want.visible) == entry.record, want.first);
             if (want.type == 1) {
                 EXPECT_EQ(got.startIndex, want.start);
                 EXPECT_EQ(got.endIndex, want.end);
