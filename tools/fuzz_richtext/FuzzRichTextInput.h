@@ -2,9 +2,9 @@
 // Outside text fed to a rich text, or an emoji sheet's fields fed to its reader. The first byte
 // picks: with its top bit set the rest is a sheet's data object, looked up by every key it lists;
 // otherwise the rest is the text of a rich text whose size, alignment, box width and pixel
-// rounding the byte chooses. The text's rebuild must keep its records in range (visible indexes
-// within the visible text, raw indexes within the rewritten text, every record of one map in the
-// other, link vertices from their visible index, finite boxes), its mesh's triangles on its
+// rounding the byte chooses. The text's rebuild must keep its records in range (raw indexes within
+// the rewritten text, every record of the visible map in the raw one at no smaller an index, link
+// vertices from their visible index, finite boxes), its mesh's triangles on its
 // vertices and its rewritten text valid UTF-8; the children's update after the frame must follow.
 // Shared by the libFuzzer target and the corpus test of the normal suite.
 #include <cmath>
@@ -59,12 +59,12 @@ inline void CheckText(std::string_view text, uint8_t pick) {
 
     const std::u32string rewritten = Engine::Utf8::Decode(label->rewrittenText());
     Require(Engine::Utf8::Encode(rewritten) == label->rewrittenText());
-    const size_t visible = SText::VisibleLength(rewritten);
     for (const SText::IndexMap::Entry& e : label->dic) {
-        Require(e.index >= 0 && size_t(e.index) <= visible);
-        bool inRaw = false;
-        for (const SText::IndexMap::Entry& raw : label->dic1) inRaw = inRaw || raw.record == e.record;
-        Require(inRaw);
+        // The visible length of the text before the tag is at most that text's length.
+        const SText::IndexMap::Entry* raw = nullptr;
+        for (const SText::IndexMap::Entry& r : label->dic1)
+            if (r.record == e.record) raw = &r;
+        Require(raw != nullptr && e.index >= 0 && e.index <= raw->index);
         const SText::Data& r = *e.record;
         if (r.type != 1) continue;
         Require(r.startIndex == e.index * 4 && r.endIndex >= r.startIndex - 1);
