@@ -34,7 +34,8 @@ TEST(STextLua, ALinkClickCallsTheLuaCallbackWithTheLinkName) {
     UiScriptBridge::Bind();
     auto* host = GameObject::Create("LuaHost")->AddComponent<LuaManager>();
     AppFacade::Instance().AddManager(ManagerName::Lua, host);
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "lua" / "ui" / "SText.lua");
+    std::ifstream in(std::filesystem::path(__FILE__).parent_path().parent_path() / "lua" / "ui" /
+                     "SText.lua");
     std::stringstream script;
     script << in.rdbuf();
     ASSERT_TRUE(host->State()->DoString(script.str(), "SText.lua").Ok());

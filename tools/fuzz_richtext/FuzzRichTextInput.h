@@ -30,7 +30,9 @@ inline void Require(bool ok) {
     if (!ok) std::abort();
 }
 
-inline bool Finite(Engine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(Engine::Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 inline void CheckSheet(std::span<const uint8_t> bytes) {
     std::string error;
@@ -71,12 +73,14 @@ inline void CheckText(std::string_view text, uint8_t pick) {
         for (const Engine::Rect& box : r.boxes)
             Require(std::isfinite(box.x) && std::isfinite(box.y) && box.width >= 0 && box.height >= 0);
     }
-    for (const SText::IndexMap::Entry& e : label->dic1) Require(e.index >= 0 && size_t(e.index) <= rewritten.size());
+    for (const SText::IndexMap::Entry& e : label->dic1)
+        Require(e.index >= 0 && size_t(e.index) <= rewritten.size());
     const Engine::Mesh& mesh = label->mesh();
     Require(mesh.vertices.size() % 4 == 0 && mesh.indices.size() == mesh.vertices.size() / 4 * 6);
     for (int index : mesh.indices) Require(index >= 0 && size_t(index) < mesh.vertices.size());
     for (const SText::SpriteGroup& group : label->spriteDic)
-        for (const SText_MeshUI::Data& sprite : group.sprites) Require(Finite(sprite.startPos) && Finite(sprite.endPos));
+        for (const SText_MeshUI::Data& sprite : group.sprites)
+            Require(Finite(sprite.startPos) && Finite(sprite.endPos));
     world.Tick();  // the children take the groups
     Require(!label->isChange && label->spriteDic.empty());
 }

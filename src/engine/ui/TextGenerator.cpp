@@ -294,7 +294,11 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             if (g.tag || g.cp == '\n') continue;
             width += g.advance;
             if (!IsSpace(g.cp)) trimmed = width;
-            if (g.size != lastSize) lastSize = g.size, ascent = font.Ascent(g.size), descent = font.Descent(g.size);
+            if (g.size != lastSize) {
+                lastSize = g.size;
+                ascent = font.Ascent(g.size);
+                descent = font.Descent(g.size);
+            }
             line.ascent = std::max(line.ascent, ascent);
             line.descent = std::max(line.descent, descent);
             any = true;
@@ -353,8 +357,11 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             } else if (visible) {
                 info.quad = int(quads++);
                 const float l = x0 + float(pen), r = l + float(g.advance);
-                if (g.size != lastSize)
-                    lastSize = g.size, ascent = float(font.Ascent(g.size)), descent = float(font.Descent(g.size));
+                if (g.size != lastSize) {
+                    lastSize = g.size;
+                    ascent = float(font.Ascent(g.size));
+                    descent = float(font.Descent(g.size));
+                }
                 const float t = baseline + ascent, b = baseline - descent;
                 verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
                 verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});

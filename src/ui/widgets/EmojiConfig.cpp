@@ -33,14 +33,16 @@ bool ReadTexture(const json& fields, EmojiConfig& sheet, std::string& error) {
     auto width = it->find("width");
     auto height = it->find("height");
     const auto size = [&](json::const_iterator v) {
-        return v != it->end() && v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() <= 65536;
+        return v != it->end() && v->is_number_integer() && v->get<int64_t>() >= 0 &&
+               v->get<int64_t>() <= 65536;
     };
     if (name == it->end() || !name->is_string() || !size(width) || !size(height)) {
         error = "texture needs a name and a width and height of 0 to 65536";
         return false;
     }
     sheet.texture = std::make_shared<Engine::Texture2D>(
-        name->get<std::string>(), Engine::TextureData{int(width->get<int64_t>()), int(height->get<int64_t>())});
+        name->get<std::string>(),
+        Engine::TextureData{int(width->get<int64_t>()), int(height->get<int64_t>())});
     return true;
 }
 

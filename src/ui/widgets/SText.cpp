@@ -340,13 +340,15 @@ void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVerte
         if (const Data* tag = emoji ? emoji->Find(int32_t(q)) : nullptr; tag && tag->type == 0) {
             const Engine::Vector3& bl = verts[q * 4 + 3].position;
             const Engine::Vector3& tr = verts[q * 4 + 1].position;
-            Group(tag->name).push_back(
-                {{bl.x * unit, bl.y * unit, bl.z * unit}, {tr.x * unit, tr.y * unit, tr.z * unit}, tag->value});
+            Group(tag->name).push_back({{bl.x * unit, bl.y * unit, bl.z * unit},
+                                        {tr.x * unit, tr.y * unit, tr.z * unit},
+                                        tag->value});
             continue;
         }
         for (size_t k = 0; k < 4; ++k) {
             Engine::UIVertex v = verts[q * 4 + k];
-            v.position = {v.position.x * unit + offset.x, v.position.y * unit + offset.y, v.position.z * unit};
+            v.position = {v.position.x * unit + offset.x, v.position.y * unit + offset.y,
+                          v.position.z * unit};
             m_TempVerts[k] = v;
         }
         vh.AddUIVertexQuad(m_TempVerts);
@@ -366,7 +368,8 @@ void SText::AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>&
         int line = quadLine_[size_t(link.startIndex) / 4];
         const auto close = [&] {
             link.boxes.push_back({lo.x * unit, lo.y * unit, (hi.x - lo.x) * unit, (hi.y - lo.y) * unit});
-            underlines.push_back({{lo.x * unit, lo.y * unit + d, 0}, {hi.x * unit, lo.y * unit, 0}, kUnderLine});
+            underlines.push_back(
+                {{lo.x * unit, lo.y * unit + d, 0}, {hi.x * unit, lo.y * unit, 0}, kUnderLine});
         };
         for (int32_t j = link.startIndex; j < link.endIndex && j < count; ++j) {
             const Engine::Vector2 p = Scaled(verts[size_t(j)], 1);

@@ -42,9 +42,9 @@ public:
         int32_t type = 0;  // 0 emoji, 1 link
         std::string value;
         std::string name;
-        int32_t startIndex = 0;  // links: the first vertex, visible index x 4
-        int32_t linkIndex = 0;   // links: the number of links before it
-        int32_t endIndex = 0;    // links: startIndex + visible characters of the value x 4 - 1
+        int32_t startIndex = 0;           // links: the first vertex, visible index x 4
+        int32_t linkIndex = 0;            // links: the number of links before it
+        int32_t endIndex = 0;             // links: startIndex + visible characters of the value x 4 - 1
         std::vector<Engine::Rect> boxes;  // links: one click box per line, in local units
     };
 
@@ -119,9 +119,9 @@ private:
     void AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit);
     std::vector<SText_MeshUI::Data>& Group(const std::string& key);
 
-    std::u32string source_;    // the text, decoded
-    std::u32string builder_;   // the rewritten text
-    std::string rewritten_;    // and as UTF-8
+    std::u32string source_;   // the text, decoded
+    std::u32string builder_;  // the rewritten text
+    std::string rewritten_;   // and as UTF-8
     std::vector<std::unique_ptr<Data>> records_;
     size_t recordCount_ = 0;
     std::vector<int> quadLine_;  // the line of each quad of the last layout

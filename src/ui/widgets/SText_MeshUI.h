@@ -49,7 +49,9 @@ public:
     // A copy shares no material, sheet or references with its original.
     SText_MeshUI() = default;
     SText_MeshUI(const SText_MeshUI& other);
-    std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<SText_MeshUI>(*this); }
+    std::unique_ptr<Engine::Component> Clone() const override {
+        return std::make_unique<SText_MeshUI>(*this);
+    }
 
 protected:
     void OnPopulateMesh(Engine::VertexHelper& vh) override;
@@ -60,9 +62,9 @@ private:
     void ReleaseSheet();
 
     std::shared_ptr<Engine::Material> material_;
-    std::string materialBundle_;            // the bundle this child holds a reference of
+    std::string materialBundle_;  // the bundle this child holds a reference of
     std::shared_ptr<Engine::DataAsset> sheetAsset_;
-    std::string sheetBundle_;               // likewise for the sheet
+    std::string sheetBundle_;  // likewise for the sheet
 };
 
 }  // namespace Corvane

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FuzzRichTextInput.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzRichTextInput.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/Material.h"
 #include "engine/core/Application.h"
@@ -103,9 +102,7 @@ struct Scene {
         world.Tick();
     }
     const std::vector<Engine::UIVertex>& verts() const { return text->mesh().vertices; }
-    std::vector<SText_MeshUI*> Children() const {
-        return text->GetComponentsInChildren<SText_MeshUI>(true);
-    }
+    std::vector<SText_MeshUI*> Children() const { return text->GetComponentsInChildren<SText_MeshUI>(true); }
 };
 
 }  // namespace
@@ -140,10 +137,28 @@ TEST(SText, ReplaceRichTextRemovesTheTagsAndWhitespaceInItsOrder) {
 // of the rewritten text before it, as the plain reading counts it.
 TEST(SText, VisibleIndexesMatchThePlainReadingOnRandomMarkUp) {
     Scene scene;
-    const std::vector<std::string> pieces{"<",        ">",      "color=", "size=",  "b",       "/",    "i",
-                                          " ",        "\n",     "\t",     "x",      "</color>", "<b>",  "</size>",
-                                          "<color=",  "<size=", "\r",     "%",      "<i>",     "ab",
-                                          "<type=0 name=e value=s>", "<type=1 name=n value=a b>",
+    const std::vector<std::string> pieces{"<",
+                                          ">",
+                                          "color=",
+                                          "size=",
+                                          "b",
+                                          "/",
+                                          "i",
+                                          " ",
+                                          "\n",
+                                          "\t",
+                                          "x",
+                                          "</color>",
+                                          "<b>",
+                                          "</size>",
+                                          "<color=",
+                                          "<size=",
+                                          "\r",
+                                          "%",
+                                          "<i>",
+                                          "ab",
+                                          "<type=0 name=e value=s>",
+                                          "<type=1 name=n value=a b>",
                                           "<type=1 name=n value=<b>"};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
@@ -159,12 +174,13 @@ TEST(SText, VisibleIndexesMatchThePlainReadingOnRandomMarkUp) {
         for (const SText::IndexMap::Entry& entry : scene.text->dic1) {
             const std::string before = Engine::Utf8::Encode(rewritten.substr(0, size_t(entry.index)));
             const int32_t visible = int32_t(Engine::Utf8::Length(ReferenceVisible(before)));
-            if (std::find_if(expected.begin(), expected.end(), [&](const auto& e) { return e.first == visible; }) ==
-                expected.end())
+            if (std::find_if(expected.begin(), expected.end(),
+                             [&](const auto& e) { return e.first == visible; }) == expected.end())
                 expected.push_back({visible, entry.record});
         }
         std::vector<std::pair<int32_t, const SText::Data*>> got;
-        for (const SText::IndexMap::Entry& entry : scene.text->dic) got.push_back({entry.index, entry.record});
+        for (const SText::IndexMap::Entry& entry : scene.text->dic)
+            got.push_back({entry.index, entry.record});
         EXPECT_EQ(got, expected);
     }
 }
@@ -185,22 +201,40 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
         std::vector<Tag> tags;
     };
     const std::vector<Case> cases{
-        {"two letters, a space, a five-letter link; a second link", "ab <type=1 name=L value=hello>c<type=1 name=M value=x>",
-         "ab helloc" "x", {{1, "L", "hello", 2, 3, 8, 27, 0}, {1, "M", "x", 8, 9, 32, 35, 1}}},
-        {"an emoji first", "<type=0 name=Emoji_A value=smile>ab", "%ab", {{0, "Emoji_A", "smile", 0, 0, 0, 0, 0}}},
-        {"an emoji after a space and after <b>", "a <type=0 name=S value=x><b><type=0 name=S value=y></b>",
-         "a %<b>%</b>", {{0, "S", "x", 1, 2, 0, 0, 0}, {0, "S", "y", 2, 6, 0, 0, 0}}},
-        {"the value's spaces have no quads", "<type=1 name=L value=he lo>", "he lo", {{1, "L", "he lo", 0, 0, 0, 15, 0}}},
-        {"a closing size tag counts nothing", "<size=30>big</size><type=0 name=S value=x>",
-         "<size=30>big</size>%", {{0, "S", "x", 3, 19, 0, 0, 0}}},
-        {"the name is the shortest before a value", "<type=0 name=a value=b value=c>", "%",
+        {"two letters, a space, a five-letter link; a second link",
+         "ab <type=1 name=L value=hello>c<type=1 name=M value=x>",
+         "ab helloc"
+         "x",
+         {{1, "L", "hello", 2, 3, 8, 27, 0}, {1, "M", "x", 8, 9, 32, 35, 1}}},
+        {"an emoji first",
+         "<type=0 name=Emoji_A value=smile>ab",
+         "%ab",
+         {{0, "Emoji_A", "smile", 0, 0, 0, 0, 0}}},
+        {"an emoji after a space and after <b>",
+         "a <type=0 name=S value=x><b><type=0 name=S value=y></b>",
+         "a %<b>%</b>",
+         {{0, "S", "x", 1, 2, 0, 0, 0}, {0, "S", "y", 2, 6, 0, 0, 0}}},
+        {"the value's spaces have no quads",
+         "<type=1 name=L value=he lo>",
+         "he lo",
+         {{1, "L", "he lo", 0, 0, 0, 15, 0}}},
+        {"a closing size tag counts nothing",
+         "<size=30>big</size><type=0 name=S value=x>",
+         "<size=30>big</size>%",
+         {{0, "S", "x", 3, 19, 0, 0, 0}}},
+        {"the name is the shortest before a value",
+         "<type=0 name=a value=b value=c>",
+         "%",
          {{0, "a", "b value=c", 0, 0, 0, 0, 0}}},
-        {"two tags on one visible index: the first is kept", "<type=1 name=a value= ><type=0 name=b value=c>", " %",
+        {"two tags on one visible index: the first is kept",
+         "<type=1 name=a value= ><type=0 name=b value=c>",
+         " %",
          {{1, "a", " ", 0, 0, 0, -1, 0}, {0, "b", "c", 0, 1, 0, 0, 0, false}}},
         {"a value may begin with >", "<type=1 name=n value=>x>", ">x", {{1, "n", ">x", 0, 0, 0, 7, 0}}},
         {"no tag: a line feed in the value, type 2, unclosed",
          "<type=1 name=n value=a\nb><type=2 name=n value=a><type=0 name=n value=",
-         "<type=1 name=n value=a\nb><type=2 name=n value=a><type=0 name=n value=", {}},
+         "<type=1 name=n value=a\nb><type=2 name=n value=a><type=0 name=n value=",
+         {}},
     };
     Scene scene;
     for (const Case& c : cases) {
@@ -272,8 +306,8 @@ TEST(SText, AnEmojiLeavesTheMeshForTheChildOfItsSheet) {
 
     // Without tags the text draws like a plain text and every child ends inactive.
     scene.Show("a%b");
-    Engine::Text* plain = GameObject::CreateWith<RectTransform>("plain", scene.root->transform())
-                              ->AddComponent<Engine::Text>();
+    Engine::Text* plain =
+        GameObject::CreateWith<RectTransform>("plain", scene.root->transform())->AddComponent<Engine::Text>();
     Scene::rect(plain->gameObject())->SetSizeDelta({400, 100});
     plain->SetFontSize(20);
     plain->SetText("a%b");
@@ -405,7 +439,8 @@ TEST(SText, ChildrenFollowTheGroupsInFirstOccurrenceAndAreReused) {
     GameObject* authored = GameObject::CreateWith<RectTransform>("authored", scene.text->transform());
     authored->AddComponent<SText_MeshUI>();
     authored->SetActive(false);
-    scene.Show("<type=0 name=B value=x><type=0 name=A value=y> <type=0 name=B value=z><type=1 name=L value=k>");
+    scene.Show(
+        "<type=0 name=B value=x><type=0 name=A value=y> <type=0 name=B value=z><type=1 name=L value=k>");
     scene.world.Tick();
     std::vector<SText_MeshUI*> children = scene.Children();
     ASSERT_EQ(children.size(), 3u);
@@ -469,7 +504,8 @@ struct SheetBundles {
         if (Asset::AssetManager* store = Asset::AssetManager::Instance()) store->Dispose();
         Asset::AssetBundleCore::Register(Asset::CompileConditions::Editor, Asset::ResType::Resource);
         for (const char* bundle : {"emojimaterial", "emoji_a", "underline", "StreamingAssets"})
-            std::filesystem::remove(std::filesystem::path(Engine::Application::streamingAssetsPath()) / bundle);
+            std::filesystem::remove(std::filesystem::path(Engine::Application::streamingAssetsPath()) /
+                                    bundle);
         SingletonState::ResetAll();
     }
     static int32_t Count(const std::string& bundle) {
@@ -491,11 +527,13 @@ std::vector<Engine::UIVertex> Quad(Vector3 bl, Vector3 tr, Vector2 uvMin, Vector
 TEST(SText_MeshUI, DrawsTheSheetEntriesAndHoldsItsReferencesWhileItShowsThem) {
     Scene scene;
     SheetBundles bundles;
-    auto* child = GameObject::CreateWith<RectTransform>("child", scene.root->transform())->AddComponent<SText_MeshUI>();
+    auto* child =
+        GameObject::CreateWith<RectTransform>("child", scene.root->transform())->AddComponent<SText_MeshUI>();
     child->Init("Emoji_A", {{{-200, 30, 0}, {-185, 50, 0}, "smile"}, {{10, 0, 0}, {20, 10, 0}, "big"}});
     scene.world.Tick();
     std::vector<Engine::UIVertex> want = Quad({-200, 30, 0}, {-185, 50, 0}, {0, 0.5f}, {0.5f, 1});
-    const std::vector<Engine::UIVertex> big = Quad({10, 0, 0}, {40, 20, 0}, {0.5f, 0}, {1, 0.5f});  // scaled about the origin
+    const std::vector<Engine::UIVertex> big =
+        Quad({10, 0, 0}, {40, 20, 0}, {0.5f, 0}, {1, 0.5f});  // scaled about the origin
     want.insert(want.end(), big.begin(), big.end());
     EXPECT_EQ(child->mesh().vertices, want);
     EXPECT_EQ(child->mesh().indices, (std::vector<int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4}));
@@ -537,7 +575,8 @@ TEST(SText_MeshUI, DrawsTheSheetEntriesAndHoldsItsReferencesWhileItShowsThem) {
     EXPECT_TRUE(child->mesh().vertices.empty());
 
     // A second child has its own instance and reference; a child that goes returns its own.
-    auto* other = GameObject::CreateWith<RectTransform>("other", scene.root->transform())->AddComponent<SText_MeshUI>();
+    auto* other =
+        GameObject::CreateWith<RectTransform>("other", scene.root->transform())->AddComponent<SText_MeshUI>();
     child->Init("Emoji_A", {});
     other->Init("Emoji_A", {});
     EXPECT_NE(other->emojiMaterial(), material);
