@@ -203,8 +203,7 @@ TEST(SText, TagsAreRecordedUnderTheirVisibleAndRawIndexes) {
     const std::vector<Case> cases{
         {"two letters, a space, a five-letter link; a second link",
          "ab <type=1 name=L value=hello>c<type=1 name=M value=x>",
-         "ab helloc"
-         "x",
+         "ab hellocx",
          {{1, "L", "hello", 2, 3, 8, 27, 0}, {1, "M", "x", 8, 9, 32, 35, 1}}},
         {"an emoji first",
          "<type=0 name=Emoji_A value=smile>ab",
