@@ -24,6 +24,7 @@
 #include "SdkSimulator.h"
 #include "net/NetworkManager.h"
 #include "net/sdk/SdkManager.h"
+#include "ui/framework/XUIManager.h"
 
 namespace Corvane::Client {
 
@@ -77,6 +78,11 @@ RunResult ClientProgram::Run() {
     Engine::World engine(world);
     Engine::HttpFrameHook httpHook(engine, http);
     LaunchLog::Sources().http = &http;
+    // Head images load through the same client, unbound again on every way out of the run.
+    XUIManager::SetHttpClient(&http);
+    struct UnbindHeads {
+        ~UnbindHeads() { XUIManager::SetHttpClient(nullptr); }
+    } unbindHeads;
 
     // The desktop SDK simulator stands in for the publisher SDK of the Android activity.
     std::unique_ptr<SdkSimulator> simulator;

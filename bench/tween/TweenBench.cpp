@@ -19,6 +19,7 @@ using namespace Engine;
 
 constexpr int kTweens = 5000;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kDuration = 1;  // of every tween's cycle
 
 WorldSettings Settings() {
     WorldSettings settings;
@@ -46,9 +47,9 @@ void MakeTweens(Targets& targets) {
         s.SetLoops(-1, LoopType::Yoyo);
         for (int k = i; k < i + 10; ++k) {
             Transform* t = targets.transforms[size_t(k)];
-            Tween tw = k % 3 == 0   ? DOLocalMove(t, {100, 50, 0}, 1)
-                       : k % 3 == 1 ? DOScale(t, 2.0f, 1)
-                                    : DOFade(targets.groups[size_t(k)], 0, 1);
+            Tween tw = k % 3 == 0   ? DOLocalMove(t, {100, 50, 0}, kDuration)
+                       : k % 3 == 1 ? DOScale(t, 2.0f, kDuration)
+                                    : DOFade(targets.groups[size_t(k)], 0, kDuration);
             if (k == i) {
                 s.Append(tw);
             } else {
@@ -66,13 +67,14 @@ struct PlainItem {
     int kind;
     Vector3 start, change;
     double time = 0;
+    double rate = 1;  // 1 / the duration, as the tweens keep it
 };
 
 std::vector<PlainItem> PlainItems(const Targets& targets) {
     std::vector<PlainItem> items;
     for (int k = 0; k < kTweens; ++k) {
         const int kind = k % 3;
-        PlainItem item{kind, {}, {}, 0};
+        PlainItem item{kind, {}, {}, 0, 1.0 / double(kDuration)};
         if (kind == 0) item.change = Vector3{100, 50, 0} - targets.transforms[size_t(k)]->localPosition();
         if (kind == 1) item.start = targets.transforms[size_t(k)]->localScale(), item.change = Vector3::one();
         if (kind == 2) item.start = {targets.groups[size_t(k)]->alpha, 0, 0}, item.change = {-1, 0, 0};
@@ -113,8 +115,9 @@ void PlainRound(std::vector<PlainItem>& items, Writes& writes) {
     for (size_t k = 0; k < items.size(); ++k) {
         PlainItem& item = items[k];
         item.time += kFrame;
-        const int cycle = int(item.time);
-        float f = float(item.time - cycle);
+        const double cycles = item.time * item.rate;
+        const int cycle = int(cycles);
+        float f = float(cycles - cycle);
         if (cycle % 2 == 1) f = 1 - f;
         const float e = -f * (f - 2);
         const Vector3 v = item.start + item.change * e;

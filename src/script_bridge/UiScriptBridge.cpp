@@ -20,11 +20,13 @@
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
 #include "script_bridge/CardBinding.h"
+#include "script_bridge/ChatInputBinding.h"
 #include "ui/framework/C2LuaDelege.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/framework/UiScript.h"
 #include "ui/widgets/Card.h"
+#include "ui/widgets/MyInputField.h"
 #include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/RedLinkItem.h"
 #include "ui/widgets/TrunNumber.h"
@@ -98,6 +100,7 @@ void PushPointer(lua_State* L, const Engine::PointerEventData* data) {
 void PushComponent(lua_State* L, Engine::Component* c) {
     if (auto* table = dynamic_cast<UIGoTable*>(c)) return UiScriptBridge::Push(L, table);
     if (auto* card = dynamic_cast<Card*>(c)) return CardBinding::Push(L, card);
+    if (auto* box = dynamic_cast<MyInputField*>(c)) return ChatInputBinding::Push(L, box);
     if (auto* number = dynamic_cast<TrunNumber*>(c))
         return Engine::PushHandle<TrunNumber>(L, Engine::Handle<TrunNumber>(number));
     if (auto* point = dynamic_cast<UIRedPoint*>(c))
@@ -150,7 +153,9 @@ UiCallStatus Status(const Engine::LuaCallResult& result) {
 // A window hook "<module>.<function>": the module's table is found by name and held until a
 // module load is asked for (UtilLua::Loads); the function is looked up in that table at every
 // call, so a function the module replaces is the one called. Any other path, a module that is not
-// a table, or a miss in a table with a metatable goes through the call by the whole path.
+// a table, or a miss in a table with a metatable goes through the call by the whole path. The
+// references are copied into the path's own words, so that a call reads the path alone; they
+// stay owned here.
 struct HookPath {
     explicit HookPath(std::string_view path) : whole(path) {
         const size_t dot = path.find('.');
@@ -162,11 +167,13 @@ struct HookPath {
     HookPath(const HookPath&) = delete;
     HookPath& operator=(const HookPath&) = delete;
 
-    // Finds the module's table by name now (its function's name interned beside it); nothing held
-    // when the module is not a table.
-    void Hold(const std::shared_ptr<Engine::LuaStateToken>& token) const {
+    // Finds the module's table by name now (its function's name interned beside it) and copies
+    // both references into `path`; nothing held when the module is not a table, and then `path`
+    // asks again at its next call.
+    void Hold(const std::shared_ptr<Engine::LuaStateToken>& token, const UiScriptPath& path) const {
         Release();
-        loads = UtilLua::Loads();
+        path.heldBy = nullptr;
+        path.held[0] = path.held[1] = LUA_NOREF;
         if (module.empty()) return;
         lua_State* L = token->L;
         if (!lua_checkstack(L, 2)) return;
@@ -180,6 +187,10 @@ struct HookPath {
         lua_pushlstring(L, function.data(), function.size());
         key = luaL_ref(L, LUA_REGISTRYINDEX);
         heldIn = token;
+        path.heldBy = token.get();
+        path.heldAt = UtilLua::Loads();
+        path.held[0] = held;
+        path.held[1] = key;
     }
     void Release() const {
         if (heldIn && heldIn->alive && heldIn->L) {
@@ -187,12 +198,10 @@ struct HookPath {
             luaL_unref(heldIn->L, LUA_REGISTRYINDEX, key);
         }
         held = key = LUA_NOREF;
-        heldIn.reset();
+        heldIn.reset();  // kept while held: the token's address names the state in the path
     }
 
-    // What every call reads first, together.
     mutable int held = LUA_NOREF, key = LUA_NOREF;  // the module's table, the function's name
-    mutable uint64_t loads = 0;
     mutable std::shared_ptr<Engine::LuaStateToken> heldIn;
     Engine::LuaPath whole;
     std::string module, function;  // empty unless the path has exactly two keys
@@ -251,40 +260,59 @@ public:
         return host ? Status(host->CallPushingIfPresent(path, Pusher(args))) : UiCallStatus::Missing;
     }
     UiScriptPath MakePath(std::string_view path) override {
-        return {std::string(path), std::make_shared<const HookPath>(path), this};
+        return UiScriptPath(std::string(path), std::make_shared<const HookPath>(path), this);
     }
     UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) override {
         if (path.preparedBy != this || !path.prepared) return CallPath(path.text, args);
         Engine::LuaState* host = CachedHost();
-        if (!host) return UiCallStatus::Missing;
+        return host ? CallHook(*host, path, args) : UiCallStatus::Missing;
+    }
+    std::array<UiCallStatus, 2> CallPaths(const UiScriptPath& first, const UiScriptPath& second,
+                                          std::span<const UiValue> args) override {
+        Engine::LuaState* host = CachedHost();
+        if (!host || first.preparedBy != this || !first.prepared || second.preparedBy != this || !second.prepared)
+            [[unlikely]] return IUiScript::CallPaths(first, second, args);
+        const UiCallStatus a = CallHook(*host, first, args);
+        return {a, a == UiCallStatus::Error ? UiCallStatus::Missing : CallHook(*host, second, args)};
+    }
+
+private:
+    // A prepared path of this bridge, the host open.
+    UiCallStatus CallHook(Engine::LuaState& host, const UiScriptPath& path, std::span<const UiValue> args) {
         const auto& hook = *static_cast<const HookPath*>(path.prepared.get());
-        if (hook.held == LUA_NOREF || hook.heldIn != token_ || hook.loads != UtilLua::Loads()) [[unlikely]]
-            hook.Hold(token_);
-        if (hook.held == LUA_NOREF) return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+        if (path.heldBy != token_.get() || path.heldAt != UtilLua::Loads()) [[unlikely]]
+            hook.Hold(token_, path);
+        if (path.heldBy == nullptr) return Status(host.CallPushingIfPresent(hook.whole, Pusher(args)));
         // The module's table as held, its function looked up now.
         lua_State* L = token_->L;
         const int base = lua_gettop(L);
         if (!Engine::Detail::HasCallRoom(L, base)) [[unlikely]]
-            return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+            return Status(host.CallPushingIfPresent(hook.whole, Pusher(args)));
         Engine::Detail::PushTraceback(L, *token_);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, hook.held);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, hook.key);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[0]);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[1]);
         lua_rawget(L, -2);
         if (!lua_isfunction(L, -1)) [[unlikely]] {
             lua_settop(L, base);
             // A miss in a table with a metatable asks its __index, as the call by path does.
-            return Status(host->CallPushingIfPresent(hook.whole, Pusher(args)));
+            return Status(host.CallPushingIfPresent(hook.whole, Pusher(args)));
         }
         // The call's room holds a short argument list (a pointer's table takes three slots more).
         if (args.size() + 3 + 3 > size_t(LUA_MINSTACK) - 3 && !lua_checkstack(L, int(args.size()) + 8)) [[unlikely]] {
             lua_settop(L, base);
             return UiCallStatus::Error;
         }
-        for (const UiValue& v : args) PushValue(L, v);
-        return Status(Engine::Detail::ProtectedCallInline(*token_, base, int(args.size()), hook.whole.Text(), 1));
+        for (const UiValue& v : args) {
+            // A number, the usual argument of a frame's hook, without the visit.
+            if (const double* d = std::get_if<double>(&v)) {
+                lua_pushnumber(L, *d);
+            } else {
+                PushValue(L, v);
+            }
+        }
+        return Status(Engine::Detail::ProtectedCallInline(*token_, base, int(args.size()), path.text, 1));
     }
 
-private:
     // Window hooks call every frame: the host's state is kept while it is open.
     Engine::LuaState* CachedHost() {
         if (token_ && token_->alive && !token_->closePending) [[likely]]
@@ -556,6 +584,7 @@ void Register(Engine::LuaState& state) {
     // The scripts' no-argument callback: CallBack(fn) wraps a function for the members that take one.
     state.RegisterDelegate<void()>("CallBack");
     CardBinding::Register(state);
+    ChatInputBinding::Register(state);
     // Any badge view: the scripts show or hide it and read its path.
     state.BeginClass<RedLinkItem>("RedLinkItem")
         .Base<Engine::Component>()

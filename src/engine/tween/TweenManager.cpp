@@ -39,12 +39,18 @@ float Eased(const TweenManager::Core& c, float fraction) {
     return DefaultEase(c.ease) ? OutQuad(fraction) : Evaluate(c.ease, fraction, c.easeParams);
 }
 
+// Fractions of a cycle multiply by the reciprocal of the duration: the short lane keeps it, and
+// every other way computes it the same, so all give the same values.
+[[gnu::always_inline]] inline double Rate(float duration) { return 1.0 / double(duration); }
+
 // The step asks for the records some tweens ahead of the one it renders: the two cache lines it
-// reads of each.
-constexpr size_t kAhead = 8;
+// reads of each and, for a sequence, the line holding its items; nearer, a sequence's items; and
+// nearer still the record of its first child.
+constexpr size_t kAhead = 16, kItemsAhead = 8, kChildAhead = 4;
 inline void Prefetch(const TweenManager::Core* c) {
     __builtin_prefetch(c);
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+    __builtin_prefetch(&c->items);
 }
 
 // As TweenTarget::Alive, also giving the component found when the target is one.
@@ -111,7 +117,9 @@ uint32_t TweenManager::Allocate(bool sequence) {
     c.isSequence = sequence;
     if (sequence) c.ease = Ease::Linear;
     c.run = uint32_t(active_.size());
-    active_.emplace_back().index = index;
+    Run& r = active_.emplace_back();
+    r.index = index;
+    r.sequence = sequence;
     return index;
 }
 
@@ -223,6 +231,7 @@ void TweenManager::SetTarget(TweenHandle h, TweenTarget target) {
     LeaveBucket(byTarget_, c->target.Key(), *c, kTargetPlace, slots_);
     c->target = target;
     if (target) JoinBucket(byTarget_, target.Key(), *c, kTargetPlace, h.index);
+    if (c->begun) Pack(*c);
 }
 
 int TweenManager::CountById(const TweenId& id) const {
@@ -312,10 +321,17 @@ bool TweenManager::Begin(Core& c) {
     c.begun = true;
     if (c.plugin) {
         const float distance = c.plugin->Begin(c.relative);
+        Pack(c);
         if (c.speedBased && c.parent == 0) c.duration = c.duration > 0 ? distance / c.duration : 0;
     }
     Fire(c.onStart);
     return c.alive;
+}
+
+// The packed write serves only a tween whose target is the component its plugin writes.
+void TweenManager::Pack(Core& c) {
+    c.packed.write = nullptr;
+    if (c.plugin && !c.target.object && !c.plugin->Pack(c.target.component, c.packed)) c.packed.write = nullptr;
 }
 
 void TweenManager::Render(uint32_t index, double position, int increments) {
@@ -340,7 +356,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
             cycle = c.loops - 1;
             local = c.duration;
         }
-        local /= c.duration;
+        local *= Rate(c.duration);
     }
     const float fraction = CycleFraction(c, local, cycle);
     const int inc = increments + (c.loopType == LoopType::Incremental ? cycle : 0);
@@ -401,7 +417,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
     const double start = double(c.cycle) * duration;
     const double end = double(c.cycle + 1) * duration * (1 - 0x1p-50);
     if (position < start || position >= end || c.position < start || c.position >= end) return false;
-    const float fraction = CycleFraction(c, (position - start) / duration, c.cycle);
+    const float fraction = CycleFraction(c, (position - start) * Rate(c.duration), c.cycle);
     const int inc = increments + (c.loopType == LoopType::Incremental ? c.cycle : 0);
     c.position = position;
     if (c.isSequence) {
@@ -409,7 +425,11 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
-        c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
+        if (c.packed.write && target) {
+            c.packed.write(*target, c.packed.start, c.packed.change, Eased(c, fraction) + float(inc), c.snapping);
+        } else {
+            c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
+        }
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -489,22 +509,31 @@ void TweenManager::Admit(uint32_t pos) {
     r.position = c.position;
     r.start = start;
     r.end = end;
-    r.duration = c.duration;
+    r.rate = Rate(c.duration);
+    r.packed = c.packed;
     c.hot = true;
 }
 
 void TweenManager::Step(float deltaTime) {
-    static_assert(sizeof(Run) == 64, "a list entry fills one cache line");
+    static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
     ++depth_;
     const size_t n = active_.size();  // tweens made during the step start next frame
     for (size_t k = 0; k < n; ++k) {
         if (k + kAhead < n) {
             const Run& ahead = active_[k + kAhead];
             if (ahead.hot) {
-                __builtin_prefetch(ahead.plugin);
+                if (!ahead.packed.write) __builtin_prefetch(ahead.plugin);
             } else {
                 Prefetch(slots_[ahead.index].core);
             }
+        }
+        if (k + kItemsAhead < n && active_[k + kItemsAhead].sequence) {
+            const Core& seq = *slots_[active_[k + kItemsAhead].index].core;
+            if (!seq.items.empty()) __builtin_prefetch(seq.items.data());
+        }
+        if (k + kChildAhead < n && active_[k + kChildAhead].sequence) {
+            const Core& seq = *slots_[active_[k + kChildAhead].index].core;
+            if (!seq.items.empty() && seq.items.front().child) Prefetch(slots_[seq.items.front().child].core);
         }
         Component* target = nullptr;
         {
@@ -515,10 +544,14 @@ void TweenManager::Step(float deltaTime) {
                 if (r.target) target = ResolveComponent(r.target);
                 if (next >= r.start && next < r.end && (target || !r.target)) {
                     r.position = next;
-                    float fraction = float(std::clamp((next - r.start) / double(r.duration), 0.0, 1.0));
+                    float fraction = float(std::clamp((next - r.start) * r.rate, 0.0, 1.0));
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
-                    r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
+                    if (r.packed.write) {
+                        r.packed.write(*target, r.packed.start, r.packed.change, eased + r.increments, r.snapping);
+                    } else {
+                        r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
+                    }
                     continue;
                 }
                 Flush(*slots_[r.index].core);

@@ -101,6 +101,7 @@ public:
         int increments = 0;  // the increments it was last rendered with (inside a sequence)
         double position = 0;  // over all loops
         std::unique_ptr<TweenPlugin> plugin;
+        PackedWrite packed;  // the plugin's write without it, once started (null write: none)
         EaseParams easeParams;  // its curve points into `curve` below
         TweenTarget target;
         TweenCallback onUpdate, onStepComplete, onComplete;
@@ -135,6 +136,7 @@ private:
     void KillSlot(uint32_t index, bool complete, bool runCallbacks);
     int KillBucket(const std::vector<uint32_t>& bucket, bool complete);
     bool Begin(Core& c);
+    static void Pack(Core& c);
     void Render(uint32_t index, double position, int increments);
     bool RenderWithinCycle(Core& c, double position, int increments, bool targetAlive, Component* target);
     void RenderChildren(Core& seq, double from, double to, int increments);
@@ -151,17 +153,21 @@ private:
     // here, so the step reads neither its record nor its flags: `hot`, with the record's position
     // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
     // cycle's end) first puts the state back into the record.
-    struct Run {
+    struct alignas(64) Run {
+        // What every step reads, in the first cache line.
         uint32_t index = 0;
         bool hot = false;
         bool mirror = false;  // an odd yoyo cycle: the fraction runs back
         bool snapping = false;
+        bool sequence = false;
         Ease ease = Ease::Unset;
         float increments = 0;
-        float duration = 0;
         ComponentId target;  // none when the tween has no target (a tween of an object stays out)
         TweenPlugin* plugin = nullptr;
         double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
+        double rate = 0;  // 1 / the duration, as every render of a fraction multiplies by it
+        // The second: the plugin's write, when it can be made from here (else the plugin is called).
+        PackedWrite packed;
     };
     void Admit(uint32_t pos);
     void Flush(Core& c);

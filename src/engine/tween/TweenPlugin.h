@@ -13,6 +13,15 @@ namespace Engine {
 
 class Component;
 
+// A plugin's write done without the plugin: a plain function of the target component and the
+// start and change the plugin read, copied beside the tween's running state so that a step
+// reaches no plugin block and makes no virtual call. Values of up to four floats.
+struct PackedWrite {
+    using Write = void (*)(Component& target, const float* start, const float* change, float amount, bool snapping);
+    Write write = nullptr;
+    float start[4]{}, change[4]{};
+};
+
 class TweenPlugin {
 public:
     virtual ~TweenPlugin() = default;
@@ -27,6 +36,10 @@ public:
     virtual void ApplyTo(Component* /*target*/, ComponentId /*id*/, float eased, float increments, bool snapping) {
         Apply(eased, increments, snapping);
     }
+    // Fills `out` and answers true when the plugin writes the component `target` and its write can
+    // be made from `out` alone (start + change * amount, as Apply writes with amount = eased +
+    // increments). Valid until the plugin reads its start again.
+    virtual bool Pack(ComponentId /*target*/, PackedWrite& /*out*/) const { return false; }
     // False when the end value is not finite.
     virtual bool Valid() const { return true; }
 };

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -52,9 +54,38 @@ public:
             Apply(eased, increments, snapping);  // the tween was given another target
         }
     }
+    bool Pack(ComponentId target, PackedWrite& out) const override {
+        static_assert(std::is_trivially_copyable_v<V> && sizeof(V) <= sizeof(out.start));
+        if constexpr (std::is_default_constructible_v<Set>) {
+            if (!target || target != target_.id()) return false;
+            out.write = &WritePacked;
+            std::memcpy(out.start, &start_, sizeof(V));
+            std::memcpy(out.change, &change_, sizeof(V));
+            return true;
+        } else {
+            return false;
+        }
+    }
     bool Valid() const override { return TweenMath::Finite(end_); }
 
 private:
+    static void WritePacked(Component& target, const float* start, const float* change, float amount, bool snapping) {
+        const V v = TweenMath::Add(Load(start), TweenMath::Mul(Load(change), amount));
+        Set{}(static_cast<T&>(target), snapping ? TweenMath::Round(v) : v);
+    }
+    // Float by float: one wide copy through memory would stall the narrower reads after it.
+    static V Load(const float* p) {
+        if constexpr (std::is_same_v<V, float>) {
+            return p[0];
+        } else if constexpr (std::is_same_v<V, Vector2>) {
+            return Vector2{p[0], p[1]};
+        } else if constexpr (std::is_same_v<V, Vector3>) {
+            return Vector3{p[0], p[1], p[2]};
+        } else {
+            static_assert(std::is_same_v<V, Color>);
+            return Color{p[0], p[1], p[2], p[3]};
+        }
+    }
     void Write(T& t, float eased, float increments, bool snapping) {
         const V v = TweenMath::Add(start_, TweenMath::Mul(change_, eased + increments));
         set_(t, snapping ? TweenMath::Round(v) : v);

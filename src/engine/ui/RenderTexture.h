@@ -24,6 +24,9 @@ public:
     void SetAntiAliasing(int samples);
     bool temporary() const { return temporary_; }
     bool released() const { return released_; }
+    // Freed for good by its owner; the record stays and says so.
+    void Destroy() { destroyed_ = true; }
+    bool destroyed() const { return destroyed_; }
 
     // A texture from the current world's temporary pool: one given back earlier with the same
     // size, depth, format and samples when there is one (the oldest), else a new one.
@@ -42,6 +45,7 @@ private:
     int antiAliasing_ = 1;
     bool temporary_ = false;
     bool released_ = false;
+    bool destroyed_ = false;
     uint32_t poolWorld_ = 0;  // the world whose pool made it
 };
 

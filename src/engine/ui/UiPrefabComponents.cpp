@@ -14,6 +14,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ParticleSystemRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteMask.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -152,7 +154,48 @@ void ReadRowOrColumn(HorizontalOrVerticalLayoutGroup& g, const json& f) {
     ReadSet(f, "childForceExpandHeight", g, g.childForceExpandHeight(), &G::SetChildForceExpandHeight);
 }
 
+void ReadColor(const json& f, const char* key, Color current, const std::function<void(Color)>& set) {
+    float c[4] = {current.r, current.g, current.b, current.a};
+    P::ReadNumbers(f, key, c, 4);
+    set({c[0], c[1], c[2], c[3]});
+}
+
 }  // namespace
+
+void UiPrefabComponents::ReadText(Text& t, const json& f) {
+    ReadGraphic(t, f);
+    ReadSet(f, "text", t, t.text(), &Text::SetText);
+    if (f.contains("font")) {
+        std::string name;
+        P::Read(f, "font", name);
+        if (std::shared_ptr<Font> font = Font::Find(name)) {
+            t.SetFont(std::move(font));
+        } else {
+            Log::Error("Prefab: no font \"" + name + "\"; the text keeps " + (t.font() ? t.font()->name() : "none"));
+        }
+    }
+    ReadSet(f, "fontSize", t, int32_t(t.fontSize()), &Text::SetFontSize);
+    ReadEnum(f, "fontStyle", t, t.fontStyle(), 3, &Text::SetFontStyle);
+    ReadSet(f, "lineSpacing", t, t.lineSpacing(), &Text::SetLineSpacing);
+    ReadSet(f, "supportRichText", t, t.supportRichText(), &Text::SetSupportRichText);
+    ReadEnum(f, "alignment", t, t.alignment(), 8, &Text::SetAlignment);
+    ReadEnum(f, "horizontalOverflow", t, t.horizontalOverflow(), 1, &Text::SetHorizontalOverflow);
+    ReadEnum(f, "verticalOverflow", t, t.verticalOverflow(), 1, &Text::SetVerticalOverflow);
+    ReadSet(f, "resizeTextForBestFit", t, t.resizeTextForBestFit(), &Text::SetResizeTextForBestFit);
+    ReadSet(f, "resizeTextMinSize", t, int32_t(t.resizeTextMinSize()), &Text::SetResizeTextMinSize);
+    ReadSet(f, "resizeTextMaxSize", t, int32_t(t.resizeTextMaxSize()), &Text::SetResizeTextMaxSize);
+}
+
+void UiPrefabComponents::ReadInputField(InputField& field, const json& f) {
+    using I = InputField;
+    ReadSelectable(field, f);
+    ReadSet(f, "characterLimit", field, int32_t(field.characterLimit()), &I::SetCharacterLimit);
+    ReadEnum(f, "characterValidation", field, field.characterValidation(), 3, &I::SetCharacterValidation);
+    ReadEnum(f, "lineType", field, field.lineType(), 2, &I::SetLineType);
+    ReadSet(f, "readOnly", field, field.readOnly(), &I::SetReadOnly);
+    ReadSet(f, "text", field, field.text(), &I::SetTextWithoutNotify);
+    ReadRef<Text>(f, "textComponent", &field, [](I& o, Text* t) { o.SetTextComponent(t); });
+}
 
 void UiPrefabComponents::Register() {
     P::RegisterRectTransform(BuildRect);
@@ -226,6 +269,13 @@ void UiPrefabComponents::Register() {
         P::ReadNumbers(f, "offset", offset, 2);
         c.offset = {offset[0], offset[1]};
     });
+    Add<Text>("Text", &UiPrefabComponents::ReadText);
+    Add<Outline>("Outline", [](Outline& o, const json& f) {
+        ReadColor(f, "effectColor", o.effectColor(), [&o](Color c) { o.SetEffectColor(c); });
+        ReadVector(f, "effectDistance", o.effectDistance(), [&o](Vector2 v) { o.SetEffectDistance(v); });
+        ReadSet(f, "useGraphicAlpha", o, o.useGraphicAlpha(), &Outline::SetUseGraphicAlpha);
+    });
+    Add<InputField>("InputField", &UiPrefabComponents::ReadInputField);
     Add<Button>("Button", ReadSelectable);
     Add<Toggle>("Toggle", [](Toggle& t, const json& f) {
         ReadSelectable(t, f);

@@ -22,12 +22,25 @@
 // groups "spacing", "childControlWidth", "childControlHeight", "childForceExpandWidth",
 // "childForceExpandHeight"; "ContentSizeFitter" "horizontalFit", "verticalFit"; "LayoutElement"
 // "ignoreLayout", "minWidth", "minHeight", "preferredWidth", "preferredHeight", "flexibleWidth",
-// "flexibleHeight", "layoutPriority".
+// "flexibleHeight", "layoutPriority"; "Text" the graphic's fields and "text", "font" (a registered
+// font's name), "fontSize", "fontStyle" (0-3), "lineSpacing", "supportRichText", "alignment" (0-8),
+// "horizontalOverflow" and "verticalOverflow" (0-1), "resizeTextForBestFit", "resizeTextMinSize",
+// "resizeTextMaxSize"; "Outline" "effectColor", "effectDistance" [x, y], "useGraphicAlpha";
+// "InputField" the selectable's fields and "text", "textComponent" (a reference to a Text),
+// "characterLimit", "characterValidation" (0-3), "lineType" (0-2), "readOnly".
+#include <nlohmann/json_fwd.hpp>
+
 namespace Engine {
+
+class InputField;
+class Text;
 
 class UiPrefabComponents {
 public:
     static void Register();
+    // The fields of a text and of an input field, for the types built on them.
+    static void ReadText(Text& text, const nlohmann::json& fields);
+    static void ReadInputField(InputField& field, const nlohmann::json& fields);
 };
 
 }  // namespace Engine

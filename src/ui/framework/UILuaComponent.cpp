@@ -44,12 +44,17 @@ constexpr std::string_view kHookNames[] = {"Awake",         "SetParamData",  "St
                                            "OnPerSecondTick", "OnCloseIng"};
 }  // namespace
 
-bool UILuaComponent::CallOne(int module, Hook hook, std::span<const UiValue> args) {
-    UiScriptPath& path = paths_[size_t(module * kHookCount + hook)];
-    if (path.text.empty()) {
+UiScriptPath& UILuaComponent::PathOf(int module, Hook hook) {
+    UiScriptPath& path = paths_[size_t(hook * 2 + module)];
+    if (path.text.empty()) [[unlikely]] {
         const std::string& name = module == kView ? m_luaPageView : m_luaPageCtrl;
         path = UiScript::MakePath(name + "." + std::string(kHookNames[hook]));
     }
+    return path;
+}
+
+bool UILuaComponent::CallOne(int module, Hook hook, std::span<const UiValue> args) {
+    const UiScriptPath& path = PathOf(module, hook);
     switch (UiScript::CallPath(path, args)) {
         case UiCallStatus::Missing:
             NoteMissing(path.text);
@@ -63,9 +68,13 @@ bool UILuaComponent::CallOne(int module, Hook hook, std::span<const UiValue> arg
 }
 
 void UILuaComponent::CallMethod(Hook hook, std::span<const UiValue> args) {
+    const UiScriptPath& view = PathOf(kView, hook);
+    const UiScriptPath& ctrl = PathOf(kCtrl, hook);
+    const std::array<UiCallStatus, 2> status = UiScript::CallPaths(view, ctrl, args);
     for (int module : {kView, kCtrl}) {
-        if (!CallOne(module, hook, args))
-            throw UiScriptError(paths_[size_t(module * kHookCount + hook)].text + " raised an error");
+        const UiScriptPath& path = module == kView ? view : ctrl;
+        if (status[size_t(module)] == UiCallStatus::Error) throw UiScriptError(path.text + " raised an error");
+        if (status[size_t(module)] == UiCallStatus::Missing) NoteMissing(path.text);
     }
 }
 

@@ -66,7 +66,8 @@ private:
         CallMethod(hook, values);
     }
 
-    // "<module>.<function>" of each module and hook, prepared on first call.
+    // "<module>.<function>" of each hook and module (a hook's two side by side), prepared on first call.
+    UiScriptPath& PathOf(int module, Hook hook);
     std::array<UiScriptPath, 2 * kHookCount> paths_;
     bool closeAgreed_ = false;  // the agent ran for the pending close
 };

@@ -10,8 +10,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/widgets/NumberWidgets.h"
 #include "ui/widgets/ToggleWidgets.h"
@@ -45,21 +47,21 @@ TreeRef ComponentOf(Engine::GameObject* go) {
 
 using Binder = TreeRef (*)(Engine::GameObject*);
 
-// The type words, matched exactly. "text", "input" and "myscroll" name
-// widget types this build does not have yet: they bind nothing.
+// The type words, matched exactly. "myscroll" names a widget type this build does not have yet:
+// it binds nothing.
 struct TypeWord {
     std::string_view word;
     Binder bind;
 };
 const TypeWord kTypeWords[] = {
     {"btn", &ComponentOf<Engine::Button>},
-    {"text", nullptr},
+    {"text", &ComponentOf<Engine::Text>},
     {"image", &ComponentOf<Engine::Image>},
     {"rawimage", &ComponentOf<Engine::RawImage>},
     {"toggle", &ComponentOf<Engine::Toggle>},
     {"togobj", &ComponentOf<ToggleObject>},
     {"slider", &ComponentOf<Engine::Slider>},
-    {"input", nullptr},
+    {"input", &ComponentOf<Engine::InputField>},
     {"myscroll", nullptr},
     {"redpoint", &ComponentOf<UIRedPoint>},
     {"evetrigger", &ComponentOf<Engine::EventTrigger>},

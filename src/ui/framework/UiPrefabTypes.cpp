@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "ui/framework/EventListener.h"
 #include "ui/framework/PassUI.h"
 #include "ui/framework/UIButtonSound.h"
@@ -26,9 +27,16 @@
 #include "ui/framework/UIHandler.h"
 #include "ui/framework/UINodeSingleton.h"
 #include "ui/framework/UISortOrder.h"
+#include "ui/framework/pages/SamplePages.h"
+#include "ui/framework/pages/UIComponet.h"
 #include "ui/widgets/ChapterWidgets.h"
+#include "ui/widgets/CharacterCheck.h"
+#include "ui/widgets/CursorMoveLast.h"
 #include "ui/widgets/EmojiConfig.h"
+#include "ui/widgets/EmojiText.h"
+#include "ui/widgets/MyInputField.h"
 #include "ui/widgets/ToggleWidgets.h"
+#include "ui/widgets/UI3DEffect.h"
 
 namespace Corvane {
 
@@ -198,10 +206,61 @@ void RegisterChapterWidgets() {
     });
 }
 
+// The chat input: the box and its text over the toolkit's fields, the name limiter.
+void RegisterChatInput() {
+    PrefabComponents::Register("MyInputField", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<MyInputField>();
+        if (!c) return c;
+        Engine::UiPrefabComponents::ReadInputField(*c, f);
+        PrefabComponents::Read(f, "MyCharacterLimit", c->MyCharacterLimit);
+        PrefabComponents::Read(f, "MaxFaceCount", c->MaxFaceCount);
+        return c;
+    });
+    PrefabComponents::Register("EmojiText", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<EmojiText>();
+        if (c) Engine::UiPrefabComponents::ReadText(*c, f);
+        return c;
+    });
+    PrefabComponents::Register("CharacterCheck", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<CharacterCheck>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "CharacterLimit", c->CharacterLimit);
+        int32_t rule = int32_t(c->m_SplitType);
+        PrefabComponents::Read(f, "m_SplitType", rule);
+        if (rule >= 1 && rule <= 4) {
+            c->m_SplitType = SplitType(rule);
+        } else {
+            Engine::Log::Error("CharacterCheck: no split type " + std::to_string(rule) + " in " + go.name());
+        }
+        return c;
+    });
+}
+
 template <class T>
 void Plain(const char* name) {
     PrefabComponents::Register(
         name, [](Engine::GameObject& go, const json&) -> Engine::Component* { return go.AddComponent<T>(); });
+}
+
+// The page-component framework's configuration and sample pages, and the 3D content components.
+void RegisterPageComponents() {
+    PrefabComponents::Register("UIComponet", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<Pages::UIComponet>();
+        if (!c) return c;
+        PrefabComponents::Read(f, "pageOrder", c->pageOrder);
+        PrefabComponents::Read(f, "defaultOpen", c->defaultOpen);
+        PrefabComponents::Read(f, "isHideOther", c->isHideOther);
+        PrefabComponents::Read(f, "ignoreOrger", c->ignoreOrger);
+        PrefabComponents::Read(f, "isLastSibling", c->isLastSibling);
+        PrefabComponents::Read(f, "isSigleClose", c->isSigleClose);
+        PrefabComponents::Read(f, "cacheable", c->cacheable);
+        return c;
+    });
+    Plain<Pages::ui_page_bg>("ui_page_bg");
+    Plain<Pages::ui_page_home>("ui_page_home");
+    Plain<Pages::ui_page_heromain>("ui_page_heromain");
+    Plain<UI3DEffect>("UI3DEffect");
+    Plain<UI3DRenderTexture>("UI3DRenderTexture");
 }
 
 template <class T>
@@ -264,6 +323,9 @@ void UiPrefabTypes::Register() {
     Plain<UIHandler>("UIHandler");
     RegisterToggleWidgets();
     RegisterChapterWidgets();
+    RegisterPageComponents();
+    RegisterChatInput();
+    Plain<CursorMoveLast>("CursorMoveLast");
 }
 
 }  // namespace Corvane

@@ -3,6 +3,8 @@
 // asks the registered implementation (the script bridge, or a test double) to make tables, set
 // their fields, fetch global functions and call them. With nothing registered every request
 // answers null and nothing runs.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -48,12 +50,26 @@ public:
 };
 
 // A dotted path kept for repeated calls (a window's hooks). The implementation that made it may
-// keep a prepared form beside the text (the keys split once); the function is still looked up at
-// every call.
-struct UiScriptPath {
-    std::string text;
-    std::shared_ptr<const void> prepared;
+// keep a prepared form beside the text (the keys split once) and a few words of its own state,
+// read together with the path in one cache line; the function is still looked up at every call.
+// Moved, never copied: that state belongs to this path alone.
+struct alignas(64) UiScriptPath {
     const void* preparedBy = nullptr;
+    // The implementation's own: what its references were found in, when, and the references.
+    mutable const void* heldBy = nullptr;
+    mutable uint64_t heldAt = 0;
+    mutable int held[2] = {0, 0};
+    std::shared_ptr<const void> prepared;
+    std::string text;
+
+    UiScriptPath() = default;
+    explicit UiScriptPath(std::string text, std::shared_ptr<const void> prepared = nullptr,
+                          const void* preparedBy = nullptr)
+        : preparedBy(preparedBy), prepared(std::move(prepared)), text(std::move(text)) {}
+    UiScriptPath(UiScriptPath&&) = default;
+    UiScriptPath& operator=(UiScriptPath&&) = default;
+    UiScriptPath(const UiScriptPath&) = delete;
+    UiScriptPath& operator=(const UiScriptPath&) = delete;
 };
 
 // How a call by path went: the function ran, was not there, or raised an error (logged).
@@ -82,9 +98,16 @@ public:
         Call(fn, args);
         return UiCallStatus::Ok;
     }
-    virtual UiScriptPath MakePath(std::string_view path) { return {std::string(path), nullptr, nullptr}; }
+    virtual UiScriptPath MakePath(std::string_view path) { return UiScriptPath(std::string(path)); }
     virtual UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
         return CallPath(path.text, args);
+    }
+    // Calls `first`, then `second` unless the first raised an error, with the same arguments (a
+    // window's view and controller); the second's status is Missing when it was not called.
+    virtual std::array<UiCallStatus, 2> CallPaths(const UiScriptPath& first, const UiScriptPath& second,
+                                                  std::span<const UiValue> args) {
+        const UiCallStatus a = CallPath(first, args);
+        return {a, a == UiCallStatus::Error ? UiCallStatus::Missing : CallPath(second, args)};
     }
 };
 
@@ -109,10 +132,15 @@ public:
         return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
     }
     static UiScriptPath MakePath(std::string_view path) {
-        return current_ ? current_->MakePath(path) : UiScriptPath{std::string(path), nullptr, nullptr};
+        return current_ ? current_->MakePath(path) : UiScriptPath(std::string(path));
     }
     static UiCallStatus CallPath(const UiScriptPath& path, std::span<const UiValue> args) {
         return current_ ? current_->CallPath(path, args) : UiCallStatus::Missing;
+    }
+    static std::array<UiCallStatus, 2> CallPaths(const UiScriptPath& first, const UiScriptPath& second,
+                                                 std::span<const UiValue> args) {
+        if (!current_) return {UiCallStatus::Missing, UiCallStatus::Missing};
+        return current_->CallPaths(first, second, args);
     }
 
 private:

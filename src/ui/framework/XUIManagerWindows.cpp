@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/language/LanguageManager.h"
+#include "ui/framework/PageOrder.h"
 #include "ui/framework/XUIBaseWindow.h"
 #include "ui/framework/XUIManager.h"
 
@@ -165,26 +166,12 @@ Engine::Routine XUIManager::WaitOneFrame() { co_await Engine::WaitForNextFrame{}
 
 void XUIManager::SetWidgetRenderLayer() {
     std::erase_if(m_WindowList, [](const Engine::Handle<XUIBaseWindow>& w) { return !w.Get(); });
-    std::stable_sort(m_WindowList.begin(), m_WindowList.end(), [](const auto& a, const auto& b) {
-        return a.Get()->pageOrder < b.Get()->pageOrder;
-    });
-    // The kept places, taken before anything moves; given back in ascending order, each lands
-    // where it was. Last siblings go last after that, so they end last whatever else moved.
-    std::vector<std::pair<int, Engine::Transform*>> kept;
+    std::vector<PageSlot> slots;
     for (const auto& h : m_WindowList) {
         XUIBaseWindow* w = h.Get();
-        if (w->ignoreOrger) kept.emplace_back(w->transform()->GetSiblingIndex(), w->transform());
+        slots.push_back({w->transform(), w->pageOrder, w->ignoreOrger, w->isLastSibling});
     }
-    for (size_t i = 0; i < m_WindowList.size(); ++i) {
-        XUIBaseWindow* w = m_WindowList[i].Get();
-        if (!w->ignoreOrger && !w->isLastSibling) w->transform()->SetSiblingIndex(int(i));
-    }
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [index, t] : kept) t->SetSiblingIndex(index);
-    for (const auto& h : m_WindowList) {
-        XUIBaseWindow* w = h.Get();
-        if (w->isLastSibling && !w->ignoreOrger) w->transform()->SetAsLastSibling();
-    }
+    ApplyOrder(m_WindowList, OrderPageSiblings(slots));
 }
 
 void XUIManager::HidePage(const std::string& pageName, WindowCompletion completion, bool directly) {

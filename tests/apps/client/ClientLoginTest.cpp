@@ -10,9 +10,12 @@
 #include "ClientProgram.h"
 #include "HttpServer.h"
 #include "engine/assets/BundlePacker.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
+#include "engine/ui/RawImage.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/startup/StartUpFunnel.h"
+#include "ui/framework/XUIManager.h"
 
 using namespace Corvane;
 using namespace Corvane::Client;
@@ -43,7 +46,7 @@ protected:
     ~ClientLoginTest() override { fs::remove_all(folder); }
 
     // Flags after the common ones override them ("--login sdk"...).
-    RunResult Run(const Strings& flags = {}) {
+    RunResult Run(const Strings& flags = {}, std::function<void()> beforeExit = {}) {
         std::string error;
         Strings args = {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
                         (folder / "package").string(), "--login", "server", "--frames", "5000000", "--until-state",
@@ -51,7 +54,9 @@ protected:
         args.insert(args.end(), flags.begin(), flags.end());
         std::optional<ClientSettings> settings = ParseCommandLine(args, error);
         EXPECT_TRUE(settings) << error;
-        return ClientProgram(settings.value_or(ClientSettings{}), nullptr).Run();
+        ClientProgram program(settings.value_or(ClientSettings{}), nullptr);
+        program.SetBeforeExit(std::move(beforeExit));
+        return program.Run();
     }
     // The funnel steps from the login on.
     static Strings LoginSteps() {
@@ -127,6 +132,23 @@ TEST_F(ClientLoginTest, TheLoginThroughTheSdkSimulatorReachesTheTokenReply) {
     EXPECT_EQ(steps.back(), "Lua hand-over: XGame.UILaunch");
     EXPECT_EQ(AppConstLua::AccountId, "loop");
     EXPECT_EQ(AppConstLua::AreaId, "12_7");
+}
+
+// A head image asked for by the running client goes out through the program's HTTP client.
+TEST_F(ClientLoginTest, HeadImagesLoadThroughTheProgramsHttpClient) {
+    const std::string webUrl = AppConstLua::WebUrl;
+    const RunResult result = Run({}, [&] {
+        AppConstLua::WebUrl = server.Base() + "/web";
+        XUIManager* ui = XUIManager::Instance();
+        ASSERT_NE(ui, nullptr);
+        ui->SetTexture(Engine::GameObject::Create("head")->AddComponent<Engine::RawImage>(), "face.png");
+    });
+    AppConstLua::WebUrl = webUrl;
+    ASSERT_EQ(result.exitCode, 0) << result.message;
+    const auto heads = server.RequestsFor("/headimg/face.png");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0].method, "GET");
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "no HTTP client"));
 }
 
 }  // namespace

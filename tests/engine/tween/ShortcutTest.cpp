@@ -86,20 +86,26 @@ TEST_F(Shortcuts, TargetsTheComponentTheyWrite) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no target"));
 }
 
-// Given another target, a shortcut still writes its own component, and dies with the other.
+// Given another target, before it starts or while it runs, a shortcut still writes its own
+// component, and dies with the other.
 TEST_F(Shortcuts, GivenAnotherTargetTheyStillWriteTheirOwn) {
-    GameObject* other = GameObject::Create("other");
-    Transform* otherTransform = other->transform();
-    DOLocalMove(rect, {8, 0, 0}, 1).SetTarget(otherTransform);
-    world.Frames(30);
-    EXPECT_GT(rect->localPosition().x, 0);
-    EXPECT_EQ(otherTransform->localPosition().x, 0);
-    Object::Destroy(other);
-    world.Frames(2);
-    const float stopped = rect->localPosition().x;
-    world.Frames(5);
-    EXPECT_EQ(rect->localPosition().x, stopped);
-    EXPECT_EQ(TweenManager::Get().activeCount(), 0u);
+    for (const int framesBefore : {0, 10}) {
+        rect->SetLocalPosition({});
+        GameObject* other = GameObject::Create("other");
+        Transform* otherTransform = other->transform();
+        Tween t = DOLocalMove(rect, {8, 0, 0}, 1);
+        world.Frames(framesBefore);
+        t.SetTarget(otherTransform);
+        world.Frames(30);
+        EXPECT_GT(rect->localPosition().x, 0) << framesBefore;
+        EXPECT_EQ(otherTransform->localPosition().x, 0) << framesBefore;
+        Object::Destroy(other);
+        world.Frames(2);
+        const float stopped = rect->localPosition().x;
+        world.Frames(5);
+        EXPECT_EQ(rect->localPosition().x, stopped) << framesBefore;
+        EXPECT_EQ(TweenManager::Get().activeCount(), 0u) << framesBefore;
+    }
 }
 
 TEST_F(Shortcuts, RotateModes) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenShortcuts.h"
 
 using namespace Engine;
 
@@ -281,29 +283,34 @@ TEST_F(Tweens, SteppedFramesShowWhatAJumpToTheSameTimeShows) {
 
 // A tween nobody looks at between frames keeps its running state apart from its record; one read
 // through its handle every frame is stepped from the record. Both show the same values, loops and
-// ends.
+// ends, through a setter or through a shortcut's own write of its component.
 TEST_F(Tweens, TweensLeftAloneMatchTweensReadEveryFrame) {
     struct Case {
         const char* name;
         int ease, loops;
         LoopType type;
-        bool snapping;
+        bool snapping, shortcut;
     };
     const Case cases[] = {
-        {"endless yoyo, default ease", 0, -1, LoopType::Yoyo, false},
-        {"restart, OutBack, ends", 27, 3, LoopType::Restart, false},
-        {"incremental, InOutSine, ends", 4, 3, LoopType::Incremental, false},
-        {"yoyo, snapping", 1, 2, LoopType::Yoyo, true},
+        {"endless yoyo, default ease", 0, -1, LoopType::Yoyo, false, false},
+        {"restart, OutBack, ends", 27, 3, LoopType::Restart, false, false},
+        {"incremental, InOutSine, ends", 4, 3, LoopType::Incremental, false, false},
+        {"yoyo, snapping", 1, 2, LoopType::Yoyo, true, false},
+        {"shortcut, incremental, ends", 4, 3, LoopType::Incremental, false, true},
+        {"shortcut, yoyo, snapping", 1, 2, LoopType::Yoyo, true, true},
     };
     for (const Case& c : cases) {
         TestWorld fresh;
         struct Twin {
             float value = 0;
             int loops = 0, completions = 0;
+            Transform* transform = GameObject::Create("twin")->transform();
+            float Value() const { return transform->localPosition().x + value; }
         } alone, watched;
         auto make = [&c](Twin* twin) {
-            return Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 37, 0.7f)
-                .SetEase(c.ease)
+            Tween t = c.shortcut ? DOLocalMove(twin->transform, {37, 0, 0}, 0.7f)
+                                 : Tween::To([twin] { return twin->value; }, [twin](float x) { twin->value = x; }, 37, 0.7f);
+            return t.SetEase(c.ease)
                 .SetLoops(c.loops, c.type)
                 .SetSnapping(c.snapping)
                 .OnStepComplete([twin] { ++twin->loops; })
@@ -313,7 +320,10 @@ TEST_F(Tweens, TweensLeftAloneMatchTweensReadEveryFrame) {
         for (int frame = 0; frame < 160; ++frame) {
             fresh.Tick();
             (void)w.Elapsed();
-            ASSERT_NEAR(alone.value, watched.value, 1e-4) << c.name << ", frame " << frame;
+            ASSERT_NEAR(alone.Value(), watched.Value(), 1e-4) << c.name << ", frame " << frame;
+            if (c.snapping) {
+                ASSERT_EQ(alone.Value(), std::round(alone.Value())) << c.name << ", frame " << frame;
+            }
             ASSERT_EQ(alone.loops, watched.loops) << c.name << ", frame " << frame;
             ASSERT_EQ(alone.completions, watched.completions) << c.name << ", frame " << frame;
             if (frame % 50 == 49) {

@@ -15,6 +15,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/ParticleSystemRenderer.h"
 #include "engine/ui/PolygonCollider2D.h"
 #include "engine/ui/RectTransform.h"
@@ -299,3 +301,69 @@ TEST(PrefabUi, UnboundReferencesAreLoggedAndLeftEmpty) {
 }
 
 }  // namespace
+
+// A name field: its label with an outline, authored with their settings; a second label names a
+// font nobody registered.
+const char* kNameField = R"({
+  "name": "field", "rect": {"sizeDelta": [200, 40]},
+  "components": [{"type": "InputField", "fields": {"textComponent": {"ref": "label"}, "characterLimit": 3,
+     "text": "abcd", "characterValidation": 3, "lineType": 2, "readOnly": true, "interactable": false}}],
+  "children": [
+    {"name": "label", "rect": {"sizeDelta": [200, 40]},
+     "components": [
+       {"type": "Text", "fields": {"text": "hint", "font": "Default", "fontSize": 20, "fontStyle": 1,
+          "lineSpacing": 1.5, "supportRichText": false, "alignment": 4, "horizontalOverflow": 1,
+          "verticalOverflow": 1, "resizeTextForBestFit": true, "resizeTextMinSize": 8, "resizeTextMaxSize": 30,
+          "color": [0, 0, 1, 1], "raycastTarget": false}},
+       {"type": "Outline", "fields": {"effectColor": [1, 0, 0, 1], "effectDistance": [2, -2], "useGraphicAlpha": false}}
+     ]},
+    {"name": "other", "rect": {}, "components": [{"type": "Text", "fields": {"font": "NoSuchFont", "alignment": 9}}]}
+  ]
+})";
+
+TEST(PrefabUi, TextsOutlinesAndInputFieldsKeepTheirAuthoredFields) {
+    PrefabScene s;
+    LogCapture log;
+    auto prefab = Decode("field", kNameField);
+    ASSERT_TRUE(prefab);
+    GameObject* page = prefab->Instantiate();
+    ASSERT_TRUE(page);
+    auto* label = page->transform()->Find("label")->gameObject()->GetComponent<Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->font(), Font::Default());
+    EXPECT_EQ(label->fontSize(), 20);
+    EXPECT_EQ(label->fontStyle(), FontStyle::Bold);
+    EXPECT_FLOAT_EQ(label->lineSpacing(), 1.5f);
+    EXPECT_FALSE(label->supportRichText());
+    EXPECT_EQ(label->alignment(), TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->horizontalOverflow(), HorizontalWrapMode::Overflow);
+    EXPECT_EQ(label->verticalOverflow(), VerticalWrapMode::Overflow);
+    EXPECT_TRUE(label->resizeTextForBestFit());
+    EXPECT_EQ(label->resizeTextMinSize(), 8);
+    EXPECT_EQ(label->resizeTextMaxSize(), 30);
+    EXPECT_EQ(label->color(), (Color{0, 0, 1, 1}));
+    EXPECT_FALSE(label->raycastTarget());
+
+    auto* outline = label->gameObject()->GetComponent<Outline>();
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->effectColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(outline->effectDistance(), (Vector2{2, -2}));
+    EXPECT_FALSE(outline->useGraphicAlpha());
+
+    // The field's text, cut to its limit, reaches the label bound after it.
+    auto* field = page->GetComponent<InputField>();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->textComponent(), label);
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_EQ(label->text(), "abc");
+    EXPECT_EQ(field->characterLimit(), 3);
+    EXPECT_EQ(field->characterValidation(), InputField::CharacterValidation::Alphanumeric);
+    EXPECT_EQ(field->lineType(), InputField::LineType::MultiLineNewline);
+    EXPECT_TRUE(field->readOnly());
+    EXPECT_FALSE(field->interactable());
+
+    auto* other = page->transform()->Find("other")->gameObject()->GetComponent<Text>();
+    EXPECT_EQ(other->font(), Font::Default());
+    EXPECT_EQ(other->alignment(), TextAnchor::UpperLeft);  // 9 is no alignment
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no font \"NoSuchFont\"; the text keeps Default"));
+}
