@@ -35,6 +35,7 @@
 #include "ui/widgets/EmojiConfig.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/MyInputField.h"
+#include "ui/widgets/SText.h"
 #include "ui/widgets/ToggleWidgets.h"
 #include "ui/widgets/UI3DEffect.h"
 
@@ -218,6 +219,12 @@ void RegisterChatInput() {
     });
     PrefabComponents::Register("EmojiText", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
         auto* c = go.AddComponent<EmojiText>();
+        if (c) Engine::UiPrefabComponents::ReadText(*c, f);
+        return c;
+    });
+    // The rich text with emoji and links: the text's own fields (its records come from its text).
+    PrefabComponents::Register("SText", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<SText>();
         if (c) Engine::UiPrefabComponents::ReadText(*c, f);
         return c;
     });

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "FuzzRichTextInput.h"
+#include "engine/assets/AssetDecoder.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/Material.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
@@ -19,11 +21,13 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPrefabComponents.h"
 #include "engine/ui/Utf8.h"
 #include "framework/assets/AssetBundleCore.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/SingletonState.h"
 #include "framework/core/Util.h"
+#include "ui/framework/UiPrefabTypes.h"
 #include "ui/widgets/EmojiConfig.h"
 #include "ui/widgets/SText.h"
 
@@ -647,6 +651,29 @@ TEST(EmojiConfig, AKeyListedTwiceStopsTheKeyMapThere) {
     EXPECT_EQ(sheet.GetDataByKey("y"), &sheet.list[1]);
     EXPECT_EQ(sheet.GetDataByKey("z"), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no entry \"z\""));
+}
+
+// A page authors the rich text with the text's own fields; its records come from its text.
+TEST(STextAsset, ThePageAuthorsTheTextAndItsTagsAreRead) {
+    Engine::TestWorld world;
+    UiPrefabTypes::Register();
+    Engine::UiPrefabComponents::Register();
+    const std::string page = R"({"name": "chat", "rect": {"sizeDelta": [400, 100]}, "components": [
+        {"type": "SText", "fields": {"fontSize": 20, "text": "ab <type=1 name=L value=hello>"}}]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(page.data()), page.size()), error);
+    ASSERT_TRUE(data) << error;
+    GameObject* go = std::make_shared<Engine::Prefab>("chat", std::move(*data))->Instantiate();
+    ASSERT_NE(go, nullptr);
+    auto* text = go->GetComponent<SText>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fontSize(), 20);
+    text->Rebuild();
+    EXPECT_EQ(text->rewrittenText(), "ab hello");
+    ASSERT_EQ(text->dic1.size(), 1u);
+    EXPECT_EQ(text->dic1.begin()->record->name, "L");
+    EXPECT_EQ(text->dic1.begin()->record->value, "hello");
 }
 
 // Every seed of the rich-text fuzz target keeps the records, mesh and sheet rules.
