@@ -6,7 +6,8 @@
 //   that stays in cache) against a plain loop that sums the same advances and breaks lines where
 //   the width runs out;
 // - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
-//   text (the "%" placeholders drawn as glyphs).
+//   text (the "%" placeholders drawn as glyphs), for the rich text and for the chat input's text
+//   (its emoji table read from a packed bundle first).
 // Each rebuild forgets the generator's cached layout first, so every iteration lays out again. The
 // paired forms run each work and its baseline in turn within every iteration and report both mean
 // times (counters base_us, ours_us) and their ratio, so a loaded machine slows both alike.
@@ -14,14 +15,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "AllocationCount.h"
+#include "engine/assets/BundlePacker.h"
+#include "engine/core/Application.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Utf8.h"
+#include "framework/assets/AssetBundleCore.h"
+#include "framework/assets/AssetManager.h"
+#include "framework/core/SingletonState.h"
+#include "framework/core/Util.h"
+#include "ui/widgets/EmojiText.h"
 #include "ui/widgets/SText.h"
 
 namespace {
@@ -255,11 +265,56 @@ void BM_PairedLineMesh(benchmark::State& state) {
     Paired(state, Relayout(plain), Relayout(rich));
 }
 
+// The chat input's emoji table (one code) packed in its bundle and read in bundle mode; undone at
+// the end.
+struct EmojiTable {
+    std::filesystem::path content = std::filesystem::temp_directory_path() / "corvane_bench_emoji";
+    EmojiTable() {
+        Corvane::SingletonState::ResetAll();
+        std::filesystem::create_directories(content / "emoji_conf");
+        std::ofstream(content / "emoji_conf" / "emoji_conf.lua", std::ios::binary)
+            << "id\tcode\tname\tx\ty\tsize\n1\t[bq01]\tsmile\t0.5\t0.25\t0.25\n";
+        std::string why;
+        if (!BundlePacker::PackAll(content, Application::streamingAssetsPath(), uint32_t(Corvane::Util::AB_Offset),
+                                   why))
+            std::fprintf(stderr, "emoji table not packed: %s\n", why.c_str());
+        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Android,
+                                                  ::Asset::ResType::AB_MODE);
+    }
+    ~EmojiTable() {
+        if (auto* store = ::Asset::AssetManager::Instance()) store->Dispose();
+        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Editor,
+                                                  ::Asset::ResType::Resource);
+        std::error_code ec;
+        std::filesystem::remove_all(content, ec);
+        std::filesystem::remove(std::filesystem::path(Application::streamingAssetsPath()) / "emoji_conf", ec);
+        Corvane::SingletonState::ResetAll();
+    }
+};
+
+// The chat input's text of 40 times "abc" and an emoji code: 200 characters shown, 40 emoji,
+// against a plain text of its display text.
+void BM_PairedEmojiTextMesh(benchmark::State& state) {
+    Scene scene;
+    EmojiTable table;
+    std::string line;
+    for (int k = 0; k < 40; ++k) line += "abc[bq01]";
+    auto* emoji = scene.Label<Corvane::EmojiText>({4000, 40}, HorizontalWrapMode::Overflow);
+    emoji->SetText(line);
+    emoji->Rebuild();
+    auto* plain = scene.Label<Text>({4000, 40}, HorizontalWrapMode::Overflow);
+    plain->SetText(emoji->emojiText());
+    if (!Corvane::EmojiText::m_EmojiIndexDict()) state.SkipWithError("no emoji table");
+    Paired(state, Relayout(plain), Relayout(emoji));
+    state.counters["chars"] = double(Utf8::Length(emoji->emojiText()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PairedTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_PairedLayout)->Arg(10000)->Arg(1000);
 BENCHMARK(BM_PairedLineMesh);
+BENCHMARK(BM_PairedEmojiTextMesh);
 BENCHMARK(BM_PlainTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_RichTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_AdvanceLoop10k);
