@@ -275,16 +275,14 @@ struct EmojiTable {
         std::ofstream(content / "emoji_conf" / "emoji_conf.lua", std::ios::binary)
             << "id\tcode\tname\tx\ty\tsize\n1\t[bq01]\tsmile\t0.5\t0.25\t0.25\n";
         std::string why;
-        if (!BundlePacker::PackAll(content, Application::streamingAssetsPath(), uint32_t(Corvane::Util::AB_Offset),
-                                   why))
+        if (!BundlePacker::PackAll(content, Application::streamingAssetsPath(),
+                                   uint32_t(Corvane::Util::AB_Offset), why))
             std::fprintf(stderr, "emoji table not packed: %s\n", why.c_str());
-        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Android,
-                                                  ::Asset::ResType::AB_MODE);
+        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Android, ::Asset::ResType::AB_MODE);
     }
     ~EmojiTable() {
         if (auto* store = ::Asset::AssetManager::Instance()) store->Dispose();
-        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Editor,
-                                                  ::Asset::ResType::Resource);
+        ::Asset::AssetBundleCore::Register(::Asset::CompileConditions::Editor, ::Asset::ResType::Resource);
         std::error_code ec;
         std::filesystem::remove_all(content, ec);
         std::filesystem::remove(std::filesystem::path(Application::streamingAssetsPath()) / "emoji_conf", ec);
