@@ -75,8 +75,10 @@ void Graphic::QueueRebuild() {
 void Graphic::Rebuild() {
     queuedOn_.Reset();
     if (!isActiveAndEnabled()) return;  // stays dirty; queued again when enabled
-    VertexHelper vh;
+    // The mesh stays readable while the new one is built (a graphic may keep its last quads).
+    VertexHelper vh(std::move(spare_));
     OnPopulateMesh(vh);
+    spare_ = std::move(mesh_);
     mesh_ = vh.TakeMesh();
     verticesDirty_ = false;
     materialDirty_ = false;

@@ -84,6 +84,7 @@ private:
     Handle<Canvas> canvas_;
     Handle<Canvas> queuedOn_;
     Mesh mesh_;
+    Mesh spare_;  // the buffers of the mesh before, filled at the next rebuild (no allocation)
 };
 
 }  // namespace Engine

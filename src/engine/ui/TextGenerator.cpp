@@ -119,6 +119,7 @@ Tag ParseTag(std::u32string_view text) {
 }
 
 bool IsWide(char32_t cp) {
+    if (cp < 0x1100) return false;
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
            (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFF01 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
@@ -145,16 +146,6 @@ int PixelSize(int size, float scale) {
 
 size_t RichTextTagLength(std::u32string_view text) { return ParseTag(text).length; }
 
-// One code point as laid out.
-struct TextGenerator::Glyph {
-    char32_t cp = 0;
-    int size = 0;  // pixels
-    int advance = 0;
-    Color color;
-    bool tag = false;
-    bool covered = false;
-};
-
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
     if (valid_ && text == cachedText_ && settings == cachedSettings_) return settings.font != nullptr;
     cachedText_.assign(text);
@@ -166,7 +157,9 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     textWidth_ = textHeight_ = 0;
     fontSizeUsed_ = 0;
     if (!settings.font) return false;
-    const std::u32string cps = Utf8::Decode(text);
+    std::u32string& cps = decoded_;
+    cps.clear();
+    for (size_t pos = 0; pos < text.size();) cps.push_back(Utf8::Next(text, pos));
     const float scale = ScaleOf(settings);
     const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
                       PixelExtent(settings.generationExtents.y, scale)};
@@ -213,99 +206,125 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     const int basePx = PixelSize(size, scale);
     fontSizeUsed_ = basePx;
 
-    // Mark-up: which code points are tags, and the size and colour of the others.
-    std::vector<Glyph> glyphs(text.size());
-    std::vector<int> sizes{basePx};
-    std::vector<Color> colors{settings.color};
-    for (size_t i = 0; i < text.size();) {
-        if (settings.richText && text[i] == '<') {
-            const Tag tag = ParseTag(std::u32string_view(text).substr(i));
-            if (tag.length > 0) {
-                if (tag.kind == TagKind::Size) sizes.push_back(PixelSize(tag.size, scale));
-                if (tag.kind == TagKind::EndSize && sizes.size() > 1) sizes.pop_back();
-                if (tag.kind == TagKind::Color) colors.push_back(tag.color);
-                if (tag.kind == TagKind::EndColor && colors.size() > 1) colors.pop_back();
-                for (size_t k = 0; k < tag.length; ++k) {
-                    glyphs[i + k].cp = text[i + k];
-                    glyphs[i + k].tag = true;
-                    glyphs[i + k].size = sizes.back();
-                }
-                i += tag.length;
-                continue;
-            }
-        }
-        Glyph& g = glyphs[i];
-        g.cp = text[i];
-        g.size = sizes.back();
-        g.color = colors.back();
-        g.covered = g.cp != '\n' && g.cp != '\r' && font.HasCharacter(g.cp);
-        g.advance = g.covered ? font.Advance(g.cp, g.size) : 0;
-        ++i;
-    }
-
-    // Line breaks: each line is [start, end) of code points; a line feed ends its own line.
+    // One walk over the text: the mark-up (which code points are tags, the size and colour of the
+    // others), the line breaks and each line's width and height as its characters are met. A
+    // line is [start, end) of code points; a line feed ends its own line. What a wrap at the
+    // last break point moves to the next line is measured apart, so the line it leaves keeps
+    // the width and height it had at that point.
     struct Line {
         size_t start = 0, end = 0;
-        bool wrapped = false;
         int width = 0, ascent = 0, descent = 0;
         float top = 0;
         bool kept = true;
     };
-    std::vector<Line> lines;
-    {
-        size_t start = 0;
-        size_t breakAt = 0;  // where the next line starts if this one must wrap (0: nowhere yet)
-        int pen = 0;
-        int penAtBreak = 0;  // the pen at breakAt
-        bool lastWide = false;
-        const int width = int(std::floor(box.x + 0.001f));
-        for (size_t i = 0; i < glyphs.size(); ++i) {
-            const Glyph& g = glyphs[i];
-            if (g.tag) continue;
-            if (g.cp == '\n') {
-                lines.push_back({start, i + 1, false});
-                start = i + 1, breakAt = 0, pen = 0, lastWide = false;
-                continue;
-            }
-            if (wrap && width > 0 && !IsSpace(g.cp)) {
-                if ((IsWide(g.cp) || lastWide) && i > start) breakAt = i, penAtBreak = pen;
-                if (pen + g.advance > width && pen > 0) {
-                    const size_t next = breakAt > start ? breakAt : i;
-                    lines.push_back({start, next, true});
-                    pen = next == i ? 0 : pen - penAtBreak;
-                    start = next, breakAt = 0;
-                }
-            }
-            pen += g.advance;
-            if (IsSpace(g.cp)) breakAt = i + 1, penAtBreak = pen;
-            lastWide = IsWide(g.cp);
+    struct Extent {
+        int ascent = 0, descent = 0;
+        bool any = false;
+        void Add(int a, int d) {
+            ascent = std::max(ascent, a), descent = std::max(descent, d);
+            any = true;
         }
-        lines.push_back({start, glyphs.size(), false});
-    }
-
-    // Line widths and heights.
+    };
+    std::vector<Glyph>& glyphs = glyphs_;
+    glyphs.resize(text.size());
+    std::vector<int> sizes{basePx};
+    std::vector<Color> colors{settings.color};
+    std::vector<Line> lines;
     const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
     const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
     float top = 0;
     textWidth_ = 0;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        Line& line = lines[k];
-        int width = 0, trimmed = 0;
-        bool any = false;
-        for (size_t i = line.start; i < line.end; ++i) {
-            const Glyph& g = glyphs[i];
-            if (g.tag || g.cp == '\n') continue;
-            width += g.advance;
-            if (!IsSpace(g.cp)) trimmed = width;
-            line.ascent = std::max(line.ascent, font.Ascent(g.size));
-            line.descent = std::max(line.descent, font.Descent(g.size));
-            any = true;
-        }
-        if (!any) line.ascent = baseAscent, line.descent = baseDescent;
-        line.width = line.wrapped ? trimmed : width;
+    auto endLine = [&](size_t start, size_t end, int width, const Extent& extent) {
+        Line line{start, end, width, extent.ascent, extent.descent};
+        if (!extent.any) line.ascent = baseAscent, line.descent = baseDescent;
         line.top = top;
         top -= float(line.ascent + line.descent) * spacing;
         textWidth_ = std::max(textWidth_, float(line.width));
+        lines.push_back(line);
+    };
+    {
+        size_t start = 0;
+        size_t breakAt = 0;  // where the next line starts if this one must wrap (0: nowhere yet)
+        int pen = 0;
+        int penAtBreak = 0;      // the pen at breakAt
+        int trimmed = 0;         // the pen after the line's last non-space
+        int trimmedAtBreak = 0;  // trimmed at breakAt
+        Extent extent;           // of the line so far
+        Extent atBreak;          // of the line up to breakAt
+        Extent sinceBreak;       // of what follows breakAt
+        bool lastWide = false;
+        int lastSize = -1, ascent = 0, descent = 0;  // of the last size met
+        const int width = int(std::floor(box.x + 0.001f));
+        auto setBreak = [&](size_t at) {
+            breakAt = at, penAtBreak = pen, trimmedAtBreak = trimmed;
+            atBreak = extent, sinceBreak = Extent{};
+        };
+        for (size_t i = 0; i < text.size();) {
+            if (settings.richText && text[i] == '<') {
+                const Tag tag = ParseTag(std::u32string_view(text).substr(i));
+                if (tag.length > 0) {
+                    if (tag.kind == TagKind::Size) sizes.push_back(PixelSize(tag.size, scale));
+                    if (tag.kind == TagKind::EndSize && sizes.size() > 1) sizes.pop_back();
+                    if (tag.kind == TagKind::Color) colors.push_back(tag.color);
+                    if (tag.kind == TagKind::EndColor && colors.size() > 1) colors.pop_back();
+                    for (size_t k = 0; k < tag.length; ++k) {
+                        Glyph& t = glyphs[i + k];
+                        t = Glyph{};
+                        t.cp = text[i + k];
+                        t.tag = true;
+                        t.size = sizes.back();
+                    }
+                    i += tag.length;
+                    continue;
+                }
+            }
+            Glyph& g = glyphs[i];
+            g.cp = text[i];
+            g.size = sizes.back();
+            g.color = colors.back();
+            g.tag = false;
+            const int permille = g.cp == '\n' || g.cp == '\r' ? -1 : font.PerMille(g.cp);
+            g.covered = permille >= 0;
+            g.advance = g.covered ? Font::Scale(g.size, permille) : 0;
+            if (g.cp == '\n') {
+                endLine(start, i + 1, pen, extent);
+                start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
+                extent = Extent{};
+                ++i;
+                continue;
+            }
+            const bool space = IsSpace(g.cp);
+            const bool wide = IsWide(g.cp);
+            if (wrap && width > 0 && !space) {
+                if ((wide || lastWide) && i > start) setBreak(i);
+                if (pen + g.advance > width && pen > 0) {
+                    if (breakAt > start) {
+                        endLine(start, breakAt, trimmedAtBreak, atBreak);
+                        // what follows the break point holds no space: its width is all kept
+                        pen -= penAtBreak, trimmed = pen, extent = sinceBreak;
+                        start = breakAt;
+                    } else {
+                        endLine(start, i, trimmed, extent);
+                        pen = 0, trimmed = 0, extent = Extent{};
+                        start = i;
+                    }
+                    breakAt = 0;
+                }
+            }
+            if (g.size != lastSize) {
+                lastSize = g.size;
+                ascent = font.Ascent(g.size);
+                descent = font.Descent(g.size);
+            }
+            extent.Add(ascent, descent);
+            sinceBreak.Add(ascent, descent);
+            pen += g.advance;
+            if (!space) trimmed = pen;
+            if (space) setBreak(i + 1);
+            lastWide = wide;
+            ++i;
+        }
+        endLine(start, text.size(), pen, extent);
     }
     const Line& last = lines.back();
     textHeight_ = -last.top + float(last.ascent + last.descent);
@@ -336,6 +355,8 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         const float baseline = lineTop - float(line.ascent);
         lines_.push_back({int(line.start), float(line.ascent + line.descent), lineTop});
         int pen = 0;
+        int lastSize = -1;
+        float ascent = 0, descent = 0;  // of the last size drawn
         for (size_t i = line.start; i < line.end; ++i) {
             const Glyph& g = glyphs[i];
             UICharInfo& info = chars_[i];
@@ -353,8 +374,12 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             } else if (visible) {
                 info.quad = int(quads++);
                 const float l = x0 + float(pen), r = l + float(g.advance);
-                const float t = baseline + float(font.Ascent(g.size)),
-                            b = baseline - float(font.Descent(g.size));
+                if (g.size != lastSize) {
+                    lastSize = g.size;
+                    ascent = float(font.Ascent(g.size));
+                    descent = float(font.Descent(g.size));
+                }
+                const float t = baseline + ascent, b = baseline - descent;
                 verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
                 verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
                 verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});

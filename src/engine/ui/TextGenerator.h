@@ -99,7 +99,15 @@ public:
     Vector2 extents() const { return {textWidth_, textHeight_}; }
 
 private:
-    struct Glyph;
+    // One code point as laid out.
+    struct Glyph {
+        char32_t cp = 0;
+        int size = 0;  // pixels
+        int advance = 0;
+        Color color;
+        bool tag = false;
+        bool covered = false;
+    };
     void Layout(const std::u32string& text, const TextGenerationSettings& settings, int size, Vector2 box,
                 bool wrap, bool truncate, bool draw);
 
@@ -110,6 +118,8 @@ private:
     std::vector<UIVertex> verts_;
     std::vector<UICharInfo> chars_;
     std::vector<UILineInfo> lines_;
+    std::u32string decoded_;     // scratch of Populate and Layout, kept so that a long text is not
+    std::vector<Glyph> glyphs_;  // allocated anew at each layout
     int fontSizeUsed_ = 0;
     float textWidth_ = 0;
     float textHeight_ = 0;

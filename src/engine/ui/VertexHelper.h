@@ -2,6 +2,7 @@
 // The mesh a graphic builds: vertices (position, colour, two uv sets) and triangles.
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -25,7 +26,14 @@ struct Mesh {
 
 class VertexHelper {
 public:
-    void Clear() { mesh_ = {}; }
+    VertexHelper() = default;
+    // Fills `buffers` anew: their contents are cleared, their capacity kept.
+    explicit VertexHelper(Mesh buffers) : mesh_(std::move(buffers)) { Clear(); }
+    // Empties the mesh, keeping its buffers' capacity.
+    void Clear() {
+        mesh_.vertices.clear();
+        mesh_.indices.clear();
+    }
     int currentVertCount() const { return int(mesh_.vertices.size()); }
     int currentIndexCount() const { return int(mesh_.indices.size()); }
     void AddVert(const UIVertex& v) { mesh_.vertices.push_back(v); }

@@ -36,12 +36,14 @@
 #include "ui/widgets/CharacterCheck.h"
 #include "ui/widgets/CursorMoveLast.h"
 #include "ui/widgets/DisplayComponents.h"
+#include "ui/widgets/EmojiConfig.h"
 #include "ui/widgets/EmojiText.h"
 #include "ui/widgets/Fly.h"
 #include "ui/widgets/LayoutComponents.h"
 #include "ui/widgets/MyInputField.h"
 #include "ui/widgets/NoDrawingRayCast.h"
 #include "ui/widgets/NumberWidgets.h"
+#include "ui/widgets/SText.h"
 #include "ui/widgets/ToggleWidgets.h"
 #include "ui/widgets/UI3DEffect.h"
 
@@ -370,6 +372,12 @@ void RegisterChatInput() {
         if (c) Engine::UiPrefabComponents::ReadText(*c, f);
         return c;
     });
+    // The rich text with emoji and links: the text's own fields (its records come from its text).
+    PrefabComponents::Register("SText", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
+        auto* c = go.AddComponent<SText>();
+        if (c) Engine::UiPrefabComponents::ReadText(*c, f);
+        return c;
+    });
     PrefabComponents::Register("CharacterCheck", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
         auto* c = go.AddComponent<CharacterCheck>();
         if (!c) return c;
@@ -427,6 +435,7 @@ void UiPrefabTypes::Register() {
     static bool registered = false;
     if (registered) return;
     registered = true;
+    EmojiConfig::Register();  // the emoji sheets of rich texts are data objects of this type
     PrefabComponents::Register("UIGoTable", [](Engine::GameObject& go, const json& f) -> Engine::Component* {
         auto* c = go.AddComponent<UIGoTable>();
         if (!c) return c;

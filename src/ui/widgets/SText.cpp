@@ -1,0 +1,444 @@
+#include "ui/widgets/SText.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Utf8.h"
+
+namespace Corvane {
+
+namespace {
+
+// ReplaceRichText as a chain of streaming passes, so the visible length of every prefix of a
+// growing text is known without running the passes again over the prefix. Each pass removes the
+// matches of one pattern, left to right, and hands what it keeps to the next. A pattern is a
+// literal starting with its only "<", optionally followed by a lazy group: one or more characters
+// other than a line feed up to the first ">" (the regular expressions "<color=(.+?)>" and
+// "<size=(.+?)>"). A pass holds back the characters of a match in progress; when the input ends
+// there, they are kept: no match of that pattern can start inside them, since none can close.
+class VisibleChain {
+public:
+    explicit VisibleChain(std::u32string* out = nullptr) : out_(out) {}
+
+    void Feed(char32_t c) {
+        if (busy_ != 0 || c == '<') return Push(0, c);
+        if (c != '\n' && c != '\t' && c != '\r' && c != ' ') Keep(c);  // else its own pass removes it
+    }
+    template <class Range>
+    void FeedAll(const Range& text) {
+        for (char32_t c : text) Feed(c);
+    }
+    // The characters kept if the input ended here.
+    size_t Count() const {
+        if (busy_ == 0) return count_;
+        VisibleChain ended = *this;
+        ended.out_ = nullptr;
+        ended.End();
+        return ended.count_;
+    }
+    // Ends the input: what every pass holds back is kept.
+    void End() {
+        for (size_t i = 0; i < kPasses; ++i) Release(i);
+    }
+    void Reset() {
+        for (Pass& p : passes_) p.held.clear(), p.matched = 0, p.group = 0;
+        busy_ = 0;
+        count_ = 0;
+    }
+
+private:
+    struct Pattern {
+        std::u32string_view literal;
+        bool lazyGroup;
+    };
+    static constexpr Pattern kPatterns[] = {
+        {U"<color=", true}, {U"<size=", true}, {U"</color>", false}, {U"</size>", false},
+        {U"<b>", false},    {U"</b>", false},  {U"<i>", false},      {U"</i>", false},
+        {U"\n", false},     {U"\t", false},    {U"\r", false},       {U" ", false},
+    };
+    static constexpr size_t kPasses = std::size(kPatterns);
+    struct Pass {
+        std::u32string held;
+        size_t matched = 0;  // characters of the literal matched
+        size_t group = 0;    // characters of the group
+    };
+
+    void Keep(char32_t c) {
+        ++count_;
+        if (out_) out_->push_back(c);
+    }
+    void Next(size_t i, char32_t c) {
+        if (i + 1 == kPasses) {
+            Keep(c);
+        } else {
+            Push(i + 1, c);
+        }
+    }
+    void Hold(size_t i, char32_t c) {
+        if (passes_[i].held.empty()) ++busy_;
+        passes_[i].held.push_back(c);
+    }
+    void Drop(size_t i) {
+        Pass& p = passes_[i];
+        if (!p.held.empty()) --busy_;
+        p.held.clear();
+        p.matched = p.group = 0;
+    }
+    // Hands what pass i holds to the next one, unchanged.
+    void Release(size_t i) {
+        Pass& p = passes_[i];
+        if (p.held.empty()) return;
+        std::u32string held;
+        held.swap(p.held);
+        Drop(i);
+        for (char32_t c : held) Next(i, c);
+        if (p.held.empty() && held.capacity() > p.held.capacity()) {
+            held.clear();
+            p.held.swap(held);  // keep the larger buffer
+        }
+    }
+    void Push(size_t i, char32_t c) {
+        const Pattern& pattern = kPatterns[i];
+        Pass& p = passes_[i];
+        if (p.held.empty()) {
+            if (c != pattern.literal[0]) return Next(i, c);
+            if (pattern.literal.size() == 1) return;  // removed
+            Hold(i, c);
+            p.matched = 1;
+            return;
+        }
+        if (p.matched < pattern.literal.size()) {
+            if (c != pattern.literal[p.matched]) {
+                Release(i);
+                return Push(i, c);
+            }
+            Hold(i, c);
+            if (++p.matched == pattern.literal.size() && !pattern.lazyGroup) Drop(i);
+            return;
+        }
+        if (c == '\n') {  // the group cannot pass a line feed: no match here
+            Release(i);
+            return Next(i, c);
+        }
+        if (c == '>' && p.group > 0) return Drop(i);
+        Hold(i, c);
+        ++p.group;
+    }
+
+    std::array<Pass, kPasses> passes_{};
+    size_t busy_ = 0;  // passes holding characters back
+    size_t count_ = 0;
+    std::u32string* out_;
+};
+
+bool At(std::u32string_view text, size_t pos, std::u32string_view literal) {
+    if (pos > text.size() || text.size() - pos < literal.size()) return false;
+    for (size_t k = 0; k < literal.size(); ++k)
+        if (text[pos + k] != literal[k]) return false;
+    return true;
+}
+
+// One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed).
+struct TagMatch {
+    size_t start = 0, end = 0;
+    int32_t type = 0;
+    size_t nameStart = 0, nameEnd = 0, valueStart = 0, valueEnd = 0;
+};
+
+// The match at `p`, if one starts there. The name is the shortest that a " value=" follows; the
+// value ends at the first ">" after its first character. When that value finds no ">" before a
+// line feed or the end, no longer name can do better, so there is no match at `p`.
+bool MatchAt(std::u32string_view t, size_t p, TagMatch& m) {
+    static constexpr std::u32string_view kType = U"<type=", kName = U" name=", kValue = U" value=";
+    if (!At(t, p, kType) || p + kType.size() >= t.size()) return false;
+    const char32_t type = t[p + kType.size()];
+    if (type != '0' && type != '1') return false;
+    const size_t s = p + kType.size() + 1 + kName.size();
+    if (!At(t, s - kName.size(), kName)) return false;
+    for (size_t j = s + 1; j <= t.size() && t[j - 1] != '\n'; ++j) {
+        if (!At(t, j, kValue)) continue;
+        const size_t v = j + kValue.size();
+        if (v >= t.size() || t[v] == '\n') return false;
+        for (size_t k = v + 1; k < t.size() && t[k] != '\n'; ++k) {
+            if (t[k] != '>') continue;
+            m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool FindTag(std::u32string_view t, size_t from, TagMatch& m) {
+    for (size_t p = t.find(U'<', from); p != std::u32string_view::npos; p = t.find(U'<', p + 1))
+        if (MatchAt(t, p, m)) return true;
+    return false;
+}
+
+// Decodes into `out` in place (a code point never takes fewer than one byte).
+void DecodeInto(std::string_view text, std::u32string& out) {
+    out.resize(text.size());
+    char32_t* to = out.data();
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            *to++ = byte;
+            ++pos;
+        } else {
+            *to++ = Engine::Utf8::Next(text, pos);
+        }
+    }
+    out.resize(size_t(to - out.data()));
+}
+
+// Replaces `out` by the UTF-8 of `text`, in place.
+void EncodeInto(std::u32string_view text, std::string& out) {
+    out.clear();
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
+    out.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i) out[i] = char(text[i]);
+    for (size_t i = ascii; i < text.size(); ++i) {
+        if (text[i] < 0x80) {
+            out.push_back(char(text[i]));
+        } else {
+            Engine::Utf8::Append(out, text[i]);
+        }
+    }
+}
+
+Engine::Vector2 Scaled(const Engine::UIVertex& v, float unit) {
+    return {v.position.x * unit, v.position.y * unit};
+}
+
+}  // namespace
+
+std::string SText::ReplaceRichText(std::string_view str) {
+    std::u32string kept;
+    VisibleChain chain(&kept);
+    chain.FeedAll(Engine::Utf8::Decode(str));
+    chain.End();
+    return Engine::Utf8::Encode(kept);
+}
+
+size_t SText::VisibleLength(std::u32string_view str) {
+    VisibleChain chain;
+    chain.FeedAll(str);
+    return chain.Count();
+}
+
+void SText::IndexMap::Clear() {
+    for (const Entry& entry : entries_) slots_[size_t(entry.index)] = -1;
+    entries_.clear();
+}
+
+bool SText::IndexMap::Add(int32_t index, Data* record) {
+    if (index < 0) return false;
+    if (size_t(index) >= slots_.size()) slots_.resize(size_t(index) + 1, -1);
+    if (slots_[size_t(index)] >= 0) return false;
+    slots_[size_t(index)] = int32_t(entries_.size());
+    entries_.push_back({index, record});
+    return true;
+}
+
+SText::Data* SText::IndexMap::Find(int32_t index) const {
+    if (index < 0 || size_t(index) >= slots_.size()) return nullptr;
+    const int32_t slot = slots_[size_t(index)];
+    return slot < 0 ? nullptr : entries_[size_t(slot)].record;
+}
+
+SText::SText(const SText& other) : Text(other), m_OnHrefClick(other.m_OnHrefClick) {}
+
+SText::Data* SText::NewRecord() {
+    if (recordCount_ == records_.size()) records_.push_back(std::make_unique<Data>());
+    Data* record = records_[recordCount_++].get();
+    record->boxes.clear();
+    record->startIndex = record->linkIndex = record->endIndex = 0;
+    return record;
+}
+
+void SText::Rewrite() {
+    DecodeInto(text(), source_);
+    const std::u32string_view src(source_);
+    builder_.clear();
+    dic.Clear();
+    dic1.Clear();
+    recordCount_ = 0;
+    static thread_local VisibleChain chain;
+    chain.Reset();
+    size_t cursor = 0;
+    int32_t links = 0;
+    TagMatch m;
+    while (FindTag(src, cursor, m)) {
+        const std::u32string_view before = src.substr(cursor, m.start - cursor);
+        builder_.append(before);
+        chain.FeedAll(before);
+        Data* record = NewRecord();
+        record->type = m.type;
+        EncodeInto(src.substr(m.nameStart, m.nameEnd - m.nameStart), record->name);
+        const std::u32string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
+        EncodeInto(value, record->value);
+        const int32_t visible = int32_t(chain.Count());
+        dic.Add(visible, record);
+        dic1.Add(int32_t(builder_.size()), record);
+        if (m.type == 1) {
+            record->startIndex = visible * 4;
+            record->linkIndex = links++;
+            record->endIndex = visible * 4 + int32_t(VisibleLength(value)) * 4 - 1;
+            builder_.append(value);
+            chain.FeedAll(value);
+        } else {
+            builder_.push_back(U'%');
+            chain.Feed(U'%');
+        }
+        cursor = m.end;
+    }
+    builder_.append(src.substr(cursor));
+    EncodeInto(builder_, rewritten_);
+}
+
+std::vector<SText_MeshUI::Data>& SText::Group(const std::string& key) {
+    for (SpriteGroup& group : spriteDic)
+        if (group.key == key) return group.sprites;
+    spriteDic.push_back({key, {}});
+    return spriteDic.back().sprites;
+}
+
+void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
+    isChange = true;
+    spriteDic.clear();
+    Rewrite();
+    vh.Clear();
+    if (!font()) return;
+    disableFontTextureRebuiltCallback_ = true;
+    const Engine::RectTransform* rect = rectTransform();
+    Engine::TextGenerator& generator = cachedTextGenerator();
+    generator.Populate(rewritten_, GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
+    disableFontTextureRebuiltCallback_ = false;
+    const std::vector<Engine::UIVertex>& verts = generator.verts();
+    const IndexMap& table = generator.characterCount() < int(builder_.size()) ? dic1 : dic;
+    const float unit = 1 / pixelsPerUnit();
+    if (verts.empty()) return;
+    const Engine::Vector2 first = Scaled(verts[0], unit);
+    const Engine::Vector2 offset = PixelAdjustPoint(first) - first;
+    const bool shifted = offset.x != 0 || offset.y != 0;
+    AddQuads(vh, verts, unit, offset, shifted ? nullptr : &table);
+    if (table.size() == 0) return;
+    quadLine_.assign(verts.size() / 4, 0);
+    for (const Engine::UICharInfo& c : generator.characters())
+        if (c.quad >= 0 && size_t(c.quad) < quadLine_.size()) quadLine_[size_t(c.quad)] = c.line;
+    AddLinks(table, verts, unit);
+}
+
+void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
+                     Engine::Vector2 offset, const IndexMap* emoji) {
+    for (size_t q = 0; q * 4 + 3 < verts.size(); ++q) {
+        if (const Data* tag = emoji ? emoji->Find(int32_t(q)) : nullptr; tag && tag->type == 0) {
+            const Engine::Vector3& bl = verts[q * 4 + 3].position;
+            const Engine::Vector3& tr = verts[q * 4 + 1].position;
+            Group(tag->name).push_back({{bl.x * unit, bl.y * unit, bl.z * unit},
+                                        {tr.x * unit, tr.y * unit, tr.z * unit},
+                                        tag->value});
+            continue;
+        }
+        for (size_t k = 0; k < 4; ++k) {
+            Engine::UIVertex v = verts[q * 4 + k];
+            v.position = {v.position.x * unit + offset.x, v.position.y * unit + offset.y,
+                          v.position.z * unit};
+            m_TempVerts[k] = v;
+        }
+        vh.AddUIVertexQuad(m_TempVerts);
+    }
+}
+
+void SText::AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit) {
+    const float d = float(fontSize() / -6);
+    const int32_t count = int32_t(verts.size());
+    for (const IndexMap::Entry& entry : table) {
+        std::vector<SText_MeshUI::Data>& underlines = Group(kUnderLine);
+        Data& link = *entry.record;
+        if (link.type != 1) continue;
+        link.boxes.clear();
+        if (link.startIndex < 0 || link.startIndex >= count) continue;
+        Engine::Vector2 lo = Scaled(verts[size_t(link.startIndex)], 1), hi = lo;
+        int line = quadLine_[size_t(link.startIndex) / 4];
+        const auto close = [&] {
+            link.boxes.push_back({lo.x * unit, lo.y * unit, (hi.x - lo.x) * unit, (hi.y - lo.y) * unit});
+            underlines.push_back(
+                {{lo.x * unit, lo.y * unit + d, 0}, {hi.x * unit, lo.y * unit, 0}, kUnderLine});
+        };
+        for (int32_t j = link.startIndex; j < link.endIndex && j < count; ++j) {
+            const Engine::Vector2 p = Scaled(verts[size_t(j)], 1);
+            if (quadLine_[size_t(j) / 4] != line) {
+                close();
+                lo = hi = p;
+                line = quadLine_[size_t(j) / 4];
+                continue;
+            }
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        close();
+    }
+}
+
+SText_MeshUI* SText::GetEmojiTest() {
+    Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>(kChildName);
+    go->transform()->SetParent(transform(), false);
+    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition({0, 0});
+    auto* child = go->AddComponent<SText_MeshUI>();
+    go->AddComponent<Engine::LayoutElement>()->SetIgnoreLayout(true);
+    tests.emplace_back(child);
+    return child;
+}
+
+void SText::Start() {
+    tests.clear();
+    for (SText_MeshUI* child : GetComponentsInChildren<SText_MeshUI>(true)) tests.emplace_back(child);
+}
+
+void SText::LateUpdate() {
+    if (!isChange) return;
+    std::erase_if(tests, [](const Engine::Handle<SText_MeshUI>& child) { return !child; });
+    size_t k = 0;
+    for (SpriteGroup& group : spriteDic) {
+        SText_MeshUI* child = k < tests.size() ? tests[k].Get() : GetEmojiTest();
+        ++k;
+        child->gameObject()->SetActive(true);
+        child->Init(group.key, std::move(group.sprites));
+    }
+    for (; k < tests.size(); ++k)
+        if (SText_MeshUI* child = tests[k].Get()) child->gameObject()->SetActive(false);
+    spriteDic.clear();
+    isChange = false;
+}
+
+void SText::OnPointerClick(Engine::PointerEventData& data) {
+    Engine::Vector2 local;
+    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), data.position,
+                                                                          data.pressEventCamera(), local))
+        return;
+    for (const IndexMap::Entry& entry : dic) {
+        const Data& link = *entry.record;
+        if (link.type != 1) continue;
+        for (const Engine::Rect& box : link.boxes) {
+            if (!box.Contains(local)) continue;
+            m_OnHrefClick.Invoke(link.linkIndex);
+            if (!callback.Empty()) {
+                callback.Call(link.name);
+                Engine::Log::Error(std::to_string(link.linkIndex));
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace Corvane
