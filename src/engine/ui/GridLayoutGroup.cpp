@@ -124,8 +124,12 @@ void GridLayoutGroup::SetLayoutVertical() {
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
         RectTransform* child = rectChildren()[size_t(i)];
-        SetChildAlongAxis(child, 0, startX + (cellSize_.x + spacing_.x) * float(x), cellSize_.x);
-        SetChildAlongAxis(child, 1, startY + (cellSize_.y + spacing_.y) * float(y), cellSize_.y);
+        // Both axes at once: anchored at the top-left corner, the cell's size, the edge at the cell.
+        const float left = startX + (cellSize_.x + spacing_.x) * float(x);
+        const float top = startY + (cellSize_.y + spacing_.y) * float(y);
+        const Vector2 pivot = child->pivot();
+        child->SetPlacement({0, 1}, {0, 1}, cellSize_,
+                            {left + cellSize_.x * pivot.x, -top - cellSize_.y * (1 - pivot.y)});
     }
 }
 
