@@ -69,9 +69,12 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 
 void GridLayoutGroup::SetLayoutHorizontal() {
     // Every child takes the cell's size, on both axes, from the top-left corner.
+    const Vector2 corner{0, 1};
     for (RectTransform* child : rectChildren()) {
-        child->SetAnchorMin({0, 1});
-        child->SetAnchorMax({0, 1});
+        // Most passes find every child already so: three plain reads instead of three calls.
+        if (child->anchorMin() == corner && child->anchorMax() == corner && child->sizeDelta() == cellSize_) continue;
+        child->SetAnchorMin(corner);
+        child->SetAnchorMax(corner);
         child->SetSizeDelta(cellSize_);
     }
 }
@@ -112,6 +115,7 @@ void GridLayoutGroup::SetLayoutVertical() {
     const float requiredY = float(actualY) * cellSize_.y + float(actualY - 1) * spacing_.y;
     const float startX = GetStartOffset(0, requiredX);
     const float startY = GetStartOffset(1, requiredY);
+    const Vector2 corner{0, 1};
     for (int i = 0; i < count; ++i) {
         int x, y;
         if (startAxis_ == Axis::Horizontal) {
@@ -128,7 +132,7 @@ void GridLayoutGroup::SetLayoutVertical() {
         const float left = startX + (cellSize_.x + spacing_.x) * float(x);
         const float top = startY + (cellSize_.y + spacing_.y) * float(y);
         const Vector2 pivot = child->pivot();
-        child->SetPlacement({0, 1}, {0, 1}, cellSize_,
+        child->SetPlacement(corner, corner, cellSize_,
                             {left + cellSize_.x * pivot.x, -top - cellSize_.y * (1 - pivot.y)});
     }
 }
