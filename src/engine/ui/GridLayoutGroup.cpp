@@ -69,9 +69,12 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 
 void GridLayoutGroup::SetLayoutHorizontal() {
     // Every child takes the cell's size, on both axes, from the top-left corner.
+    const Vector2 corner{0, 1};
     for (RectTransform* child : rectChildren()) {
-        child->SetAnchorMin({0, 1});
-        child->SetAnchorMax({0, 1});
+        // Most passes find every child already so: three plain reads instead of three calls.
+        if (child->anchorMin() == corner && child->anchorMax() == corner && child->sizeDelta() == cellSize_) continue;
+        child->SetAnchorMin(corner);
+        child->SetAnchorMax(corner);
         child->SetSizeDelta(cellSize_);
     }
 }
@@ -112,6 +115,7 @@ void GridLayoutGroup::SetLayoutVertical() {
     const float requiredY = float(actualY) * cellSize_.y + float(actualY - 1) * spacing_.y;
     const float startX = GetStartOffset(0, requiredX);
     const float startY = GetStartOffset(1, requiredY);
+    const Vector2 corner{0, 1};
     for (int i = 0; i < count; ++i) {
         int x, y;
         if (startAxis_ == Axis::Horizontal) {
@@ -124,8 +128,12 @@ void GridLayoutGroup::SetLayoutVertical() {
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
         RectTransform* child = rectChildren()[size_t(i)];
-        SetChildAlongAxis(child, 0, startX + (cellSize_.x + spacing_.x) * float(x), cellSize_.x);
-        SetChildAlongAxis(child, 1, startY + (cellSize_.y + spacing_.y) * float(y), cellSize_.y);
+        // Both axes at once: anchored at the top-left corner, the cell's size, the edge at the cell.
+        const float left = startX + (cellSize_.x + spacing_.x) * float(x);
+        const float top = startY + (cellSize_.y + spacing_.y) * float(y);
+        const Vector2 pivot = child->pivot();
+        child->SetPlacement(corner, corner, cellSize_,
+                            {left + cellSize_.x * pivot.x, -top - cellSize_.y * (1 - pivot.y)});
     }
 }
 

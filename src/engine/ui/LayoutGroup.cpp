@@ -31,7 +31,9 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
     for (Transform* child : transform()->children()) {
         auto* rect = AsRect(child);
-        if (!rect || !rect->gameObject()->activeInHierarchy() || LayoutUtility::IsIgnored(rect)) continue;
+        if (!rect || !rect->gameObject()->activeInHierarchy()) continue;
+        // An object holding only its transform has no ignorer: no lookup.
+        if (rect->gameObject()->componentCount() > 1 && LayoutUtility::IsIgnored(rect)) continue;
         rectChildren_.push_back(rect);
     }
 }

@@ -61,6 +61,10 @@ bool IsUsable(const RectTransform* rect) {
 // its lookups are skipped without a cast.
 bool OnlyTransform(const RectTransform* rect) { return rect->gameObject()->componentCount() == 1; }
 
+// A child the walks need not visit: no object, or nothing but its transform (no input, no
+// controller, so nothing below it is reached either).
+bool Inert(const RectTransform* rect) { return !rect->gameObject() || OnlyTransform(rect); }
+
 template <class T>
 void ParticipatingOn(const RectTransform* rect, std::vector<T*>& out) {
     out.clear();
@@ -93,7 +97,7 @@ void CalculateInput(const RectTransform* rect, int axis) {
     if (!IsUsable(rect)) return;
     if (HasGroup(rect)) {
         for (Transform* child : rect->children()) {
-            if (auto* childRect = AsRect(child)) CalculateInput(childRect, axis);
+            if (auto* childRect = AsRect(child); childRect && !Inert(childRect)) CalculateInput(childRect, axis);
         }
     }
     std::vector<ILayoutElement*> elements;
@@ -125,7 +129,7 @@ void Control(const RectTransform* rect, int axis) {
     // A controller may re-parent or destroy children: walk a copy by handle.
     std::vector<Handle<RectTransform>> children;
     for (Transform* child : rect->children()) {
-        if (auto* childRect = AsRect(child)) children.emplace_back(childRect);
+        if (auto* childRect = AsRect(child); childRect && !Inert(childRect)) children.emplace_back(childRect);
     }
     for (const auto& child : children) {
         if (RectTransform* c = child.Get()) Control(c, axis);

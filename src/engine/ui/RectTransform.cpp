@@ -173,6 +173,20 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Edit(true, [&] { sizeDelta_ = v; });
 }
 
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+    const Vector3 anchored{anchoredPosition.x, anchoredPosition.y, localPosition().z};
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ && sizeDelta == sizeDelta_) {
+        PlaceAt(anchored);  // only a move: no rect below depends on this one's place
+        return;
+    }
+    Edit(false, [&] {
+        anchorMin_ = anchorMin;
+        anchorMax_ = anchorMax;
+        sizeDelta_ = sizeDelta;
+        PlaceAt(anchored);
+    });
+}
+
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
 
 Vector2 RectTransform::offsetMax() const {

@@ -44,6 +44,9 @@ public:
     void SetAnchoredPosition(Vector2 v);
     Vector3 anchoredPosition3D() const;
     void SetAnchoredPosition3D(Vector3 v);
+    // Anchors, size delta and anchored position in one edit: the rect moves, and its size
+    // changes are heard, once (a layout places each child so).
+    void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
     // The rect's corners relative to the anchors' corners.
     Vector2 offsetMin() const;

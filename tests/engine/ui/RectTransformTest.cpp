@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
@@ -119,6 +120,42 @@ TEST(RectTransform, ParentResizeReplacesChildrenAndTellsResizedOnesAtOnce) {
     t.root->SetSizeDelta({1000, 700});
     t.root->SetSizeDelta({1000, 700});
     EXPECT_EQ(t.heard, (std::vector<std::string>{"root"}));
+}
+
+// One placement ends where the four setters in turn end, the rects below kept at their anchored
+// places, and a size change is heard once (the setters in turn may tell it at each step).
+TEST(RectTransform, PlacementInOneEditMatchesTheSettersInTurn) {
+    struct Case {
+        const char* what;
+        Vector2 anchorMin, anchorMax, sizeDelta, anchored;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"stretched to corner, resized, moved", {0, 1}, {0, 1}, {300, 200}, {160, -110}, {"panel"}},
+        {"anchors changed, same size", {0, 0}, {1, 1}, {-100, -50}, {10, 20}, {}},
+        {"moved only", {0, 0}, {1, 1}, {-100, -50}, {-30, 7.5f}, {}},
+        {"stretched further", {0.25f, 0}, {1, 0.75f}, {10, 10}, {3, 4}, {"panel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree inTurn;
+        inTurn.panel->SetAnchorMin(c.anchorMin);
+        inTurn.panel->SetAnchorMax(c.anchorMax);
+        inTurn.panel->SetSizeDelta(c.sizeDelta);
+        inTurn.panel->SetAnchoredPosition(c.anchored);
+        Tree t;
+        t.heard.clear();
+        t.panel->SetPlacement(c.anchorMin, c.anchorMax, c.sizeDelta, c.anchored);
+        EXPECT_EQ(t.heard, c.heard);
+        for (auto [a, b] : {std::pair{t.panel, inTurn.panel}, std::pair{t.label, inTurn.label}}) {
+            EXPECT_EQ(a->anchorMin(), b->anchorMin());
+            EXPECT_EQ(a->anchorMax(), b->anchorMax());
+            EXPECT_EQ(a->sizeDelta(), b->sizeDelta());
+            EXPECT_EQ(a->localPosition(), b->localPosition());
+            EXPECT_EQ(a->rect(), b->rect());
+        }
+        EXPECT_EQ(t.label->anchoredPosition(), (Vector2{5, 5}));
+    }
 }
 
 TEST(RectTransform, LocalPositionAndAnchoredPositionNeverDisagree) {
