@@ -153,6 +153,10 @@ private:
     // here, so the step reads neither its record nor its flags: `hot`, with the record's position
     // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
     // cycle's end) first puts the state back into the record.
+    // How the short lane writes a tween's value: through its plugin, through the packed write's
+    // function, or one of the commonest packed writes made inline.
+    enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha };
+    static Lane LaneOf(PackedKind kind);
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
         uint32_t index = 0;
@@ -161,6 +165,8 @@ private:
         bool snapping = false;
         bool sequence = false;
         Ease ease = Ease::Unset;
+        bool quad = false;  // the default ease, worked out inline
+        Lane lane = Lane::Plugin;
         float increments = 0;
         ComponentId target;  // none when the tween has no target (a tween of an object stays out)
         TweenPlugin* plugin = nullptr;
@@ -172,6 +178,10 @@ private:
     void Admit(uint32_t pos);
     void Flush(Core& c);
     std::vector<Run> active_;  // top-level live tweens in the order made
+    // The places in active_ of the tweens outside the short lane after the last step, in order
+    // (and those of the step under way): the step fetches their records ahead from this list
+    // alone, the short lane's entries being read in order. Only a hint: a place may be stale.
+    std::vector<uint32_t> cold_, coldNext_;
     std::unordered_map<TweenId, std::vector<uint32_t>, TweenIdHash> byId_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> byTarget_;
     std::vector<uint32_t> dead_;
