@@ -123,6 +123,7 @@ uint32_t TweenManager::Allocate(bool sequence) {
     c.run = uint32_t(active_.size());
     Run& r = active_.emplace_back();
     r.index = index;
+    r.core = &c;
     r.sequence = sequence;
     return index;
 }
@@ -519,7 +520,6 @@ void TweenManager::Admit(uint32_t pos) {
     r.ease = c.ease;
     r.quad = DefaultEase(c.ease);
     r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
-    r.plugin = c.plugin.get();
     r.target = c.target.component;
     r.position = c.position;
     r.start = start;
@@ -574,7 +574,7 @@ void TweenManager::Step(float deltaTime) {
                             r.packed.write(*target, s, c, amount, r.snapping);
                             break;
                         case Lane::Plugin:
-                            r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
+                            r.core->plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
                             break;
                     }
                     continue;
@@ -584,19 +584,16 @@ void TweenManager::Step(float deltaTime) {
         }
         // Outside the short lane: fetch the records of the next few such tweens.
         while (cold < cold_.size() && cold_[cold] <= k) ++cold;
-        const auto coldAt = [&](size_t ahead) -> const Core* {
+        const auto coldAt = [&](size_t ahead) -> const Run* {
             if (cold + ahead >= cold_.size() || cold_[cold + ahead] >= n) return nullptr;
-            return slots_[active_[cold_[cold + ahead]].index].core;
+            return &active_[cold_[cold + ahead]];
         };
-        if (const Core* ahead = coldAt(kAhead)) Prefetch(ahead);
-        if (const Core* seq = coldAt(kItemsAhead); seq && seq->isSequence && !seq->items.empty())
-            __builtin_prefetch(seq->items.data());
-        if (const Core* seq = coldAt(kChildAhead); seq && seq->isSequence && !seq->items.empty() &&
-                                                   seq->items.front().child)
-            Prefetch(slots_[seq->items.front().child].core);
+        if (const Run* ahead = coldAt(kAhead)) Prefetch(ahead->core);
+        if (const Run* seq = coldAt(kItemsAhead); seq && seq->child) __builtin_prefetch(seq->core->items.data());
+        if (const Run* seq = coldAt(kChildAhead); seq && seq->child) Prefetch(seq->child);
 
         const uint32_t index = active_[k].index;
-        Core& c = *slots_[index].core;
+        Core& c = *active_[k].core;
         if (!c.alive || c.parent != 0) continue;
         if (!ResolveTarget(c.target, target)) {
             KillSlot(index, false, true);
@@ -613,8 +610,13 @@ void TweenManager::Step(float deltaTime) {
         } else {
             Advance(index, deltaTime);
         }
-        if (!active_[k].sequence) Admit(uint32_t(k));
-        if (outer && !active_[k].hot) coldNext_.push_back(uint32_t(k));
+        Run& r = active_[k];
+        if (r.sequence) {
+            r.child = c.items.empty() || !c.items.front().child ? nullptr : slots_[c.items.front().child].core;
+        } else {
+            Admit(uint32_t(k));
+        }
+        if (outer && !r.hot) coldNext_.push_back(uint32_t(k));
     }
     if (outer) cold_.swap(coldNext_);
     --depth_;

@@ -169,11 +169,13 @@ private:
         Lane lane = Lane::Plugin;
         float increments = 0;
         ComponentId target;  // none when the tween has no target (a tween of an object stays out)
-        TweenPlugin* plugin = nullptr;
+        Core* core = nullptr;  // its record (records never move)
         double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
         double rate = 0;  // 1 / the duration, as every render of a fraction multiplies by it
         // The second: the plugin's write, when it can be made from here (else the plugin is called).
         PackedWrite packed;
+        // A sequence's first nested record, as last seen: what the step fetches ahead for it.
+        const Core* child = nullptr;
     };
     void Admit(uint32_t pos);
     void Flush(Core& c);
