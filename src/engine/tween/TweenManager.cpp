@@ -405,6 +405,46 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
     }
 }
 
+// A snapping tween's packed write goes through its function, which rounds.
+TweenManager::Lane TweenManager::LaneOf(const Core& c) {
+    if (!c.packed.write) return Lane::Plugin;
+    if (c.snapping) return Lane::Function;
+    switch (c.packed.kind) {
+        case PackedKind::LocalPosition: return Lane::LocalPosition;
+        case PackedKind::LocalScale: return Lane::LocalScale;
+        case PackedKind::GroupAlpha: return Lane::GroupAlpha;
+        case PackedKind::Function: break;
+    }
+    return Lane::Function;
+}
+
+[[gnu::always_inline]] inline void TweenManager::Write(Lane lane, const PackedWrite& packed, TweenPlugin* plugin,
+                                                      Component* target, ComponentId id, float eased,
+                                                      float increments, bool snapping) {
+    const float amount = eased + increments;
+    const float* s = packed.start;
+    const float* c = packed.change;
+    switch (lane) {
+        case Lane::LocalPosition:
+            static_cast<Transform*>(target)->SetLocalPosition(
+                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+            return;
+        case Lane::LocalScale:
+            static_cast<Transform*>(target)->SetLocalScale(
+                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+            return;
+        case Lane::GroupAlpha:
+            static_cast<CanvasGroup*>(target)->alpha = s[0] + c[0] * amount;
+            return;
+        case Lane::Function:
+            packed.write(*target, s, c, amount, snapping);
+            return;
+        case Lane::Plugin:
+            plugin->ApplyTo(target, id, eased, increments, snapping);
+            return;
+    }
+}
+
 // The usual move of a started tween or sequence: it stays inside the cycle it is in and reaches
 // neither end, so no loop is completed; only the update callback runs (and, for a sequence, its
 // children and the callbacks it passes). Renders as Render does and answers true; answers
@@ -430,11 +470,8 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
-        if (c.packed.write && target) {
-            c.packed.write(*target, c.packed.start, c.packed.change, Eased(c, fraction) + float(inc), c.snapping);
-        } else {
-            c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
-        }
+        const Lane lane = target ? LaneOf(c) : Lane::Plugin;
+        Write(lane, c.packed, c.plugin.get(), target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -492,16 +529,6 @@ void TweenManager::Flush(Core& c) {
     c.hot = false;
 }
 
-TweenManager::Lane TweenManager::LaneOf(PackedKind kind) {
-    switch (kind) {
-        case PackedKind::LocalPosition: return Lane::LocalPosition;
-        case PackedKind::LocalScale: return Lane::LocalScale;
-        case PackedKind::GroupAlpha: return Lane::GroupAlpha;
-        case PackedKind::Function: break;
-    }
-    return Lane::Function;
-}
-
 // Takes the tween at `pos` into the short lane when its next moves can go the short way.
 void TweenManager::Admit(uint32_t pos) {
     Run& r = active_[pos];
@@ -526,7 +553,7 @@ void TweenManager::Admit(uint32_t pos) {
     r.end = end;
     r.rate = Rate(c.duration);
     r.packed = c.packed;
-    r.lane = !c.packed.write ? Lane::Plugin : c.snapping ? Lane::Function : LaneOf(c.packed.kind);
+    r.lane = LaneOf(c);
     c.hot = true;
 }
 
@@ -555,28 +582,7 @@ void TweenManager::Step(float deltaTime) {
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = r.quad ? -fraction * (fraction - 2)
                                                : Eased(*slots_[r.index].core, fraction);
-                    const float amount = eased + r.increments;
-                    const float* s = r.packed.start;
-                    const float* c = r.packed.change;
-                    switch (r.lane) {
-                        case Lane::LocalPosition:
-                            static_cast<Transform*>(target)->SetLocalPosition(
-                                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-                            break;
-                        case Lane::LocalScale:
-                            static_cast<Transform*>(target)->SetLocalScale(
-                                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-                            break;
-                        case Lane::GroupAlpha:
-                            static_cast<CanvasGroup*>(target)->alpha = s[0] + c[0] * amount;
-                            break;
-                        case Lane::Function:
-                            r.packed.write(*target, s, c, amount, r.snapping);
-                            break;
-                        case Lane::Plugin:
-                            r.core->plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
-                            break;
-                    }
+                    Write(r.lane, r.packed, r.core->plugin.get(), target, r.target, eased, r.increments, r.snapping);
                     continue;
                 }
                 Flush(*slots_[r.index].core);

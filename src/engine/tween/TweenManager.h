@@ -156,7 +156,10 @@ private:
     // How the short lane writes a tween's value: through its plugin, through the packed write's
     // function, or one of the commonest packed writes made inline.
     enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha };
-    static Lane LaneOf(PackedKind kind);
+    static Lane LaneOf(const Core& c);
+    // Writes the value for `eased` (plus the loops' increments) the lane's way.
+    static void Write(Lane lane, const PackedWrite& packed, TweenPlugin* plugin, Component* target, ComponentId id,
+                      float eased, float increments, bool snapping);
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
         uint32_t index = 0;
