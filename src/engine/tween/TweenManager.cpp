@@ -418,7 +418,8 @@ TweenManager::Lane TweenManager::LaneOf(const Core& c) {
     return Lane::Function;
 }
 
-[[gnu::always_inline]] inline void TweenManager::Write(Lane lane, const PackedWrite& packed, TweenPlugin* plugin,
+[[gnu::always_inline]] inline void TweenManager::Write(Lane lane, const PackedWrite& packed,
+                                                      const std::unique_ptr<TweenPlugin>& plugin,
                                                       Component* target, ComponentId id, float eased,
                                                       float increments, bool snapping) {
     const float amount = eased + increments;
@@ -471,7 +472,7 @@ TweenManager::Lane TweenManager::LaneOf(const Core& c) {
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
         const Lane lane = target ? LaneOf(c) : Lane::Plugin;
-        Write(lane, c.packed, c.plugin.get(), target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
+        Write(lane, c.packed, c.plugin, target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -582,7 +583,7 @@ void TweenManager::Step(float deltaTime) {
                     if (r.mirror) fraction = 1 - fraction;
                     const float eased = r.quad ? -fraction * (fraction - 2)
                                                : Eased(*slots_[r.index].core, fraction);
-                    Write(r.lane, r.packed, r.core->plugin.get(), target, r.target, eased, r.increments, r.snapping);
+                    Write(r.lane, r.packed, r.core->plugin, target, r.target, eased, r.increments, r.snapping);
                     continue;
                 }
                 Flush(*slots_[r.index].core);

@@ -157,8 +157,10 @@ private:
     // function, or one of the commonest packed writes made inline.
     enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha };
     static Lane LaneOf(const Core& c);
-    // Writes the value for `eased` (plus the loops' increments) the lane's way.
-    static void Write(Lane lane, const PackedWrite& packed, TweenPlugin* plugin, Component* target, ComponentId id,
+    // Writes the value for `eased` (plus the loops' increments) the lane's way; the plugin is read
+    // only when the lane is its own.
+    static void Write(Lane lane, const PackedWrite& packed,
+                      const std::unique_ptr<TweenPlugin>& plugin, Component* target, ComponentId id,
                       float eased, float increments, bool snapping);
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
