@@ -420,29 +420,24 @@ TweenManager::Lane TweenManager::LaneOf(const Core& c) {
 
 [[gnu::always_inline]] inline void TweenManager::Write(Lane lane, const PackedWrite& packed,
                                                       const std::unique_ptr<TweenPlugin>& plugin,
-                                                      Component* target, ComponentId id, float eased,
+                                                      Component* target, const ComponentId& id, float eased,
                                                       float increments, bool snapping) {
     const float amount = eased + increments;
     const float* s = packed.start;
     const float* c = packed.change;
-    switch (lane) {
-        case Lane::LocalPosition:
-            static_cast<Transform*>(target)->SetLocalPosition(
-                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-            return;
-        case Lane::LocalScale:
-            static_cast<Transform*>(target)->SetLocalScale(
-                Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-            return;
-        case Lane::GroupAlpha:
-            static_cast<CanvasGroup*>(target)->alpha = s[0] + c[0] * amount;
-            return;
-        case Lane::Function:
-            packed.write(*target, s, c, amount, snapping);
-            return;
-        case Lane::Plugin:
-            plugin->ApplyTo(target, id, eased, increments, snapping);
-            return;
+    // Tested in turn, the commonest first: cheaper than a jump through a table.
+    if (lane == Lane::LocalPosition) {
+        static_cast<Transform*>(target)->SetLocalPosition(
+            Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+    } else if (lane == Lane::LocalScale) {
+        static_cast<Transform*>(target)->SetLocalScale(
+            Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+    } else if (lane == Lane::GroupAlpha) {
+        static_cast<CanvasGroup*>(target)->alpha = s[0] + c[0] * amount;
+    } else if (lane == Lane::Function) {
+        packed.write(*target, s, c, amount, snapping);
+    } else {
+        plugin->ApplyTo(target, id, eased, increments, snapping);
     }
 }
 

@@ -160,7 +160,7 @@ private:
     // Writes the value for `eased` (plus the loops' increments) the lane's way; the plugin is read
     // only when the lane is its own.
     static void Write(Lane lane, const PackedWrite& packed,
-                      const std::unique_ptr<TweenPlugin>& plugin, Component* target, ComponentId id,
+                      const std::unique_ptr<TweenPlugin>& plugin, Component* target, const ComponentId& id,
                       float eased, float increments, bool snapping);
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
