@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,21 +69,31 @@ struct Host {
         auto r = lua->State()->DoString("local s = sum; sum = 0; return s");
         return r.Ok() && !r.values.empty() ? r.values[0].AsNumber() : -1;
     }
+    // The windows wake and start, the frame time is set, and what that frame added is dropped.
+    void Start() {
+        world.Tick(float(kFrame));
+        Sum();
+    }
+    // Every hook of the run was called: the scripts' sum is `calls` frame times.
+    void CheckSum(benchmark::State& state, double calls) {
+        const double sum = Sum(), expected = calls * double(float(kFrame));
+        if (std::abs(sum - expected) > 1e-6 * expected) state.SkipWithError("the hooks' sum is not every call's");
+    }
 };
 
 void BM_HooksByPath(benchmark::State& state) {
     Host host;
-    host.world.Tick(float(kFrame));  // the windows wake and start; the frame time is set
+    host.Start();
     for (auto _ : state) {
         for (UILuaComponent* w : host.windows) w->UpdateImpl();
     }
-    benchmark::DoNotOptimize(host.Sum());
+    host.CheckSum(state, double(state.iterations()) * kWindows * 2);
     state.SetItemsProcessed(state.iterations() * kWindows * 2);
 }
 
 void BM_HeldReferences(benchmark::State& state) {
     Host host;
-    host.world.Tick(float(kFrame));
+    host.Start();
     const std::vector<Engine::LuaFunction> fns = host.HeldHooks();
     const double dt = double(float(kFrame));
     for (auto _ : state) {
@@ -93,7 +104,7 @@ void BM_HeldReferences(benchmark::State& state) {
             });
         }
     }
-    benchmark::DoNotOptimize(host.Sum());
+    host.CheckSum(state, double(state.iterations()) * kWindows * 2);
     state.SetItemsProcessed(state.iterations() * kWindows * 2);
 }
 
@@ -107,7 +118,7 @@ namespace {
 // path lookup alone costs beside the held references.
 void BM_EnginePaths(benchmark::State& state) {
     Host host;
-    host.world.Tick(float(kFrame));
+    host.Start();
     std::vector<std::unique_ptr<Engine::LuaPath>> paths;
     for (int i = 0; i < kWindows; ++i) {
         for (const char* kind : {"View", "Ctrl"})
@@ -122,7 +133,7 @@ void BM_EnginePaths(benchmark::State& state) {
             });
         }
     }
-    benchmark::DoNotOptimize(host.Sum());
+    host.CheckSum(state, double(state.iterations()) * kWindows * 2);
     state.SetItemsProcessed(state.iterations() * kWindows * 2);
 }
 }  // namespace
@@ -135,7 +146,7 @@ void BM_HooksPaired(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kRound = 200;
     Host host;
-    host.world.Tick(float(kFrame));
+    host.Start();
     const std::vector<Engine::LuaFunction> fns = host.HeldHooks();
     const double dt = double(float(kFrame));
     auto hooks = [&] {
@@ -169,8 +180,8 @@ void BM_HooksPaired(benchmark::State& state) {
         }
         ++rounds;
     }
-    benchmark::DoNotOptimize(host.Sum());
     const double frames = double(rounds) * kRound;
+    host.CheckSum(state, frames * kWindows * 2 * 2);  // both ways
     const double oursUs = std::chrono::duration<double, std::micro>(oursTime).count() / frames;
     const double baselineUs = std::chrono::duration<double, std::micro>(baselineTime).count() / frames;
     state.counters["ours_us"] = oursUs;

@@ -210,25 +210,30 @@ struct HookPath {
     // looks each function up in its held table at the call (a raw get, as a miss asks the call by
     // path) and calls them in turn with its own arguments, answering 0, or 1 or 2 when the first
     // or the second was not there (nothing called from there on). Before each call it sets its
-    // upvalue `stage`, which names the hook that raised an error. The maker is compiled once per
-    // state and kept in its registry.
-    void HoldPair(lua_State* L, const UiScriptPath& path, const HookPath& second, const UiScriptPath& other) const {
+    // upvalue `stage`, which names the hook that raised an error. A caller made for one argument
+    // takes it by name, not as varargs (a frame's hooks pass the frame time alone): a vararg frame
+    // costs the interpreter a copy of its arguments and keeps the compiler off. The maker is
+    // compiled once per state and kept in its registry.
+    void HoldPair(lua_State* L, const UiScriptPath& path, const HookPath& second, const UiScriptPath& other,
+                  size_t args) const {
         luaL_unref(L, LUA_REGISTRYINDEX, pair);
         pair = LUA_NOREF;
         pairWith = 0;
         const int base = lua_gettop(L);
-        if (!lua_checkstack(L, 6) || !PushPairMaker(L)) return;
+        if (!lua_checkstack(L, 7) || !PushPairMaker(L)) return;
         lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[0]);
         lua_rawgeti(L, LUA_REGISTRYINDEX, path.held[1]);
         lua_rawgeti(L, LUA_REGISTRYINDEX, other.held[0]);
         lua_rawgeti(L, LUA_REGISTRYINDEX, other.held[1]);
-        if (lua_pcall(L, 4, 1, 0) != 0 || !lua_isfunction(L, -1)) {
+        lua_pushboolean(L, args == 1);
+        if (lua_pcall(L, 5, 1, 0) != 0 || !lua_isfunction(L, -1)) {
             lua_settop(L, base);
             return;
         }
         pair = luaL_ref(L, LUA_REGISTRYINDEX);
         pairWith = second.serial;
         pairAt = path.heldAt;
+        pairArgs = args == 1 ? 1 : kAnyArgs;
     }
     static bool PushPairMaker(lua_State* L) {
         static constexpr const char* kKey = "corvane.ui_hook_pair";
@@ -237,8 +242,21 @@ struct HookPath {
         lua_pop(L, 1);
         static constexpr std::string_view kMaker =
             "local rawget, type = rawget, type\n"
-            "return function(A, a, B, b)\n"
+            "return function(A, a, B, b, one)\n"
             "  local stage = 0\n"
+            "  if one then\n"
+            "    return function(x)\n"
+            "      local f = rawget(A, a)\n"
+            "      if type(f) ~= 'function' then return 1 end\n"
+            "      stage = 1\n"
+            "      f(x)\n"
+            "      local g = rawget(B, b)\n"
+            "      if type(g) ~= 'function' then return 2 end\n"
+            "      stage = 2\n"
+            "      g(x)\n"
+            "      return 0\n"
+            "    end\n"
+            "  end\n"
             "  return function(...)\n"
             "    local f = rawget(A, a)\n"
             "    if type(f) ~= 'function' then return 1 end\n"
@@ -280,6 +298,9 @@ struct HookPath {
     // `pairWith` at load count `pairAt`.
     mutable int pair = LUA_NOREF;
     mutable uint64_t pairWith = 0, pairAt = 0;
+    // The arguments the caller takes: one by name, or any number.
+    static constexpr size_t kAnyArgs = size_t(-1);
+    mutable size_t pairArgs = kAnyArgs;
     const uint64_t serial = ++serials;  // names this path to the hook before it
     static inline uint64_t serials = 0;
     mutable std::shared_ptr<Engine::LuaStateToken> heldIn;
@@ -361,8 +382,9 @@ public:
             two.Hold(token_, second);
         if (first.heldBy == nullptr || second.heldBy == nullptr) [[unlikely]]
             return CallInTurn(*host, first, second, args);
-        if (one.pairWith != two.serial || one.pairAt != loads) [[unlikely]] {
-            one.HoldPair(token_->L, first, two, second);
+        if (one.pairWith != two.serial || one.pairAt != loads ||
+            (one.pairArgs != HookPath::kAnyArgs && one.pairArgs != args.size())) [[unlikely]] {
+            one.HoldPair(token_->L, first, two, second, args.size());
             if (one.pairWith != two.serial) return CallInTurn(*host, first, second, args);
         }
         return CallPair(*host, one, first, second, args);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -261,4 +262,42 @@ TEST_F(UILuaWindowTest, AFrameHookErrorOrMissNamesItsModuleAndStopsOnlyAfterAVie
         GameObject::Destroy(w->gameObject());
         world.Tick();
     }
+}
+
+// A window's two held hooks go through one caller made for the arguments' count: calls of the same
+// pair with other counts pass exactly their own arguments, and an error still names its hook.
+TEST_F(UILuaWindowTest, HeldHookPairsPassEachCallsOwnArguments) {
+    Run("local function note(name) return function(...) local n = select('#', ...)\n"
+        "  local a, b = ...\n"
+        "  if a == 'fail' then error(name .. ' fails') end\n"
+        "  windowLog[#windowLog + 1] = name .. ' ' .. n .. ' ' .. tostring(a) .. ' ' .. tostring(b) end end\n"
+        "pairView = {H = note('view')}; pairCtrl = {H = note('ctrl')}");
+    const UiScriptPath view = UiScript::MakePath("pairView.H"), ctrl = UiScript::MakePath("pairCtrl.H");
+    struct Case {
+        std::vector<UiValue> args;
+        std::array<UiCallStatus, 2> status;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {{1.0}, {UiCallStatus::Ok, UiCallStatus::Ok}, {"view 1 1 nil", "ctrl 1 1 nil"}},
+        {{1.0, true}, {UiCallStatus::Ok, UiCallStatus::Ok}, {"view 2 1 true", "ctrl 2 1 true"}},
+        {{}, {UiCallStatus::Ok, UiCallStatus::Ok}, {"view 0 nil nil", "ctrl 0 nil nil"}},
+        {{2.0}, {UiCallStatus::Ok, UiCallStatus::Ok}, {"view 1 2 nil", "ctrl 1 2 nil"}},
+        {{std::string("fail")}, {UiCallStatus::Error, UiCallStatus::Missing}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int turn = 0; turn < 2; ++turn) {  // the caller made, then held
+            SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, turn " << turn);
+            quiet.Clear();
+            EXPECT_EQ(UiScript::CallPaths(view, ctrl, c.args), c.status);
+            EXPECT_EQ(Log(), c.calls);
+            if (c.status[0] == UiCallStatus::Error) {
+                EXPECT_TRUE(quiet.Contains(LogLevel::Error, "pairView.H"));
+            }
+        }
+    }
+    Run("pairView.H = function(...) end; pairCtrl.H = function(a) error('ctrl fails') end");
+    EXPECT_EQ(UiScript::CallPaths(view, ctrl, std::vector<UiValue>{1.0}),
+              (std::array<UiCallStatus, 2>{UiCallStatus::Ok, UiCallStatus::Error}));
+    EXPECT_TRUE(quiet.Contains(LogLevel::Error, "pairCtrl.H"));
 }

@@ -45,10 +45,10 @@ float Eased(const TweenManager::Core& c, float fraction) {
 // every other way computes it the same, so all give the same values.
 [[gnu::always_inline]] inline double Rate(float duration) { return 1.0 / double(duration); }
 
-// The step asks for the records some tweens ahead of the one it renders: the two cache lines it
-// reads of each and, for a sequence, the line holding its items; nearer, a sequence's items; and
-// nearer still the record of its first child.
-constexpr size_t kAhead = 16, kItemsAhead = 8, kChildAhead = 4;
+// The step asks for the records of some tweens outside the short lane ahead of the one it renders
+// (counted in that list): the two cache lines it reads of each and, for a sequence, the line
+// holding its items; nearer, a sequence's items; and nearer still the record of its first child.
+constexpr size_t kAhead = 8, kItemsAhead = 4, kChildAhead = 2;
 inline void Prefetch(const TweenManager::Core* c) {
     __builtin_prefetch(c);
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
@@ -90,6 +90,8 @@ TweenManager& TweenManager::Get() {
         manager.byId_.clear();
         manager.byTarget_.clear();
         manager.dead_.clear();
+        manager.cold_.clear();
+        manager.coldNext_.clear();
         manager.nested_ = false;
         manager.depth_ = 0;
         manager.random_.seed(5489u);
@@ -121,6 +123,7 @@ uint32_t TweenManager::Allocate(bool sequence) {
     c.run = uint32_t(active_.size());
     Run& r = active_.emplace_back();
     r.index = index;
+    r.core = &c;
     r.sequence = sequence;
     return index;
 }
@@ -402,6 +405,42 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
     }
 }
 
+// A snapping tween's packed write goes through its function, which rounds.
+TweenManager::Lane TweenManager::LaneOf(const Core& c) {
+    if (!c.packed.write) return Lane::Plugin;
+    if (c.snapping) return Lane::Function;
+    switch (c.packed.kind) {
+        case PackedKind::LocalPosition: return Lane::LocalPosition;
+        case PackedKind::LocalScale: return Lane::LocalScale;
+        case PackedKind::GroupAlpha: return Lane::GroupAlpha;
+        case PackedKind::Function: break;
+    }
+    return Lane::Function;
+}
+
+[[gnu::always_inline]] inline void TweenManager::Write(Lane lane, const PackedWrite& packed,
+                                                      const std::unique_ptr<TweenPlugin>& plugin,
+                                                      Component* target, const ComponentId& id, float eased,
+                                                      float increments, bool snapping) {
+    const float amount = eased + increments;
+    const float* s = packed.start;
+    const float* c = packed.change;
+    // Tested in turn, the commonest first: cheaper than a jump through a table.
+    if (lane == Lane::LocalPosition) {
+        static_cast<Transform*>(target)->SetLocalPosition(
+            Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+    } else if (lane == Lane::LocalScale) {
+        static_cast<Transform*>(target)->SetLocalScale(
+            Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
+    } else if (lane == Lane::GroupAlpha) {
+        static_cast<CanvasGroup*>(target)->alpha = s[0] + c[0] * amount;
+    } else if (lane == Lane::Function) {
+        packed.write(*target, s, c, amount, snapping);
+    } else {
+        plugin->ApplyTo(target, id, eased, increments, snapping);
+    }
+}
+
 // The usual move of a started tween or sequence: it stays inside the cycle it is in and reaches
 // neither end, so no loop is completed; only the update callback runs (and, for a sequence, its
 // children and the callbacks it passes). Renders as Render does and answers true; answers
@@ -427,11 +466,8 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         RenderChildren(c, c.childTime, time, inc);
         if (!c.alive) return true;
     } else if (c.plugin && targetAlive) {
-        if (c.packed.write && target) {
-            c.packed.write(*target, c.packed.start, c.packed.change, Eased(c, fraction) + float(inc), c.snapping);
-        } else {
-            c.plugin->ApplyTo(target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
-        }
+        const Lane lane = target ? LaneOf(c) : Lane::Plugin;
+        Write(lane, c.packed, c.plugin, target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -505,103 +541,86 @@ void TweenManager::Admit(uint32_t pos) {
     r.mirror = c.loopType == LoopType::Yoyo && c.cycle % 2 == 1;
     r.snapping = c.snapping;
     r.ease = c.ease;
+    r.quad = DefaultEase(c.ease);
     r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
-    r.plugin = c.plugin.get();
     r.target = c.target.component;
     r.position = c.position;
     r.start = start;
     r.end = end;
     r.rate = Rate(c.duration);
     r.packed = c.packed;
+    r.lane = LaneOf(c);
     c.hot = true;
 }
-
-namespace {
-// A packed write, the commonest kinds made inline (as a loop writing them itself would).
-inline void WritePacked(const PackedWrite& p, Component& target, float amount, bool snapping) {
-    const float* s = p.start;
-    const float* c = p.change;
-    if (!snapping) [[likely]] {
-        switch (p.kind) {
-            case PackedKind::LocalPosition:
-                static_cast<Transform&>(target).SetLocalPosition(
-                    Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-                return;
-            case PackedKind::LocalScale:
-                static_cast<Transform&>(target).SetLocalScale(
-                    Vector3{s[0] + c[0] * amount, s[1] + c[1] * amount, s[2] + c[2] * amount});
-                return;
-            case PackedKind::GroupAlpha:
-                static_cast<CanvasGroup&>(target).alpha = s[0] + c[0] * amount;
-                return;
-            case PackedKind::Function:
-                break;
-        }
-    }
-    p.write(target, s, c, amount, snapping);
-}
-}  // namespace
 
 void TweenManager::Step(float deltaTime) {
     static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
     ++depth_;
+    const bool outer = depth_ == 1;  // a step run from a callback leaves the lists alone
+    if (outer) coldNext_.clear();
     const size_t n = active_.size();  // tweens made during the step start next frame
+    const double dt = double(deltaTime);
+    size_t cold = 0;  // the first place in cold_ not behind k
     for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) {
-            const Run& ahead = active_[k + kAhead];
-            if (ahead.hot) {
-                if (!ahead.packed.write) __builtin_prefetch(ahead.plugin);
-            } else {
-                Prefetch(slots_[ahead.index].core);
-            }
-        }
-        if (k + kItemsAhead < n && active_[k + kItemsAhead].sequence) {
-            const Core& seq = *slots_[active_[k + kItemsAhead].index].core;
-            if (!seq.items.empty()) __builtin_prefetch(seq.items.data());
-        }
-        if (k + kChildAhead < n && active_[k + kChildAhead].sequence) {
-            const Core& seq = *slots_[active_[k + kChildAhead].index].core;
-            if (!seq.items.empty() && seq.items.front().child) Prefetch(slots_[seq.items.front().child].core);
-        }
         Component* target = nullptr;
         {
             // The short lane: the same move as RenderWithinCycle's, from this entry alone.
             Run& r = active_[k];
             if (r.hot) {
-                const double next = r.position + double(deltaTime);
+                const double next = r.position + dt;
                 if (r.target) target = ResolveComponent(r.target);
-                if (next >= r.start && next < r.end && (target || !r.target)) {
+                if (next >= r.start && next < r.end && (target || !r.target)) [[likely]] {
                     r.position = next;
-                    float fraction = float(std::clamp((next - r.start) * r.rate, 0.0, 1.0));
+                    double x = (next - r.start) * r.rate;
+                    x = x < 0.0 ? 0.0 : x;
+                    x = x > 1.0 ? 1.0 : x;
+                    float fraction = float(x);
                     if (r.mirror) fraction = 1 - fraction;
-                    const float eased = DefaultEase(r.ease) ? OutQuad(fraction) : Eased(*slots_[r.index].core, fraction);
-                    if (r.packed.write) {
-                        WritePacked(r.packed, *target, eased + r.increments, r.snapping);
-                    } else {
-                        r.plugin->ApplyTo(target, r.target, eased, r.increments, r.snapping);
-                    }
+                    const float eased = r.quad ? -fraction * (fraction - 2)
+                                               : Eased(*slots_[r.index].core, fraction);
+                    Write(r.lane, r.packed, r.core->plugin, target, r.target, eased, r.increments, r.snapping);
                     continue;
                 }
                 Flush(*slots_[r.index].core);
             }
         }
+        // Outside the short lane: fetch the records of the next few such tweens.
+        while (cold < cold_.size() && cold_[cold] <= k) ++cold;
+        const auto coldAt = [&](size_t ahead) -> const Run* {
+            if (cold + ahead >= cold_.size() || cold_[cold + ahead] >= n) return nullptr;
+            return &active_[cold_[cold + ahead]];
+        };
+        if (const Run* ahead = coldAt(kAhead)) Prefetch(ahead->core);
+        if (const Run* seq = coldAt(kItemsAhead); seq && seq->child) __builtin_prefetch(seq->core->items.data());
+        if (const Run* seq = coldAt(kChildAhead); seq && seq->child) Prefetch(seq->child);
+
         const uint32_t index = active_[k].index;
-        Core& c = *slots_[index].core;
+        Core& c = *active_[k].core;
         if (!c.alive || c.parent != 0) continue;
         if (!ResolveTarget(c.target, target)) {
             KillSlot(index, false, true);
             continue;
         }
-        if (!c.playing) continue;
+        if (!c.playing) {
+            if (outer) coldNext_.push_back(uint32_t(k));
+            continue;
+        }
         // A started tween past its delay usually just moves on inside its cycle.
-        const double next = c.position + (c.backwards ? -double(deltaTime) : double(deltaTime));
+        const double next = c.position + (c.backwards ? -dt : dt);
         if (c.begun && c.delayElapsed >= c.delay && RenderWithinCycle(c, next, 0, true, target)) {
             if (c.alive && c.backwards && c.position <= 0) c.playing = false;
         } else {
             Advance(index, deltaTime);
         }
-        Admit(uint32_t(k));
+        Run& r = active_[k];
+        if (r.sequence) {
+            r.child = c.items.empty() || !c.items.front().child ? nullptr : slots_[c.items.front().child].core;
+        } else {
+            Admit(uint32_t(k));
+        }
+        if (outer && !r.hot) coldNext_.push_back(uint32_t(k));
     }
+    if (outer) cold_.swap(coldNext_);
     --depth_;
     if (depth_ == 0) FreeDead();
 }
@@ -610,10 +629,12 @@ void TweenManager::FreeDead() {
     if (dead_.empty() && !nested_) return;
     nested_ = false;
     size_t kept = 0;
+    cold_.clear();
     for (const Run& r : active_) {
         Core& c = *slots_[r.index].core;
         if (!c.alive || c.parent != 0) continue;
         c.run = uint32_t(kept);
+        if (!r.hot) cold_.push_back(uint32_t(kept));
         active_[kept++] = r;
     }
     active_.resize(kept);

@@ -153,6 +153,15 @@ private:
     // here, so the step reads neither its record nor its flags: `hot`, with the record's position
     // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
     // cycle's end) first puts the state back into the record.
+    // How the short lane writes a tween's value: through its plugin, through the packed write's
+    // function, or one of the commonest packed writes made inline.
+    enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha };
+    static Lane LaneOf(const Core& c);
+    // Writes the value for `eased` (plus the loops' increments) the lane's way; the plugin is read
+    // only when the lane is its own.
+    static void Write(Lane lane, const PackedWrite& packed,
+                      const std::unique_ptr<TweenPlugin>& plugin, Component* target, const ComponentId& id,
+                      float eased, float increments, bool snapping);
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
         uint32_t index = 0;
@@ -161,17 +170,25 @@ private:
         bool snapping = false;
         bool sequence = false;
         Ease ease = Ease::Unset;
+        bool quad = false;  // the default ease, worked out inline
+        Lane lane = Lane::Plugin;
         float increments = 0;
         ComponentId target;  // none when the tween has no target (a tween of an object stays out)
-        TweenPlugin* plugin = nullptr;
+        Core* core = nullptr;  // its record (records never move)
         double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
         double rate = 0;  // 1 / the duration, as every render of a fraction multiplies by it
         // The second: the plugin's write, when it can be made from here (else the plugin is called).
         PackedWrite packed;
+        // A sequence's first nested record, as last seen: what the step fetches ahead for it.
+        const Core* child = nullptr;
     };
     void Admit(uint32_t pos);
     void Flush(Core& c);
     std::vector<Run> active_;  // top-level live tweens in the order made
+    // The places in active_ of the tweens outside the short lane after the last step, in order
+    // (and those of the step under way): the step fetches their records ahead from this list
+    // alone, the short lane's entries being read in order. Only a hint: a place may be stale.
+    std::vector<uint32_t> cold_, coldNext_;
     std::unordered_map<TweenId, std::vector<uint32_t>, TweenIdHash> byId_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> byTarget_;
     std::vector<uint32_t> dead_;
