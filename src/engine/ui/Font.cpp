@@ -52,15 +52,7 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& Registry() {
 
 Font::Font(std::string name, int ascent, int descent, std::vector<AdvanceRange> ranges)
     : name_(std::move(name)), ascent_(ascent), descent_(descent), ranges_(std::move(ranges)) {
-    for (char32_t cp = 0; cp < 128; ++cp) {
-        ascii_[cp] = -1;
-        for (const AdvanceRange& range : ranges_) {
-            if (cp >= range.first && cp <= range.last) {
-                ascii_[cp] = range.permille;
-                break;
-            }
-        }
-    }
+    for (char32_t cp = 0; cp < kTableRange; ++cp) table_[cp] = PerMilleOfRanges(cp);
 }
 
 const std::shared_ptr<Font>& Font::Default() {
@@ -85,8 +77,7 @@ std::shared_ptr<Font> Font::Find(std::string_view name) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-int Font::PerMille(char32_t cp) const {
-    if (cp < 128) return ascii_[cp];
+int Font::PerMilleOfRanges(char32_t cp) const {
     for (const AdvanceRange& range : ranges_)
         if (cp >= range.first && cp <= range.last) return range.permille;
     return -1;

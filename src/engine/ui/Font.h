@@ -4,6 +4,7 @@
 // range has no glyph). Advances are whole pixels: floor(size x per mille / 1000 + 0.5). Nothing is
 // rasterised; a request to render characters is recorded for the code that asks for it. Fonts are
 // found by name: the built-in "Default" is always there, tests register their own.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ public:
 
     bool HasCharacter(char32_t cp) const { return PerMille(cp) >= 0; }
     // The advance per mille of a covered code point; -1 when not covered.
-    int PerMille(char32_t cp) const;
+    int PerMille(char32_t cp) const { return cp < kTableRange ? table_[cp] : PerMilleOfRanges(cp); }
     // Whole pixels of `permille` at `size`.
     static int Scale(int size, int permille) { return int((int64_t(size) * permille + 500) / 1000); }
     // The advance at `size`; 0 when not covered.
@@ -76,11 +77,15 @@ public:
     void ClearRenderRequests() { requests_.clear(); }
 
 private:
+    // Code points below this are answered from a flat table (every alphabet of two UTF-8 bytes).
+    static constexpr char32_t kTableRange = 0x800;
+    int PerMilleOfRanges(char32_t cp) const;
+
     std::string name_;
     int ascent_;
     int descent_;
     std::vector<AdvanceRange> ranges_;
-    int ascii_[128];  // PerMille of the first 128 code points, looked up without a scan
+    std::array<int, kTableRange> table_;  // PerMille of the code points below kTableRange
     std::vector<RenderRequest> requests_;
 };
 

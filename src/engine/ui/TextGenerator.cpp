@@ -151,15 +151,28 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     cachedText_.assign(text);
     cachedSettings_ = settings;
     valid_ = true;
-    verts_.clear();
-    chars_.clear();
-    lines_.clear();
     textWidth_ = textHeight_ = 0;
     fontSizeUsed_ = 0;
-    if (!settings.font) return false;
+    if (!settings.font) {
+        verts_.clear();
+        chars_.clear();
+        lines_.clear();
+        return false;
+    }
+    // At most one code point per byte; ASCII is decoded here, the rest by the UTF-8 rules.
     std::u32string& cps = decoded_;
-    cps.clear();
-    for (size_t pos = 0; pos < text.size();) cps.push_back(Utf8::Next(text, pos));
+    cps.resize(text.size());
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            cps[count++] = byte;
+            ++pos;
+        } else {
+            cps[count++] = Utf8::Next(text, pos);
+        }
+    }
+    cps.resize(count);
     const float scale = ScaleOf(settings);
     const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
                       PixelExtent(settings.generationExtents.y, scale)};
@@ -207,16 +220,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     fontSizeUsed_ = basePx;
 
     // One walk over the text: the mark-up (which code points are tags, the size and colour of the
-    // others), the line breaks and each line's width and height as its characters are met. A
-    // line is [start, end) of code points; a line feed ends its own line. What a wrap at the
-    // last break point moves to the next line is measured apart, so the line it leaves keeps
-    // the width and height it had at that point.
-    struct Line {
-        size_t start = 0, end = 0;
-        int width = 0, ascent = 0, descent = 0;
-        float top = 0;
-        bool kept = true;
-    };
+    // others), the line breaks and each line's width and height as its characters are met. What a
+    // wrap at the last break point moves to the next line is measured apart, so the line it
+    // leaves keeps the width and height it had at that point.
     struct Extent {
         int ascent = 0, descent = 0;
         bool any = false;
@@ -225,21 +231,27 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             any = true;
         }
     };
-    std::vector<Glyph>& glyphs = glyphs_;
-    glyphs.resize(text.size());
-    std::vector<int> sizes{basePx};
-    std::vector<Color> colors{settings.color};
-    std::vector<Line> lines;
+    const size_t n = text.size();
+    const char32_t* cps = text.data();
+    glyphs_.resize(n);
+    Glyph* const glyphs = glyphs_.data();
+    std::vector<Line>& lines = layoutLines_;
+    lines.clear();
+    colors_.assign(1, settings.color);
+    colorStack_.assign(1, 0);
+    sizeStack_.assign(1, basePx);
     const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
     const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
+    const bool rich = settings.richText;
     float top = 0;
-    textWidth_ = 0;
+    int widest = 0;
+    size_t visibleCount = 0;
     auto endLine = [&](size_t start, size_t end, int width, const Extent& extent) {
         Line line{start, end, width, extent.ascent, extent.descent};
         if (!extent.any) line.ascent = baseAscent, line.descent = baseDescent;
         line.top = top;
         top -= float(line.ascent + line.descent) * spacing;
-        textWidth_ = std::max(textWidth_, float(line.width));
+        widest = std::max(widest, line.width);
         lines.push_back(line);
     };
     {
@@ -253,51 +265,66 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         Extent atBreak;          // of the line up to breakAt
         Extent sinceBreak;       // of what follows breakAt
         bool lastWide = false;
-        int lastSize = -1, ascent = 0, descent = 0;  // of the last size met
+        // The current size and colour, and the size's ascent and descent.
+        int px = basePx, ascent = baseAscent, descent = baseDescent;
+        uint32_t color = 0;
         const int width = int(std::floor(box.x + 0.001f));
+        const bool wrapping = wrap && width > 0;
         auto setBreak = [&](size_t at) {
             breakAt = at, penAtBreak = pen, trimmedAtBreak = trimmed;
             atBreak = extent, sinceBreak = Extent{};
         };
-        for (size_t i = 0; i < text.size();) {
-            if (settings.richText && text[i] == '<') {
-                const Tag tag = ParseTag(std::u32string_view(text).substr(i));
+        for (size_t i = 0; i < n;) {
+            const char32_t cp = cps[i];
+            if (cp == '<' && rich) {
+                const Tag tag = ParseTag(std::u32string_view(cps + i, n - i));
                 if (tag.length > 0) {
-                    if (tag.kind == TagKind::Size) sizes.push_back(PixelSize(tag.size, scale));
-                    if (tag.kind == TagKind::EndSize && sizes.size() > 1) sizes.pop_back();
-                    if (tag.kind == TagKind::Color) colors.push_back(tag.color);
-                    if (tag.kind == TagKind::EndColor && colors.size() > 1) colors.pop_back();
-                    for (size_t k = 0; k < tag.length; ++k) {
-                        Glyph& t = glyphs[i + k];
-                        t = Glyph{};
-                        t.cp = text[i + k];
-                        t.tag = true;
-                        t.size = sizes.back();
+                    switch (tag.kind) {
+                        case TagKind::Size: sizeStack_.push_back(PixelSize(tag.size, scale)); break;
+                        case TagKind::EndSize:
+                            if (sizeStack_.size() > 1) sizeStack_.pop_back();
+                            break;
+                        case TagKind::Color:
+                            colorStack_.push_back(uint32_t(colors_.size()));
+                            colors_.push_back(tag.color);
+                            break;
+                        case TagKind::EndColor:
+                            if (colorStack_.size() > 1) colorStack_.pop_back();
+                            break;
+                        default: break;
                     }
+                    if (sizeStack_.back() != px) {
+                        px = sizeStack_.back();
+                        ascent = font.Ascent(px), descent = font.Descent(px);
+                    }
+                    color = colorStack_.back();
+                    std::fill_n(glyphs + i, tag.length, Glyph{0, color, uint16_t(px), false});
                     i += tag.length;
                     continue;
                 }
             }
-            Glyph& g = glyphs[i];
-            g.cp = text[i];
-            g.size = sizes.back();
-            g.color = colors.back();
-            g.tag = false;
-            const int permille = g.cp == '\n' || g.cp == '\r' ? -1 : font.PerMille(g.cp);
-            g.covered = permille >= 0;
-            g.advance = g.covered ? Font::Scale(g.size, permille) : 0;
-            if (g.cp == '\n') {
-                endLine(start, i + 1, pen, extent);
-                start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
-                extent = Extent{};
-                ++i;
-                continue;
+            int permille = font.PerMille(cp);
+            if (cp <= '\r') {
+                if (cp == '\n') {
+                    glyphs[i] = Glyph{0, color, uint16_t(px), false};
+                    endLine(start, i + 1, pen, extent);
+                    start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
+                    extent = Extent{};
+                    ++i;
+                    continue;
+                }
+                if (cp == '\r') permille = -1;
             }
-            const bool space = IsSpace(g.cp);
-            const bool wide = IsWide(g.cp);
-            if (wrap && width > 0 && !space) {
+            const bool covered = permille >= 0;
+            const int advance = covered ? Font::Scale(px, permille) : 0;
+            const bool space = IsSpace(cp);
+            const bool visible = covered && !space;
+            glyphs[i] = Glyph{advance, color, uint16_t(px), visible};
+            visibleCount += visible;
+            const bool wide = IsWide(cp);
+            if (wrapping && !space) {
                 if ((wide || lastWide) && i > start) setBreak(i);
-                if (pen + g.advance > width && pen > 0) {
+                if (pen + advance > width && pen > 0) {
                     if (breakAt > start) {
                         endLine(start, breakAt, trimmedAtBreak, atBreak);
                         // what follows the break point holds no space: its width is all kept
@@ -311,21 +338,20 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                     breakAt = 0;
                 }
             }
-            if (g.size != lastSize) {
-                lastSize = g.size;
-                ascent = font.Ascent(g.size);
-                descent = font.Descent(g.size);
-            }
             extent.Add(ascent, descent);
             sinceBreak.Add(ascent, descent);
-            pen += g.advance;
-            if (!space) trimmed = pen;
-            if (space) setBreak(i + 1);
+            pen += advance;
+            if (space) {
+                setBreak(i + 1);
+            } else {
+                trimmed = pen;
+            }
             lastWide = wide;
             ++i;
         }
-        endLine(start, text.size(), pen, extent);
+        endLine(start, n, pen, extent);
     }
+    textWidth_ = float(widest);
     const Line& last = lines.back();
     textHeight_ = -last.top + float(last.ascent + last.descent);
     float blockHeight = textHeight_;
@@ -340,55 +366,63 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     fits_ = textHeight_ <= box.y + 0.001f && textWidth_ <= box.x + 0.001f;
     if (!draw) return;
 
-    // Placement: alignment within the box, the box placed about its pivot.
+    // Placement: alignment within the box, the box placed about its pivot. The outputs are sized
+    // first (the quads to at most one per visible character) and written in place.
     const int anchor = std::clamp(int(settings.textAnchor), 0, 8);
     const float fx = float(anchor % 3) * 0.5f, fy = float(anchor / 3) * 0.5f;
     const float left = -settings.pivot.x * box.x;
     const float boxTop = (1 - settings.pivot.y) * box.y - (box.y - blockHeight) * fy;
-    chars_.resize(glyphs.size() + 1);
-    lines_.reserve(lines.size());
+    chars_.resize(n + 1);
+    lines_.resize(lines.size());
+    verts_.resize(4 * std::min(visibleCount, size_t(kMaxQuads)));
+    UICharInfo* const chars = chars_.data();
+    UIVertex* vert = verts_.data();
+    const Color* const colors = colors_.data();
     size_t quads = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const Line& line = lines[k];
         const float lineTop = boxTop + line.top;
         const float x0 = left + (box.x - float(line.width)) * fx;
         const float baseline = lineTop - float(line.ascent);
-        lines_.push_back({int(line.start), float(line.ascent + line.descent), lineTop});
+        lines_[k] = {int(line.start), float(line.ascent + line.descent), lineTop};
         int pen = 0;
         int lastSize = -1;
-        float ascent = 0, descent = 0;  // of the last size drawn
+        float t = 0, b = 0;  // the quads' top and bottom at the last size drawn
         for (size_t i = line.start; i < line.end; ++i) {
             const Glyph& g = glyphs[i];
-            UICharInfo& info = chars_[i];
-            info.cursorPos = {x0 + float(pen), lineTop};
+            const float l = x0 + float(pen);
+            UICharInfo& info = chars[i];
+            info.cursorPos = {l, lineTop};
             info.charWidth = float(g.advance);
             info.line = int(k);
             info.quad = -1;
-            const bool visible = !g.tag && g.covered && !IsSpace(g.cp) && line.kept;
-            if (visible && quads >= size_t(kMaxQuads)) {
+            pen += g.advance;
+            if (!g.visible || !line.kept) continue;
+            if (quads >= size_t(kMaxQuads)) {
                 if (!overLimitLogged_) {
                     Log::Error("TextGenerator: text past " + std::to_string(kMaxQuads) +
                                " visible characters is not drawn");
                     overLimitLogged_ = true;
                 }
-            } else if (visible) {
-                info.quad = int(quads++);
-                const float l = x0 + float(pen), r = l + float(g.advance);
-                if (g.size != lastSize) {
-                    lastSize = g.size;
-                    ascent = float(font.Ascent(g.size));
-                    descent = float(font.Descent(g.size));
-                }
-                const float t = baseline + ascent, b = baseline - descent;
-                verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
-                verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
-                verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});
-                verts_.push_back({{l, b, 0}, g.color, {0, 0}, {}});
+                continue;
             }
-            if (!g.tag && g.cp != '\n') pen += g.advance;
+            info.quad = int(quads++);
+            if (g.size != lastSize) {
+                lastSize = g.size;
+                t = baseline + float(font.Ascent(g.size));
+                b = baseline - float(font.Descent(g.size));
+            }
+            const float r = l + float(g.advance);
+            const Color c = colors[g.color];
+            vert[0] = {{l, t, 0}, c, {0, 1}, {}};
+            vert[1] = {{r, t, 0}, c, {1, 1}, {}};
+            vert[2] = {{r, b, 0}, c, {1, 0}, {}};
+            vert[3] = {{l, b, 0}, c, {0, 0}, {}};
+            vert += 4;
         }
         if (k + 1 == lines.size()) chars_.back() = {{x0 + float(pen), lineTop}, 0, int(k), -1};
     }
+    verts_.resize(4 * quads);
 }
 
 }  // namespace Engine
