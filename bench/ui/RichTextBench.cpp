@@ -3,8 +3,8 @@
 //   of 2,000 shown code points with 50 tags, and of twice that, against a plain text's rebuild of the
 //   same text without tags (the rewritten text: the same glyphs and lines);
 // - the generator's layout of 10,000 code points wrapped in a box (paired also with 1,000, a size
-//   that stays in cache) against a plain loop that sums the same advances and breaks lines where
-//   the width runs out;
+//   that stays in cache) against a plain loop that sums the same advances and breaks lines by the
+//   same rules (at the last space, else at the character);
 // - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
 //   text (the "%" placeholders drawn as glyphs), for the rich text and for the chat input's text
 //   (its emoji table read from a packed bundle first).
@@ -135,30 +135,68 @@ void BM_GeneratorLayout10k(benchmark::State& state) {
     state.counters["lines"] = double(generator.lineCount());
 }
 
-// The baseline: decode, sum each code point's advance and start a line where the next one would
-// pass the width (at the character, without looking back for a space).
+// The baseline: decode as the generator does (ASCII in place, the rest by the UTF-8 rules), sum
+// each code point's advance and break lines by the generator's rules for this text (which holds
+// no wide character and no tag): a line feed ends a line; a character that would pass the width
+// starts a new line at the last space on the line (the spaces hang at the end of the first line
+// and take no width), or at itself when the line has none. Gives the line count and the widest
+// line, both consumed (and checked against the generator's).
+struct PlainLayout {
+    int lines = 0;
+    int widest = 0;
+};
+PlainLayout PlainLoop(std::string_view text, const Font& font, int size, int width) {
+    int lines = 1, widest = 0;
+    int pen = 0, trimmed = 0;                   // the pen, and the pen after the last non-space
+    int penAtBreak = 0, trimmedAtBreak = 0;     // the same at the last space's end
+    bool canBreak = false;
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        char32_t cp = byte;
+        if (byte < 0x80) {
+            ++pos;
+        } else {
+            cp = Utf8::Next(text, pos);
+        }
+        if (cp == '\n') {
+            widest = std::max(widest, pen);
+            ++lines, pen = trimmed = 0, canBreak = false;
+            continue;
+        }
+        const int permille = font.PerMille(cp);
+        const int advance = permille < 0 ? 0 : Font::Scale(size, permille);
+        const bool space = cp == ' ' || cp == '\t';
+        if (!space && pen + advance > width && pen > 0) {
+            ++lines;
+            if (canBreak) {
+                widest = std::max(widest, trimmedAtBreak);
+                pen -= penAtBreak, trimmed = pen;
+            } else {
+                widest = std::max(widest, trimmed);
+                pen = trimmed = 0;
+            }
+            canBreak = false;
+        }
+        pen += advance;
+        if (space) {
+            canBreak = true, penAtBreak = pen, trimmedAtBreak = trimmed;
+        } else {
+            trimmed = pen;
+        }
+    }
+    return {lines, std::max(widest, pen)};
+}
+
 void BM_AdvanceLoop10k(benchmark::State& state) {
     const std::string text = Prose(10000, 0);
     const Font& font = *Font::Default();
-    int lines = 0;
+    PlainLayout plain;
     for (auto _ : state) {
-        int pen = 0, width = 0;
-        lines = 1;
-        for (size_t pos = 0; pos < text.size();) {
-            const char32_t cp = Utf8::Next(text, pos);
-            const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
-            if (pen + advance > 600 && pen > 0) {
-                ++lines;
-                width = std::max(width, pen);
-                pen = 0;
-            }
-            pen += advance;
-        }
-        benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(width);
+        plain = PlainLoop(text, font, 20, 600);
+        benchmark::DoNotOptimize(plain);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-    state.counters["lines"] = double(lines);
+    state.counters["lines"] = double(plain.lines);
 }
 
 // A line of 160 letters and 40 emoji, one every four letters.
@@ -236,23 +274,21 @@ void BM_PairedLayout(benchmark::State& state) {
     settings.generationExtents = {600, 100};
     TextGenerator generator;
     const Font& font = *Font::Default();
+    PlainLayout plain;
     Paired(
         state,
         [&] {
-            int pen = 0, lines = 1;
-            for (size_t pos = 0; pos < text.size();) {
-                const char32_t cp = Utf8::Next(text, pos);
-                const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
-                if (pen + advance > 600 && pen > 0) ++lines, pen = 0;
-                pen += advance;
-            }
-            benchmark::DoNotOptimize(lines);
+            plain = PlainLoop(text, font, 20, 600);
+            benchmark::DoNotOptimize(plain);
         },
         [&] {
             generator.Invalidate();
             generator.Populate(text, settings);
             benchmark::DoNotOptimize(generator.verts().data());
         });
+    if (plain.lines != generator.lineCount() || float(plain.widest) != generator.extents().x)
+        state.SkipWithError("the baseline breaks lines otherwise than the generator");
+    state.counters["lines"] = double(plain.lines);
 }
 
 void BM_PairedLineMesh(benchmark::State& state) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
@@ -141,6 +145,58 @@ int PixelSize(int size, float scale) {
     const double px = std::floor(double(size) * double(scale) + 0.5);
     return int(std::clamp(px, 1.0, double(Font::kMaxSize)));
 }
+
+// Writes the four vertices of glyph quads that share a top, a bottom and a colour (a run of one
+// size and colour on one line): per quad only the left and right edges change.
+class QuadRun {
+public:
+    QuadRun(float top, float bottom, Color c) : top_(top), bottom_(bottom), color_(c) {
+#if defined(__SSE2__)
+        // The quad as eleven blocks of four floats (per vertex: position, colour, uv0, uv1), the
+        // edges' lanes left zero.
+        const float k[44] = {0,   top_, 0, c.r, c.g, c.b, c.a, 0,   1,   0,   0,    //
+                             0,   top_, 0, c.r, c.g, c.b, c.a, 1,   1,   0,   0,    //
+                             0, bottom_, 0, c.r, c.g, c.b, c.a, 1,   0,   0,   0,   //
+                             0, bottom_, 0, c.r, c.g, c.b, c.a, 0,   0,   0,   0};
+        for (int b = 0; b < 11; ++b) blocks_[b] = _mm_loadu_ps(k + 4 * b);
+#endif
+    }
+    void Write(UIVertex* out, float l, float r) const {
+#if defined(__SSE2__)
+        static_assert(sizeof(UIVertex) == 44 && std::is_standard_layout_v<UIVertex>);
+        // The left edge sits in floats 0 and 33 (blocks 0 and 8), the right in 11 and 22 (2, 5).
+        const __m128 left = _mm_set1_ps(l), right = _mm_set1_ps(r);
+        const __m128 lane0 = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0));
+        const __m128 lane1 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+        const __m128 lane2 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0));
+        const __m128 lane3 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+        float* f = &out->position.x;
+        _mm_storeu_ps(f + 0, _mm_or_ps(blocks_[0], _mm_and_ps(left, lane0)));
+        _mm_storeu_ps(f + 4, blocks_[1]);
+        _mm_storeu_ps(f + 8, _mm_or_ps(blocks_[2], _mm_and_ps(right, lane3)));
+        _mm_storeu_ps(f + 12, blocks_[3]);
+        _mm_storeu_ps(f + 16, blocks_[4]);
+        _mm_storeu_ps(f + 20, _mm_or_ps(blocks_[5], _mm_and_ps(right, lane2)));
+        _mm_storeu_ps(f + 24, blocks_[6]);
+        _mm_storeu_ps(f + 28, blocks_[7]);
+        _mm_storeu_ps(f + 32, _mm_or_ps(blocks_[8], _mm_and_ps(left, lane1)));
+        _mm_storeu_ps(f + 36, blocks_[9]);
+        _mm_storeu_ps(f + 40, blocks_[10]);
+#else
+        out[0] = {{l, top_, 0}, color_, {0, 1}, {}};
+        out[1] = {{r, top_, 0}, color_, {1, 1}, {}};
+        out[2] = {{r, bottom_, 0}, color_, {1, 0}, {}};
+        out[3] = {{l, bottom_, 0}, color_, {0, 0}, {}};
+#endif
+    }
+
+private:
+    float top_, bottom_;
+    Color color_;
+#if defined(__SSE2__)
+    __m128 blocks_[11];
+#endif
+};
 
 }  // namespace
 
@@ -386,8 +442,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         const float baseline = lineTop - float(line.ascent);
         lines_[k] = {int(line.start), float(line.ascent + line.descent), lineTop};
         int pen = 0;
-        int lastSize = -1;
-        float t = 0, b = 0;  // the quads' top and bottom at the last size drawn
+        int runSize = -1;
+        uint32_t runColor = 0;
+        QuadRun run(0, 0, Color{});
         for (size_t i = line.start; i < line.end; ++i) {
             const Glyph& g = glyphs[i];
             const float l = x0 + float(pen);
@@ -407,17 +464,12 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                 continue;
             }
             info.quad = int(quads++);
-            if (g.size != lastSize) {
-                lastSize = g.size;
-                t = baseline + float(font.Ascent(g.size));
-                b = baseline - float(font.Descent(g.size));
+            if (g.size != runSize || g.color != runColor) {
+                runSize = g.size, runColor = g.color;
+                run = QuadRun(baseline + float(font.Ascent(g.size)), baseline - float(font.Descent(g.size)),
+                              colors[g.color]);
             }
-            const float r = l + float(g.advance);
-            const Color c = colors[g.color];
-            vert[0] = {{l, t, 0}, c, {0, 1}, {}};
-            vert[1] = {{r, t, 0}, c, {1, 1}, {}};
-            vert[2] = {{r, b, 0}, c, {1, 0}, {}};
-            vert[3] = {{l, b, 0}, c, {0, 0}, {}};
+            run.Write(vert, l, l + float(g.advance));
             vert += 4;
         }
         if (k + 1 == lines.size()) chars_.back() = {{x0 + float(pen), lineTop}, 0, int(k), -1};
