@@ -198,6 +198,65 @@ private:
 #endif
 };
 
+// Lays out from `i` a run of ordinary characters (no space, tag, control or wide character, so no
+// break point) up to the first other one or the first that wraps (at or past `width` with the pen
+// past 0, when `wrap`). Moves the pen, counts the visible glyphs; returns the end of the run.
+template <class Glyph>
+size_t OrdinaryRun(const char32_t* cps, size_t i, size_t n, bool rich, const Font::Sized& advances, bool wrap,
+                   int width, uint32_t style, Glyph* glyphs, int& penInOut, size_t& visibleInOut) {
+    int pen = penInOut;
+    size_t visible = visibleInOut;
+    for (; i < n; ++i) {
+        const char32_t c = cps[i];
+        if (c <= ' ' || c >= 0x1100 || (c == '<' && rich)) break;
+        int advance = advances.Advance(c);
+        const bool covered = advance >= 0;
+        if (!covered) advance = 0;
+        if (wrap && pen + advance > width && pen > 0) break;
+        glyphs[i] = Glyph{advance, style, covered};
+        visible += covered;
+        pen += advance;
+    }
+    penInOut = pen;
+    visibleInOut = visible;
+    return i;
+}
+
+// Decodes UTF-8 into `out` (at least one code point per byte of room); the number written.
+// ASCII goes sixteen bytes at a time where the machine allows.
+size_t Decode(std::string_view text, char32_t* out) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size();) {
+#if defined(__SSE2__)
+        if (pos + 16 <= text.size()) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            if (_mm_movemask_epi8(bytes) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+                auto* to = reinterpret_cast<__m128i*>(out + count);
+                _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+                _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+                _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+                _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+                pos += 16, count += 16;
+                continue;
+            }
+        }
+#endif
+        // One block (or the tail) a code point at a time.
+        for (const size_t end = std::min(text.size(), pos + 16); pos < end;) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (byte < 0x80) {
+                out[count++] = byte;
+                ++pos;
+            } else {
+                out[count++] = Utf8::Next(text, pos);
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 size_t RichTextTagLength(std::u32string_view text) { return ParseTag(text).length; }
@@ -215,19 +274,9 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         lines_.clear();
         return false;
     }
-    // At most one code point per byte; ASCII is decoded here, the rest by the UTF-8 rules.
     std::u32string& cps = decoded_;
-    cps.resize(text.size());
-    size_t count = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            cps[count++] = byte;
-            ++pos;
-        } else {
-            cps[count++] = Utf8::Next(text, pos);
-        }
-    }
+    cps.resize(text.size());  // at most one code point per byte
+    const size_t count = Decode(text, cps.data());
     cps.resize(count);
     const float scale = ScaleOf(settings);
     const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
@@ -293,8 +342,8 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     Glyph* const glyphs = glyphs_.data();
     std::vector<Line>& lines = layoutLines_;
     lines.clear();
-    colors_.assign(1, settings.color);
-    colorStack_.assign(1, 0);
+    styles_.assign(1, Style{basePx, settings.color});
+    colorStack_.assign(1, settings.color);
     sizeStack_.assign(1, basePx);
     const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
     const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
@@ -321,9 +370,10 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         Extent atBreak;          // of the line up to breakAt
         Extent sinceBreak;       // of what follows breakAt
         bool lastWide = false;
-        // The current size and colour, and the size's ascent and descent.
+        // The current size and style, and the size's ascent and descent.
         int px = basePx, ascent = baseAscent, descent = baseDescent;
-        uint32_t color = 0;
+        uint32_t style = 0;
+        Font::Sized advances(font, px);
         const int width = int(std::floor(box.x + 0.001f));
         const bool wrapping = wrap && width > 0;
         auto setBreak = [&](size_t at) {
@@ -331,6 +381,19 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             atBreak = extent, sinceBreak = Extent{};
         };
         for (size_t i = 0; i < n;) {
+            // A run of ordinary characters (no space, tag, control or wide character, so no break
+            // point) that does not wrap takes the short path: its size and the line's extent stay
+            // as they are, the pen only moves on.
+            if (!lastWide) {
+                const size_t first = i;
+                i = OrdinaryRun(cps, i, n, rich, advances, wrapping, width, style, glyphs, pen, visibleCount);
+                if (i > first) {
+                    extent.Add(ascent, descent);
+                    sinceBreak.Add(ascent, descent);
+                    trimmed = pen;
+                    continue;
+                }
+            }
             const char32_t cp = cps[i];
             if (cp == '<' && rich) {
                 const Tag tag = ParseTag(std::u32string_view(cps + i, n - i));
@@ -340,42 +403,44 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                         case TagKind::EndSize:
                             if (sizeStack_.size() > 1) sizeStack_.pop_back();
                             break;
-                        case TagKind::Color:
-                            colorStack_.push_back(uint32_t(colors_.size()));
-                            colors_.push_back(tag.color);
-                            break;
+                        case TagKind::Color: colorStack_.push_back(tag.color); break;
                         case TagKind::EndColor:
                             if (colorStack_.size() > 1) colorStack_.pop_back();
                             break;
                         default: break;
                     }
+                    const Style& now = styles_[style];
+                    if (sizeStack_.back() != now.size || colorStack_.back() != now.color) {
+                        style = uint32_t(styles_.size());
+                        styles_.push_back({sizeStack_.back(), colorStack_.back()});
+                    }
                     if (sizeStack_.back() != px) {
                         px = sizeStack_.back();
                         ascent = font.Ascent(px), descent = font.Descent(px);
+                        advances.SetSize(px);
                     }
-                    color = colorStack_.back();
-                    std::fill_n(glyphs + i, tag.length, Glyph{0, color, uint16_t(px), false});
+                    std::fill_n(glyphs + i, tag.length, Glyph{0, style, false});
                     i += tag.length;
                     continue;
                 }
             }
-            int permille = font.PerMille(cp);
+            int advance = advances.Advance(cp);
             if (cp <= '\r') {
                 if (cp == '\n') {
-                    glyphs[i] = Glyph{0, color, uint16_t(px), false};
+                    glyphs[i] = Glyph{0, style, false};
                     endLine(start, i + 1, pen, extent);
                     start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
                     extent = Extent{};
                     ++i;
                     continue;
                 }
-                if (cp == '\r') permille = -1;
+                if (cp == '\r') advance = -1;
             }
-            const bool covered = permille >= 0;
-            const int advance = covered ? Font::Scale(px, permille) : 0;
+            const bool covered = advance >= 0;
+            if (!covered) advance = 0;
             const bool space = IsSpace(cp);
             const bool visible = covered && !space;
-            glyphs[i] = Glyph{advance, color, uint16_t(px), visible};
+            glyphs[i] = Glyph{advance, style, visible};
             visibleCount += visible;
             const bool wide = IsWide(cp);
             if (wrapping && !space) {
@@ -433,7 +498,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     verts_.resize(4 * std::min(visibleCount, size_t(kMaxQuads)));
     UICharInfo* const chars = chars_.data();
     UIVertex* vert = verts_.data();
-    const Color* const colors = colors_.data();
+    const Style* const styles = styles_.data();
     size_t quads = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const Line& line = lines[k];
@@ -441,21 +506,24 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         const float x0 = left + (box.x - float(line.width)) * fx;
         const float baseline = lineTop - float(line.ascent);
         lines_[k] = {int(line.start), float(line.ascent + line.descent), lineTop};
+        // Bounds and flags as locals: the vertex stores may alias anything.
+        const size_t end = line.end;
+        const int lineIndex = int(k);
+        const bool drawn = line.kept;
         int pen = 0;
-        int runSize = -1;
-        uint32_t runColor = 0;
+        uint32_t runStyle = UINT32_MAX;
         QuadRun run(0, 0, Color{});
-        for (size_t i = line.start; i < line.end; ++i) {
-            const Glyph& g = glyphs[i];
+        for (size_t i = line.start; i < end; ++i) {
+            const Glyph g = glyphs[i];
             const float l = x0 + float(pen);
             UICharInfo& info = chars[i];
             info.cursorPos = {l, lineTop};
             info.charWidth = float(g.advance);
-            info.line = int(k);
+            info.line = lineIndex;
             info.quad = -1;
             pen += g.advance;
-            if (!g.visible || !line.kept) continue;
-            if (quads >= size_t(kMaxQuads)) {
+            if (!(g.visible & drawn)) continue;
+            if (quads == size_t(kMaxQuads)) {
                 if (!overLimitLogged_) {
                     Log::Error("TextGenerator: text past " + std::to_string(kMaxQuads) +
                                " visible characters is not drawn");
@@ -464,10 +532,11 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                 continue;
             }
             info.quad = int(quads++);
-            if (g.size != runSize || g.color != runColor) {
-                runSize = g.size, runColor = g.color;
-                run = QuadRun(baseline + float(font.Ascent(g.size)), baseline - float(font.Descent(g.size)),
-                              colors[g.color]);
+            if (g.style != runStyle) {
+                runStyle = g.style;
+                const Style& st = styles[g.style];
+                run = QuadRun(baseline + float(font.Ascent(st.size)), baseline - float(font.Descent(st.size)),
+                              st.color);
             }
             run.Write(vert, l, l + float(g.advance));
             vert += 4;

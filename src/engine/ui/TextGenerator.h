@@ -101,10 +101,14 @@ public:
 private:
     // One code point as laid out.
     struct Glyph {
-        int advance = 0;      // pixels; 0 for a tag, a line feed and what the font lacks
-        uint32_t color = 0;   // into colors_
-        uint16_t size = 0;    // pixels
-        bool visible = false;  // drawn as a quad when its line is
+        int advance = 0;        // pixels; 0 for a tag, a line feed and what the font lacks
+        uint32_t style = 0;     // into styles_
+        bool visible = false;   // drawn as a quad when its line is
+    };
+    // The size and colour of a run of glyphs, one per change a tag makes.
+    struct Style {
+        int size = 0;  // pixels
+        Color color;
     };
     // A laid-out line: code points [start, end); a line feed ends its own line.
     struct Line {
@@ -127,8 +131,8 @@ private:
     std::u32string decoded_;
     std::vector<Glyph> glyphs_;
     std::vector<Line> layoutLines_;
-    std::vector<Color> colors_;        // every colour met, the settings' first
-    std::vector<uint32_t> colorStack_;  // into colors_
+    std::vector<Style> styles_;        // every style met, the settings' first
+    std::vector<Color> colorStack_;
     std::vector<int> sizeStack_;       // pixels
     int fontSizeUsed_ = 0;
     float textWidth_ = 0;
