@@ -3,8 +3,9 @@
 //   of 2,000 shown code points with 50 tags, and of twice that, against a plain text's rebuild of the
 //   same text without tags (the rewritten text: the same glyphs and lines);
 // - the generator's layout of 10,000 code points wrapped in a box (paired also with 1,000, a size
-//   that stays in cache) against a plain loop that sums the same advances and breaks lines where
-//   the width runs out;
+//   that stays in cache) against a plain loop that sums the same advances and breaks lines by the
+//   same rules (at the last space, else at the character), and that loop beside one writing only
+//   the generator's outputs for the same text (the floor under the layout);
 // - the emoji mesh of a 200-character line holding 40 emoji against the plain mesh of its display
 //   text (the "%" placeholders drawn as glyphs), for the rich text and for the chat input's text
 //   (its emoji table read from a packed bundle first).
@@ -18,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "engine/assets/BundlePacker.h"
@@ -135,30 +138,103 @@ void BM_GeneratorLayout10k(benchmark::State& state) {
     state.counters["lines"] = double(generator.lineCount());
 }
 
-// The baseline: decode, sum each code point's advance and start a line where the next one would
-// pass the width (at the character, without looking back for a space).
+// The baseline: decode (ASCII in place, the rest by the UTF-8 rules), sum
+// each code point's advance and break lines by the generator's rules for this text (which holds
+// no wide character and no tag): a line feed ends a line; a character that would pass the width
+// starts a new line at the last space on the line (the spaces hang at the end of the first line
+// and take no width), or at itself when the line has none. Gives the line count and the widest
+// line, both consumed (and checked against the generator's).
+// The code point at `pos`, moving past it: ASCII in place, the rest by the UTF-8 rules.
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x80) return Utf8::Next(text, pos);
+    ++pos;
+    return byte;
+}
+
+struct PlainLayout {
+    int lines = 0;
+    int widest = 0;
+};
+PlainLayout PlainLoop(std::string_view text, const Font& font, int size, int width) {
+    int lines = 1, widest = 0;
+    int pen = 0, trimmed = 0;                   // the pen, and the pen after the last non-space
+    int penAtBreak = 0, trimmedAtBreak = 0;     // the same at the last space's end
+    bool canBreak = false;
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t cp = NextCodePoint(text, pos);
+        if (cp == '\n') {
+            widest = std::max(widest, pen);
+            ++lines, pen = trimmed = 0, canBreak = false;
+            continue;
+        }
+        const int permille = font.PerMille(cp);
+        const int advance = permille < 0 ? 0 : Font::Scale(size, permille);
+        const bool space = cp == ' ' || cp == '\t';
+        if (!space && pen + advance > width && pen > 0) {
+            ++lines;
+            if (canBreak) {
+                widest = std::max(widest, trimmedAtBreak);
+                pen -= penAtBreak, trimmed = pen;
+            } else {
+                widest = std::max(widest, trimmed);
+                pen = trimmed = 0;
+            }
+            canBreak = false;
+        }
+        pen += advance;
+        if (space) {
+            canBreak = true, penAtBreak = pen, trimmedAtBreak = trimmed;
+        } else {
+            trimmed = pen;
+        }
+    }
+    return {lines, std::max(widest, pen)};
+}
+
+// What the generator's output alone costs: the same decoding and advances, and per code point the
+// caret record and per visible character the four vertices the generator writes, into buffers
+// kept between runs, with no line breaking, alignment or mark-up. Gives the quads written.
+size_t OutputOnly(std::string_view text, const Font& font, int size, std::vector<UICharInfo>& chars,
+                  std::vector<UIVertex>& verts) {
+    chars.resize(text.size() + 1);
+    verts.resize(4 * text.size());
+    const Color color = Color::white();
+    const float top = float(font.Ascent(size)), bottom = -float(font.Descent(size));
+    size_t count = 0, quads = 0;
+    int pen = 0;
+    for (size_t pos = 0; pos < text.size(); ++count) {
+        const char32_t cp = NextCodePoint(text, pos);
+        const int permille = font.PerMille(cp);
+        const int advance = permille < 0 ? 0 : Font::Scale(size, permille);
+        const float l = float(pen), r = float(pen + advance);
+        const bool visible = permille >= 0 && cp != ' ' && cp != '\t';
+        chars[count] = {{l, 0}, float(advance), 0, visible ? int(quads) : -1};
+        if (visible) {
+            UIVertex* v = verts.data() + 4 * quads++;
+            v[0] = {{l, top, 0}, color, {0, 1}, {}};
+            v[1] = {{r, top, 0}, color, {1, 1}, {}};
+            v[2] = {{r, bottom, 0}, color, {1, 0}, {}};
+            v[3] = {{l, bottom, 0}, color, {0, 0}, {}};
+        }
+        pen += advance;
+    }
+    chars[count] = {{float(pen), 0}, 0, 0, -1};
+    chars.resize(count + 1);
+    verts.resize(4 * quads);
+    return quads;
+}
+
 void BM_AdvanceLoop10k(benchmark::State& state) {
     const std::string text = Prose(10000, 0);
     const Font& font = *Font::Default();
-    int lines = 0;
+    PlainLayout plain;
     for (auto _ : state) {
-        int pen = 0, width = 0;
-        lines = 1;
-        for (size_t pos = 0; pos < text.size();) {
-            const char32_t cp = Utf8::Next(text, pos);
-            const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
-            if (pen + advance > 600 && pen > 0) {
-                ++lines;
-                width = std::max(width, pen);
-                pen = 0;
-            }
-            pen += advance;
-        }
-        benchmark::DoNotOptimize(lines);
-        benchmark::DoNotOptimize(width);
+        plain = PlainLoop(text, font, 20, 600);
+        benchmark::DoNotOptimize(plain);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
-    state.counters["lines"] = double(lines);
+    state.counters["lines"] = double(plain.lines);
 }
 
 // A line of 160 letters and 40 emoji, one every four letters.
@@ -227,6 +303,14 @@ void BM_PairedTextRebuild(benchmark::State& state) {
     Paired(state, Relayout(plain), Relayout(rich));
 }
 
+// One round of the baseline on the layout's text (20 pixels, 600 wide), its result kept in `out`.
+auto PlainRound(const std::string& text, const Font& font, PlainLayout& out) {
+    return [&text, &font, &out] {
+        out = PlainLoop(text, font, 20, 600);
+        benchmark::DoNotOptimize(out);
+    };
+}
+
 void BM_PairedLayout(benchmark::State& state) {
     const std::string text = Prose(size_t(state.range(0)), 0);
     TextGenerationSettings settings;
@@ -236,23 +320,37 @@ void BM_PairedLayout(benchmark::State& state) {
     settings.generationExtents = {600, 100};
     TextGenerator generator;
     const Font& font = *Font::Default();
+    PlainLayout plain;
     Paired(
         state,
-        [&] {
-            int pen = 0, lines = 1;
-            for (size_t pos = 0; pos < text.size();) {
-                const char32_t cp = Utf8::Next(text, pos);
-                const int advance = font.HasCharacter(cp) ? font.Advance(cp, 20) : 0;
-                if (pen + advance > 600 && pen > 0) ++lines, pen = 0;
-                pen += advance;
-            }
-            benchmark::DoNotOptimize(lines);
-        },
+        PlainRound(text, font, plain),
         [&] {
             generator.Invalidate();
             generator.Populate(text, settings);
             benchmark::DoNotOptimize(generator.verts().data());
         });
+    if (plain.lines != generator.lineCount() || float(plain.widest) != generator.extents().x)
+        state.SkipWithError("the baseline breaks lines otherwise than the generator");
+    state.counters["lines"] = double(plain.lines);
+}
+
+// The baseline beside the output alone, the floor under the generator's layout of the same text.
+void BM_PairedOutputFloor(benchmark::State& state) {
+    const std::string text = Prose(size_t(state.range(0)), 0);
+    const Font& font = *Font::Default();
+    std::vector<UICharInfo> chars;
+    std::vector<UIVertex> verts;
+    PlainLayout plain;
+    size_t quads = 0;
+    Paired(
+        state,
+        PlainRound(text, font, plain),
+        [&] {
+            quads = OutputOnly(text, font, 20, chars, verts);
+            benchmark::DoNotOptimize(verts.data());
+            benchmark::DoNotOptimize(chars.data());
+        });
+    state.counters["quads"] = double(quads);
 }
 
 void BM_PairedLineMesh(benchmark::State& state) {
@@ -311,6 +409,7 @@ void BM_PairedEmojiTextMesh(benchmark::State& state) {
 
 BENCHMARK(BM_PairedTextRebuild)->Arg(1)->Arg(2);
 BENCHMARK(BM_PairedLayout)->Arg(10000)->Arg(1000);
+BENCHMARK(BM_PairedOutputFloor)->Arg(10000)->Arg(1000);
 BENCHMARK(BM_PairedLineMesh);
 BENCHMARK(BM_PairedEmojiTextMesh);
 BENCHMARK(BM_PlainTextRebuild)->Arg(1)->Arg(2);

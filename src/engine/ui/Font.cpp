@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -52,14 +53,17 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& Registry() {
 
 Font::Font(std::string name, int ascent, int descent, std::vector<AdvanceRange> ranges)
     : name_(std::move(name)), ascent_(ascent), descent_(descent), ranges_(std::move(ranges)) {
-    for (char32_t cp = 0; cp < 128; ++cp) {
-        ascii_[cp] = -1;
-        for (const AdvanceRange& range : ranges_) {
-            if (cp >= range.first && cp <= range.last) {
-                ascii_[cp] = range.permille;
-                break;
+    for (char32_t cp = 0; cp < kTableRange; ++cp) {
+        const int permille = PerMilleOfRanges(cp);
+        const int* known = std::find(classPerMille_.data(), classPerMille_.data() + classCount_, permille);
+        if (known == classPerMille_.data() + classCount_) {
+            if (classCount_ == kNoClass) {
+                classes_[cp] = kNoClass;
+                continue;
             }
+            classPerMille_[classCount_++] = permille;
         }
+        classes_[cp] = uint8_t(known - classPerMille_.data());
     }
 }
 
@@ -85,11 +89,18 @@ std::shared_ptr<Font> Font::Find(std::string_view name) {
     return it == Registry().end() ? nullptr : it->second;
 }
 
-int Font::PerMille(char32_t cp) const {
-    if (cp < 128) return ascii_[cp];
+int Font::PerMilleOfRanges(char32_t cp) const {
     for (const AdvanceRange& range : ranges_)
         if (cp >= range.first && cp <= range.last) return range.permille;
     return -1;
+}
+
+void Font::Sized::SetSize(int size) {
+    size_ = size;
+    for (int c = 0; c < font_->classCount_; ++c) {
+        const int permille = font_->classPerMille_[c];
+        advances_[c] = permille < 0 ? -1 : Scale(size, permille);
+    }
 }
 
 int Font::Advance(char32_t cp, int size) const {

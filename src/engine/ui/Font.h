@@ -4,6 +4,7 @@
 // range has no glyph). Advances are whole pixels: floor(size x per mille / 1000 + 0.5). Nothing is
 // rasterised; a request to render characters is recorded for the code that asks for it. Fonts are
 // found by name: the built-in "Default" is always there, tests register their own.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ struct AdvanceRange {
 class Font {
 public:
     static constexpr int kMaxSize = 500;
+    // Code points below this are answered from a flat table (every alphabet of two UTF-8 bytes)
+    // by their class: the index of their advance per mille among the table's distinct ones. A
+    // font of more distinct advances there than classes leaves the rest to the ranges.
+    static constexpr char32_t kTableRange = 0x800;
+    static constexpr uint8_t kNoClass = 255;
 
     // Where ranges overlap, the first listed holds.
     Font(std::string name, int ascent, int descent, std::vector<AdvanceRange> ranges);
@@ -52,7 +58,10 @@ public:
 
     bool HasCharacter(char32_t cp) const { return PerMille(cp) >= 0; }
     // The advance per mille of a covered code point; -1 when not covered.
-    int PerMille(char32_t cp) const;
+    int PerMille(char32_t cp) const {
+        if (cp < kTableRange && classes_[cp] != kNoClass) return classPerMille_[classes_[cp]];
+        return PerMilleOfRanges(cp);
+    }
     // Whole pixels of `permille` at `size`.
     static int Scale(int size, int permille) { return int((int64_t(size) * permille + 500) / 1000); }
     // The advance at `size`; 0 when not covered.
@@ -63,6 +72,25 @@ public:
     // False (and `info` untouched) when the code point is not covered.
     bool GetCharacterInfo(char32_t cp, CharacterInfo& info, int size,
                           FontStyle style = FontStyle::Normal) const;
+
+    // The font's advances at one size, read without a division for the code points of the flat
+    // table (each of the table's distinct advances is scaled once per size).
+    class Sized {
+    public:
+        Sized(const Font& font, int size) : font_(&font) { SetSize(size); }
+        void SetSize(int size);
+        // The advance in pixels; -1 when not covered.
+        int Advance(char32_t cp) const {
+            if (cp < kTableRange && font_->classes_[cp] != kNoClass) return advances_[font_->classes_[cp]];
+            const int permille = font_->PerMilleOfRanges(cp);
+            return permille < 0 ? -1 : Scale(size_, permille);
+        }
+
+    private:
+        const Font* font_;
+        int size_ = 0;
+        std::array<int, kNoClass> advances_;  // of the font's classes at size_ (the first classCount_)
+    };
 
     struct RenderRequest {
         std::string characters;
@@ -76,11 +104,15 @@ public:
     void ClearRenderRequests() { requests_.clear(); }
 
 private:
+    int PerMilleOfRanges(char32_t cp) const;
+
     std::string name_;
     int ascent_;
     int descent_;
     std::vector<AdvanceRange> ranges_;
-    int ascii_[128];  // PerMille of the first 128 code points, looked up without a scan
+    std::array<uint8_t, kTableRange> classes_;
+    std::array<int, kNoClass> classPerMille_;  // the first classCount_ hold
+    int classCount_ = 0;
     std::vector<RenderRequest> requests_;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
@@ -142,6 +146,117 @@ int PixelSize(int size, float scale) {
     return int(std::clamp(px, 1.0, double(Font::kMaxSize)));
 }
 
+// Writes the four vertices of glyph quads that share a top, a bottom and a colour (a run of one
+// size and colour on one line): per quad only the left and right edges change.
+class QuadRun {
+public:
+    QuadRun(float top, float bottom, Color c) : top_(top), bottom_(bottom), color_(c) {
+#if defined(__SSE2__)
+        // The quad as eleven blocks of four floats (per vertex: position, colour, uv0, uv1), the
+        // edges' lanes left zero.
+        const float k[44] = {0,   top_, 0, c.r, c.g, c.b, c.a, 0,   1,   0,   0,    //
+                             0,   top_, 0, c.r, c.g, c.b, c.a, 1,   1,   0,   0,    //
+                             0, bottom_, 0, c.r, c.g, c.b, c.a, 1,   0,   0,   0,   //
+                             0, bottom_, 0, c.r, c.g, c.b, c.a, 0,   0,   0,   0};
+        for (int b = 0; b < 11; ++b) blocks_[b] = _mm_loadu_ps(k + 4 * b);
+#endif
+    }
+    void Write(UIVertex* out, float l, float r) const {
+#if defined(__SSE2__)
+        static_assert(sizeof(UIVertex) == 44 && std::is_standard_layout_v<UIVertex>);
+        // The left edge sits in floats 0 and 33 (blocks 0 and 8), the right in 11 and 22 (2, 5).
+        const __m128 left = _mm_set1_ps(l), right = _mm_set1_ps(r);
+        const __m128 lane0 = _mm_castsi128_ps(_mm_setr_epi32(-1, 0, 0, 0));
+        const __m128 lane1 = _mm_castsi128_ps(_mm_setr_epi32(0, -1, 0, 0));
+        const __m128 lane2 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, -1, 0));
+        const __m128 lane3 = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, -1));
+        float* f = &out->position.x;
+        _mm_storeu_ps(f + 0, _mm_or_ps(blocks_[0], _mm_and_ps(left, lane0)));
+        _mm_storeu_ps(f + 4, blocks_[1]);
+        _mm_storeu_ps(f + 8, _mm_or_ps(blocks_[2], _mm_and_ps(right, lane3)));
+        _mm_storeu_ps(f + 12, blocks_[3]);
+        _mm_storeu_ps(f + 16, blocks_[4]);
+        _mm_storeu_ps(f + 20, _mm_or_ps(blocks_[5], _mm_and_ps(right, lane2)));
+        _mm_storeu_ps(f + 24, blocks_[6]);
+        _mm_storeu_ps(f + 28, blocks_[7]);
+        _mm_storeu_ps(f + 32, _mm_or_ps(blocks_[8], _mm_and_ps(left, lane1)));
+        _mm_storeu_ps(f + 36, blocks_[9]);
+        _mm_storeu_ps(f + 40, blocks_[10]);
+#else
+        out[0] = {{l, top_, 0}, color_, {0, 1}, {}};
+        out[1] = {{r, top_, 0}, color_, {1, 1}, {}};
+        out[2] = {{r, bottom_, 0}, color_, {1, 0}, {}};
+        out[3] = {{l, bottom_, 0}, color_, {0, 0}, {}};
+#endif
+    }
+
+private:
+    float top_, bottom_;
+    Color color_;
+#if defined(__SSE2__)
+    __m128 blocks_[11];
+#endif
+};
+
+// Lays out from `i` a run of ordinary characters (no space, tag, control or wide character, so no
+// break point) up to the first other one or the first that wraps (at or past `width` with the pen
+// past 0, when `wrap`). Moves the pen, counts the visible glyphs; returns the end of the run.
+template <class Glyph>
+size_t OrdinaryRun(const char32_t* cps, size_t i, size_t n, bool rich, const Font::Sized& advances, bool wrap,
+                   int width, uint32_t style, Glyph* glyphs, int& penInOut, size_t& visibleInOut) {
+    int pen = penInOut;
+    size_t visible = visibleInOut;
+    for (; i < n; ++i) {
+        const char32_t c = cps[i];
+        if (c <= ' ' || c >= 0x1100 || (c == '<' && rich)) break;
+        int advance = advances.Advance(c);
+        const bool covered = advance >= 0;
+        if (!covered) advance = 0;
+        if (wrap && pen + advance > width && pen > 0) break;
+        glyphs[i] = Glyph{advance, style, covered};
+        visible += covered;
+        pen += advance;
+    }
+    penInOut = pen;
+    visibleInOut = visible;
+    return i;
+}
+
+// Decodes UTF-8 into `out` (at least one code point per byte of room); the number written.
+// ASCII goes sixteen bytes at a time where the machine allows.
+size_t Decode(std::string_view text, char32_t* out) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size();) {
+#if defined(__SSE2__)
+        if (pos + 16 <= text.size()) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+            if (_mm_movemask_epi8(bytes) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+                auto* to = reinterpret_cast<__m128i*>(out + count);
+                _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+                _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+                _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+                _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+                pos += 16, count += 16;
+                continue;
+            }
+        }
+#endif
+        // One block (or the tail) a code point at a time.
+        for (const size_t end = std::min(text.size(), pos + 16); pos < end;) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (byte < 0x80) {
+                out[count++] = byte;
+                ++pos;
+            } else {
+                out[count++] = Utf8::Next(text, pos);
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 size_t RichTextTagLength(std::u32string_view text) { return ParseTag(text).length; }
@@ -151,15 +266,18 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     cachedText_.assign(text);
     cachedSettings_ = settings;
     valid_ = true;
-    verts_.clear();
-    chars_.clear();
-    lines_.clear();
     textWidth_ = textHeight_ = 0;
     fontSizeUsed_ = 0;
-    if (!settings.font) return false;
+    if (!settings.font) {
+        verts_.clear();
+        chars_.clear();
+        lines_.clear();
+        return false;
+    }
     std::u32string& cps = decoded_;
-    cps.clear();
-    for (size_t pos = 0; pos < text.size();) cps.push_back(Utf8::Next(text, pos));
+    cps.resize(text.size());  // at most one code point per byte
+    const size_t count = Decode(text, cps.data());
+    cps.resize(count);
     const float scale = ScaleOf(settings);
     const Vector2 box{PixelExtent(settings.generationExtents.x, scale),
                       PixelExtent(settings.generationExtents.y, scale)};
@@ -207,16 +325,9 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     fontSizeUsed_ = basePx;
 
     // One walk over the text: the mark-up (which code points are tags, the size and colour of the
-    // others), the line breaks and each line's width and height as its characters are met. A
-    // line is [start, end) of code points; a line feed ends its own line. What a wrap at the
-    // last break point moves to the next line is measured apart, so the line it leaves keeps
-    // the width and height it had at that point.
-    struct Line {
-        size_t start = 0, end = 0;
-        int width = 0, ascent = 0, descent = 0;
-        float top = 0;
-        bool kept = true;
-    };
+    // others), the line breaks and each line's width and height as its characters are met. What a
+    // wrap at the last break point moves to the next line is measured apart, so the line it
+    // leaves keeps the width and height it had at that point.
     struct Extent {
         int ascent = 0, descent = 0;
         bool any = false;
@@ -225,21 +336,27 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             any = true;
         }
     };
-    std::vector<Glyph>& glyphs = glyphs_;
-    glyphs.resize(text.size());
-    std::vector<int> sizes{basePx};
-    std::vector<Color> colors{settings.color};
-    std::vector<Line> lines;
+    const size_t n = text.size();
+    const char32_t* cps = text.data();
+    glyphs_.resize(n);
+    Glyph* const glyphs = glyphs_.data();
+    std::vector<Line>& lines = layoutLines_;
+    lines.clear();
+    styles_.assign(1, Style{basePx, settings.color});
+    colorStack_.assign(1, settings.color);
+    sizeStack_.assign(1, basePx);
     const int baseAscent = font.Ascent(basePx), baseDescent = font.Descent(basePx);
     const float spacing = std::isfinite(settings.lineSpacing) ? settings.lineSpacing : 1.0f;
+    const bool rich = settings.richText;
     float top = 0;
-    textWidth_ = 0;
+    int widest = 0;
+    size_t visibleCount = 0;
     auto endLine = [&](size_t start, size_t end, int width, const Extent& extent) {
         Line line{start, end, width, extent.ascent, extent.descent};
         if (!extent.any) line.ascent = baseAscent, line.descent = baseDescent;
         line.top = top;
         top -= float(line.ascent + line.descent) * spacing;
-        textWidth_ = std::max(textWidth_, float(line.width));
+        widest = std::max(widest, line.width);
         lines.push_back(line);
     };
     {
@@ -253,51 +370,82 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         Extent atBreak;          // of the line up to breakAt
         Extent sinceBreak;       // of what follows breakAt
         bool lastWide = false;
-        int lastSize = -1, ascent = 0, descent = 0;  // of the last size met
+        // The current size and style, and the size's ascent and descent.
+        int px = basePx, ascent = baseAscent, descent = baseDescent;
+        uint32_t style = 0;
+        Font::Sized advances(font, px);
         const int width = int(std::floor(box.x + 0.001f));
+        const bool wrapping = wrap && width > 0;
         auto setBreak = [&](size_t at) {
             breakAt = at, penAtBreak = pen, trimmedAtBreak = trimmed;
             atBreak = extent, sinceBreak = Extent{};
         };
-        for (size_t i = 0; i < text.size();) {
-            if (settings.richText && text[i] == '<') {
-                const Tag tag = ParseTag(std::u32string_view(text).substr(i));
+        for (size_t i = 0; i < n;) {
+            // A run of ordinary characters (no space, tag, control or wide character, so no break
+            // point) that does not wrap takes the short path: its size and the line's extent stay
+            // as they are, the pen only moves on.
+            if (!lastWide) {
+                const size_t first = i;
+                i = OrdinaryRun(cps, i, n, rich, advances, wrapping, width, style, glyphs, pen, visibleCount);
+                if (i > first) {
+                    extent.Add(ascent, descent);
+                    sinceBreak.Add(ascent, descent);
+                    trimmed = pen;
+                    continue;
+                }
+            }
+            const char32_t cp = cps[i];
+            if (cp == '<' && rich) {
+                const Tag tag = ParseTag(std::u32string_view(cps + i, n - i));
                 if (tag.length > 0) {
-                    if (tag.kind == TagKind::Size) sizes.push_back(PixelSize(tag.size, scale));
-                    if (tag.kind == TagKind::EndSize && sizes.size() > 1) sizes.pop_back();
-                    if (tag.kind == TagKind::Color) colors.push_back(tag.color);
-                    if (tag.kind == TagKind::EndColor && colors.size() > 1) colors.pop_back();
-                    for (size_t k = 0; k < tag.length; ++k) {
-                        Glyph& t = glyphs[i + k];
-                        t = Glyph{};
-                        t.cp = text[i + k];
-                        t.tag = true;
-                        t.size = sizes.back();
+                    switch (tag.kind) {
+                        case TagKind::Size: sizeStack_.push_back(PixelSize(tag.size, scale)); break;
+                        case TagKind::EndSize:
+                            if (sizeStack_.size() > 1) sizeStack_.pop_back();
+                            break;
+                        case TagKind::Color: colorStack_.push_back(tag.color); break;
+                        case TagKind::EndColor:
+                            if (colorStack_.size() > 1) colorStack_.pop_back();
+                            break;
+                        default: break;
                     }
+                    const Style& now = styles_[style];
+                    if (sizeStack_.back() != now.size || colorStack_.back() != now.color) {
+                        style = uint32_t(styles_.size());
+                        styles_.push_back({sizeStack_.back(), colorStack_.back()});
+                    }
+                    if (sizeStack_.back() != px) {
+                        px = sizeStack_.back();
+                        ascent = font.Ascent(px), descent = font.Descent(px);
+                        advances.SetSize(px);
+                    }
+                    std::fill_n(glyphs + i, tag.length, Glyph{0, style, false});
                     i += tag.length;
                     continue;
                 }
             }
-            Glyph& g = glyphs[i];
-            g.cp = text[i];
-            g.size = sizes.back();
-            g.color = colors.back();
-            g.tag = false;
-            const int permille = g.cp == '\n' || g.cp == '\r' ? -1 : font.PerMille(g.cp);
-            g.covered = permille >= 0;
-            g.advance = g.covered ? Font::Scale(g.size, permille) : 0;
-            if (g.cp == '\n') {
-                endLine(start, i + 1, pen, extent);
-                start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
-                extent = Extent{};
-                ++i;
-                continue;
+            int advance = advances.Advance(cp);
+            if (cp <= '\r') {
+                if (cp == '\n') {
+                    glyphs[i] = Glyph{0, style, false};
+                    endLine(start, i + 1, pen, extent);
+                    start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
+                    extent = Extent{};
+                    ++i;
+                    continue;
+                }
+                if (cp == '\r') advance = -1;
             }
-            const bool space = IsSpace(g.cp);
-            const bool wide = IsWide(g.cp);
-            if (wrap && width > 0 && !space) {
+            const bool covered = advance >= 0;
+            if (!covered) advance = 0;
+            const bool space = IsSpace(cp);
+            const bool visible = covered && !space;
+            glyphs[i] = Glyph{advance, style, visible};
+            visibleCount += visible;
+            const bool wide = IsWide(cp);
+            if (wrapping && !space) {
                 if ((wide || lastWide) && i > start) setBreak(i);
-                if (pen + g.advance > width && pen > 0) {
+                if (pen + advance > width && pen > 0) {
                     if (breakAt > start) {
                         endLine(start, breakAt, trimmedAtBreak, atBreak);
                         // what follows the break point holds no space: its width is all kept
@@ -311,21 +459,20 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                     breakAt = 0;
                 }
             }
-            if (g.size != lastSize) {
-                lastSize = g.size;
-                ascent = font.Ascent(g.size);
-                descent = font.Descent(g.size);
-            }
             extent.Add(ascent, descent);
             sinceBreak.Add(ascent, descent);
-            pen += g.advance;
-            if (!space) trimmed = pen;
-            if (space) setBreak(i + 1);
+            pen += advance;
+            if (space) {
+                setBreak(i + 1);
+            } else {
+                trimmed = pen;
+            }
             lastWide = wide;
             ++i;
         }
-        endLine(start, text.size(), pen, extent);
+        endLine(start, n, pen, extent);
     }
+    textWidth_ = float(widest);
     const Line& last = lines.back();
     textHeight_ = -last.top + float(last.ascent + last.descent);
     float blockHeight = textHeight_;
@@ -340,55 +487,63 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     fits_ = textHeight_ <= box.y + 0.001f && textWidth_ <= box.x + 0.001f;
     if (!draw) return;
 
-    // Placement: alignment within the box, the box placed about its pivot.
+    // Placement: alignment within the box, the box placed about its pivot. The outputs are sized
+    // first (the quads to at most one per visible character) and written in place.
     const int anchor = std::clamp(int(settings.textAnchor), 0, 8);
     const float fx = float(anchor % 3) * 0.5f, fy = float(anchor / 3) * 0.5f;
     const float left = -settings.pivot.x * box.x;
     const float boxTop = (1 - settings.pivot.y) * box.y - (box.y - blockHeight) * fy;
-    chars_.resize(glyphs.size() + 1);
-    lines_.reserve(lines.size());
+    chars_.resize(n + 1);
+    lines_.resize(lines.size());
+    verts_.resize(4 * std::min(visibleCount, size_t(kMaxQuads)));
+    UICharInfo* const chars = chars_.data();
+    UIVertex* vert = verts_.data();
+    const Style* const styles = styles_.data();
     size_t quads = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         const Line& line = lines[k];
         const float lineTop = boxTop + line.top;
         const float x0 = left + (box.x - float(line.width)) * fx;
         const float baseline = lineTop - float(line.ascent);
-        lines_.push_back({int(line.start), float(line.ascent + line.descent), lineTop});
+        lines_[k] = {int(line.start), float(line.ascent + line.descent), lineTop};
+        // Bounds and flags as locals: the vertex stores may alias anything.
+        const size_t end = line.end;
+        const int lineIndex = int(k);
+        const bool drawn = line.kept;
         int pen = 0;
-        int lastSize = -1;
-        float ascent = 0, descent = 0;  // of the last size drawn
-        for (size_t i = line.start; i < line.end; ++i) {
-            const Glyph& g = glyphs[i];
-            UICharInfo& info = chars_[i];
-            info.cursorPos = {x0 + float(pen), lineTop};
+        uint32_t runStyle = UINT32_MAX;
+        QuadRun run(0, 0, Color{});
+        for (size_t i = line.start; i < end; ++i) {
+            const Glyph g = glyphs[i];
+            const float l = x0 + float(pen);
+            UICharInfo& info = chars[i];
+            info.cursorPos = {l, lineTop};
             info.charWidth = float(g.advance);
-            info.line = int(k);
+            info.line = lineIndex;
             info.quad = -1;
-            const bool visible = !g.tag && g.covered && !IsSpace(g.cp) && line.kept;
-            if (visible && quads >= size_t(kMaxQuads)) {
+            pen += g.advance;
+            if (!(g.visible & drawn)) continue;
+            if (quads == size_t(kMaxQuads)) {
                 if (!overLimitLogged_) {
                     Log::Error("TextGenerator: text past " + std::to_string(kMaxQuads) +
                                " visible characters is not drawn");
                     overLimitLogged_ = true;
                 }
-            } else if (visible) {
-                info.quad = int(quads++);
-                const float l = x0 + float(pen), r = l + float(g.advance);
-                if (g.size != lastSize) {
-                    lastSize = g.size;
-                    ascent = float(font.Ascent(g.size));
-                    descent = float(font.Descent(g.size));
-                }
-                const float t = baseline + ascent, b = baseline - descent;
-                verts_.push_back({{l, t, 0}, g.color, {0, 1}, {}});
-                verts_.push_back({{r, t, 0}, g.color, {1, 1}, {}});
-                verts_.push_back({{r, b, 0}, g.color, {1, 0}, {}});
-                verts_.push_back({{l, b, 0}, g.color, {0, 0}, {}});
+                continue;
             }
-            if (!g.tag && g.cp != '\n') pen += g.advance;
+            info.quad = int(quads++);
+            if (g.style != runStyle) {
+                runStyle = g.style;
+                const Style& st = styles[g.style];
+                run = QuadRun(baseline + float(font.Ascent(st.size)), baseline - float(font.Descent(st.size)),
+                              st.color);
+            }
+            run.Write(vert, l, l + float(g.advance));
+            vert += 4;
         }
         if (k + 1 == lines.size()) chars_.back() = {{x0 + float(pen), lineTop}, 0, int(k), -1};
     }
+    verts_.resize(4 * quads);
 }
 
 }  // namespace Engine

@@ -101,12 +101,21 @@ public:
 private:
     // One code point as laid out.
     struct Glyph {
-        char32_t cp = 0;
+        int advance = 0;        // pixels; 0 for a tag, a line feed and what the font lacks
+        uint32_t style = 0;     // into styles_
+        bool visible = false;   // drawn as a quad when its line is
+    };
+    // The size and colour of a run of glyphs, one per change a tag makes.
+    struct Style {
         int size = 0;  // pixels
-        int advance = 0;
         Color color;
-        bool tag = false;
-        bool covered = false;
+    };
+    // A laid-out line: code points [start, end); a line feed ends its own line.
+    struct Line {
+        size_t start = 0, end = 0;
+        int width = 0, ascent = 0, descent = 0;
+        float top = 0;
+        bool kept = true;
     };
     void Layout(const std::u32string& text, const TextGenerationSettings& settings, int size, Vector2 box,
                 bool wrap, bool truncate, bool draw);
@@ -118,8 +127,13 @@ private:
     std::vector<UIVertex> verts_;
     std::vector<UICharInfo> chars_;
     std::vector<UILineInfo> lines_;
-    std::u32string decoded_;     // scratch of Populate and Layout, kept so that a long text is not
-    std::vector<Glyph> glyphs_;  // allocated anew at each layout
+    // Scratch of Populate and Layout, kept between layouts so that no layout allocates anew.
+    std::u32string decoded_;
+    std::vector<Glyph> glyphs_;
+    std::vector<Line> layoutLines_;
+    std::vector<Style> styles_;        // every style met, the settings' first
+    std::vector<Color> colorStack_;
+    std::vector<int> sizeStack_;       // pixels
     int fontSizeUsed_ = 0;
     float textWidth_ = 0;
     float textHeight_ = 0;

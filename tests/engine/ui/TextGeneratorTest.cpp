@@ -87,6 +87,41 @@ TEST(Font, RegisteredFontsAreFoundAndRenderRequestsRecorded) {
     EXPECT_FALSE(font->HasCharacter(U'A'));  // a table gains no glyph by a request
 }
 
+// More distinct advances below U+0800 than the font's flat table has classes for, and a range
+// across U+0800: every advance, at every size a tag sets, stays the one its range gives.
+TEST(Font, AdvancesHoldPastTheFlatTablesDistinctValues) {
+    std::vector<AdvanceRange> ranges;
+    for (char32_t k = 0; k < 300; ++k) ranges.push_back({0x100 + k, 0x100 + k, int(100 + k)});
+    ranges.push_back({0x7F0, 0x80F, 2000});
+    const auto font = std::make_shared<Font>("ManyAdvances", 800, 200, ranges);
+    std::vector<std::pair<char32_t, int>> chars;  // code point, per mille (-1: not covered)
+    for (char32_t k = 0; k < 300; ++k) chars.push_back({0x100 + k, int(100 + k)});
+    chars.insert(chars.end(), {{0x7EF, -1}, {0x7FF, 2000}, {0x800, 2000}, {0x80F, 2000}, {U'P', -1}});
+    for (const auto& [cp, permille] : chars) EXPECT_EQ(font->PerMille(cp), permille) << std::hex << uint32_t(cp);
+
+    // The first half at the settings' size, the rest after a size tag.
+    const size_t half = chars.size() / 2;
+    std::u32string text;
+    for (size_t k = 0; k < chars.size(); ++k) text += (k == half ? U"<size=37>" : U"") + std::u32string(1, chars[k].first);
+    TextGenerationSettings s = TopLeft({100, 100}, 200);
+    s.font = font;
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    TextGenerator g;
+    ASSERT_TRUE(g.Populate(Utf8::Encode(text), s));
+    int covered = 0;
+    for (size_t k = 0, at = 0; k < chars.size(); ++k, ++at) {
+        if (k == half) at += 9;  // the tag's code points
+        const auto [cp, permille] = chars[k];
+        const int size = k < half ? 200 : 37;
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << uint32_t(cp) << std::dec << " at " << size);
+        EXPECT_EQ(g.characters()[at].charWidth, permille < 0 ? 0 : float((size * permille + 500) / 1000));
+        EXPECT_EQ(g.characters()[at].quad, permille < 0 ? -1 : covered);
+        covered += permille >= 0;
+    }
+    EXPECT_EQ(g.characterCountVisible(), covered);
+}
+
 TEST(Utf8, IllFormedBytesBecomeOneReplacementEach) {
     struct Case {
         std::string bytes;
@@ -112,6 +147,38 @@ TEST(Utf8, IllFormedBytesBecomeOneReplacementEach) {
         EXPECT_EQ(Utf8::Decode(c.bytes), c.want);
         EXPECT_EQ(Utf8::Length(c.bytes), c.want.size());
         EXPECT_EQ(Utf8::Decode(Utf8::Encode(c.want)), c.want);
+    }
+}
+
+// The generator decodes long ASCII runs in blocks: sequences, ill-formed or not, that straddle a
+// block's end give the code points the UTF-8 rules give.
+TEST(TextGenerator, DecodesByTheUtf8RulesAcrossLongAsciiRuns) {
+    const std::string ascii16 = "0123456789abcdef";
+    const std::string texts[] = {
+        ascii16.substr(0, 15) + "\xC3\xA9" + ascii16 + "\xFF" + ascii16.substr(1) + "\xE4\xB8" + "c",
+        ascii16 + ascii16 + ascii16,
+        ascii16 + "\xF0\x9F\x98",
+        ascii16.substr(0, 9) + "\xF0\x9F\x98\x80" + ascii16 + "\x80\x80" + ascii16,
+        [] {
+            std::string e;
+            for (int k = 0; k < 17; ++k) e += "\xC3\xA9";
+            return e;
+        }(),
+    };
+    TextGenerationSettings s = TopLeft({100, 100});
+    s.horizontalOverflow = HorizontalWrapMode::Overflow;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        const std::u32string cps = Utf8::Decode(text);
+        TextGenerator g;
+        ASSERT_TRUE(g.Populate(text, s));
+        ASSERT_EQ(g.characterCount(), int(cps.size()) + 1);
+        float x = 0;
+        for (size_t i = 0; i < cps.size(); ++i) {
+            EXPECT_EQ(g.characters()[i].cursorPos.x, x) << i;
+            EXPECT_EQ(g.characters()[i].charWidth, float(Font::Default()->Advance(cps[i], 20))) << i;
+            x += g.characters()[i].charWidth;
+        }
     }
 }
 
