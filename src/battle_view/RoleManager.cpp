@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleError.h"
 #include "battle/RoleBaseData.h"
 #include "battle/Team.h"
 #include "battle/TeamData.h"
@@ -206,7 +207,11 @@ void RoleManager::UpdateRoleInfo(int64_t uid, int32_t quality, int32_t lv, int32
     data.HGradeClass = quality < 0 ? hero->Quality : quality;
     data.HGradeInt = lv < 0 ? hero->GetAttr(RoleAttrType::Lv) : lv;
     data.heroExclusiveLv = exclusiveLv < 0 ? (hero->ExclusiveEquip ? hero->ExclusiveEquip->Lv : -1) : exclusiveLv;
-    hero->UpdateData(data);
+    try {
+        hero->UpdateData(data);
+    } catch (const BattleError& error) {
+        Engine::Log::Error(std::string("RoleManager.UpdateRoleInfo: ") + error.what());
+    }
 }
 
 void RoleManager::UpdateRole(const std::shared_ptr<HeroPlayer>& hero) {

@@ -116,6 +116,11 @@ TEST_F(RoleManagerDataTest, HeroPlayersComeFromTheRosterOrAreBuiltFromTheRoleDat
     EXPECT_EQ(roles().GetHeroPlayer(2, true), hero);  // found, not built again
     EXPECT_EQ(team.user.basePlayers.size(), 1u);
 
+    // A new quality; the negative level and exclusive level keep the hero's own.
+    roles().UpdateRoleInfo(2, 3, -1, -1);
+    EXPECT_EQ(hero->Quality, 3);
+    EXPECT_EQ(hero->ExclusiveEquip->Lv, -1);
+
     roles().RemoveRoles({2, 7});
     EXPECT_TRUE(team.user.basePlayers.empty());
     EXPECT_TRUE(team.user.players.empty());
