@@ -325,5 +325,37 @@ TEST_F(BattleMapManagerTest, SkillRangesAreDrawnAsCircleOrRectangle) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a skill range"));
 }
 
+TEST_F(BattleMapManagerTest, AMapOrPointSceneThePoolCannotGiveLoadsNothing) {
+    maps().LoadBattleMap(1, "nomap.prefab", "points.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_EQ(maps().sceneConfig, nullptr);
+    EXPECT_TRUE(Pool().IsExist("points"));  // given back
+    maps().LoadBattleMap(1, "map.prefab", "nopoints.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_TRUE(Pool().IsExist("map"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "map \"nomap.prefab\" or point scene \"points.prefab\" did not load"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "point scene \"nopoints.prefab\" did not load"));
+    // Nothing loaded: the view, halos and clear have nothing to touch.
+    maps().View(true);
+    maps().SetLeftHalo();
+    maps().Clear();
+}
+
+TEST_F(BattleMapManagerTest, MainCameraIsLookedUpAgainOnceTheCachedOneIsInactive) {
+    EXPECT_EQ(maps().MainCamera(), nullptr);
+    Engine::GameObject* first = Engine::GameObject::Create("first");
+    first->SetTag("MainCamera");
+    auto* a = first->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);
+    Engine::GameObject* second = Engine::GameObject::Create("second");
+    second->SetTag("MainCamera");
+    auto* b = second->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);  // cached
+    first->SetActive(false);
+    EXPECT_EQ(maps().MainCamera(), b);
+    EXPECT_EQ(maps().CacheTransform(), maps().transform());
+    EXPECT_EQ(maps().CacheGameObject(), maps().gameObject());
+}
+
 }  // namespace
 }  // namespace Corvane
