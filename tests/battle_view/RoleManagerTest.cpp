@@ -392,8 +392,8 @@ TEST_F(RoleManagerViewTest, APortraitShowsTheModelParkedAsideForItsFirstFrame) {
         world.Tick();
         if (holder->transform()->childCount() > 0) x.push_back(holder->transform()->GetChild(0)->localPosition().x);
     }
-    ASSERT_FALSE(x.empty());
-    EXPECT_EQ(x.back(), 0);
+    // Arrived in the first frame, parked aside until the next one's end.
+    EXPECT_EQ(x, (std::vector<float>{-10000, 0, 0, 0}));
     Engine::Transform* model = holder->transform()->GetChild(0);
     EXPECT_EQ(model->localScale(), (Vector3{65, 65, 65}));
     EXPECT_TRUE(ImageOf(page)->enabled());
