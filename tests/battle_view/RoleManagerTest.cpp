@@ -144,6 +144,15 @@ TEST_F(RoleManagerDataTest, LentAndTemporaryHeroesJoinTheRoster) {
     EXPECT_EQ(Ids(team.user.players), std::vector<int64_t>{});
 }
 
+TEST_F(RoleManagerDataTest, InitialiseReadsTheDropIdsRow) {
+    using RoleTest::Row;
+    Load(Tables().discreteDataConfigMap, {Row(EquipRunes::RatioDataId, "\"param\":[[1,0,0]]"),
+                                          Row(RoleManager::kDropDataId, "\"param\":[[4,5],[6]]")});
+    Fresh();
+    EXPECT_EQ(roles().dropIds, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(roles().CurrTeam.size(), 6u);
+}
+
 TEST_F(RoleManagerDataTest, IsUpArrayAnswersTheFirstTeamHoldingTheHero) {
     services.formation.cores[{1, 4}] = Role(9);
     services.formation.cores[{2, 0}] = Role(9);
