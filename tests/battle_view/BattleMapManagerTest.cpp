@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 
 #include "battle/skills/ConfigTables.h"
@@ -256,6 +257,7 @@ TEST_F(BattleMapManagerTest, AShakeLastsHalfASecondAndASecondRequestNeitherResta
     ASSERT_TRUE(shake->enabled());
     EXPECT_FLOAT_EQ(shake->shakeTime, 0.5f);
     int moves = 0, frames = 0;
+    float highest = 0;
     Engine::Rect last = camera->rect;
     while (shake->enabled() && frames < 100) {
         if (frames == 15) EventManager::Notify(B_EventType::BATTLE_SHAKESCENE);  // a quarter second in
@@ -268,8 +270,10 @@ TEST_F(BattleMapManagerTest, AShakeLastsHalfASecondAndASecondRequestNeitherResta
         EXPECT_LE(r.x, 0.01f + 1e-6f);
         EXPECT_GE(r.y, -0.005f - 1e-6f);
         EXPECT_LE(r.y, 0.01f + 1e-6f);
+        highest = std::max({highest, r.x, r.y});
         last = r;
     }
+    EXPECT_GT(highest, 0.005f);  // past the symmetric range: the bias is kept
     EXPECT_EQ(frames, 30);  // 0.5 s at 60 frames a second, not lengthened
     EXPECT_GT(moves, 5);
     EXPECT_EQ(camera->rect.x, 0);
