@@ -4,6 +4,7 @@
 #include "battle_view/BulletItem.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
+#include "framework/core/EventManager.h"
 
 namespace Corvane::RoleViewTest {
 namespace {
@@ -212,9 +213,9 @@ TEST_F(BulletItemTest, ClearSceneAndUnreadableRecordsRemoveTheView) {
     EXPECT_FALSE(handle);
     EXPECT_EQ(*completions, 1);
 
-    for (const char* name : {"shooter"}) {
-        Engine::GameObject* holder = Engine::GameObject::Create(name);
-        auto* stray = holder->AddComponent<BulletItem>();
+    for (const char* name : {"eff_stray", "shooter"}) {
+        const Engine::Handle<Engine::GameObject> holder = Engine::GameObject::Create(name);
+        auto* stray = holder.Get()->AddComponent<BulletItem>();
         const Engine::Handle<BulletItem> strayHandle = stray;
         stray->SetCtrl(nullptr, {});
         EXPECT_TRUE(log.Contains(LogLevel::Error, "BulletItem.SetCtrl: the hit record has no skill"));
@@ -222,9 +223,40 @@ TEST_F(BulletItemTest, ClearSceneAndUnreadableRecordsRemoveTheView) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("0.") + name));
         world.Tick();
         EXPECT_FALSE(strayHandle);
-        if (std::string(name) == "shooter") {
-            EXPECT_FALSE(holder->isDestroyed());  // only the component goes
-        }
+        // An effect object goes whole; on another object only the component goes.
+        EXPECT_EQ(!holder, std::string(name) == "eff_stray");
+    }
+}
+
+TEST_F(BulletItemTest, AnEffectObjectOfItsOwnGoesWholeWithItsPooledChildren) {
+    SkillConfig own = Timed(500);
+    own.bullet = 1;
+    BulletItem* view = Shot(own, {}, LVector3(5, 0, 0));
+    Engine::GameObject::Create("bullet_model", view->transform());
+    const Engine::Handle<Engine::GameObject> holder = view->gameObject();
+    EventManager::Notify(B_EventType::CLEAR_SCENE);
+    world.Tick();
+    EXPECT_FALSE(holder);
+    EXPECT_TRUE(pool().IsExist("bullet_model"));
+    EXPECT_EQ(*completions, 1);
+}
+
+// Another role's big skill slows and darkens the bullet; the caster's own does not.
+TEST_F(BulletItemTest, BigSkillsSlowTheBulletUnlessItsAttackerCasts) {
+    for (bool casting : {false, true}) {
+        SCOPED_TRACE(casting);
+        attacker->useBigskill = casting;
+        BulletItem* view = Shot(Timed(500), {}, LVector3(5, 0, 0));
+        view->SetEntity(nullptr, attacker);
+        EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(99)));
+        EXPECT_EQ(view->UseBigskillCount(), 1);
+        EXPECT_EQ(view->DarkenState(), !casting);
+        EXPECT_EQ(view->SpeedScale() < 1.0f, !casting);
+        EventManager::Notify(B_EventType::USED_BIGSKILL, std::any(int64_t(99)));
+        EXPECT_FALSE(view->DarkenState());
+        EXPECT_EQ(view->SpeedScale(), 1.0f);
+        Engine::Object::Destroy(view->gameObject());
+        world.Tick();
     }
 }
 

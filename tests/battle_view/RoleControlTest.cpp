@@ -11,6 +11,7 @@
 #include "battle_view/h31roleFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/TrailRenderer.h"
+#include "framework/core/EventManager.h"
 #include "framework/startup/GameSceneManager.h"
 
 namespace Corvane::RoleViewTest {
@@ -27,12 +28,6 @@ void Near(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-4f);
 }
 
-
-// The view exposing the big-skill count of its base.
-class CountingView : public PlayerControl {
-public:
-    int32_t Count() const { return usebigskillCout; }
-};
 
 TEST_F(RoleControlTest, FirstFrameTakesBonesSkeletonAndPlaysIdle) {
     auto role = Role(7);
@@ -234,11 +229,14 @@ TEST_F(RoleControlTest, PlaySpeedSetsMoveScaleAndAnimation) {
 TEST_F(RoleControlTest, TwoSkinsSwitchToTheWeaponSkinAndItsHeadPoint) {
     PlayerControl* one = Shown<PlayerControl>(Role(21), true, 1);
     EXPECT_TRUE(one->headPoints.empty());
+    EXPECT_EQ(one->sk->skeleton()->skin(), nullptr);  // kept as it was
     EXPECT_EQ(one->headTrans->localPosition(), (Vector3{0, 2, 0}));
 
     PlayerControl* two = Shown<PlayerControl>(Role(22), true, 2);
     ASSERT_EQ(two->headPoints.count("skin_weapon_2"), 1u);
     EXPECT_EQ(two->headPoints["skin_weapon_2"], two->baseHeadPoint);
+    ASSERT_NE(two->sk->skeleton()->skin(), nullptr);
+    EXPECT_EQ(two->sk->skeleton()->skin()->name, "skin_weapon_2");
     two->headPoints["skin_other"] = {0, 3, 0};
     two->SetSkin("skin_other");
     EXPECT_EQ(two->headTrans->localPosition(), (Vector3{0, 3, 0}));
@@ -422,6 +420,168 @@ TEST_F(RoleControlTest, SyncEffectFollowsSettingsFacingAndSlowFlag) {
     }
 }
 
+
+TEST_F(RoleControlTest, CasterViewIsNeverCountedInItsOwnBigSkill) {
+    auto role = Role(19);
+    PlayerControl* view = Shown<PlayerControl>(role);
+    EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(20)));
+    EXPECT_EQ(view->UseBigskillCount(), 1);
+    EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(19)));  // its own: all released
+    EXPECT_EQ(view->UseBigskillCount(), 0);
+    EXPECT_EQ(view->SpeedScale(), 1.0f);
+    EXPECT_FALSE(view->DarkenState());
+    EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(20)));
+    EventManager::Notify(B_EventType::USED_BIGSKILL, std::any(int64_t(20)));
+    EXPECT_EQ(view->UseBigskillCount(), 0);
+}
+
+TEST_F(RoleControlTest, PlayingDuringItsOwnBigSkillRunsAtNormalSpeed) {
+    auto role = Role(26);
+    PlayerControl* view = Shown<PlayerControl>(role);
+    view->SlowDown(std::any(true));
+    EXPECT_LT(view->SpeedScale(), 1.0f);
+    role->useBigskill = true;
+    view->Play("Attack", false);
+    world.Tick();
+    EXPECT_EQ(view->SpeedScale(), 1.0f);
+}
+
+TEST_F(RoleControlTest, HurtFlickersWhiteForATenthOfASecondOfBattleTime) {
+    PlayerControl* view = Shown<PlayerControl>(Role(27));
+    battle().isFirst = false;  // past the battle's start skip
+    view->OnHurt();
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{1, 1, 1, 1}));
+    world.Frames(5);
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{1, 1, 1, 1}));
+    world.Frames(2);
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{0, 0, 0, 0}));
+    view->OnHurt();
+    Engine::Object::Destroy(view->gameObject());
+    world.Frames(8);  // the destroyed view's callback does nothing
+}
+
+// The effect's callback comes after its length less the early-attack lead, divided by Q, on the
+// battle view timer; with Q = 0 it is never scheduled.
+TEST_F(RoleControlTest, EffectCallbackAfterItsLengthOverQ) {
+    struct Case {
+        int32_t quickenRaw;
+        int frames;  // 1/60 s frames until the call; 0 for never
+    };
+    battle().isFirst = false;
+    for (const Case& c : {Case{1000, 30}, Case{2000, 15}, Case{800, 0}}) {
+        SCOPED_TRACE(c.quickenRaw);
+        PlayerControl* view = Shown<PlayerControl>(Role(28, RoleType::HERO, c.quickenRaw));
+        Engine::GameObject* asset = Engine::GameObject::Create("eff_timed");
+        Engine::GameObject* part = Engine::GameObject::Create("part", asset->transform());
+        part->AddComponent<DelayEffect>()->delayTime = 0.5f;  // the effect's length
+        pool().RetrunToCache(asset, "", false);
+        int calledAt = 0, frame = 0;
+        ASSERT_NE(view->SyncCreateEffect("eff_timed", {}, 1, false, [&] { calledAt = frame; }, 0), nullptr);
+        for (frame = 1; frame <= 90 && calledAt == 0; ++frame) world.Tick();
+        EXPECT_EQ(calledAt, c.frames);
+        for (auto* effect : Engine::Object::FindObjectsOfType<BattleEffect>(true))
+            Engine::Object::Destroy(effect->gameObject());
+        Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no early attack"));
+}
+
+TEST_F(RoleControlTest, SelfRemovingEffectGoesUnderTheCentreAndSoundsFollowTheScene) {
+    auto role = Role(33);
+    PlayerControl* view = Shown<PlayerControl>(role);
+    role->useBigskill = true;  // the caster's own effect is not slowed
+    battle().PlayPause = true;
+    GameSceneManager::Instance()->IsHome = true;
+    Engine::GameObject* asset = EffectAsset("eff_self", false);
+    pool().RetrunToCache(asset, "", false);
+    Entity* effect = view->SyncCreateEffect("eff_self", {}, 1, true, {}, 0);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform()->parent(), view->centerTrans);
+    EXPECT_FALSE(effect->isSlow);
+    EXPECT_FALSE(asset->GetComponentInChildren<DelayEffect>(true)->isSlow);
+    EXPECT_EQ(asset->GetComponentInChildren<Engine::AudioSource>(true)->volume(), 0.0f);
+
+    // Destroying the view removes the effects under its centre bone; their assets are pooled.
+    view->Destroy();
+    world.Tick();
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<BattleEffect>(true).empty());
+    EXPECT_TRUE(pool().IsExist("eff_self"));
+}
+
+// A scene clear keeps the living heroes of the idle battle and destroys everything else.
+TEST_F(RoleControlTest, SceneClearKeepsOnlyLivingHeroesOfTheIdleBattle) {
+    struct Case {
+        bool inDungeon;
+        RoleType type;
+        bool dead;
+        bool survives;
+    };
+    const Case cases[] = {
+        {false, RoleType::HERO, false, true},    {false, RoleType::HERO, true, false},
+        {false, RoleType::PET, false, false},    {false, RoleType::Ghost, false, false},
+        {false, RoleType::SUMMON, false, false}, {true, RoleType::HERO, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inDungeon << int(c.type) << c.dead);
+        battle().InDungeon = c.inDungeon;
+        auto role = Role(34, c.type);
+        role->isDie = c.dead;
+        PlayerControl* view = Shown<PlayerControl>(role);
+        view->OnHurt();
+        const Engine::Handle<PlayerControl> handle = view;
+        Engine::Renderer* renderer = view->skRenderer;  // pooled with the model if the view goes
+        EventManager::Notify(B_EventType::CLEAR_SCENE);
+        Engine::MaterialPropertyBlock block;
+        renderer->GetPropertyBlock(block);
+        EXPECT_EQ(block.GetColor("_TestColor"), (Engine::MaterialPropertyBlock::Rgba{0, 0, 0, 0}));
+        world.Tick();
+        EXPECT_EQ(bool(handle), c.survives);
+        if (handle) Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+}
+
+// An asynchronous effect whose role died before the asset arrived is dropped, unless it removes
+// itself; a view destroyed meanwhile drops it too.
+TEST_F(RoleControlTest, LateAsynchronousEffectOfADeadRoleIsDroppedUnlessSelfRemoving) {
+    for (const char* fx : {"fx_a", "fx_b", "fx_c", "fx_d"})
+        files.File(fx, std::string(fx) + ".prefab", std::string(R"({"name":")") + fx + R"("})");
+    Pack();
+    struct Case {
+        const char* fx;  // an asset of its own: the pool keeps a spare after a load
+        const char* name;
+        bool autoRemove;
+        bool dies;
+        bool destroyView;
+        bool kept;
+    };
+    for (const Case& c : {Case{"fx_a", "alive", false, false, false, true}, Case{"fx_b", "dead", false, true, false, false},
+                          Case{"fx_c", "dead, self-removing", true, true, false, true},
+                          Case{"fx_d", "view destroyed", true, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto role = Role(35);
+        PlayerControl* view = Shown<PlayerControl>(role);
+        Entity* effect = view->AsyncCreateEffect(std::string(c.fx) + ".prefab", {1, 0, 0}, 1, c.autoRemove, {}, 0);
+        ASSERT_NE(effect, nullptr);
+        const Engine::Handle<Entity> handle = effect;
+        EXPECT_FALSE(effect->gameObject()->activeSelf());  // until the asset arrives
+        EXPECT_EQ(effect->transform()->parent(), c.autoRemove ? view->centerTrans : nullptr);
+        if (c.dies) Kill(*role);
+        if (c.destroyView) view->Destroy();
+        world.Tick();
+        EXPECT_EQ(bool(handle), c.kept);
+        if (handle) {
+            EXPECT_TRUE(effect->gameObject()->activeSelf());
+            EXPECT_EQ(effect->transform()->GetChild(0)->gameObject()->name(), c.fx);
+            Engine::Object::Destroy(effect->gameObject());
+        } else {
+            EXPECT_EQ(pool().Find(c.fx)->CacheCount(), 2);  // the asset went back beside the spare
+        }
+        if (!c.destroyView) Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+}
 
 }  // namespace
 }  // namespace Corvane::RoleViewTest
