@@ -114,6 +114,14 @@ void Entity::PlayParticle() {
     }
 }
 
+std::function<void()> Entity::WhileAlive(std::function<void()> call) {
+    const Engine::Handle<Entity> self(this);
+    return [self, call = std::move(call)] {
+        const Entity* e = self.Get();
+        if (e != nullptr && !e->gameObject()->isDestroyed() && call) call();
+    };
+}
+
 void Entity::InitAnim() { initSkeletonAnim = true; }
 
 Engine::Routine Entity::DelayInit() {

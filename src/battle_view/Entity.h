@@ -7,6 +7,7 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
     void OnDisable() override;
+
+    // `call` wrapped so that it does nothing once this entity is destroyed or its destruction
+    // asked (for delayed calls on timers that outlive their views).
+    std::function<void()> WhileAlive(std::function<void()> call);
 
     // Payload readers: a number of any arithmetic type, a flag, a role id; empty (and a log
     // line naming `what`) for another payload.
