@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -17,7 +18,12 @@
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/RoleCtrl.h"
 #include "battle/skills/BattleEffectInfo.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/SkeletonDataAsset.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Renderer.h"
+#include "framework/assets/GamePoolManager.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConstDefine.h"
 #include "framework/core/EventManager.h"
@@ -188,50 +194,65 @@ TEST_F(BattleManagerBattles, DeathsOfDefendersReachLua) {
 
 // ---- the trial battle, on the fixture set with the trial's rows added ----
 
-// The fixture config set plus: the fixed trial roles' hero row 20099987, hero 10002 melee, the
-// trial mode 999 (as mode 3), the early-attack row and the trial monster ids.
-std::filesystem::path TrialConfig(bool withTrialRows) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("battle_view_trial_" + std::to_string(getpid()) + (withTrialRows ? "" : "_bare"));
+using Table = nlohmann::ordered_json;
+using Changes = std::vector<std::pair<std::string, std::function<void(Table&)>>>;
+
+std::filesystem::path ConfigFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("battle_view_" + name + "_" + std::to_string(getpid()));
+}
+
+// The fixture config set copied to a folder of its own, with changes to some tables (a table
+// the set lacks starts empty).
+std::filesystem::path PatchedConfig(const std::string& name, const Changes& changes) {
+    const std::filesystem::path dir = ConfigFolder(name);
     std::filesystem::create_directories(dir);
     for (const auto& entry : std::filesystem::directory_iterator(FixtureBattles::kFolder / "config"))
         std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
-    auto patch = [&dir](const char* file, auto&& change) {
-        nlohmann::ordered_json table = nlohmann::ordered_json::parse(Read(dir / file));
+    for (const auto& [file, change] : changes) {
+        Table table = std::filesystem::exists(dir / file) ? Table::parse(Read(dir / file)) : Table::object();
         change(table);
         // One row per line, as the tables are read.
         std::ofstream out(dir / file);
         out << "{\n";
         const char* separator = "";
         for (const auto& [key, row] : table.items()) {
-            out << separator << nlohmann::ordered_json(key).dump() << ": " << row.dump();
+            out << separator << Table(key).dump() << ": " << row.dump();
             separator = ",\n";
         }
         out << "\n}\n";
-    };
-    patch("hero.conf", [](nlohmann::ordered_json& t) {
-        t["20099987"] = t["10001"];
-        t["20099987"]["id"] = 20099987;
-        t["10002"]["is_melee"] = 1;
-    });
-    patch("mapmodule.conf", [](nlohmann::ordered_json& t) {
-        t["999"] = t["3"];
-        t["999"]["id"] = 999;
-        t["999"]["type"] = 999;
-    });
-    if (withTrialRows) {
-        patch("discretedata.conf", [](nlohmann::ordered_json& t) {
-            t["90000006"] = {{"id", 90000006}, {"param", {{300}}}};
-            t["90000163"] = {{"id", 90000163}, {"param", {{0, 0, 10003, 10004, 10005, 10006}}}};
-        });
-    } else {
-        patch("discretedata.conf", [](nlohmann::ordered_json& t) {
-            t["90000006"] = {{"id", 90000006}, {"param", nlohmann::ordered_json::array({nlohmann::ordered_json::array()})}};
-            t["90000163"] = {{"id", 90000163}, {"param", {{0, 0, 10003}}}};
-        });
     }
     return dir;
+}
+
+// The fixture set plus the fixed trial roles' hero row 20099987, hero 10002 melee, the trial
+// mode 999 (as mode 3) and, with the trial rows, the early-attack row and the trial monster ids;
+// without them, both rows too short.
+std::filesystem::path TrialConfig(bool withTrialRows) {
+    Changes changes = {
+        {"hero.conf",
+         [](Table& t) {
+             t["20099987"] = t["10001"];
+             t["20099987"]["id"] = 20099987;
+             t["10002"]["is_melee"] = 1;
+         }},
+        {"mapmodule.conf",
+         [](Table& t) {
+             t["999"] = t["3"];
+             t["999"]["id"] = 999;
+             t["999"]["type"] = 999;
+         }},
+    };
+    changes.emplace_back("discretedata.conf", [withTrialRows](Table& t) {
+        if (withTrialRows) {
+            t["90000006"] = Table::parse(R"({"id":90000006,"param":[[300]]})");
+            t["90000163"] = Table::parse(R"({"id":90000163,"param":[[0,0,10003,10004,10005,10006]]})");
+        } else {
+            t["90000006"] = Table::parse(R"({"id":90000006,"param":[[]]})");
+            t["90000163"] = Table::parse(R"({"id":90000163,"param":[[0,0,10003]]})");
+        }
+    });
+    return PatchedConfig(withTrialRows ? "trial" : "trial_short", changes);
 }
 
 class BattleManagerTrial : public BattleFacadeTest::Fixture {
@@ -239,7 +260,7 @@ protected:
     static void SetUpTestSuite() { BattleRun::LoadConfig(TrialConfig(true)); }
     static void TearDownTestSuite() {
         FixtureBattles::DisposeConfig();
-        std::filesystem::remove_all(TrialConfig(true));
+        std::filesystem::remove_all(ConfigFolder("trial"));
     }
     // "slot:id/config/quality" of each role of a team, in the order they were added.
     static std::string Describe(const BattleDataInfo::TeamMap& team) {
@@ -357,7 +378,7 @@ TEST(BattleManagerTrialRows, ShortRowsGiveEarlyAttackZeroAndAClearTrialError) {
     }
     EXPECT_EQ(manager->ctrl, nullptr);
     FixtureBattles::DisposeConfig();
-    std::filesystem::remove_all(TrialConfig(false));
+    std::filesystem::remove_all(ConfigFolder("trial_short"));
 }
 
 // ---- shown equals headless ----
@@ -368,10 +389,57 @@ struct Shown {
 };
 void PrintTo(const Shown& s, std::ostream* out) { *out << s.fixture << " at " << s.speed; }
 
+// The fixture set with a model for every role: hero and monster rows show model 1, whose root
+// model "fixture_role" the pool holds (parked by the test).
+constexpr const char* kRoleModel = "fixture_role";
+std::filesystem::path ShownConfig() {
+    auto image = [](Table& t) {
+        for (auto& [key, row] : t.items()) row["image"] = 1;
+    };
+    return PatchedConfig("shown", {{"hero.conf", image},
+                                   {"monster.conf", image},
+                                   {"model.conf", [](Table& t) {
+                                        t["1"] = Table::parse(R"({"id":1,"name":"fixture_role","rootModel":"fixture_role"})");
+                                    }}});
+}
+
+// A role model as the views expect it: the bones "shoulder", "head", "center", "foot" and the
+// "mesh" node with a skeleton under it.
+Engine::GameObject* RoleModel() {
+    static const std::shared_ptr<Engine::SkeletonDataAsset> data = [] {
+        Engine::SkeletonRecords r;
+        r.bones.push_back({"root"});
+        r.skins.push_back({"default"});
+        for (const char* name : {"Idle", "Move", "Attack", "Attacked", "Falldown", "Fail", "Skill1", "Skill2"})
+            r.animations.push_back({name, 0.5f, {}});
+        return std::make_shared<Engine::SkeletonDataAsset>("fixture_role_skel", std::move(r));
+    }();
+    Engine::GameObject* model = Engine::GameObject::Create(kRoleModel);
+    const std::pair<const char*, float> bones[] = {{"shoulder", 1.5f}, {"head", 2.0f}, {"center", 1.0f}, {"foot", 0.0f}};
+    for (const auto& [bone, y] : bones)
+        Engine::GameObject::Create(bone, model->transform())->transform()->SetLocalPosition({0, y, 0});
+    Engine::GameObject* mesh = Engine::GameObject::Create("mesh", model->transform());
+    Engine::GameObject* skeleton = Engine::GameObject::Create("skeleton", mesh->transform());
+    skeleton->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(data);
+    skeleton->AddComponent<Engine::Renderer>();
+    return model;
+}
+
 class ShownEqualsHeadless : public BattleFacadeTest::Fixture, public testing::WithParamInterface<Shown> {
 protected:
-    static void SetUpTestSuite() { FixtureBattles::LoadConfig(); }
-    static void TearDownTestSuite() { FixtureBattles::DisposeConfig(); }
+    static void SetUpTestSuite() { BattleRun::LoadConfig(ShownConfig()); }
+    static void TearDownTestSuite() {
+        FixtureBattles::DisposeConfig();
+        std::filesystem::remove_all(ConfigFolder("shown"));
+    }
+    ~ShownEqualsHeadless() override {
+        if (GamePoolManager* pools = GamePoolManager::Instance()) pools->Dispose();
+    }
+    // Enough models in the pool for every role a fixture brings in.
+    static void ParkModels() {
+        PoolBase* pool = GamePoolManager::Instance()->ObjPool();
+        for (int i = 0; i < 40; ++i) pool->RetrunToCache(RoleModel(), "", false);
+    }
 };
 
 // Each fixture battle entered through EnterBattle and stepped by the frame driver gives the
@@ -383,6 +451,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     ASSERT_FALSE(headless.frameHashes.empty());
 
     const BattleRun::FixedClocks clocks;
+    ParkModels();
     const BigSkillAnswer answer;
     const ResultListener results;
     PassStartSkip();
