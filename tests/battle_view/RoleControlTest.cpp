@@ -7,6 +7,7 @@
 #include "battle_view/BattleEffect.h"
 #include "battle_view/DelayEffect.h"
 #include "battle_view/EffectSettings.h"
+#include "battle_view/RoleSettings.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
 #include "engine/audio/Audio.h"
@@ -240,6 +241,18 @@ TEST_F(RoleControlTest, TwoSkinsSwitchToTheWeaponSkinAndItsHeadPoint) {
     two->headPoints["skin_other"] = {0, 3, 0};
     two->SetSkin("skin_other");
     EXPECT_EQ(two->headTrans->localPosition(), (Vector3{0, 3, 0}));
+
+    // The model's settings give the skin's head point; a skin listed twice keeps the first.
+    PlayerControl* set = View<PlayerControl>(Role(29), true, 2);
+    auto* settings = set->transform()->GetChild(0)->gameObject()->AddComponent<RoleSettings>();
+    settings->roleHeadPoint = {{"skin_weapon_2", {0, 2.5f, 0.5f}}, {"skin_weapon_2", {0, 9, 9}}};
+    world.Tick();
+    EXPECT_EQ(set->headTrans->localPosition(), (Vector3{0, 2.5f, 0.5f}));
+    EXPECT_EQ(set->baseHeadPoint, (Vector3{0, 2, 0}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "skin skin_weapon_2 twice"));
+    set->Destroy();
+    world.Tick();
+    EXPECT_EQ(settings->transform()->Find("head")->localPosition(), (Vector3{0, 2, 0}));  // restored
 }
 
 // The simulation's own listener on a role, counting what it hears.
