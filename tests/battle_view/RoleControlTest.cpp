@@ -13,6 +13,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/TrailRenderer.h"
 #include "framework/core/EventManager.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/sound/SoundManager.h"
+#include "ui/framework/UIGoTable.h"
 #include "framework/startup/GameSceneManager.h"
 
 namespace Corvane::RoleViewTest {
@@ -594,6 +597,58 @@ TEST_F(RoleControlTest, LateAsynchronousEffectOfADeadRoleIsDroppedUnlessSelfRemo
         if (!c.destroyView) Engine::Object::Destroy(view->gameObject());
         world.Tick();
     }
+}
+
+TEST_F(RoleControlTest, ClearPlayerDropsTheRoleAndItsHandlers) {
+    auto role = Role(36);
+    PlayerControl* view = Shown<PlayerControl>(role);
+    view->ClearPlayer();
+    EXPECT_EQ(view->player, nullptr);
+    EXPECT_EQ(view->Speed(), 5.0f);
+    role->SetQuicken(LFloat(true, 3000));  // no longer heard
+    role->DispatchEvent(B_EventType::DESTROY);
+    EXPECT_FALSE(view->destroyValue);
+    view->ClearPlayer();  // nothing left to drop
+}
+
+// What hangs under the foot bone goes with the view: UI nodes back to the pool, effects removed.
+TEST_F(RoleControlTest, DestructionReturnsTheFootsNodesAndRemovesItsEffects) {
+    PlayerControl* view = Shown<PlayerControl>(Role(37));
+    Engine::GameObject* node = Engine::GameObject::Create("ui_halo", view->footTrans);
+    node->AddComponent<UIGoTable>();
+    Engine::GameObject* halo = Engine::GameObject::Create("eff_halo", view->footTrans);
+    halo->AddComponent<BattleEffect>();
+    Engine::GameObject::Create("halo_model", halo->transform());
+    const Engine::Handle<Engine::GameObject> haloHandle = halo;
+    Engine::GameObject::Create("plain", view->footTrans);  // neither: stays with the model
+    view->Destroy();
+    world.Tick();
+    EXPECT_TRUE(pool().IsExist("ui_halo"));
+    EXPECT_TRUE(pool().IsExist("halo_model"));
+    EXPECT_FALSE(haloHandle);
+    ASSERT_TRUE(pool().IsExist("model"));
+}
+
+// The skeleton's key events name sound effects, played outside the home scene only.
+TEST_F(RoleControlTest, KeyEventsPlaySoundsOutsideTheHomeScene) {
+    Facade::ResetRegistry();
+    SoundManager::BindStartUp();
+    AppFacade::Instance().StartUp();
+    SoundManager* sound = AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
+    ASSERT_NE(sound, nullptr);
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home);
+        GameSceneManager::Instance()->IsHome = home;
+        PlayerControl* view = Shown<PlayerControl>(Role(38));
+        view->Play("Attack", false);
+        world.Frames(10);  // past the key at 0.1 s
+        EXPECT_EQ(sound->soundEffectNames.size(), home ? 0u : 1u);
+        Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+    EXPECT_EQ(sound->soundEffectNames[0].name, "sfx_hit");
+    sound->ClearSoundEffect();
+    world.Frames(150);
 }
 
 }  // namespace
