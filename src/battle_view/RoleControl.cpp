@@ -336,7 +336,7 @@ void RoleControl::RemoveRoleHandlers() {
 }
 
 void RoleControl::ReleasePlayer() {
-    if (forBattle) RemoveRoleHandlers();
+    RemoveRoleHandlers();
     player = nullptr;
 }
 

@@ -56,6 +56,7 @@ TEST_F(RoleControlTest, FirstFrameTakesBonesSkeletonAndPlaysIdle) {
     EXPECT_TRUE(Looping(*view));
     EXPECT_EQ(view->animName, "Idle");
     EXPECT_EQ(view->Speed(), 0.0f);  // an id-only role has move speed 0
+    EXPECT_FLOAT_EQ(view->moveScale, 0.3f);  // the enable hook applied the play speed
 }
 
 TEST_F(RoleControlTest, MissingBonesAndSkeletonLeaveTheirFieldsEmpty) {
