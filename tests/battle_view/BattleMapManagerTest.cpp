@@ -7,6 +7,7 @@
 #include "battle_view/BattleMapManager.h"
 #include "battle_view/ShakeCamera.h"
 #include "battle_view/h31mapFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/core/EventManager.h"
@@ -202,12 +203,22 @@ TEST_F(BattleMapManagerTest, MarkersLightUpAndReportSlotsWhileAHeroIsDragged) {
     maps().LightGrid(6, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no slot 6"));
 
-    grid->OnTriggerEnter(nullptr);  // not dragging: nothing
+    // A dragged hero's collider passing over the marker's trigger box, stepped by the world.
+    grid->gameObject()->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+    Engine::GameObject* hero = Engine::GameObject::Create("dragged");
+    hero->AddComponent<Engine::BoxCollider>();
+    auto moveHero = [&](Vector3 to) {
+        hero->transform()->SetPosition(to);
+        world.Tick();
+    };
+    const Vector3 over = grid->transform()->position();
+    moveHero(over);  // not dragging: nothing
     EXPECT_FALSE(grid->eff->activeSelf());
+    moveHero({100, 0, 0});
     services.formation.dragging = true;
-    grid->OnTriggerEnter(nullptr);
+    moveHero(over);
     EXPECT_TRUE(grid->eff->activeSelf());
-    grid->OnTriggerExit(nullptr);
+    moveHero({100, 0, 0});
     EXPECT_FALSE(grid->eff->activeSelf());
     EXPECT_EQ(services.formation.calls, (std::vector<std::string>{"enter 3", "exit 3"}));
 
@@ -312,6 +323,38 @@ TEST_F(BattleMapManagerTest, SkillRangesAreDrawnAsCircleOrRectangle) {
     EventManager::Notify(B_EventType::DEBUG_SKILL_RANGE, std::any(38));
     EXPECT_EQ(line->positionCount(), 4);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a skill range"));
+}
+
+TEST_F(BattleMapManagerTest, AMapOrPointSceneThePoolCannotGiveLoadsNothing) {
+    maps().LoadBattleMap(1, "nomap.prefab", "points.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_EQ(maps().sceneConfig, nullptr);
+    EXPECT_TRUE(Pool().IsExist("points"));  // given back
+    maps().LoadBattleMap(1, "map.prefab", "nopoints.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_TRUE(Pool().IsExist("map"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "map \"nomap.prefab\" or point scene \"points.prefab\" did not load"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "point scene \"nopoints.prefab\" did not load"));
+    // Nothing loaded: the view, halos and clear have nothing to touch.
+    maps().View(true);
+    maps().SetLeftHalo();
+    maps().Clear();
+}
+
+TEST_F(BattleMapManagerTest, MainCameraIsLookedUpAgainOnceTheCachedOneIsInactive) {
+    EXPECT_EQ(maps().MainCamera(), nullptr);
+    Engine::GameObject* first = Engine::GameObject::Create("first");
+    first->SetTag("MainCamera");
+    auto* a = first->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);
+    Engine::GameObject* second = Engine::GameObject::Create("second");
+    second->SetTag("MainCamera");
+    auto* b = second->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);  // cached
+    first->SetActive(false);
+    EXPECT_EQ(maps().MainCamera(), b);
+    EXPECT_EQ(maps().CacheTransform(), maps().transform());
+    EXPECT_EQ(maps().CacheGameObject(), maps().gameObject());
 }
 
 }  // namespace
