@@ -1,0 +1,161 @@
+#pragma once
+// Worlds for the battle map and role registry tests: objects built in code and parked in the
+// object pool under the names the managers take them by, a formation stand-in the test sets up,
+// and a recorder of the idle battle's kills.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/roles/HeroPlayer.h"
+#include "battle/roles/HeroRole.h"
+#include "battle_view/BattleViewServices.h"
+#include "battle_view/Grid3D.h"
+#include "battle_view/SceneConfig.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "framework/assets/GamePoolManager.h"
+
+namespace Corvane::MapTest {
+
+// The formation set-up as the test arranges it; records the slot calls.
+class FakeFormation : public IFormationServices {
+public:
+    int32_t heroIndex = 0;
+    bool dragging = false;
+    std::map<int32_t, std::shared_ptr<HeroPlayer>> current;                    // slot -> player
+    std::map<std::pair<int32_t, int32_t>, std::shared_ptr<HeroPlayer>> cores;  // (team, slot)
+    std::vector<std::string> calls;
+
+    int32_t HeroIndex() override { return heroIndex; }
+    std::shared_ptr<HeroPlayer> CurrHeroCorePlayer(int32_t slot) override {
+        auto it = current.find(slot);
+        return it == current.end() ? nullptr : it->second;
+    }
+    std::shared_ptr<HeroPlayer> HeroCorePlayer(int32_t team, int32_t slot) override {
+        auto it = cores.find({team, slot});
+        return it == cores.end() ? nullptr : it->second;
+    }
+    bool IsDraging() override { return dragging; }
+    void OnEnterOtherSolt(int32_t index) override { calls.push_back("enter " + std::to_string(index)); }
+    void OnExitOtherSolt(int32_t index) override { calls.push_back("exit " + std::to_string(index)); }
+    void OpenArray(bool, int32_t, int32_t) override {}
+};
+
+class FakeIdleBattle : public IIdleBattleServices {
+public:
+    std::vector<std::pair<int64_t, int32_t>> killed;
+    void Killed(int64_t roleId, int32_t index) override { killed.emplace_back(roleId, index); }
+    void ResetMap() override {}
+};
+
+// Binds both stand-ins for the scope.
+struct BoundServices {
+    FakeFormation formation;
+    FakeIdleBattle idle;
+    BoundServices() {
+        BattleViewServices::BindFormation(&formation);
+        BattleViewServices::BindIdleBattle(&idle);
+    }
+    ~BoundServices() {
+        BattleViewServices::BindFormation(nullptr);
+        BattleViewServices::BindIdleBattle(nullptr);
+    }
+};
+
+inline PoolBase& Pool() { return *GamePoolManager::Instance()->ObjPool(); }
+
+// Parks `go` in the pool: taken next by the key "<its name>.prefab".
+inline void Park(Engine::GameObject* go) { Pool().RetrunToCache(go, "", false); }
+
+inline Engine::GameObject* Child(Engine::Transform* parent, const std::string& name, Engine::Vector3 local = {}) {
+    Engine::GameObject* go = Engine::GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+// The map: a camera "Camera" at local (1, 2, 3), parked as "map".
+inline Engine::GameObject* ParkMap() {
+    Engine::GameObject* map = Engine::GameObject::Create("map");
+    map->SetActive(false);
+    Child(map->transform(), "Camera", {1, 2, 3})->AddComponent<Engine::Camera>();
+    Park(map);
+    return map;
+}
+
+// A formation row of six entries, each with a marker named after its slot (or `names`): a halo
+// sprite, a label and a highlight.
+inline std::vector<Engine::Transform*> Row(Engine::Transform* parent, const std::string& row,
+                                           const std::vector<std::string>& names = {}) {
+    std::vector<Engine::Transform*> entries;
+    for (int i = 0; i < 6; ++i) {
+        Engine::Transform* entry = Child(parent, row + std::to_string(i))->transform();
+        Engine::GameObject* marker = Child(entry, names.empty() ? std::to_string(i) : names[size_t(i)]);
+        Child(marker->transform(), "halo")->AddComponent<Engine::SpriteRenderer>();
+        Engine::GameObject* label = Child(marker->transform(), "label");
+        label->AddComponent<Engine::Text>();
+        label->SetActive(false);
+        Engine::GameObject* eff = Child(marker->transform(), "eff");
+        marker->AddComponent<Grid3D>()->eff = eff;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The point scene: bounds [-5, 5, -10, 10] from "Side", ground at y 0.25, chapter points 7 and
+// 3 (and 7 again when `repeat`), parked as "points". `names` renames the left row's markers.
+inline Engine::GameObject* ParkPoints(const std::vector<std::string>& names = {}, bool repeat = false) {
+    Engine::GameObject* scene = Engine::GameObject::Create("points");
+    scene->SetActive(false);
+    Engine::Transform* root = scene->transform();
+    Engine::Transform* side = Child(root, "Side")->transform();
+    Child(side, "DownSide", {0, 0, -5});
+    Child(side, "UpSide", {0, 0, 5});
+    Child(side, "LeftSide", {-10, 0, 0});
+    Child(side, "RightSide", {10, 0, 0});
+    Engine::Transform* chapters = Child(root, "ChapterList")->transform();
+    Child(chapters, "7", {7, 0, 0});
+    Child(chapters, "3", {3, 0, 0});
+    if (repeat) Child(chapters, "7", {70, 0, 0});
+    Child(chapters, "gate");
+    auto* config = scene->AddComponent<SceneConfig>();
+    config->center = Child(root, "center", {0, 0.25f, 0})->transform();
+    config->leftarryList = Row(root, "left", names);
+    config->rightarryhList = Row(root, "right");
+    config->leftarryList2 = Row(root, "second");
+    Park(scene);
+    return scene;
+}
+
+// A hero role of that id, camp, slot, type and quality.
+inline std::shared_ptr<HeroPlayer> Role(int64_t id, CampType camp = CampType::Atk, int32_t index = 0,
+                                        RoleType type = RoleType::HERO, int32_t quality = 0) {
+    std::shared_ptr<HeroPlayer> role = HeroRole::Create(id);
+    role->camp = camp;
+    role->Index = index;
+    role->Type = type;
+    role->Quality = quality;
+    return role;
+}
+
+// A role model: a skeleton (the animation tests' hero) with a "center" and a "mesh" child.
+inline Engine::GameObject* Model(const std::string& name) {
+    Engine::GameObject* model = Engine::GameObject::Create(name);
+    model->SetActive(false);
+    Child(model->transform(), "center");
+    Engine::GameObject* mesh = Child(model->transform(), "mesh");
+    mesh->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(AnimTests::Hero());
+    return model;
+}
+
+}  // namespace Corvane::MapTest
