@@ -7,6 +7,7 @@
 #include "battle_view/BattleMapManager.h"
 #include "battle_view/ShakeCamera.h"
 #include "battle_view/h31mapFixture.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/core/EventManager.h"
@@ -202,12 +203,22 @@ TEST_F(BattleMapManagerTest, MarkersLightUpAndReportSlotsWhileAHeroIsDragged) {
     maps().LightGrid(6, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no slot 6"));
 
-    grid->OnTriggerEnter(nullptr);  // not dragging: nothing
+    // A dragged hero's collider passing over the marker's trigger box, stepped by the world.
+    grid->gameObject()->AddComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+    Engine::GameObject* hero = Engine::GameObject::Create("dragged");
+    hero->AddComponent<Engine::BoxCollider>();
+    auto moveHero = [&](Vector3 to) {
+        hero->transform()->SetPosition(to);
+        world.Tick();
+    };
+    const Vector3 over = grid->transform()->position();
+    moveHero(over);  // not dragging: nothing
     EXPECT_FALSE(grid->eff->activeSelf());
+    moveHero({100, 0, 0});
     services.formation.dragging = true;
-    grid->OnTriggerEnter(nullptr);
+    moveHero(over);
     EXPECT_TRUE(grid->eff->activeSelf());
-    grid->OnTriggerExit(nullptr);
+    moveHero({100, 0, 0});
     EXPECT_FALSE(grid->eff->activeSelf());
     EXPECT_EQ(services.formation.calls, (std::vector<std::string>{"enter 3", "exit 3"}));
 
