@@ -26,17 +26,7 @@ using Engine::PrefabComponents;
 using P = PrefabComponents;
 using json = nlohmann::json;
 
-// The entries of an array field; a field of another shape is logged and gives none.
-const json& Entries(const json& fields, const char* key) {
-    static const json none = json::array();
-    const auto it = fields.find(key);
-    if (it == fields.end() || it->is_null()) return none;
-    if (!it->is_array()) {
-        Engine::Log::Error(std::string("prefab field \"") + key + "\" is no array");
-        return none;
-    }
-    return *it;
-}
+const json& Entries(const json& fields, const char* key) { return P::Entries(fields, key); }
 
 void ReadVector(const json& f, const char* key, Engine::Vector3& out) {
     float v[3] = {out.x, out.y, out.z};

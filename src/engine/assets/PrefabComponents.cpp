@@ -147,4 +147,15 @@ void PrefabComponents::ReadNumbers(const nlohmann::json& fields, const char* key
     for (size_t i = 0; i < count; ++i) out[i] = (*v)[i].get<float>();
 }
 
+const nlohmann::json& PrefabComponents::Entries(const nlohmann::json& fields, const char* key) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto it = fields.find(key);
+    if (it == fields.end() || it->is_null()) return none;
+    if (!it->is_array()) {
+        Log::Error(std::string("prefab field \"") + key + "\" is no array");
+        return none;
+    }
+    return *it;
+}
+
 }  // namespace Engine

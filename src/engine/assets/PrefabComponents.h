@@ -78,6 +78,9 @@ public:
     static void Read(const nlohmann::json& fields, const char* key, float& out);
     // An array of exactly `count` numbers (a vector, a colour).
     static void ReadNumbers(const nlohmann::json& fields, const char* key, float* out, size_t count);
+    // The entries of an array field (none when absent or null); another shape is logged and
+    // gives none.
+    static const nlohmann::json& Entries(const nlohmann::json& fields, const char* key);
 };
 
 }  // namespace Engine

@@ -54,17 +54,7 @@ namespace {
 using Engine::PrefabComponents;
 using json = nlohmann::json;
 
-// The entries of an array field; a field of another shape is logged and gives none.
-const json& Entries(const json& fields, const char* key) {
-    static const json none = json::array();
-    const auto it = fields.find(key);
-    if (it == fields.end() || it->is_null()) return none;
-    if (!it->is_array()) {
-        Engine::Log::Error(std::string("prefab field \"") + key + "\" is no array");
-        return none;
-    }
-    return *it;
-}
+const json& Entries(const json& fields, const char* key) { return PrefabComponents::Entries(fields, key); }
 
 // A node list entry: its key and the node; what it binds follows from the key's type word on
 // that node, as the authoring rule says.
