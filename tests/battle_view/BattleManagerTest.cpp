@@ -22,6 +22,7 @@
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConstDefine.h"
 #include "framework/core/EventManager.h"
+#include "framework/core/LDebug.h"
 #include "framework/core/LocalSave.h"
 #include "framework/startup/GameSceneManager.h"
 
@@ -185,14 +186,18 @@ TEST_F(BattleManagerTest, OneBatchPerFrameAndTheSurplusIsKept) {
         EXPECT_EQ(probe.frames, c.logicFrames) << c.speed << " at " << c.dt;
         EXPECT_NEAR(manager->timeCount, c.timeCount, 1e-5) << c.speed << " at " << c.dt;
     }
-    // Paused, nothing steps and no time builds up.
+    // Paused, nothing steps and no time builds up; the battle log is still drained.
     manager->SetPlaySpeed(1);
     manager->timeCount = 0;
     probe.frames = 0;
     manager->OnPause(true);
+    AppConstLua::Debug = true;
+    LDebug::Log("battle log line");
+    AppConstLua::Debug = false;
     world.Frames(30);
     EXPECT_EQ(probe.frames, 0);
     EXPECT_EQ(manager->timeCount, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "battle log line"));
 }
 
 TEST_F(BattleManagerTest, SpeedZeroBuildsUpNoDebt) {
