@@ -23,6 +23,7 @@
 #include "framework/startup/StartUpServices.h"
 #include "framework/startup/StartUpWiring.h"
 #include "SdkSimulator.h"
+#include "battle_view/BattleViewBinding.h"
 #include "net/NetworkManager.h"
 #include "net/sdk/SdkManager.h"
 #include "ui/framework/XUIManager.h"
@@ -58,6 +59,8 @@ RunResult ClientProgram::Run() {
     ConfigMap::Instance()->Dispose();
     // The network manager lies above the start-up, which therefore cannot name it.
     StartUpWiring::AddBinding(&NetworkManager::BindStartUp);
+    // So does the battle presentation.
+    StartUpWiring::AddBinding(&BattleViewBinding::Bind);
 
     StartUpFunnel::SetSinks(
         [this](std::string_view step, std::string_view detail) {

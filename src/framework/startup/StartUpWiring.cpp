@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "battle/BattleBinding.h"
+#include "engine/anim/AnimPrefabComponents.h"
+#include "engine/physics/PhysicsPrefabComponents.h"
+#include "engine/render/RenderPrefabComponents.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/loading/LoadingSystemManager.h"
 #include "framework/lua/LuaManager.h"
@@ -81,6 +84,9 @@ void StartUpWiring::BindAll() {
     BattleBinding::Bind();
     UiScriptBridge::Bind();
     UiPrefabTypes::Register();
+    Engine::RenderPrefabComponents::Register();
+    Engine::PhysicsPrefabComponents::Register();
+    Engine::AnimPrefabComponents::Register();
     for (void (*bind)() : LaterBindings()) bind();
 }
 

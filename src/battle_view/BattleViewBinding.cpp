@@ -1,0 +1,72 @@
+#include "battle_view/BattleViewBinding.h"
+
+#include "battle_view/BattleManager.h"
+#include "battle_view/BattleMapManager.h"
+#include "battle_view/RoleManager.h"
+#include "framework/lua/LuaHelper.h"
+#include "framework/startup/StartUpServices.h"
+
+namespace Corvane {
+
+namespace {
+
+// The game start's singletons: "BattleManager" is created here, every name (that one too) also
+// goes on to the services bound before, so the record of the start stays whole.
+class BattleGameServices final : public IGameServices {
+public:
+    void RegisterSingleton(std::string_view name) override {
+        next->RegisterSingleton(name);
+        if (name == "BattleManager") BattleManager::Register();
+    }
+    void ChangeUIRoot(std::string_view rootName) override { next->ChangeUIRoot(rootName); }
+
+    IGameServices* next = nullptr;
+};
+
+// The scene states' clears of this library's managers; the idle battle's, the formation's and
+// the framework's calls go on to the services bound before.
+class BattleSceneServices final : public ISceneServices {
+public:
+    void SimulateStartOpen() override { next->SimulateStartOpen(); }
+    void SimulateClear() override { next->SimulateClear(); }
+    void ClearBattleRoles() override {
+        if (RoleManager* roles = RoleManager::Instance()) roles->ClearBattleRoles();
+    }
+    void ClearArray() override { next->ClearArray(); }
+    void PoolRelease() override { next->PoolRelease(); }
+    void BattleMapClear() override {
+        if (BattleMapManager* map = BattleMapManager::Instance()) map->Clear();
+    }
+    void BattleClear() override {
+        if (BattleManager* battle = BattleManager::Instance()) battle->Clear();
+    }
+    void CollectGarbage() override { next->CollectGarbage(); }
+    void UnloadUnusedAssets() override { next->UnloadUnusedAssets(); }
+
+    ISceneServices* next = nullptr;
+};
+
+// Bound in place of what is bound now, which the binding forwards to; already bound, it stays.
+template <class Services, class Face>
+void Chain(Services& ours, Face& current) {
+    if (&current == &ours) return;
+    ours.next = &current;
+    StartUpServices::Bind(static_cast<Face*>(&ours));
+}
+
+}  // namespace
+
+void BattleViewBinding::Bind() {
+    static BattleGameServices game;
+    static BattleSceneServices scene;
+    Chain<BattleGameServices, IGameServices>(game, StartUpServices::Game());
+    Chain<BattleSceneServices, ISceneServices>(scene, StartUpServices::Scene());
+    LuaHelper::disposeBattleManager = [] {
+        if (BattleManager* battle = BattleManager::Instance()) battle->Dispose();
+    };
+    LuaHelper::disposeRoleManager = [] {
+        if (RoleManager* roles = RoleManager::Instance()) roles->Dispose();
+    };
+}
+
+}  // namespace Corvane

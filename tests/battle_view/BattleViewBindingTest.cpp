@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BattleFacadeFixture.h"
+#include "battle_view/BattleViewBinding.h"
+#include "engine/assets/PrefabComponents.h"
+#include "framework/loading/LoadingSystemManager.h"
+#include "framework/lua/LuaHelper.h"
+#include "framework/startup/StartUpWiring.h"
+
+namespace Corvane {
+namespace {
+
+class BattleViewBindingTest : public testing::Test {
+protected:
+    BattleViewBindingTest() {
+        SingletonState::ResetAll();
+        StartUpServices::Reset();
+        LuaHelper::disposeBattleManager = nullptr;
+        LuaHelper::disposeRoleManager = nullptr;
+    }
+    ~BattleViewBindingTest() override {
+        StartUpServices::Reset();
+        LuaHelper::disposeBattleManager = nullptr;
+        LuaHelper::disposeRoleManager = nullptr;
+    }
+    static bool Made() { return !Engine::Object::FindObjectsOfType<BattleManager>().empty(); }
+    static int Noted(const std::string& call) {
+        const auto& calls = StartUpServices::StandIn().calls;
+        return int(std::count(calls.begin(), calls.end(), call));
+    }
+
+    Engine::TestWorld world;
+};
+
+// As the client program binds it: the game start creates the facade, every name still reaches
+// the services bound before, and binding again chains nothing twice.
+TEST_F(BattleViewBindingTest, TheGameStartCreatesTheFacadeAndTheRestGoesOn) {
+    StartUpWiring::AddBinding(&BattleViewBinding::Bind);
+    StartUpWiring::BindAll();
+    StartUpWiring::BindAll();
+    EXPECT_FALSE(Made());
+    IGameServices& game = StartUpServices::Game();
+    game.RegisterSingleton("BattleManager");
+    EXPECT_TRUE(Made());
+    game.RegisterSingleton("BattleManager");  // one that exists is left as it is
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<BattleManager>().size(), 1u);
+    game.RegisterSingleton("LoadingSystemManager");  // the start-up's own binding still answers
+    EXPECT_NE(LoadingSystemManager::Instance(), nullptr);
+    game.RegisterSingleton("SimulateManager");
+    game.ChangeUIRoot("uiroot_main");
+    EXPECT_EQ(Noted("Register BattleManager"), 2);
+    EXPECT_EQ(Noted("Register SimulateManager"), 1);
+    EXPECT_EQ(StartUpServices::StandIn().singletons, (std::vector<std::string>{"BattleManager", "SimulateManager"}));
+    EXPECT_EQ(StartUpServices::StandIn().uiRoot, "uiroot_main");
+    // The engine stand-ins' prefab component types are known to the prefab reader.
+    for (const char* type : {"ParticleSystem", "LineRenderer", "BoxCollider", "SkeletonAnimation"})
+        EXPECT_NE(Engine::PrefabComponents::Find(type), nullptr) << type;
+}
+
+TEST_F(BattleViewBindingTest, SceneStatesClearTheRealManagersAndTheRestStaysWithTheStandIn) {
+    BattleViewBinding::Bind();
+    BattleViewBinding::Bind();
+    BattleManager* manager = BattleManager::Instance();
+    manager->InDungeon = true;
+    manager->SetSpeed(4);
+    ISceneServices& scene = StartUpServices::Scene();
+    scene.BattleClear();
+    EXPECT_FALSE(manager->InDungeon);
+    EXPECT_FLOAT_EQ(manager->PlaySpeed(), 1);
+    scene.BattleMapClear();
+    scene.ClearBattleRoles();
+    scene.SimulateStartOpen();
+    scene.SimulateClear();
+    scene.ClearArray();
+    scene.UnloadUnusedAssets();
+    EXPECT_EQ(StartUpServices::StandIn().calls,
+              (std::vector<std::string>{"SimulateManager.StartOpen", "SimulateManager.Clear", "ArrayArmyManager.ClearArray",
+                                        "UnloadUnusedAssets"}));
+}
+
+TEST_F(BattleViewBindingTest, LuaHelperDisposeDisposesTheFacade) {
+    LuaHelper::Dispose();  // unbound hooks are skipped
+    BattleViewBinding::Bind();
+    BattleManager* manager = BattleManager::Instance();
+    manager->isFirst = false;
+    ConstDefine::BattleTypeTeamCount[4] = 1;
+    manager->InitFormation(4, 0, 9);
+    manager->earlyAttack = 0.5f;
+    LuaHelper::Dispose();
+    EXPECT_TRUE(manager->isFirst);
+    EXPECT_TRUE(manager->formations.empty());
+    EXPECT_EQ(manager->earlyAttack, -1);
+    ASSERT_TRUE(LuaHelper::disposeRoleManager);
+    EXPECT_FALSE(LuaHelper::disposeDropManager);
+    ConstDefine::BattleTypeTeamCount.erase(4);
+}
+
+}  // namespace
+}  // namespace Corvane

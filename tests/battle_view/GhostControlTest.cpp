@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "battle_view/h31roleFixture.h"
+
+namespace Corvane::RoleViewTest {
+namespace {
+
+using GhostControlTest = RoleViewFixture;
+
+TEST_F(GhostControlTest, PlaysHurtAndFallButOutlivesItsDeath) {
+    auto ghost = Role(9, RoleType::Ghost);
+    GhostControl* view = Shown<GhostControl>(ghost);
+    const Engine::Handle<GhostControl> handle = view;
+    ghost->DispatchEvent(B_EventType::BATTLE_ONHURT, std::any(std::shared_ptr<BattleEffectInfo>()));
+    world.Tick();
+    EXPECT_EQ(Current(*view), "Attacked");
+    world.Frames(20);
+    EXPECT_EQ(Current(*view), "Idle");  // back after the one-shot
+    Kill(*ghost);
+    ghost->DispatchEvent(B_EventType::BATTLE_ONDIED, std::any(ghost));
+    world.Tick();
+    EXPECT_EQ(Current(*view), "Falldown");
+    EXPECT_TRUE(view->isDie);
+    world.Frames(120);
+    EXPECT_TRUE(handle);
+    EXPECT_EQ(ghost->StateType(), ActionType::None);
+    ghost->DispatchEvent(B_EventType::DESTROY);
+    world.Tick();
+    EXPECT_FALSE(handle);
+}
+
+}  // namespace
+}  // namespace Corvane::RoleViewTest
