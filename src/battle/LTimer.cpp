@@ -21,10 +21,11 @@ int32_t LTimer::DelayCall(LFloat dtime, DelayedCall hander) {
 
 void LTimer::Update(LFloat frameTime) {
     const std::size_t n = HanderCache.size();
+    const bool anyRemoved = !remove.empty();  // most frames cancel nothing
     bool anyAlive = false;
     for (std::size_t i = 0; i < n; ++i) {
         LDelayItem& item = HanderCache[i];
-        if (std::find(remove.begin(), remove.end(), item.id) != remove.end()) {
+        if (anyRemoved && std::find(remove.begin(), remove.end(), item.id) != remove.end()) {
             item.enable = false;
         } else if (item.enable) {
             item.runTime = LFloat(true, Wrap::Add(item.runTime._val, frameTime._val));
