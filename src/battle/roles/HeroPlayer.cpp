@@ -586,11 +586,11 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
     // The conditions only read: the list stays as it is while it is looked through.
     for (std::size_t i = 0; i < activeSkills.size(); ++i) {
         const SkillGroup& g = activeSkills[i];
+        if (!g->CanExe()) continue;  // most groups are cooling down: asked first
         if (g->SubType == 1) {
             const bool inDungeon = info && info->InDungeon();
             if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
         }
-        if (!g->CanExe()) continue;
         if (!ExcutePassiveCondition(*g)) continue;
         return g;
     }
