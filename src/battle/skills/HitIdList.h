@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 namespace Corvane {
@@ -16,11 +15,6 @@ public:
     using value_type = int64_t;
     using const_iterator = const int64_t*;
     using iterator = const_iterator;
-
-    HitIdList() = default;
-    HitIdList(std::initializer_list<int64_t> ids) {
-        for (int64_t id : ids) push_back(id);
-    }
 
     void push_back(int64_t id) {
         if (size_ < kRoom) {
