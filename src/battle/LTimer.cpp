@@ -9,7 +9,7 @@
 
 namespace Corvane {
 
-int32_t LTimer::DelayCall(LFloat dtime, CallBack hander) {
+int32_t LTimer::DelayCall(LFloat dtime, DelayedCall hander) {
     timerId = Wrap::Add(timerId, 1);
     LDelayItem item;
     item.id = timerId;
@@ -21,10 +21,11 @@ int32_t LTimer::DelayCall(LFloat dtime, CallBack hander) {
 
 void LTimer::Update(LFloat frameTime) {
     const std::size_t n = HanderCache.size();
+    const bool anyRemoved = !remove.empty();  // most frames cancel nothing
     bool anyAlive = false;
     for (std::size_t i = 0; i < n; ++i) {
         LDelayItem& item = HanderCache[i];
-        if (std::find(remove.begin(), remove.end(), item.id) != remove.end()) {
+        if (anyRemoved && std::find(remove.begin(), remove.end(), item.id) != remove.end()) {
             item.enable = false;
         } else if (item.enable) {
             item.runTime = LFloat(true, Wrap::Add(item.runTime._val, frameTime._val));
@@ -51,7 +52,7 @@ void LTimer::LateUpdate() {
         if (item.enable && item.IsFinished()) {
             anyDropped = item.dropped = true;
             // The handler may schedule (growing the list) or clear it: take it out first.
-            CallBack hander = std::move(item.hander);
+            DelayedCall hander = std::move(item.hander);
             try {
                 if (hander) hander();
             } catch (...) {
@@ -77,7 +78,7 @@ void LTimer::Sweep(std::size_t n) {
 
 // A handler that failed leaves the pass; its call is removed only after it returns, so it stays
 // (due, to be tried again) and the calls this pass already handled leave as they would have.
-void LTimer::KeepFailed(std::size_t index, CallBack hander, std::size_t n, uint32_t shapeAtStart) {
+void LTimer::KeepFailed(std::size_t index, DelayedCall hander, std::size_t n, uint32_t shapeAtStart) {
     if (reshapeCount_ != shapeAtStart) {  // the handler cleared or swept the list itself
         BattleLog::Error("LTimer: a delayed call failed after it cleared its timer");
         return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "battle/DelayedCall.h"
 #include "math/LFloat.h"
 
 namespace Corvane {
@@ -20,7 +21,7 @@ struct LDelayItem {
     bool enable = true;
     LFloat dTime;    // delay, raw thousandths of a second
     LFloat runTime;  // logic time elapsed since scheduling
-    CallBack hander;
+    DelayedCall hander;
     bool dropped = false;  // set by the firing pass that fired or dropped it; swept after that pass
 
     bool IsFinished() const { return runTime._val >= dTime._val; }
@@ -32,7 +33,7 @@ struct LDelayItem {
 class LTimer {
 public:
     // Schedules hander after dtime of logic time; returns the call's id (1, 2, 3, ... per timer).
-    int32_t DelayCall(LFloat dtime, CallBack hander);
+    int32_t DelayCall(LFloat dtime, DelayedCall hander);
 
     // The advance pass: frameTime is added to every enabled call; calls cancelled since the last
     // pass are disabled; when no call is left alive the list is emptied.
@@ -56,7 +57,7 @@ public:
 
 private:
     void Sweep(std::size_t n);
-    void KeepFailed(std::size_t index, CallBack hander, std::size_t n, uint32_t shapeAtStart);
+    void KeepFailed(std::size_t index, DelayedCall hander, std::size_t n, uint32_t shapeAtStart);
 
     int32_t timerId = 0;
     std::vector<int32_t> remove;

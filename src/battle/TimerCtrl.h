@@ -23,7 +23,7 @@ public:
     // The battle this controller steps; null once it is freed.
     std::shared_ptr<GameCtrl> Game() const { return game_.lock(); }
 
-    int32_t DelayCall(LFloat dtime, CallBack hander) { return timer.DelayCall(dtime, std::move(hander)); }
+    int32_t DelayCall(LFloat dtime, DelayedCall hander) { return timer.DelayCall(dtime, std::move(hander)); }
 
     LTimer timer;  // the battle's logic timer
     bool disposing = false;

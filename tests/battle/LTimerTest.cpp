@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "battle/BattleDoubles.h"
+#include "battle/DelayedCall.h"
 #include "battle/LTimer.h"
 
 namespace Corvane {
@@ -192,6 +197,61 @@ TEST(LTimer, RunTimeWrapsAt32Bits) {
     timer.LateUpdate();
     EXPECT_FALSE(fired);
     EXPECT_EQ(timer.Items()[0].runTime._val, INT32_MIN);
+}
+
+// The timer's calls hold what they capture until they leave the list, across the list's growth,
+// and release it exactly once; the usual captures sit inside the call (no allocation).
+TEST(DelayedCall, KeepsCapturesInPlaceThroughTheTimersListAndReleasesThemOnce) {
+    auto record = std::make_shared<int>(7);
+    std::weak_ptr<int> weak = record;
+    std::array<char, 64> big{};
+    big[63] = 5;
+    struct ThrowingMove {
+        ThrowingMove() = default;
+        ThrowingMove(ThrowingMove&&) noexcept(false) {}
+        void operator()() const {}
+    };
+    const struct {
+        const char* name;
+        DelayedCall call;
+        bool isInline;
+    } cases[] = {
+        {"weak pointer", DelayedCall([weak] { (void)weak; }), true},
+        {"weak and shared pointer", DelayedCall([weak, record] { (void)weak; }), true},
+        {"std::function", DelayedCall(std::function<void()>([record] {})), true},
+        {"64-byte capture", DelayedCall([big] { (void)big; }), false},
+        {"throwing move", DelayedCall(ThrowingMove{}), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.call.IsInline(), c.isInline) << c.name;
+    EXPECT_FALSE(DelayedCall(std::function<void()>()));
+    EXPECT_FALSE(DelayedCall(static_cast<void (*)()>(nullptr)));
+    EXPECT_THROW(DelayedCall()(), std::bad_function_call);
+
+    const long before = record.use_count();
+    Stepper s;
+    std::vector<int> seen;
+    for (int i = 0; i < 40; ++i)  // enough calls to move the list's items more than once
+        s.timer.DelayCall(LFloat(true, 100 * (i % 3)), [record, i, &seen, &big] {
+            seen.push_back(*record + i + big[63] - 12);
+        });
+    s.timer.DelayCall(LFloat(true, 0), nullptr);  // an empty call is dropped without a call
+    EXPECT_EQ(record.use_count(), before + 40);
+    s.Frame();
+    EXPECT_EQ(record.use_count(), before + 40 - 14);  // each fired call released its share
+    for (int frame = 2; frame <= 4; ++frame) s.Frame();
+    EXPECT_EQ(record.use_count(), before);
+    ASSERT_EQ(seen.size(), 40u);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(std::count(seen.begin(), seen.end(), i), 1) << i;
+    EXPECT_EQ(s.timer.Count(), 0u);
+
+    DelayedCall moved([record] {});
+    DelayedCall target([record] {});
+    target = std::move(moved);
+    EXPECT_FALSE(moved);
+    EXPECT_TRUE(target);
+    EXPECT_EQ(record.use_count(), before + 1);
+    target = nullptr;
+    EXPECT_EQ(record.use_count(), before);
 }
 
 }  // namespace

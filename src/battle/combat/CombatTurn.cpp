@@ -41,9 +41,10 @@ bool Selectable(const CombatRolePtr& r) { return r && r->CanSelect(); }
 
 // The role's big skill when it may cast it now (it may attack, its rage is full); null otherwise.
 const SkillGroupPtr* ReadyBigSkill(ITurnRole& role) {
-    if (!role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return nullptr;
+    // Roles without a big skill (pets, summons) answer before the attack and rage checks.
     const SkillGroupPtr& big = role.BigSkill();
-    return big ? &big : nullptr;
+    if (!big || !role.CanAttack() || role.GetAttr(A::CurrentRage) < role.GetAttr(A::MaxRage)) return nullptr;
+    return &big;
 }
 
 // Defenders announce their big skills only where the battle shows them.

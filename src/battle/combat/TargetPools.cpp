@@ -209,12 +209,14 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
         for (const CombatRolePtr* p : pool)
             if (eligible(**p) && match(**p)) out.push_back(*p);
     };
-    const LVector3 at = role->Position();
     auto more64 = [](int64_t a, int64_t b) { return a > b; };
     auto less64 = [](int64_t a, int64_t b) { return a < b; };
-    const auto sqrDistance = [at](const ICombatRole& p, int64_t& k) {
-        k = LVector3::SqrMagnitude(p.Position() - at)._val;
-        return true;
+    // The searcher's place and facing are read only by the rankings that use them.
+    const auto sqrDistance = [](const LVector3 at) {
+        return [at](const ICombatRole& p, int64_t& k) {
+            k = LVector3::SqrMagnitude(p.Position() - at)._val;
+            return true;
+        };
     };
     const auto combat = [](const ICombatRole& p, int64_t& k) {
         k = p.Combat();
@@ -230,9 +232,11 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
         k = HpRatio(p);
         return true;
     };
-    const auto angle = [at, forward = role->Forward()](const ICombatRole& p, int64_t& k) {
-        k = LVector3::Angle(forward, p.Position() - at)._val;
-        return true;
+    const auto angle = [](const LVector3 at, const LVector3 forward) {
+        return [at, forward](const ICombatRole& p, int64_t& k) {
+            k = LVector3::Angle(forward, p.Position() - at)._val;
+            return true;
+        };
     };
     constexpr int64_t kLFloatMax = std::numeric_limits<int32_t>::max();
 
@@ -241,10 +245,10 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
             every([](const ICombatRole&) { return true; });
             return;
         case 1:
-            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64, sqrDistance);
+            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64, sqrDistance(role->Position()));
             return;
         case 2:
-            PickBest<int64_t>(out, pool, checkState, 0, more64, sqrDistance);
+            PickBest<int64_t>(out, pool, checkState, 0, more64, sqrDistance(role->Position()));
             return;
         case 3:
             every([&](const ICombatRole& p) { return p.ConfigType() == tar_param; });
@@ -305,7 +309,8 @@ void TargetPools::FilterTarget(CombatRoleList& out, const CombatRolePtr& role, i
             PickBest<int64_t>(out, pool, checkState, std::numeric_limits<int64_t>::max(), less64, hp);
             return;
         case 17:
-            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64, angle);
+            PickBest<int64_t>(out, pool, checkState, kLFloatMax, less64,
+                              angle(role->Position(), role->Forward()));
             return;
         case 20:
         case 21: {

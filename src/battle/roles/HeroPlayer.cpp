@@ -251,6 +251,29 @@ void HeroPlayer::InitAttr() {
     RefreshAttr();
 }
 
+namespace {
+
+// The attributes whose setting does more than store the clamped value (the cases of UpdateAttr).
+bool PlainAttr(RoleAttrType type) {
+    switch (type) {
+        case RoleAttrType::CurrentHP:
+        case RoleAttrType::Quickness:
+        case RoleAttrType::CurrentRage:
+        case RoleAttrType::CurrentShield:
+        case RoleAttrType::MoveSpeed:
+            return false;
+        default:
+            return true;
+    }
+}
+
+int32_t WithinLimit(std::size_t index, int32_t value) {
+    const auto& limit = BattleMgr::AttrLimit[index];
+    return LMath::Clamp(value, limit[0], limit[1]);
+}
+
+}  // namespace
+
 void HeroPlayer::RefreshAttr() {
     RequireRows("RefreshAttr");
     for (std::size_t i = 0; i < attributes.size(); ++i) {
@@ -268,7 +291,15 @@ void HeroPlayer::RefreshAttr() {
         for (std::size_t i = 0; i < attributes.size(); ++i)
             attributes[i] = Wrap::Add(attributes[i], entry.value[i]);
     }
-    for (int32_t i = ConstDefine::AttrCount - 1; i >= 0; --i) UpdateAttr(i, attributes[std::size_t(i)]);
+    // An attribute that changes nothing else, while nobody listens to attribute changes, is set
+    // as UpdateAttr sets it (clamped to its limits) without the call; the order is the same.
+    for (int32_t i = ConstDefine::AttrCount - 1; i >= 0; --i) {
+        const std::size_t k = std::size_t(i);
+        if (PlainAttr(RoleAttrType(i)) && !Listened(B_EventType::BATTLE_ONATTRCHANGED))
+            attributes[k] = WithinLimit(k, attributes[k]);
+        else
+            UpdateAttr(i, attributes[k]);
+    }
 }
 
 void HeroPlayer::AddBuffAttr(int32_t id, const AttrRow& attrs, bool once) {
@@ -286,8 +317,7 @@ void HeroPlayer::UpdateAttr(int32_t type, int32_t value) { UpdateAttr(RoleAttrTy
 void HeroPlayer::UpdateAttr(RoleAttrType type, int32_t value) {
     const std::size_t i = AttrIndex(int32_t(type), "UpdateAttr");
     RequireRows("UpdateAttr");
-    const auto& limit = BattleMgr::AttrLimit[i];
-    value = LMath::Clamp(value, limit[0], limit[1]);
+    value = WithinLimit(i, value);
     switch (type) {
         case RoleAttrType::CurrentHP:
             value = LMath::Clamp(value, 0, GetAttr(RoleAttrType::MaxHP));
@@ -556,11 +586,11 @@ HeroPlayer::SkillGroup HeroPlayer::GetCurrSkill() {
     // The conditions only read: the list stays as it is while it is looked through.
     for (std::size_t i = 0; i < activeSkills.size(); ++i) {
         const SkillGroup& g = activeSkills[i];
+        if (!g->CanExe()) continue;  // most groups are cooling down: asked first
         if (g->SubType == 1) {
             const bool inDungeon = info && info->InDungeon();
             if (!(inDungeon && (camp != CampType::Atk || info->AutoSkill() || isDevice))) continue;
         }
-        if (!g->CanExe()) continue;
         if (!ExcutePassiveCondition(*g)) continue;
         return g;
     }

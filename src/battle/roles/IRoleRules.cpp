@@ -55,6 +55,7 @@ void IRoleRules::Passive(HeroPlayer& role, PassiveTrigType trigger,
 void IRoleRules::DestroyBullet(Bullet& bullet) const { bullet.Destroy(); }
 void IRoleRules::UpdateBullets(HeroPlayer& role, LFloat frameTime) const {
     std::vector<std::shared_ptr<Bullet>>& bullets = role.bullets;
+    if (bullets.empty()) return;  // most roles have nothing in flight most frames
     for (std::size_t i = bullets.size(); i-- > 0;) {
         if (i >= bullets.size()) continue;  // a hit may end the shooter, which lets go of its list
         const std::shared_ptr<Bullet> bullet = bullets[i];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/OrderedMap.h"
+#include "battle/skills/HitIdList.h"
 #include "framework/config/SkillEffectConfigMap.h"
 #include "math/LVector3.h"
 
@@ -44,7 +45,7 @@ public:
     int64_t damage = 0;      // damage dealt, HP healed or rage gained
     int32_t useShield = 0;   // total absorbed by shields; never reset between ticks
     OrderedMap<int32_t, Modifier> modify;
-    std::vector<int64_t> hurtTargetIds;  // roles this record has hit
+    HitIdList hurtTargetIds;  // roles this record has hit
 
     // The clock that stamps new records; null restores the wall clock. Returns the previous one.
     using Clock = std::function<int64_t()>;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "battle/combat/HitResolution.h"
 #include "battle/combat/SkillRows.h"
 #include "battle/skills/ConfigRows.h"
+#include "battle/skills/HitIdList.h"
 #include "battle/skills/SkillEffect.h"
 
 namespace Corvane {
@@ -177,6 +179,29 @@ TEST_F(StrikeFixture, GoldenDrawTraceOfOneAreaStrike) {
         "tally 0 | draw 6768",        // T3, row 901 odds: does not land
     };
     EXPECT_EQ(draws, want);
+}
+
+// A record's hit ids keep their order and compare by content whether they sit inside the list or
+// on the heap, across the step from one to the other, and in a copy of either.
+TEST(HitIdList, KeepsOrderAndContentInsideTheListAndPastIt) {
+    for (std::size_t n : {std::size_t(0), std::size_t(1), HitIdList::kRoom, HitIdList::kRoom + 1,
+                          3 * HitIdList::kRoom + 1}) {
+        HitIdList ids;
+        std::vector<int64_t> want;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int64_t id = 1000 - 7 * int64_t(i);
+            ids.push_back(id);
+            want.push_back(id);
+        }
+        const HitIdList copy = ids;
+        EXPECT_EQ(ids, want) << n;
+        EXPECT_EQ(copy, want) << n;
+        EXPECT_EQ(ids.size(), n);
+        EXPECT_EQ(std::find(copy.begin(), copy.end(), 1000 - 7 * int64_t(n)), copy.end()) << n;
+        ids.push_back(1);
+        EXPECT_FALSE(ids == copy) << n;
+        EXPECT_EQ(ids[n], 1) << n;
+    }
 }
 
 }  // namespace

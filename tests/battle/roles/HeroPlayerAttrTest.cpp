@@ -259,6 +259,39 @@ TEST_F(RoleAttrUpdate, RefreshRaisesOneSetPerAttributeFromTheTopDown) {
     EXPECT_EQ(role->Quicken()._val, 2070);
 }
 
+// A role nobody listens to for attribute changes refreshes to the same values (limits, kept
+// values clamped to the new maxima, speed and move speed) and raises the same other events.
+TEST_F(RoleAttrUpdate, RefreshWithoutAttributeListenersSetsTheSameValuesAndEvents) {
+    const std::shared_ptr<HeroRole> quiet = HeroRole::Create(CampType::Atk, Record(kHero));
+    quiet->SetTemp(nullptr, nullptr);
+    RoleTest::EventTrace quietTrace;
+    quietTrace.Listen(*quiet, {B_EventType::BATTLE_ONQUICKNESSCHANGED, B_EventType::BATTLE_ONHPCHANGED,
+                               B_EventType::BATTLE_ONRAGECHANGED, B_EventType::BATTLE_ONSHIELDCHANGED});
+    BattleMgr::AttrLimit[3] = {0, 500};     // PAtk capped
+    BattleMgr::AttrLimit[5] = {2000, 3000};  // PDef raised to its floor
+    AttrRow buff{};
+    buff[std::size_t(RoleAttrType::PAtk)] = 900;
+    buff[std::size_t(RoleAttrType::MaxHP)] = -1000;
+    buff[std::size_t(RoleAttrType::MaxRage)] = -1000;
+    buff[std::size_t(RoleAttrType::Quickness)] = 100;
+    buff[std::size_t(RoleAttrType::MoveSpeed)] = 30;
+    trace.lines.clear();
+    for (HeroRole* r : {role.get(), quiet.get()}) r->AddBuffAttr(7, buff, false);
+
+    for (int32_t i = 0; i < ConstDefine::AttrCount; ++i)
+        EXPECT_EQ(quiet->GetAttr(i), role->GetAttr(i)) << "attribute " << i;
+    EXPECT_EQ(quiet->GetAttr(RoleAttrType::PAtk), 500);
+    EXPECT_EQ(quiet->GetAttr(RoleAttrType::PDef), 2000);
+    EXPECT_EQ(quiet->GetAttr(RoleAttrType::CurrentHP), quiet->GetAttr(RoleAttrType::MaxHP));
+    EXPECT_EQ(quiet->Quicken(), role->Quicken());
+    EXPECT_EQ(quiet->MoveSpeed(), role->MoveSpeed());
+    std::vector<std::string> others;
+    for (const std::string& line : trace.lines)
+        if (line.rfind("57:", 0) != 0) others.push_back(line);
+    EXPECT_EQ(quietTrace.lines, others);
+    EXPECT_EQ(others, (std::vector<std::string>{"36", "16", "41", "13"}));
+}
+
 TEST_F(RoleAttrUpdate, BuffRowsComeBackAtEveryRefreshAndTheKeptValuesCompound) {
     AttrRow lowerDef{};
     lowerDef[5] = -300;
