@@ -554,3 +554,143 @@ TEST(TweenCallbacks, ACallbackMayReplaceItselfOrKillItsTween) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that changes the world in the middle of a step: the step stops or goes on without
+// reaching past its lists or into records that are gone, no tween is stepped twice, and the
+// manager serves the world that is current afterwards as it would after a switch between frames.
+enum class At { Complete, Update, Setter, SequenceCallback, Kill };
+enum class Change { ReplaceWorld, StepAnotherWorld, KillAll, LoadScene };
+
+TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
+    const At places[] = {At::Complete, At::Update, At::Setter, At::SequenceCallback, At::Kill};
+    const Change changes[] = {Change::ReplaceWorld, Change::StepAnotherWorld, Change::KillAll, Change::LoadScene};
+    for (At at : places) {
+        for (Change change : changes) {
+            SCOPED_TRACE("at " + std::to_string(int(at)) + ", change " + std::to_string(int(change)));
+            TestWorld world;
+            world->RegisterScene(1, "empty", [] {});
+            bool armed = false, changed = false;
+            const auto once = [&] {
+                if (!armed || changed) return;
+                changed = true;
+                switch (change) {
+                    case Change::ReplaceWorld: {
+                        TestWorld other;
+                        TweenManager::Get();
+                        break;
+                    }
+                    case Change::StepAnotherWorld: {
+                        TestWorld other;
+                        float b = 0;
+                        Tween::To([&] { return b; }, [&](float v) { b = v; }, 60, 1).SetEase(1);
+                        other.Tick();
+                        EXPECT_NEAR(b, 1, 1e-4);
+                        break;
+                    }
+                    case Change::KillAll: TweenManager::Get().KillAll(); break;
+                    case Change::LoadScene: world->LoadScene(1); break;
+                }
+            };
+            // Four plain tweens around the one whose callback makes the change, each on its own
+            // object, counting its writes and kills.
+            int writes[4] = {}, kills[4] = {};
+            float values[4] = {};
+            const auto plain = [&](int i) {
+                Tween::To([&, i] { return values[i]; },
+                          [&, i](float v) {
+                              values[i] = v;
+                              ++writes[i];
+                          },
+                          10, 10)
+                    .SetTarget(static_cast<Component*>(GameObject::Create("plain")->transform()))
+                    .OnKill([&, i] { ++kills[i]; });
+            };
+            plain(0);
+            plain(1);
+            float trigger = 0;
+            const auto set = [&](float v) {
+                trigger = v;
+                if (at == At::Setter) once();
+            };
+            switch (at) {
+                case At::Complete:
+                    Tween::To([&] { return trigger; }, set, 1, TestWorld::kFrame / 2).OnComplete(once);
+                    break;
+                case At::Update: Tween::To([&] { return trigger; }, set, 1, 1).OnUpdate(once); break;
+                case At::Setter: Tween::To([&] { return trigger; }, set, 1, 1); break;
+                case At::SequenceCallback: Sequence().InsertCallback(0.001f, once).AppendInterval(1); break;
+                case At::Kill: {
+                    GameObject* doomed = GameObject::Create("doomed");
+                    Tween::To([&] { return trigger; }, set, 1, 1).SetTarget(doomed).OnKill(once);
+                    Object::DestroyImmediate(doomed);
+                    break;
+                }
+            }
+            plain(2);
+            plain(3);
+            if (at == At::Setter) world.Tick();  // the setter's tween reaches the short lane first
+            const int before[4] = {writes[0], writes[1], writes[2], writes[3]};
+            armed = true;
+            world.Tick();
+            ASSERT_TRUE(changed);
+            for (int i = 0; i < 4; ++i) EXPECT_LE(writes[i] - before[i], 1) << i;
+            // Those stepped before the change moved once.
+            EXPECT_EQ(writes[0] - before[0], 1);
+            EXPECT_EQ(writes[1] - before[1], 1);
+            world.Frames(3);
+            const int settled[4] = {writes[0], writes[1], writes[2], writes[3]};
+            world.Frames(3);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(writes[i], settled[i]) << i;  // every tween of the old state is gone
+                // Dropped with the world without callbacks; killed once otherwise.
+                const bool dropped = change == Change::ReplaceWorld || change == Change::StepAnotherWorld;
+                EXPECT_EQ(kills[i], dropped ? 0 : 1) << i;
+            }
+            // The manager is whole: a tween made now moves one frame per frame.
+            float fresh = 0;
+            Tween made = Tween::To([&] { return fresh; }, [&](float v) { fresh = v; }, 60, 1).SetEase(1);
+            world.Tick();
+            EXPECT_NEAR(fresh, 1, 1e-4);
+            world.Tick();
+            EXPECT_NEAR(fresh, 2, 1e-4);
+            made.Kill();
+            EXPECT_FALSE(made.IsActive());
+        }
+    }
+}
+
+// A kill callback that switches worlds ends the kill under way: the rest of the old world's
+// tweens are dropped without callbacks.
+TEST(TweenWorlds, KillsStopWhenAKillCallbackSwitchesWorlds) {
+    enum class Kill { All, ById, Sequence };
+    for (Kill how : {Kill::All, Kill::ById, Kill::Sequence}) {
+        SCOPED_TRACE(int(how));
+        TestWorld world;
+        std::vector<int> killed;
+        Sequence sequence = how == Kill::Sequence ? Sequence() : Sequence(TweenHandle{});
+        for (int i = 0; i < 4; ++i) {
+            Tween t = Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1).SetId(std::string("same")).OnKill([&, i] {
+                killed.push_back(i);
+                if (i == 1) {
+                    TestWorld other;
+                    TweenManager::Get();
+                }
+            });
+            if (how == Kill::Sequence) sequence.Append(t);
+        }
+        sequence.OnKill([&] { killed.push_back(-1); });
+        switch (how) {
+            case Kill::All: EXPECT_EQ(TweenManager::Get().KillAll(), 2); break;
+            case Kill::ById: EXPECT_EQ(TweenManager::Get().KillById(std::string("same")), 2); break;
+            case Kill::Sequence: sequence.Kill(); break;
+        }
+        EXPECT_EQ(killed, (std::vector<int>{0, 1}));
+        EXPECT_EQ(TweenManager::Get().activeCount(), 0u);
+        world.Frames(2);
+        EXPECT_EQ(killed.size(), 2u);
+    }
+}
+
+}  // namespace
