@@ -55,6 +55,12 @@ inline void Prefetch(const TweenManager::Core* c) {
     __builtin_prefetch(&c->items);
 }
 
+// Empties a list and gives back its storage.
+template <class List>
+void FreeStorage(List& list) {
+    List().swap(list);
+}
+
 // As TweenTarget::Alive, also giving the component found when the target is one.
 bool ResolveTarget(const TweenTarget& t, Component*& component) {
     component = nullptr;
@@ -91,6 +97,13 @@ TweenManager& TweenManager::Get() {
                 for (uint32_t i = 0; i < kChunk; ++i) chunk[i].alive = false;
                 manager.retired_.push_back(std::move(chunk));
             }
+            // The lists give back their storage too: nothing may read them as they were.
+            FreeStorage(manager.slots_);
+            FreeStorage(manager.free_);
+            FreeStorage(manager.active_);
+            FreeStorage(manager.dead_);
+            FreeStorage(manager.cold_);
+            FreeStorage(manager.coldNext_);
         } else {
             manager.retired_.clear();
         }

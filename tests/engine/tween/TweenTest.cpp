@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -560,11 +561,21 @@ namespace {
 // A callback that changes the world in the middle of a step: the step stops or goes on without
 // reaching past its lists or into records that are gone, no tween is stepped twice, and the
 // manager serves the world that is current afterwards as it would after a switch between frames.
-enum class At { Complete, Update, Setter, SequenceCallback, Kill };
+enum class At {
+    Complete,
+    Update,
+    FirstSetter,     // a setter in the tween's first render
+    SetterInCycle,   // a setter in a move inside the cycle, the tween having an update callback
+    SetterShortLane, // a setter in the step's short lane
+    SequenceCallback,
+    SequenceRewind,  // a nested tween's step callback as its sequence rewinds for the next loop
+    Kill
+};
 enum class Change { ReplaceWorld, StepAnotherWorld, KillAll, LoadScene };
 
 TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
-    const At places[] = {At::Complete, At::Update, At::Setter, At::SequenceCallback, At::Kill};
+    const At places[] = {At::Complete,      At::Update,           At::FirstSetter,    At::SetterInCycle,
+                         At::SetterShortLane, At::SequenceCallback, At::SequenceRewind, At::Kill};
     const Change changes[] = {Change::ReplaceWorld, Change::StepAnotherWorld, Change::KillAll, Change::LoadScene};
     for (At at : places) {
         for (Change change : changes) {
@@ -610,17 +621,32 @@ TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
             plain(0);
             plain(1);
             float trigger = 0;
+            const bool setter = at == At::FirstSetter || at == At::SetterInCycle || at == At::SetterShortLane;
             const auto set = [&](float v) {
                 trigger = v;
-                if (at == At::Setter) once();
+                if (setter) once();
             };
+            int late = 0;  // callbacks of the trigger's tween after the change, when it was dropped
+            const auto after = [&] { late += changed; };
             switch (at) {
                 case At::Complete:
                     Tween::To([&] { return trigger; }, set, 1, TestWorld::kFrame / 2).OnComplete(once);
                     break;
                 case At::Update: Tween::To([&] { return trigger; }, set, 1, 1).OnUpdate(once); break;
-                case At::Setter: Tween::To([&] { return trigger; }, set, 1, 1); break;
+                case At::FirstSetter:
+                case At::SetterInCycle: Tween::To([&] { return trigger; }, set, 1, 1).OnUpdate(after); break;
+                case At::SetterShortLane: Tween::To([&] { return trigger; }, set, 1, 1); break;
                 case At::SequenceCallback: Sequence().InsertCallback(0.001f, once).AppendInterval(1); break;
+                case At::SequenceRewind: {
+                    // Both nested tweens end inside the first frame; the second is rewound first.
+                    int steps = 0;
+                    Tween first = Tween::To([&] { return trigger; }, set, 1, 0.004f).OnStepComplete(after);
+                    Tween second = Tween::To([&] { return trigger; }, set, 1, 0.004f).OnStepComplete([&, steps]() mutable {
+                        if (++steps == 2) once();
+                    });
+                    Sequence().Append(first).Append(second).SetLoops(2);
+                    break;
+                }
                 case At::Kill: {
                     GameObject* doomed = GameObject::Create("doomed");
                     Tween::To([&] { return trigger; }, set, 1, 1).SetTarget(doomed).OnKill(once);
@@ -630,11 +656,14 @@ TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
             }
             plain(2);
             plain(3);
-            if (at == At::Setter) world.Tick();  // the setter's tween reaches the short lane first
+            if (at == At::SetterInCycle || at == At::SetterShortLane) world.Tick();  // started first
             const int before[4] = {writes[0], writes[1], writes[2], writes[3]};
             armed = true;
             world.Tick();
             ASSERT_TRUE(changed);
+            if (change == Change::ReplaceWorld || change == Change::StepAnotherWorld) {
+                EXPECT_EQ(late, 0);
+            }
             for (int i = 0; i < 4; ++i) EXPECT_LE(writes[i] - before[i], 1) << i;
             // Those stepped before the change moved once.
             EXPECT_EQ(writes[0] - before[0], 1);
@@ -658,6 +687,47 @@ TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
             made.Kill();
             EXPECT_FALSE(made.IsActive());
         }
+    }
+}
+
+// Controls from outside a step whose tween's setter switches worlds: the call ends there, its
+// tween's later callbacks do not run, and the new world's manager is whole.
+TEST(TweenWorlds, AControlEndsWhenItsTweenSwitchesWorlds) {
+    enum class Control { Complete, Goto, Restart, KillCompleting };
+    for (Control control : {Control::Complete, Control::Goto, Control::Restart, Control::KillCompleting}) {
+        SCOPED_TRACE(int(control));
+        TestWorld world;
+        bool armed = false, changed = false;
+        int late = 0;
+        float v = 0;
+        std::unique_ptr<TestWorld> other;
+        Tween t = Tween::To([&] { return v; },
+                            [&](float x) {
+                                v = x;
+                                if (!armed || changed) return;
+                                changed = true;
+                                other = std::make_unique<TestWorld>();
+                                TweenManager::Get();
+                            },
+                            1.0f, 1);
+        const auto after = [&] { late += changed; };
+        t.OnUpdate(after).OnStepComplete(after).OnComplete(after).OnKill(after);
+        world.Tick();
+        armed = true;
+        switch (control) {
+            case Control::Complete: t.Complete(); break;
+            case Control::Goto: t.Goto(0.5f); break;
+            case Control::Restart: t.Restart(); break;
+            case Control::KillCompleting: t.Kill(true); break;
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(late, 0);
+        EXPECT_FALSE(t.IsActive());
+        float fresh = 0;
+        Tween::To([&] { return fresh; }, [&](float x) { fresh = x; }, 60, 1).SetEase(1);
+        other->Tick();
+        EXPECT_NEAR(fresh, 1, 1e-4);
+        other.reset();
     }
 }
 
