@@ -55,6 +55,12 @@ inline void Prefetch(const TweenManager::Core* c) {
     __builtin_prefetch(&c->items);
 }
 
+// Empties a list and gives back its storage.
+template <class List>
+void FreeStorage(List& list) {
+    List().swap(list);
+}
+
 // As TweenTarget::Alive, also giving the component found when the target is one.
 bool ResolveTarget(const TweenTarget& t, Component*& component) {
     component = nullptr;
@@ -82,7 +88,25 @@ TweenManager& TweenManager::Get() {
     World* world = World::Current();
     const uint32_t serial = world ? world->serial() : 0;
     if (serial != manager.world_) {
-        // Another world: the old one's tweens are dropped without callbacks.
+        // Another world: the old one's tweens are dropped without callbacks. While a call of the
+        // manager is under way (this is one of its callbacks), that call still holds records of
+        // the old world: they stay, read as dead, until the last such call returns.
+        ++manager.resets_;
+        if (manager.depth_ > 0) {
+            for (auto& chunk : manager.chunks_) {
+                for (uint32_t i = 0; i < kChunk; ++i) chunk[i].alive = false;
+                manager.retired_.push_back(std::move(chunk));
+            }
+            // The lists give back their storage too: nothing may read them as they were.
+            FreeStorage(manager.slots_);
+            FreeStorage(manager.free_);
+            FreeStorage(manager.active_);
+            FreeStorage(manager.dead_);
+            FreeStorage(manager.cold_);
+            FreeStorage(manager.coldNext_);
+        } else {
+            manager.retired_.clear();
+        }
         manager.slots_.clear();
         manager.chunks_.clear();
         manager.free_.clear();
@@ -93,7 +117,6 @@ TweenManager& TweenManager::Get() {
         manager.cold_.clear();
         manager.coldNext_.clear();
         manager.nested_ = false;
-        manager.depth_ = 0;
         manager.random_.seed(5489u);
         manager.world_ = serial;
         // One step hook per world, kept for the world's life (a world current again keeps its own).
@@ -174,6 +197,12 @@ bool TweenManager::Fire(TweenCallback& callback) {
     --depth_;
     if (!callback) callback = std::move(call);
     return true;
+}
+
+TweenManager::Busy::Busy(TweenManager& manager) : manager_(manager) { ++manager_.depth_; }
+
+TweenManager::Busy::~Busy() {
+    if (--manager_.depth_ == 0 && !manager_.retired_.empty()) manager_.retired_.clear();
 }
 
 bool TweenManager::TargetDead(const Core& c) { return c.target && !c.target.Alive(); }
@@ -270,8 +299,10 @@ void TweenManager::KillSlot(uint32_t index, bool complete, bool runCallbacks) {
     ++slots_[index].generation;
     Unindex(index);
     dead_.push_back(index);
+    const uint32_t resets = resets_;
     for (const Item& item : c.items) {
         if (item.child) KillSlot(item.child, false, runCallbacks);
+        if (resets_ != resets) return;  // another world: the rest went without callbacks
     }
     if (runCallbacks) Fire(c.onKill);
 }
@@ -279,6 +310,7 @@ void TweenManager::KillSlot(uint32_t index, bool complete, bool runCallbacks) {
 void TweenManager::Kill(TweenHandle h, bool complete) {
     Core* c = Find(h);
     if (!c || c->parent != 0) return;
+    Busy busy(*this);
     KillSlot(h.index, complete, true);
 }
 
@@ -287,8 +319,11 @@ int TweenManager::KillBucket(const std::vector<uint32_t>& bucket, bool complete)
     for (uint32_t i : bucket) {
         if (slots_[i].core->parent == 0) matches.push_back(i);
     }
+    Busy busy(*this);
+    const uint32_t resets = resets_;
     int killed = 0;
     for (uint32_t i : matches) {
+        if (resets_ != resets) break;  // another world: the rest went without callbacks
         if (!slots_[i].core->alive) continue;
         KillSlot(i, complete, true);
         ++killed;
@@ -310,8 +345,11 @@ int TweenManager::KillAll(bool complete) {
     std::vector<uint32_t> all;  // killing may make tweens
     all.reserve(active_.size());
     for (const Run& r : active_) all.push_back(r.index);
+    Busy busy(*this);
+    const uint32_t resets = resets_;
     int killed = 0;
     for (uint32_t i : all) {
+        if (resets_ != resets) break;  // another world: the rest went without callbacks
         Core& c = *slots_[i].core;
         if (!c.alive || c.parent != 0) continue;
         KillSlot(i, complete, true);
@@ -329,7 +367,7 @@ bool TweenManager::Begin(Core& c) {
         Pack(c);
         if (c.speedBased && c.parent == 0) c.duration = c.duration > 0 ? distance / c.duration : 0;
     }
-    Fire(c.onStart);
+    if (c.alive) Fire(c.onStart);
     return c.alive;
 }
 
@@ -379,6 +417,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
                     if (!it->child) continue;
                     Core& child = *slots_[it->child].core;
                     if (child.alive && child.begun) Render(it->child, forward ? 0 : child.Total(), inc);
+                    if (!c.alive) return;
                 }
                 c.childTime = forward ? -1 : c.duration + 1;
             }
@@ -388,6 +427,7 @@ void TweenManager::Render(uint32_t index, double position, int increments) {
         if (!c.alive) return;
     } else if (c.plugin && !TargetDead(c)) {
         c.plugin->Apply(Eased(c, fraction), float(inc), c.snapping);
+        if (!c.alive) return;  // its setter killed it
     }
     c.cycle = cycle;
     Fire(c.onUpdate);
@@ -468,6 +508,7 @@ TweenManager::Lane TweenManager::LaneOf(const Core& c) {
     } else if (c.plugin && targetAlive) {
         const Lane lane = target ? LaneOf(c) : Lane::Plugin;
         Write(lane, c.packed, c.plugin, target, c.target.component, Eased(c, fraction), float(inc), c.snapping);
+        if (!c.alive) return true;  // its setter killed it
     }
     if (c.onUpdate) Fire(c.onUpdate);
     if (c.alive) c.complete = false;
@@ -560,8 +601,11 @@ void TweenManager::Step(float deltaTime) {
     if (outer) coldNext_.clear();
     const size_t n = active_.size();  // tweens made during the step start next frame
     const double dt = double(deltaTime);
+    // A callback (or a plugin's setter) that makes another world current ends the step: the
+    // lists it walks went with the old world.
+    const uint32_t resets = resets_;
     size_t cold = 0;  // the first place in cold_ not behind k
-    for (size_t k = 0; k < n; ++k) {
+    for (size_t k = 0; k < n && resets_ == resets; ++k) {
         Component* target = nullptr;
         {
             // The short lane: the same move as RenderWithinCycle's, from this entry alone.
@@ -612,6 +656,7 @@ void TweenManager::Step(float deltaTime) {
         } else {
             Advance(index, deltaTime);
         }
+        if (resets_ != resets) break;
         Run& r = active_[k];
         if (r.sequence) {
             r.child = c.items.empty() || !c.items.front().child ? nullptr : slots_[c.items.front().child].core;
@@ -620,9 +665,12 @@ void TweenManager::Step(float deltaTime) {
         }
         if (outer && !r.hot) coldNext_.push_back(uint32_t(k));
     }
-    if (outer) cold_.swap(coldNext_);
+    if (outer && resets_ == resets) cold_.swap(coldNext_);
     --depth_;
-    if (depth_ == 0) FreeDead();
+    if (depth_ == 0) {
+        FreeDead();
+        retired_.clear();
+    }
 }
 
 void TweenManager::FreeDead() {
@@ -648,6 +696,7 @@ void TweenManager::FreeDead() {
 void TweenManager::Complete(TweenHandle h) {
     Core* found = Find(h);
     if (!found || found->parent != 0) return;
+    Busy busy(*this);
     Core& c = *found;
     c.delayElapsed = std::max(c.delayElapsed, c.delay);
     if (!c.begun && !Begin(c)) return;
@@ -666,6 +715,7 @@ void TweenManager::Complete(TweenHandle h) {
 void TweenManager::Goto(TweenHandle h, float position, bool andPlay) {
     Core* found = Find(h);
     if (!found || found->parent != 0 || !std::isfinite(position)) return;
+    Busy busy(*this);
     Core& c = *found;
     c.delayElapsed = std::max(c.delayElapsed, c.delay);
     if (!c.begun && !Begin(c)) return;
@@ -678,6 +728,7 @@ void TweenManager::Goto(TweenHandle h, float position, bool andPlay) {
 void TweenManager::Restart(TweenHandle h) {
     Core* found = Find(h);
     if (!found || found->parent != 0) return;
+    Busy busy(*this);
     Core& c = *found;
     if (c.begun) Render(h.index, 0, 0);
     if (!c.alive) return;

@@ -142,6 +142,18 @@ private:
     void RenderChildren(Core& seq, double from, double to, int increments);
     void Advance(uint32_t index, float dt);
     bool Fire(TweenCallback& callback);
+    // Held by each call that may run outside code (callbacks, plugins' getters and setters): the
+    // records of a world left meanwhile are kept until the last such call returns.
+    class Busy {
+    public:
+        explicit Busy(TweenManager& manager);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TweenManager& manager_;
+    };
     void FreeDead();
     static bool TargetDead(const Core& c);
 
@@ -194,7 +206,9 @@ private:
     std::vector<uint32_t> dead_;
     bool nested_ = false;  // a tween of active_ was put into a sequence since the last step
     std::mt19937 random_{5489u};
-    int depth_ = 0;
+    int depth_ = 0;  // calls under way that may run outside code (the step, callbacks, Busy)
+    uint32_t resets_ = 0;  // counts switches of world, so a call under way sees one
+    std::vector<std::unique_ptr<Core[]>> retired_;  // records of a world left during a call
     uint32_t world_ = 0;
     std::vector<uint32_t> hooked_;  // worlds given the step hook
 };

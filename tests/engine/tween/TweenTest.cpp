@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -551,6 +552,215 @@ TEST(TweenCallbacks, ACallbackMayReplaceItselfOrKillItsTween) {
     world.Frames(5);
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     EXPECT_FALSE(t.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+// A callback that changes the world in the middle of a step: the step stops or goes on without
+// reaching past its lists or into records that are gone, no tween is stepped twice, and the
+// manager serves the world that is current afterwards as it would after a switch between frames.
+enum class At {
+    Complete,
+    Update,
+    FirstSetter,     // a setter in the tween's first render
+    SetterInCycle,   // a setter in a move inside the cycle, the tween having an update callback
+    SetterShortLane, // a setter in the step's short lane
+    SequenceCallback,
+    SequenceRewind,  // a nested tween's step callback as its sequence rewinds for the next loop
+    Kill
+};
+enum class Change { ReplaceWorld, StepAnotherWorld, KillAll, LoadScene };
+
+TEST(TweenWorlds, AStepSurvivesACallbackThatChangesTheWorld) {
+    const At places[] = {At::Complete,      At::Update,           At::FirstSetter,    At::SetterInCycle,
+                         At::SetterShortLane, At::SequenceCallback, At::SequenceRewind, At::Kill};
+    const Change changes[] = {Change::ReplaceWorld, Change::StepAnotherWorld, Change::KillAll, Change::LoadScene};
+    for (At at : places) {
+        for (Change change : changes) {
+            SCOPED_TRACE("at " + std::to_string(int(at)) + ", change " + std::to_string(int(change)));
+            TestWorld world;
+            world->RegisterScene(1, "empty", [] {});
+            bool armed = false, changed = false;
+            const auto once = [&] {
+                if (!armed || changed) return;
+                changed = true;
+                switch (change) {
+                    case Change::ReplaceWorld: {
+                        TestWorld other;
+                        TweenManager::Get();
+                        break;
+                    }
+                    case Change::StepAnotherWorld: {
+                        TestWorld other;
+                        float b = 0;
+                        Tween::To([&] { return b; }, [&](float v) { b = v; }, 60, 1).SetEase(1);
+                        other.Tick();
+                        EXPECT_NEAR(b, 1, 1e-4);
+                        break;
+                    }
+                    case Change::KillAll: TweenManager::Get().KillAll(); break;
+                    case Change::LoadScene: world->LoadScene(1); break;
+                }
+            };
+            // Four plain tweens around the one whose callback makes the change, each on its own
+            // object, counting its writes and kills.
+            int writes[4] = {}, kills[4] = {};
+            float values[4] = {};
+            const auto plain = [&](int i) {
+                Tween::To([&, i] { return values[i]; },
+                          [&, i](float v) {
+                              values[i] = v;
+                              ++writes[i];
+                          },
+                          10, 10)
+                    .SetTarget(static_cast<Component*>(GameObject::Create("plain")->transform()))
+                    .OnKill([&, i] { ++kills[i]; });
+            };
+            plain(0);
+            plain(1);
+            float trigger = 0;
+            const bool setter = at == At::FirstSetter || at == At::SetterInCycle || at == At::SetterShortLane;
+            const auto set = [&](float v) {
+                trigger = v;
+                if (setter) once();
+            };
+            int late = 0;  // callbacks of the trigger's tween after the change, when it was dropped
+            const auto after = [&] { late += changed; };
+            switch (at) {
+                case At::Complete:
+                    Tween::To([&] { return trigger; }, set, 1, TestWorld::kFrame / 2).OnComplete(once);
+                    break;
+                case At::Update: Tween::To([&] { return trigger; }, set, 1, 1).OnUpdate(once); break;
+                case At::FirstSetter:
+                case At::SetterInCycle: Tween::To([&] { return trigger; }, set, 1, 1).OnUpdate(after); break;
+                case At::SetterShortLane: Tween::To([&] { return trigger; }, set, 1, 1); break;
+                case At::SequenceCallback: Sequence().InsertCallback(0.001f, once).AppendInterval(1); break;
+                case At::SequenceRewind: {
+                    // Both nested tweens end inside the first frame; the second is rewound first.
+                    int steps = 0;
+                    Tween first = Tween::To([&] { return trigger; }, set, 1, 0.004f).OnStepComplete(after);
+                    Tween second = Tween::To([&] { return trigger; }, set, 1, 0.004f).OnStepComplete([&, steps]() mutable {
+                        if (++steps == 2) once();
+                    });
+                    Sequence().Append(first).Append(second).SetLoops(2);
+                    break;
+                }
+                case At::Kill: {
+                    GameObject* doomed = GameObject::Create("doomed");
+                    Tween::To([&] { return trigger; }, set, 1, 1).SetTarget(doomed).OnKill(once);
+                    Object::DestroyImmediate(doomed);
+                    break;
+                }
+            }
+            plain(2);
+            plain(3);
+            if (at == At::SetterInCycle || at == At::SetterShortLane) world.Tick();  // started first
+            const int before[4] = {writes[0], writes[1], writes[2], writes[3]};
+            armed = true;
+            world.Tick();
+            ASSERT_TRUE(changed);
+            if (change == Change::ReplaceWorld || change == Change::StepAnotherWorld) {
+                EXPECT_EQ(late, 0);
+            }
+            for (int i = 0; i < 4; ++i) EXPECT_LE(writes[i] - before[i], 1) << i;
+            // Those stepped before the change moved once.
+            EXPECT_EQ(writes[0] - before[0], 1);
+            EXPECT_EQ(writes[1] - before[1], 1);
+            world.Frames(3);
+            const int settled[4] = {writes[0], writes[1], writes[2], writes[3]};
+            world.Frames(3);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(writes[i], settled[i]) << i;  // every tween of the old state is gone
+                // Dropped with the world without callbacks; killed once otherwise.
+                const bool dropped = change == Change::ReplaceWorld || change == Change::StepAnotherWorld;
+                EXPECT_EQ(kills[i], dropped ? 0 : 1) << i;
+            }
+            // The manager is whole: a tween made now moves one frame per frame.
+            float fresh = 0;
+            Tween made = Tween::To([&] { return fresh; }, [&](float v) { fresh = v; }, 60, 1).SetEase(1);
+            world.Tick();
+            EXPECT_NEAR(fresh, 1, 1e-4);
+            world.Tick();
+            EXPECT_NEAR(fresh, 2, 1e-4);
+            made.Kill();
+            EXPECT_FALSE(made.IsActive());
+        }
+    }
+}
+
+// Controls from outside a step whose tween's setter switches worlds: the call ends there, its
+// tween's later callbacks do not run, and the new world's manager is whole.
+TEST(TweenWorlds, AControlEndsWhenItsTweenSwitchesWorlds) {
+    enum class Control { Complete, Goto, Restart, KillCompleting };
+    for (Control control : {Control::Complete, Control::Goto, Control::Restart, Control::KillCompleting}) {
+        SCOPED_TRACE(int(control));
+        TestWorld world;
+        bool armed = false, changed = false;
+        int late = 0;
+        float v = 0;
+        std::unique_ptr<TestWorld> other;
+        Tween t = Tween::To([&] { return v; },
+                            [&](float x) {
+                                v = x;
+                                if (!armed || changed) return;
+                                changed = true;
+                                other = std::make_unique<TestWorld>();
+                                TweenManager::Get();
+                            },
+                            1.0f, 1);
+        const auto after = [&] { late += changed; };
+        t.OnUpdate(after).OnStepComplete(after).OnComplete(after).OnKill(after);
+        world.Tick();
+        armed = true;
+        switch (control) {
+            case Control::Complete: t.Complete(); break;
+            case Control::Goto: t.Goto(0.5f); break;
+            case Control::Restart: t.Restart(); break;
+            case Control::KillCompleting: t.Kill(true); break;
+        }
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(late, 0);
+        EXPECT_FALSE(t.IsActive());
+        float fresh = 0;
+        Tween::To([&] { return fresh; }, [&](float x) { fresh = x; }, 60, 1).SetEase(1);
+        other->Tick();
+        EXPECT_NEAR(fresh, 1, 1e-4);
+        other.reset();
+    }
+}
+
+// A kill callback that switches worlds ends the kill under way: the rest of the old world's
+// tweens are dropped without callbacks.
+TEST(TweenWorlds, KillsStopWhenAKillCallbackSwitchesWorlds) {
+    enum class Kill { All, ById, Sequence };
+    for (Kill how : {Kill::All, Kill::ById, Kill::Sequence}) {
+        SCOPED_TRACE(int(how));
+        TestWorld world;
+        std::vector<int> killed;
+        Sequence sequence = how == Kill::Sequence ? Sequence() : Sequence(TweenHandle{});
+        for (int i = 0; i < 4; ++i) {
+            Tween t = Tween::To([] { return 0.0f; }, [](float) {}, 1.0f, 1).SetId(std::string("same")).OnKill([&, i] {
+                killed.push_back(i);
+                if (i == 1) {
+                    TestWorld other;
+                    TweenManager::Get();
+                }
+            });
+            if (how == Kill::Sequence) sequence.Append(t);
+        }
+        sequence.OnKill([&] { killed.push_back(-1); });
+        switch (how) {
+            case Kill::All: EXPECT_EQ(TweenManager::Get().KillAll(), 2); break;
+            case Kill::ById: EXPECT_EQ(TweenManager::Get().KillById(std::string("same")), 2); break;
+            case Kill::Sequence: sequence.Kill(); break;
+        }
+        EXPECT_EQ(killed, (std::vector<int>{0, 1}));
+        EXPECT_EQ(TweenManager::Get().activeCount(), 0u);
+        world.Frames(2);
+        EXPECT_EQ(killed.size(), 2u);
+    }
 }
 
 }  // namespace
