@@ -596,7 +596,20 @@ void TweenManager::Admit(uint32_t pos) {
 
 void TweenManager::Step(float deltaTime) {
     static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
-    ++depth_;
+    // Ends the step also when a plugin's setter throws through it: the count of calls under way
+    // goes back down and the outermost step still frees the dead and the retired records.
+    struct StepDepth {
+        TweenManager& manager;
+        explicit StepDepth(TweenManager& m) : manager(m) { ++manager.depth_; }
+        StepDepth(const StepDepth&) = delete;
+        StepDepth& operator=(const StepDepth&) = delete;
+        ~StepDepth() {
+            if (--manager.depth_ == 0) {
+                manager.FreeDead();
+                manager.retired_.clear();
+            }
+        }
+    } depth(*this);
     const bool outer = depth_ == 1;  // a step run from a callback leaves the lists alone
     if (outer) coldNext_.clear();
     const size_t n = active_.size();  // tweens made during the step start next frame
@@ -666,11 +679,6 @@ void TweenManager::Step(float deltaTime) {
         if (outer && !r.hot) coldNext_.push_back(uint32_t(k));
     }
     if (outer && resets_ == resets) cold_.swap(coldNext_);
-    --depth_;
-    if (depth_ == 0) {
-        FreeDead();
-        retired_.clear();
-    }
 }
 
 void TweenManager::FreeDead() {

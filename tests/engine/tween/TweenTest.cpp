@@ -764,3 +764,35 @@ TEST(TweenWorlds, KillsStopWhenAKillCallbackSwitchesWorlds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A setter that throws through the step leaves the manager as after a normal step: the next
+// frame's step is the outermost again, so killed tweens are freed and the rest go on moving.
+TEST(TweenSteps, ASetterThrowingThroughTheStepLeavesTheManagerWhole) {
+    TestWorld world;
+    float kept = 0;
+    bool thrown = false;
+    Tween::To([&] { return kept; }, [&](float x) { kept = x; }, 60, 1).SetEase(1);
+    Tween::To([] { return 0.0f; },
+              [&](float) {
+                  if (!thrown) {
+                      thrown = true;
+                      throw std::runtime_error("setter");
+                  }
+              },
+              1, 1)
+        .SetEase(1)
+        .SetId(std::string("throws"));
+    try {
+        TweenManager::Get().Step(1.0f / 60);
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_TRUE(thrown);
+    EXPECT_EQ(TweenManager::Get().KillById(std::string("throws")), 1);
+    world.Tick();
+    EXPECT_EQ(TweenManager::Get().activeCount(), 1u);  // the killed one was freed
+    EXPECT_GT(kept, 1.5f);
+}
+
+}  // namespace
