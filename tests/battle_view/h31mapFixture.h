@@ -73,6 +73,13 @@ struct BoundServices {
     }
 };
 
+// Each coordinate within `eps`.
+inline void ExpectNear(Engine::Vector3 a, Engine::Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
 inline PoolBase& Pool() { return *GamePoolManager::Instance()->ObjPool(); }
 
 // Parks `go` in the pool: taken next by the key "<its name>.prefab".
@@ -148,13 +155,15 @@ inline std::shared_ptr<HeroPlayer> Role(int64_t id, CampType camp = CampType::At
     return role;
 }
 
-// A role model: a skeleton (the animation tests' hero) with a "center" and a "mesh" child.
-inline Engine::GameObject* Model(const std::string& name) {
+// A role model: a skeleton (by default the animation tests' hero, of two skins) with a "center"
+// and a "mesh" child.
+inline Engine::GameObject* Model(const std::string& name,
+                                 std::shared_ptr<Engine::SkeletonDataAsset> skeleton = AnimTests::Hero()) {
     Engine::GameObject* model = Engine::GameObject::Create(name);
     model->SetActive(false);
     Child(model->transform(), "center");
     Engine::GameObject* mesh = Child(model->transform(), "mesh");
-    mesh->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(AnimTests::Hero());
+    mesh->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(std::move(skeleton));
     return model;
 }
 
