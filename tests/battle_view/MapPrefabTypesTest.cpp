@@ -18,7 +18,10 @@
 #include "battle_view/ShakeCamera.h"
 #include "battle_view/h31mapFixture.h"
 #include "engine/assets/AssetDecoder.h"
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/assets/Prefab.h"
+#include "engine/ui/Renderer.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/config/HeroConfigMap.h"
 
@@ -79,6 +82,7 @@ protected:
                     {"skinName": "default", "point": [0, 1.5, 0]},
                     {"skinName": "skin_weapon_2", "point": [0.25, 2, 0]}]}}],
                 "children": [{"name": "center"}, {"name": "mesh"}]})");
+        AddFixtureModels(files);
         Pack();
         ParkMap();
         Park(Engine::GameObject::Create("ui_shangzheng"));
@@ -90,6 +94,18 @@ protected:
             Engine::Object::Destroy(root);
         world.Frames(12, 1.0f);
         (void)ConfigTables().modelConfigMap.Initialize("{\n}\n");
+    }
+    // A shown role of id `id` whose model row names `rootModel`.
+    static std::shared_ptr<HeroPlayer> Shown(int64_t id, const std::string& rootModel) {
+        using RoleTest::Row;
+        EXPECT_TRUE(ConfigTables().modelConfigMap.Initialize(
+            RoleTest::File({Row(kPackedModel, "\"rootModel\":\"" + rootModel + "\"")})));
+        std::shared_ptr<HeroPlayer> role = Role(id);
+        auto conf = std::make_shared<HeroConfig>();
+        conf->image = kPackedModel;
+        conf->mode_size = 1000;
+        role->conf = conf;
+        return role;
     }
     // A prefab read from text and built, without a bundle.
     static Engine::GameObject* Built(const std::string& text) {
@@ -150,14 +166,7 @@ TEST_F(MapPrefabTypesTest, APackedPointSceneLoadsWithItsListsAndMarkers) {
 
 // A model's head points come with it from its bundle into the role views the registry makes.
 TEST_F(MapPrefabTypesTest, APackedModelsHeadPointsReachTheRegistrysViews) {
-    using RoleTest::Row;
-    ASSERT_TRUE(ConfigTables().modelConfigMap.Initialize(
-        RoleTest::File({Row(kPackedModel, "\"rootModel\":\"role_601.prefab\"")})));
-    std::shared_ptr<HeroPlayer> role = Role(11);
-    auto conf = std::make_shared<HeroConfig>();
-    conf->image = kPackedModel;
-    conf->mode_size = 1000;
-    role->conf = conf;
+    std::shared_ptr<HeroPlayer> role = Shown(11, "role_601.prefab");
     RoleControl* view = RoleManager::Instance()->CreateEntity(role, false, true);
     ASSERT_TRUE(view);
     EXPECT_EQ(RoleManager::Instance()->GetRoleEntity(*role), view);
@@ -200,6 +209,38 @@ TEST_F(MapPrefabTypesTest, ShakeTuningIsAuthoredAndWrongShapesAreLogged) {
     EXPECT_EQ(settings->roleHeadPoint[0].point, Vector3::zero());
     EXPECT_FLOAT_EQ(bad->GetComponent<ShakeCamera>()->shakeLevel, 3);
     EXPECT_GE(log.Count(LogLevel::Error), 6u);
+}
+
+// The packed fixture model parks ready for the views: its skeleton bound, with the bones, skins,
+// animations and keys the role views use, its nodes and head points; a view of it plays.
+TEST_F(MapPrefabTypesTest, TheFixtureModelParksWithItsSkeletonBound) {
+    ASSERT_TRUE(ParkFixtureModels(2, "role_fixture"));
+    EXPECT_EQ(Pool().Find("role_fixture")->CacheCount(), 2);
+    RoleControl* view = RoleManager::Instance()->CreateEntity(Shown(12, "role_fixture.prefab"), false, true);
+    ASSERT_TRUE(view);
+    Engine::Transform* model = view->transform()->GetChild(0);
+    EXPECT_TRUE(model->Find("center"));
+    ASSERT_TRUE(model->Find("mesh"));
+    auto* sk = model->Find("mesh")->gameObject()->GetComponent<Engine::SkeletonAnimation>();
+    ASSERT_TRUE(sk && sk->skeleton() && sk->animationState());
+    EXPECT_TRUE(sk->GetComponent<Engine::Renderer>());
+    for (const char* bone : {"shoulder", "head", "center", "foot"}) EXPECT_TRUE(sk->skeleton()->FindBone(bone)) << bone;
+    const auto& records = sk->skeletonDataAsset()->records();
+    ASSERT_EQ(records.skins.size(), 2u);
+    EXPECT_EQ(records.skins[1].name, "skin_weapon_2");
+    for (const char* name : {"Idle", "Move", "Falldown", "Attacked"})
+        EXPECT_TRUE(sk->animationState()->data().FindAnimation(name)) << name;
+    const auto* settings = model->GetComponent<RoleSettings>();
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(settings->roleHeadPoint.size(), 2u);
+    EXPECT_EQ(settings->roleHeadPoint[1].skinName, "skin_weapon_2");
+
+    std::vector<std::string> keys;
+    sk->animationState()->Event.AddListener([&](Engine::TrackEntry&, const Engine::SkeletonEvent& e) { keys.push_back(e.name()); });
+    sk->animationState()->SetAnimation(0, "Attacked", false);
+    world.Frames(30);
+    EXPECT_EQ(keys, std::vector<std::string>{"hit"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace
