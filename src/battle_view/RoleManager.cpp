@@ -588,7 +588,7 @@ Engine::Routine RoleManager::SkillEffectRoutine(Engine::Handle<Engine::GameObjec
     auto* shown = h->AddComponent<BattleEffect>();
     playSkillEffect = shown;
     if (Engine::Transform* c = center.Get()) h->transform()->SetParent(c);
-    shown->Remove(length + 0.2f);
+    shown->Remove(PSScale::RemoveDelay(length));
     h->transform()->SetRotation(LookAlong(root.Get()->rotation() * Engine::Vector3{0, 0, 1}));
 }
 

@@ -51,12 +51,6 @@ protected:
     BoundServices services;
 };
 
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f);
-    EXPECT_NEAR(a.y, b.y, 1e-4f);
-    EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
-
 TEST_F(BattleMapManagerTest, LoadsTheMapAndMovesTheCameraBetweenBaseAndFormationView) {
     Load();
     Engine::GameObject* map = maps().mapObj.Get();

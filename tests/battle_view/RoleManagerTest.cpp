@@ -17,6 +17,7 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/TestWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/LogCapture.h"
 #include "engine/ui/RenderTexture.h"
 #include "framework/assets/AssetsFixture.h"
@@ -31,12 +32,6 @@ namespace {
 using namespace MapTest;  // NOLINT: the fixture's builders
 using Engine::LogLevel;
 using Engine::Vector3;
-
-void ExpectNear(Vector3 a, Vector3 b) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f);
-    EXPECT_NEAR(a.y, b.y, 1e-5f);
-    EXPECT_NEAR(a.z, b.z, 1e-5f);
-}
 
 RoleBaseData Data(int64_t id, int32_t level) {
     RoleBaseData role;
@@ -167,8 +162,10 @@ TEST_F(RoleManagerDataTest, IsUpArrayAnswersTheFirstTeamHoldingTheHero) {
 constexpr int32_t kModel = 501;      // parked in the pool
 constexpr int32_t kSlowModel = 502;  // loaded from a bundle, a few frames late
 constexpr int32_t kNoModel = 503;    // a row whose model is nowhere
+constexpr int32_t kOneSkinModel = 504;  // parked in the pool, its skeleton of one skin
 constexpr int32_t kCastSkill = 7001;
 constexpr int32_t kBulletSkill = 7002;
+constexpr int32_t kLongSkill = 7003;  // its effect lasts 1 s
 
 class RoleManagerViewTest : public TestAssets::AssetsTest {
 protected:
@@ -178,11 +175,13 @@ protected:
         using RoleTest::Row;
         EXPECT_TRUE(ConfigTables().modelConfigMap.Initialize(RoleTest::File(
             {Row(kModel, "\"rootModel\":\"role_501.prefab\""), Row(kSlowModel, "\"rootModel\":\"slow_model.prefab\""),
-             Row(kNoModel, "\"rootModel\":\"missing.prefab\"")})));
+             Row(kNoModel, "\"rootModel\":\"missing.prefab\""),
+             Row(kOneSkinModel, "\"rootModel\":\"role_504.prefab\"")})));
         EXPECT_TRUE(ConfigTables().skillConfigMap.Initialize(RoleTest::File(
             {Row(kCastSkill, "\"cast_action\":[\"Attack\"],\"cast_effect\":\"fx_cast.prefab\""),
              Row(kBulletSkill, "\"cast_action\":[\"Attack\"],\"cast_effect\":\"fx_cast.prefab\",\"bullet\":1,"
-                               "\"cast_animation\":300,\"cast_leadtime\":200")})));
+                               "\"cast_animation\":300,\"cast_leadtime\":200"),
+             Row(kLongSkill, "\"cast_action\":[\"Attack\"],\"cast_effect\":\"fx_long.prefab\"")})));
         for (int i = 0; i < 3; ++i) {
             Engine::GameObject* model = Model("role_501");
             model->transform()->Find("mesh")->gameObject()->AddComponent<Engine::SpriteRenderer>();
@@ -270,8 +269,8 @@ TEST_F(RoleManagerViewTest, EveryAnnouncedRoleGetsTheViewOfItsType) {
         EXPECT_EQ(view->player, role);
         Engine::Transform* holder = view->transform();
         EXPECT_EQ(holder->gameObject()->name(), "role_501.prefab");
-        ExpectNear(holder->localScale(), {1.5f, 1.5f, 1.5f});
-        ExpectNear(holder->position(), {2, 0, 3});
+        ExpectNear(holder->localScale(), {1.5f, 1.5f, 1.5f}, 1e-5f);
+        ExpectNear(holder->position(), {2, 0, 3}, 1e-5f);
         const Vector3 forward = holder->rotation() * Vector3{0, 0, 1};
         EXPECT_NEAR(forward.x, 1, 1e-5f);
         EXPECT_NEAR(forward.z, 0, 1e-5f);
@@ -361,7 +360,7 @@ TEST_F(RoleManagerViewTest, ViewsForTheFormationArriveAtTheEndOfTheFrame) {
     ASSERT_TRUE(made);
     EXPECT_FALSE(made->forBattle);
     EXPECT_EQ(roles().entitys.at(1).Get(), made);
-    ExpectNear(made->transform()->localScale(), {1.5f, 1.5f, 1.5f});
+    ExpectNear(made->transform()->localScale(), {1.5f, 1.5f, 1.5f}, 1e-5f);
 }
 
 TEST_F(RoleManagerViewTest, PortraitTexturesDoubleWithQualityUpTo2048Pixels) {
@@ -511,6 +510,88 @@ TEST_F(RoleManagerViewTest, EnablingAModelTurnsOnEveryBehaviourAndTheFlickerColo
     EXPECT_EQ(block.GetColor("_TestColor"), (Engine::MaterialPropertyBlock::Rgba{1, 0, 0, 0.5f}));
     roles().EnableModelComponents(nullptr);
     roles().SkFlicker(nullptr, Engine::Color{});
+}
+
+// A portrait's model wears "skin_weapon_2" when its skeleton has two skins or more; a skeleton
+// of one skin keeps it.
+TEST_F(RoleManagerViewTest, APortraitWearsTheWeaponSkinOnlyWhenTheSkeletonHasSeveral) {
+    Park(Model("role_504", AnimTests::Read(R"({"bones": [{"name": "root"}], "skins": [{"name": "only"}],
+                                                "animations": [{"name": "Idle", "duration": 1}]})")));
+    struct Case {
+        int32_t model;
+        std::string skin;  // worn afterwards; empty: none set
+    };
+    for (const Case& c : {Case{kModel, "skin_weapon_2"}, Case{kOneSkinModel, ""}}) {
+        SCOPED_TRACE(c.model);
+        Engine::GameObject* page = Page();
+        Engine::GameObject* holder = roles().CreateHeroEntity(c.model, nullptr, {}, page, 0, true, false);
+        world.Frames(3);
+        ASSERT_EQ(holder->transform()->childCount(), 1);
+        auto* sk = holder->GetComponentInChildren<Engine::SkeletonAnimation>();
+        ASSERT_TRUE(sk && sk->skeleton());
+        const Engine::Skin* worn = sk->skeleton()->skin();
+        EXPECT_EQ(worn ? worn->name : "", c.skin);
+        roles().DestroyHeroEntity(holder);
+        world.Tick();
+    }
+}
+
+// Removing a portrait removes the entities under its model's "center" (their children go back to
+// the pool) before the model itself goes back; other objects there stay with the model.
+TEST_F(RoleManagerViewTest, RemovingAPortraitRemovesTheEntitiesUnderItsCentre) {
+    Engine::GameObject* page = Page();
+    Engine::GameObject* holder = roles().CreateHeroEntity(kModel, nullptr, {}, page, 0, true, false);
+    world.Frames(3);
+    ASSERT_EQ(holder->transform()->childCount(), 1);
+    Engine::Transform* model = holder->transform()->GetChild(0);
+    Engine::Transform* center = model->Find("center");
+    std::vector<Engine::Handle<Engine::GameObject>> effects;
+    for (const char* name : {"aura", "halo_fx"}) {
+        Engine::GameObject* fx = Child(center, name);
+        fx->AddComponent<BattleEffect>();
+        Child(fx->transform(), std::string(name) + "_part");
+        effects.emplace_back(fx);
+    }
+    const Engine::Handle<Engine::GameObject> plain = Child(center, "plain");
+    const Engine::Handle<Engine::GameObject> modelObject = model->gameObject();
+    roles().DestroyHeroEntity(holder);
+    world.Tick();
+    for (const auto& fx : effects) EXPECT_FALSE(fx.Get());
+    EXPECT_TRUE(Pool().IsExist("aura_part"));
+    EXPECT_TRUE(Pool().IsExist("halo_fx_part"));
+    ASSERT_TRUE(plain.Get() && modelObject.Get());
+    EXPECT_EQ(plain.Get()->transform()->parent(), modelObject.Get()->transform()->Find("center"));
+    EXPECT_TRUE(Pool().IsExist("role_501"));
+    EXPECT_EQ(Named("role_501.prefab"), 0u);
+}
+
+// The preview's effect is measured once placed and goes L + 0.2 s later (L = 1 s here), its
+// parts back to the pool.
+TEST_F(RoleManagerViewTest, ASkillPreviewsEffectGoesItsLengthAndAFifthOfASecondLater) {
+    Engine::GameObject* fx = Engine::GameObject::Create("fx_long");
+    fx->SetActive(false);
+    auto* ps = Child(fx->transform(), "sparks")->AddComponent<Engine::ParticleSystem>();
+    ps->main.duration = 1;
+    ps->main.startLifetimeMultiplier = 0.5f;
+    Park(fx);
+    Engine::GameObject* holder = Engine::GameObject::Create("holder");
+    Engine::GameObject* model = Model("shown");
+    model->transform()->SetParent(holder->transform());
+    model->SetActive(true);
+    roles().PlaySkillAnim(holder, kLongSkill, false);
+    int frames = 0;
+    while (!roles().playSkillEffect.Get() && frames < 5) {
+        world.Tick();
+        ++frames;
+    }
+    const Engine::Handle<Engine::GameObject> shown = roles().playSkillEffect.Get()->gameObject();
+    ASSERT_TRUE(shown.Get());
+    world.Frames(70);  // 1.17 s
+    EXPECT_TRUE(shown.Get());
+    world.Frames(4);  // 1.23 s
+    EXPECT_FALSE(shown.Get());
+    EXPECT_FALSE(roles().playSkillEffect.Get());
+    EXPECT_TRUE(Pool().IsExist("fx_long"));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,15 +18,22 @@
 #include "battle/roles/HeroRole.h"
 #include "battle_view/BattleViewServices.h"
 #include "battle_view/Grid3D.h"
+#include "battle_view/MapPrefabTypes.h"
 #include "battle_view/SceneConfig.h"
+#include "engine/anim/AnimPrefabComponents.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonFixture.h"
+#include "engine/assets/BundleFixture.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/SkeletonDataAsset.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderPrefabComponents.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "framework/assets/AssetManager.h"
 #include "framework/assets/GamePoolManager.h"
 
 namespace Corvane::MapTest {
@@ -72,6 +82,13 @@ struct BoundServices {
         BattleViewServices::BindIdleBattle(nullptr);
     }
 };
+
+// Each coordinate within `eps`.
+inline void ExpectNear(Engine::Vector3 a, Engine::Vector3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
 
 inline PoolBase& Pool() { return *GamePoolManager::Instance()->ObjPool(); }
 
@@ -148,14 +165,66 @@ inline std::shared_ptr<HeroPlayer> Role(int64_t id, CampType camp = CampType::At
     return role;
 }
 
-// A role model: a skeleton (the animation tests' hero) with a "center" and a "mesh" child.
-inline Engine::GameObject* Model(const std::string& name) {
+// A role model: a skeleton (by default the animation tests' hero, of two skins) with a "center"
+// and a "mesh" child.
+inline Engine::GameObject* Model(const std::string& name,
+                                 std::shared_ptr<Engine::SkeletonDataAsset> skeleton = AnimTests::Hero()) {
     Engine::GameObject* model = Engine::GameObject::Create(name);
     model->SetActive(false);
     Child(model->transform(), "center");
     Engine::GameObject* mesh = Child(model->transform(), "mesh");
-    mesh->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(AnimTests::Hero());
+    mesh->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(std::move(skeleton));
     return model;
+}
+
+// ---- the packed fixture role model -------------------------------------------------------------
+// tests/fixtures/battle_view/content holds one folder per bundle, packed by the bundle packer
+// with the test's own content: "fixture_role" (the model prefab: a RoleSettings with a head point
+// per skin, a "center" node and a "mesh" node with the skeletal animation and its renderer) and
+// "fixture_role_skel" (its skeleton: bones "foot", "center", "shoulder", "head"; skins "default"
+// and "skin_weapon_2"; "Idle", "Move" with "sound" keys, "Falldown" with an "end" key, "Attacked"
+// with a "hit" key).
+inline constexpr const char* kFixtureModel = "fixture_role.prefab";
+inline constexpr const char* kFixtureSkeleton = "fixture_role_skel.skeleton";
+
+inline std::filesystem::path FixtureModelContent() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "battle_view" / "content";
+}
+
+// Adds the fixture model's bundles to the content a test packs (before it packs).
+inline void AddFixtureModels(TestBundles::Folder& files) {
+    for (const auto& bundle : std::filesystem::directory_iterator(FixtureModelContent())) {
+        if (!bundle.is_directory()) continue;
+        for (const auto& file : std::filesystem::directory_iterator(bundle.path())) {
+            std::ifstream in(file.path(), std::ios::binary);
+            files.File(bundle.path().filename().string(), file.path().filename().string(),
+                       std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    }
+}
+
+// Parks `count` copies of the packed fixture model in the object pool, named `name` (taken by the
+// key "<name>.prefab"), each with the skeleton data of its bundle bound as a model loader binds
+// it. Both bundles are released again. False (with a test failure) when the content is missing.
+inline bool ParkFixtureModels(int count, const std::string& name = "fixture_role") {
+    Engine::AnimPrefabComponents::Register();
+    Engine::RenderPrefabComponents::Register();
+    MapPrefabTypes::Register();
+    Asset::AssetManager* store = Asset::AssetManager::Instance();
+    const std::shared_ptr<Engine::Prefab> prefab = store ? store->Instantiate(kFixtureModel) : nullptr;
+    const auto skeleton = store ? store->LoadAssetBundle<Engine::SkeletonDataAsset>(kFixtureSkeleton) : nullptr;
+    EXPECT_TRUE(prefab && skeleton) << "the fixture model is not packed";
+    const bool ok = prefab && skeleton;
+    for (int i = 0; ok && i < count; ++i) {
+        Engine::GameObject* model = prefab->Instantiate();
+        model->SetActive(false);
+        model->SetName(name);
+        if (auto* sk = model->GetComponentInChildren<Engine::SkeletonAnimation>(true)) sk->SetSkeletonDataAsset(skeleton);
+        Park(model);
+    }
+    if (prefab) store->UnLoadBundle("fixture_role");
+    if (skeleton) store->UnLoadBundle("fixture_role_skel");
+    return ok;
 }
 
 }  // namespace Corvane::MapTest
