@@ -27,18 +27,16 @@ void PayloadError(const std::any& obj, const char* what, const char* wanted) {
                        (obj.has_value() ? obj.type().name() : "nothing"));
 }
 
-// The first of `Types` the payload holds, as Out. The casts stop at the first match: the usual
-// type, listed first, costs no type-name comparison.
-template <class Out, class... Types>
+// The first of `T, Rest...` the payload holds, as Out. The casts stop at the first match: the
+// usual type, listed first, costs no type-name comparison.
+template <class Out, class T, class... Rest>
 std::optional<Out> AnyOf(const std::any& obj) {
-    std::optional<Out> out;
-    auto take = [&]<class T>(std::type_identity<T>) {
-        const T* value = std::any_cast<T>(&obj);
-        if (value != nullptr) out = Out(*value);
-        return value != nullptr;
-    };
-    (take(std::type_identity<Types>{}) || ...);
-    return out;
+    if (const T* value = std::any_cast<T>(&obj)) return Out(*value);
+    if constexpr (sizeof...(Rest) > 0) {
+        return AnyOf<Out, Rest...>(obj);
+    } else {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ float Entity::CurrentPlaySpeed() {
     return manager ? manager->PlaySpeed() : 1.0f;
 }
 
-std::optional<float> Entity::PayloadFloat(const std::any& obj, const char* what) {
+std::optional<float> Entity::PayloadNumber(const std::any& obj, const char* what) {
     auto value = AnyOf<float, float, double, int32_t, int64_t, uint32_t, uint64_t>(obj);
     if (!value) PayloadError(obj, what, "a number");
     return value;

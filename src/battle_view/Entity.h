@@ -75,7 +75,11 @@ public:
 
     // Payload readers: a number of any arithmetic type, a flag, a role id; empty (and a log
     // line naming `what`) for another payload.
-    static std::optional<float> PayloadFloat(const std::any& obj, const char* what);
+    static std::optional<float> PayloadFloat(const std::any& obj, const char* what) {
+        // The usual float is read inline: out of line, the result went through memory and stalled.
+        if (const float* value = std::any_cast<float>(&obj)) return *value;
+        return PayloadNumber(obj, what);
+    }
     static std::optional<bool> PayloadBool(const std::any& obj, const char* what);
     static std::optional<int64_t> PayloadId(const std::any& obj, const char* what);
 
@@ -125,6 +129,9 @@ protected:
     int32_t rendererCount = 0;
 
 private:
+    // PayloadFloat for the payloads other than a float.
+    static std::optional<float> PayloadNumber(const std::any& obj, const char* what);
+
     bool registered_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "battle_view/BattleEffect.h"
 #include "battle_view/BattleSceneCtrl.h"
+#include "battle_view/BattleViewPrefabTypes.h"
 #include "battle_view/CollisionCollect.h"
 #include "battle_view/CombineOpMesh.h"
 #include "battle_view/DarkenEffect.h"
@@ -17,8 +18,10 @@
 #include "battle_view/SkeletonPointFollow.h"
 #include "engine/assets/AssetDecoder.h"
 #include "engine/assets/Prefab.h"
+#include "engine/assets/PrefabComponents.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/LogCapture.h"
-#include "engine/render/RenderPrefabComponents.h"
 
 namespace Corvane::EntityTests {
 namespace {
@@ -26,8 +29,7 @@ namespace {
 class EntityPrefabTypesTest : public EntityFixture {
 protected:
     Engine::GameObject* Load(const std::string& text) {
-        EntityPrefabTypes::Register();
-        Engine::RenderPrefabComponents::Register();
+        BattleViewPrefabTypes::Register();
         std::string error;
         auto data = Engine::AssetDecoder::Prefab(
             std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
@@ -106,6 +108,49 @@ TEST_F(EntityPrefabTypesTest, WrongShapesAreLogged) {
     EXPECT_TRUE(follow->skeletonPoints.empty());
     EXPECT_EQ(follow->useSkin, std::vector<std::string>{"a"});
     EXPECT_GE(log.Count(Engine::LogLevel::Error), 5u);
+}
+
+// The one battle-view registration reaches every type the battle's prefabs name.
+TEST_F(EntityPrefabTypesTest, OneCallRegistersEveryBattlePrefabType) {
+    BattleViewPrefabTypes::Register();
+    for (const char* type : {"BattleEffect", "DelayEffect", "DelayEffectSound", "BattleSceneCtrl", "EffectSettings",
+                             "SkeletonPointFollow", "CollisionCollect", "CombineOpMesh", "DarkenEffect",
+                             "ParticleAtlases", "ParticleSystem", "ParticleSystemRenderer", "SpriteRenderer",
+                             "Animator", "LineRenderer", "TrailRenderer", "MeshFilter", "MeshRenderer",
+                             "SkinnedMeshRenderer", "SkeletonAnimation", "BoxCollider", "AudioSource"}) {
+        EXPECT_NE(Engine::PrefabComponents::Find(type), nullptr) << type;
+    }
+}
+
+// An authored sound part finds the audio source it names, with the source's clip found by name,
+// and plays it once its delay has passed.
+TEST_F(EntityPrefabTypesTest, AuthoredSoundPartPlaysItsSource) {
+    Engine::LogCapture log;
+    Engine::AudioRecord::Clear();
+    Engine::Resources::Register("Sound/hit", std::make_shared<Engine::AudioClip>("hit", Engine::AudioClipData{}));
+    auto* fx = Load(R"({"name": "fx", "components": [
+        {"type": "DelayEffectSound", "fields": {"delayTime": 0.5, "target": {"ref": "sound"}}}],
+      "children": [{"name": "sound", "components": [
+        {"type": "AudioSource", "fields": {"clip": "Sound/hit", "volume": 0.5}}]}]})");
+    Engine::Resources::Reset();
+    ASSERT_NE(fx, nullptr);
+    auto* sound = fx->GetComponent<DelayEffectSound>();
+    auto* source = fx->transform()->Find("sound")->gameObject()->GetComponent<Engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(sound->target.Get(), source);
+    fx->SetActive(false);
+    sound->ResetTime(1);
+    fx->SetActive(true);
+    world.Frames(29);
+    EXPECT_FALSE(source->isPlaying());
+    world.Frames(2);
+    EXPECT_TRUE(source->isPlaying());
+    const auto& events = Engine::AudioRecord::Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, Engine::AudioEvent::Kind::Play);
+    EXPECT_EQ(events.back().clip, "hit");
+    EXPECT_FLOAT_EQ(events.back().volume, 0.5f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
 }
 
 }  // namespace

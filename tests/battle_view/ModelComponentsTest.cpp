@@ -128,7 +128,7 @@ TEST_F(ModelComponentsTest, CollisionCollectReportsEnteringObjects) {
 std::shared_ptr<Engine::Mesh> MeshOf(const char* name, int vertices, int subMeshes = 1) {
     auto mesh = std::make_shared<Engine::Mesh>();
     mesh->name = name;
-    mesh->vertexCount = vertices;
+    mesh->vertices.resize(size_t(vertices));
     mesh->subMeshCount = subMeshes;
     return mesh;
 }
@@ -147,7 +147,7 @@ TEST_F(ModelComponentsTest, CombineOpMeshMergesChildMeshes) {
     world.Tick();
     const auto* own = root->GetComponent<Engine::MeshFilter>();
     ASSERT_TRUE(own && own->sharedMesh);
-    EXPECT_EQ(own->sharedMesh->vertexCount, 10);
+    EXPECT_EQ(own->sharedMesh->vertexCount(), 10);
     ASSERT_EQ(own->sharedMesh->combinedFrom().size(), 2u);
     EXPECT_EQ(own->sharedMesh->combinedFrom()[1].transform, Engine::LocalToWorldMatrix(*b->transform()));
     EXPECT_TRUE(own->sharedMesh->matricesApplied());

@@ -4,15 +4,6 @@
 
 namespace Engine {
 
-void Mesh::CombineMeshes(std::vector<CombineInstance> entries, bool mergeSubMeshes, bool useMatrices) {
-    std::erase_if(entries, [](const CombineInstance& e) { return !e.mesh; });
-    vertexCount = 0;
-    for (const CombineInstance& e : entries) vertexCount += e.mesh->vertexCount;
-    subMeshCount = mergeSubMeshes ? 1 : int(entries.size());
-    combined_ = std::move(entries);
-    useMatrices_ = useMatrices;
-}
-
 Matrix4x4 LocalToWorldMatrix(const Transform& t) {
     const Quaternion q = t.rotation();
     const Vector3 s = t.lossyScale();

@@ -1,28 +1,11 @@
 #pragma once
-// The mesh a graphic builds: vertices (position, colour, two uv sets) and triangles.
+// Builds the mesh a graphic shows: vertices and triangles, into reused buffers.
 #include <array>
-#include <cstddef>
 #include <utility>
-#include <vector>
 
-#include "engine/core/Vector3.h"
-#include "engine/ui/Color.h"
-#include "engine/ui/Vector2.h"
+#include "engine/ui/Mesh.h"
 
 namespace Engine {
-
-struct UIVertex {
-    Vector3 position;
-    Color color;
-    Vector2 uv0;
-    Vector2 uv1;
-    friend bool operator==(const UIVertex&, const UIVertex&) = default;
-};
-
-struct Mesh {
-    std::vector<UIVertex> vertices;
-    std::vector<int> indices;  // three per triangle
-};
 
 class VertexHelper {
 public:

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/PrefabComponents.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioPrefabComponents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 
 namespace Engine {
@@ -51,6 +55,37 @@ TEST_F(AudioTest, OneShotAtAPointNeedsAClip) {
     EXPECT_EQ(e[0].clip, "hit");
     EXPECT_FLOAT_EQ(e[0].volume, 0.5f);
     EXPECT_EQ(e[0].position.y, 2.0f);
+}
+
+// An authored source finds its clip among the packaged resources by name and reads loop and
+// volume (clamped); a clip not found or a field of the wrong type is logged and leaves the rest.
+TEST_F(AudioTest, PrefabSourceReadsItsClipLoopAndVolume) {
+    AudioPrefabComponents::Register();
+    Resources::Register("Sound/theme", Clip("theme"));
+    const auto* factory = PrefabComponents::Find("AudioSource");
+    ASSERT_NE(factory, nullptr);
+    struct Case {
+        const char* fields;
+        std::string clip;  // empty: none
+        bool loop;
+        float volume;
+        bool logged;
+    };
+    for (const Case& c : {Case{R"({"clip": "Sound/theme", "loop": true, "volume": 0.5})", "theme", true, 0.5f, false},
+                          Case{R"({"volume": -2})", "", false, 0.0f, false},
+                          Case{R"({"clip": "Sound/none", "loop": true})", "", true, 1.0f, true},
+                          Case{R"({"clip": 7, "volume": "loud"})", "", false, 1.0f, true}}) {
+        SCOPED_TRACE(c.fields);
+        LogCapture log;
+        auto* source = dynamic_cast<AudioSource*>((*factory)(*GameObject::Create("sfx"), nlohmann::json::parse(c.fields)));
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->clip() ? source->clip()->name() : "", c.clip);
+        EXPECT_EQ(source->loop(), c.loop);
+        EXPECT_FLOAT_EQ(source->volume(), c.volume);
+        EXPECT_EQ(!log.entries().empty(), c.logged);
+        EXPECT_FALSE(source->isPlaying());
+    }
+    Resources::Reset();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "engine/render/RenderPrefabComponents.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Shader.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace {
 
@@ -174,10 +176,19 @@ TEST(RenderTest, LineKeepsItsPointsAndTrailItsRecentPath) {
     EXPECT_EQ(bullet->GetComponent<Engine::Renderer>(), trail);
 }
 
+// A graphic's built mesh and a model's mesh are one kind: a quad built by the vertex helper is
+// combined like any model part.
 TEST(RenderTest, CombinedMeshRecordsItsEntriesAndCameraViewportDefaultsToTheScreen) {
     TestWorld world;
-    auto part = std::make_shared<Engine::Mesh>();
-    part->vertexCount = 24;
+    Engine::VertexHelper vh;
+    Engine::UIVertex v;
+    for (float x : {1.0f, 0.0f, 0.0f, 1.0f}) {
+        v.position = {x, 0, 0};
+        vh.AddVert(v);
+    }
+    vh.AddTriangle(0, 1, 2);
+    vh.AddTriangle(2, 3, 0);
+    auto part = std::make_shared<Engine::Mesh>(vh.TakeMesh());
     part->subMeshCount = 2;
     using Entry = Engine::CombineInstance;
     GameObject* go = GameObject::Create("op");
@@ -191,14 +202,26 @@ TEST(RenderTest, CombinedMeshRecordsItsEntriesAndCameraViewportDefaultsToTheScre
 
     Engine::Mesh merged;
     merged.CombineMeshes({Entry{part, 0, m}, Entry{}, Entry{part, 1}});
-    EXPECT_EQ(merged.vertexCount, 48);
+    EXPECT_EQ(merged.vertexCount(), 8);
     EXPECT_EQ(merged.subMeshCount, 1);
     ASSERT_EQ(merged.combinedFrom().size(), 2u) << "null meshes skipped";
     EXPECT_EQ(merged.combinedFrom()[0].transform, m);
     EXPECT_TRUE(merged.matricesApplied());
-    merged.CombineMeshes({Entry{part}, Entry{part}, Entry{part}}, false, false);
+    EXPECT_EQ(merged.vertices[0].position, Engine::Vector3(3, 2, 3)) << "moved by its entry's matrix";
+    EXPECT_EQ(merged.vertices[4].position, Engine::Vector3(1, 0, 0));
+    EXPECT_EQ(merged.indices, (std::vector<int>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4})) << "second entry's triangles shifted";
+    merged.CombineMeshes({Entry{part, 0, m}, Entry{part}, Entry{part}}, false, false);
     EXPECT_EQ(merged.subMeshCount, 3);
     EXPECT_FALSE(merged.matricesApplied());
+    EXPECT_EQ(merged.vertexCount(), 12);
+    EXPECT_EQ(merged.vertices[0].position, Engine::Vector3(1, 0, 0)) << "matrices not applied";
+    // A mesh combined with itself reads its own vertices before they are replaced, and its record
+    // does not hold it (no cycle: the leak check sees one).
+    part->CombineMeshes({Entry{part}, Entry{part}});
+    EXPECT_EQ(part->vertexCount(), 8);
+    EXPECT_EQ(part->vertices[4].position, Engine::Vector3(1, 0, 0));
+    ASSERT_EQ(part->combinedFrom().size(), 2u);
+    EXPECT_EQ(part->combinedFrom()[0].mesh, nullptr);
 
     auto* camera = GameObject::Create("cam")->AddComponent<Engine::Camera>();
     EXPECT_EQ(camera->rect, (Engine::Rect{0, 0, 1, 1}));
