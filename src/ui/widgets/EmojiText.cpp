@@ -1,5 +1,6 @@
 #include "ui/widgets/EmojiText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -75,23 +76,49 @@ const EmojiMap& LoadedTable() {
     return shared.map;
 }
 
-std::string DisplayText(const std::u32string& raw, const std::vector<EmojiCode>& codes) {
-    std::u32string shown;
-    shown.reserve(raw.size());
+// Replaces `shown` by the display text: `raw` with every code made "%%", as UTF-8.
+void DisplayTextInto(std::u32string_view raw, const std::vector<EmojiCode>& codes, std::string& shown) {
+    shown.clear();
+    const auto append = [&shown](std::u32string_view part) {
+        for (const char32_t c : part) {
+            if (c < 0x80) {
+                shown.push_back(char(c));
+            } else {
+                Engine::Utf8::Append(shown, c);
+            }
+        }
+    };
     size_t at = 0;
     for (const EmojiCode& code : codes) {
-        shown.append(raw, at, size_t(code.index) - at);
-        shown.append(U"%%");
+        append(raw.substr(at, size_t(code.index) - at));
+        shown.append("%%");
         at = size_t(code.index + code.length);
     }
-    shown.append(raw, at);
-    return Engine::Utf8::Encode(shown);
+    append(raw.substr(at));
+}
+
+std::string DisplayText(std::u32string_view raw, const std::vector<EmojiCode>& codes) {
+    std::string shown;
+    DisplayTextInto(raw, codes, shown);
+    return shown;
+}
+
+// Decodes into `out`, its buffer kept.
+void DecodeInto(std::string_view text, std::u32string& out) {
+    out.clear();
+    for (size_t pos = 0; pos < text.size();) out.push_back(Engine::Utf8::Next(text, pos));
 }
 
 }  // namespace
 
 std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text) {
     std::vector<EmojiCode> codes;
+    FindEmojiCodes(text, codes);
+    return codes;
+}
+
+void FindEmojiCodes(std::u32string_view text, std::vector<EmojiCode>& codes) {
+    codes.clear();
     for (size_t i = 0; i < text.size();) {
         if (text[i] != '[') {
             ++i;
@@ -106,7 +133,6 @@ std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text) {
             i = j;  // the letters read are no "[", so the next code starts at j at the earliest
         }
     }
-    return codes;
 }
 
 EmojiMap ParseEmojiTable(std::string_view text) {
@@ -156,33 +182,35 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         ~Guard() { flag = false; }
     } guard(disableFontTextureRebuiltCallback_);
 
-    const std::u32string raw = Engine::Utf8::Decode(text());
-    const std::vector<EmojiCode> codes = FindEmojiCodes(raw);
+    DecodeInto(text(), raw_);
+    FindEmojiCodes(raw_, codes_);
+    DisplayTextInto(raw_, codes_, display_);
     const Engine::RectTransform* rect = rectTransform();
     Engine::TextGenerator& generator = cachedTextGenerator();
-    generator.Populate(DisplayText(raw, codes), GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
+    generator.Populate(display_, GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
     const std::vector<UIVertex>& verts = generator.verts();
     const int n = int(verts.size());
     if (n <= 0) return;
 
     // Each listed code covers the quads of its own placeholders in this one layout: the first
-    // placeholder's quad, and the second's when it is drawn right after it.
-    struct Cover {
-        EmojiInfo info;
-        int quads = 1;
-    };
-    std::unordered_map<int, Cover> emoji;
+    // placeholder's quad, and the second's when it is drawn right after it. Codes come in order,
+    // so their quads rise.
+    covers_.clear();
     if (supportRichText()) {
         const std::vector<Engine::UICharInfo>& chars = generator.characters();
         int removed = 0;
-        for (const EmojiCode& code : codes) {
+        for (const EmojiCode& code : codes_) {
             const size_t at = size_t(code.index - removed);
             removed += code.length - 2;
-            const auto listed = table.find(Engine::Utf8::Encode(std::u32string_view(raw).substr(code.index, code.length)));
-            if (listed == table.end() || at >= chars.size() || chars[at].quad < 0) continue;
+            if (at >= chars.size() || chars[at].quad < 0) continue;
+            key_.clear();  // a code is ASCII
+            for (const char32_t c : std::u32string_view(raw_).substr(size_t(code.index), size_t(code.length)))
+                key_.push_back(char(c));
+            const auto listed = table.find(key_);
+            if (listed == table.end()) continue;
             const int quad = chars[at].quad;
             const bool second = at + 1 < chars.size() && chars[at + 1].quad == quad + 1;
-            emoji.emplace(quad, Cover{listed->second, second ? 2 : 1});
+            covers_.push_back({quad, second ? 2 : 1, listed->second});
         }
     }
 
@@ -190,28 +218,16 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
     const Engine::Vector2 first{verts[0].position.x * unit, verts[0].position.y * unit};
     const Engine::Vector2 offset = PixelAdjustPoint(first) - first;
     if (offset.x != 0 || offset.y != 0) {
-        for (int i = 0; i < n; ++i) {
-            UIVertex v = verts[size_t(i)];
-            v.position = v.position * unit;
-            v.position.x += offset.x;
-            v.position.y += offset.y;
-            m_TempVerts[size_t(i % 4)] = v;
-            if (i % 4 == 3) vh.AddUIVertexQuad(m_TempVerts);
-        }
+        vh.AddQuadsScaled(verts.data(), size_t(n / 4), unit, offset);
         return;
     }
-    for (int i = 0; i < n;) {
-        const auto cover = i % 4 == 0 ? emoji.find(i / 4) : emoji.end();
-        if (cover == emoji.end()) {
-            UIVertex v = verts[size_t(i)];
-            v.position = v.position * unit;
-            m_TempVerts[size_t(i % 4)] = v;
-            if (i % 4 == 3) vh.AddUIVertexQuad(m_TempVerts);
-            ++i;
-            continue;
-        }
-        UIVertex topLeft = verts[size_t(i)], topRight = verts[size_t(i) + 1];
-        UIVertex bottomRight = verts[size_t(i) + 2], bottomLeft = verts[size_t(i) + 3];
+    int from = 0;  // the next quad not yet drawn
+    for (const Cover& cover : covers_) {
+        if (cover.quad < from) continue;  // the second placeholder of the code before
+        vh.AddQuadsScaled(verts.data() + 4 * from, size_t(cover.quad - from), unit, {});
+        const size_t i = size_t(cover.quad) * 4;
+        UIVertex topLeft = verts[i], topRight = verts[i + 1];
+        UIVertex bottomRight = verts[i + 2], bottomLeft = verts[i + 3];
         const float gw = topRight.position.x - topLeft.position.x;
         const float size = ICON_SCALE_OF_DOUBLE_SYMBOLE * 2 * gw;
         const float h = topRight.position.y - bottomRight.position.y;
@@ -224,7 +240,7 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         bottomRight.position.y -= half;
         bottomLeft.position.x += 0.3f * size;
         bottomLeft.position.y -= half;
-        const EmojiInfo& e = cover->second.info;
+        const EmojiInfo& e = cover.info;
         const float inset = e.size / 64;
         bottomLeft.uv1 = {e.x + inset, e.y + inset};
         bottomRight.uv1 = {e.x + e.size - inset, e.y + inset};
@@ -233,8 +249,9 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         m_TempVerts = {topLeft, topRight, bottomRight, bottomLeft};
         for (UIVertex& v : m_TempVerts) v.position = v.position * unit;
         vh.AddUIVertexQuad(m_TempVerts);
-        i += 4 * cover->second.quads;
+        from = std::min(cover.quad + cover.quads, n / 4);
     }
+    vh.AddQuadsScaled(verts.data() + 4 * from, size_t(n / 4 - from), unit, {});
 }
 
 }  // namespace Corvane

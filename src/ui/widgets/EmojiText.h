@@ -28,6 +28,8 @@ struct EmojiCode {
 
 // The codes of a text in order, leftmost first, none overlapping.
 std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text);
+// The same into `codes`, its buffer kept.
+void FindEmojiCodes(std::u32string_view text, std::vector<EmojiCode>& codes);
 
 // Where an emoji lies on the sheet: its lower-left corner and its side, in the units of the
 // vertices' second texture coordinates.
@@ -66,7 +68,20 @@ protected:
     void OnPopulateMesh(Engine::VertexHelper& vh) override;
 
 private:
+    // A listed code's emoji over the quads of its placeholders.
+    struct Cover {
+        int quad = 0;
+        int quads = 1;
+        EmojiInfo info;
+    };
+
     std::array<Engine::UIVertex, 4> m_TempVerts{};
+    // Scratch of the mesh, kept between rebuilds.
+    std::u32string raw_;
+    std::vector<EmojiCode> codes_;
+    std::string display_;
+    std::string key_;
+    std::vector<Cover> covers_;
 };
 
 }  // namespace Corvane

@@ -119,12 +119,13 @@ private:
     void AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit);
     std::vector<SText_MeshUI::Data>& Group(const std::string& key);
 
-    std::u32string source_;   // the text, decoded
-    std::u32string builder_;  // the rewritten text
-    std::string rewritten_;   // and as UTF-8
+    std::string wellFormed_;        // the text with ill-formed bytes made U+FFFD, when it has any
+    std::string rewritten_;         // the rewritten text
+    size_t rewrittenLength_ = 0;    // and its code points
     std::vector<std::unique_ptr<Data>> records_;
     size_t recordCount_ = 0;
     std::vector<int> quadLine_;  // the line of each quad of the last layout
+    std::vector<IndexMap::Entry> emojiQuads_;  // scratch of AddQuads
 };
 
 }  // namespace Corvane
