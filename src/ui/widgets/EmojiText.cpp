@@ -25,6 +25,15 @@ bool IsCodeCharacter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+// The end (past its "]") of the code starting at the "[" at `i`, or 0 when none does. A "[" read
+// among the letters after `i` finds no code either: letters are no "]".
+template <class Chars>
+size_t CodeEnd(Chars text, size_t i) {
+    size_t j = i + 1;
+    while (j < text.size() && IsCodeCharacter(char32_t(text[j]))) ++j;
+    return j > i + 1 && j < text.size() && text[j] == ']' ? j + 1 : 0;
+}
+
 // A decimal number as the table writes it: digits with an optional sign, point and exponent,
 // white space around; nothing else, and finite.
 std::optional<float> Number(std::string_view field) {
@@ -103,36 +112,19 @@ std::string DisplayText(std::u32string_view raw, const std::vector<EmojiCode>& c
     return shown;
 }
 
-// Decodes into `out`, its buffer kept.
-void DecodeInto(std::string_view text, std::u32string& out) {
-    out.clear();
-    for (size_t pos = 0; pos < text.size();) out.push_back(Engine::Utf8::Next(text, pos));
-}
-
 }  // namespace
 
 std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text) {
     std::vector<EmojiCode> codes;
-    FindEmojiCodes(text, codes);
-    return codes;
-}
-
-void FindEmojiCodes(std::u32string_view text, std::vector<EmojiCode>& codes) {
-    codes.clear();
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] != '[') {
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < text.size() && IsCodeCharacter(text[j])) ++j;
-        if (j > i + 1 && j < text.size() && text[j] == ']') {
-            codes.push_back({int(i), int(j + 1 - i)});
-            i = j + 1;
+    for (size_t i = text.find(U'['); i != std::u32string_view::npos; i = text.find(U'[', i)) {
+        if (const size_t end = CodeEnd(text, i)) {
+            codes.push_back({int(i), int(end - i)});
+            i = end;
         } else {
-            i = j;  // the letters read are no "[", so the next code starts at j at the earliest
+            ++i;
         }
     }
+    return codes;
 }
 
 EmojiMap ParseEmojiTable(std::string_view text) {
@@ -182,9 +174,30 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         ~Guard() { flag = false; }
     } guard(disableFontTextureRebuiltCallback_);
 
-    DecodeInto(text(), raw_);
-    FindEmojiCodes(raw_, codes_);
-    DisplayTextInto(raw_, codes_, display_);
+    // The codes and the display text read off the bytes: a code is ASCII, so it never starts or
+    // ends inside a code point. Ill-formed bytes read as U+FFFD first, as everywhere else.
+    std::string_view raw = text();
+    if (!Engine::Utf8::WellFormed(raw)) {
+        wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(raw));
+        raw = wellFormed_;
+    }
+    display_.clear();
+    codes_.clear();
+    size_t shown = 0, copied = 0;  // code points of the display text; bytes of `raw` taken
+    for (size_t i = raw.find('['); i != std::string_view::npos; i = raw.find('[', i)) {
+        const size_t end = CodeEnd(raw, i);
+        if (!end) {
+            ++i;
+            continue;
+        }
+        for (size_t k = copied; k < i; ++k) shown += (static_cast<unsigned char>(raw[k]) & 0xC0) != 0x80;
+        display_.append(raw.substr(copied, i - copied));
+        codes_.push_back({shown, i, end});
+        display_.append("%%");
+        shown += 2;
+        i = copied = end;
+    }
+    display_.append(raw.substr(copied));
     const Engine::RectTransform* rect = rectTransform();
     Engine::TextGenerator& generator = cachedTextGenerator();
     generator.Populate(display_, GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
@@ -198,14 +211,10 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
     covers_.clear();
     if (supportRichText()) {
         const std::vector<Engine::UICharInfo>& chars = generator.characters();
-        int removed = 0;
-        for (const EmojiCode& code : codes_) {
-            const size_t at = size_t(code.index - removed);
-            removed += code.length - 2;
+        for (const ShownCode& code : codes_) {
+            const size_t at = code.shown;
             if (at >= chars.size() || chars[at].quad < 0) continue;
-            key_.clear();  // a code is ASCII
-            for (const char32_t c : std::u32string_view(raw_).substr(size_t(code.index), size_t(code.length)))
-                key_.push_back(char(c));
+            key_.assign(raw.substr(code.start, code.end - code.start));
             const auto listed = table.find(key_);
             if (listed == table.end()) continue;
             const int quad = chars[at].quad;
@@ -247,8 +256,7 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         topRight.uv1 = {e.x + e.size - inset, e.y + e.size - inset};
         topLeft.uv1 = {e.x + inset, e.y + e.size - inset};
         m_TempVerts = {topLeft, topRight, bottomRight, bottomLeft};
-        for (UIVertex& v : m_TempVerts) v.position = v.position * unit;
-        vh.AddUIVertexQuad(m_TempVerts);
+        vh.AddQuadsScaled(m_TempVerts.data(), 1, unit, {});
         from = std::min(cover.quad + cover.quads, n / 4);
     }
     vh.AddQuadsScaled(verts.data() + 4 * from, size_t(n / 4 - from), unit, {});

@@ -28,8 +28,6 @@ struct EmojiCode {
 
 // The codes of a text in order, leftmost first, none overlapping.
 std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text);
-// The same into `codes`, its buffer kept.
-void FindEmojiCodes(std::u32string_view text, std::vector<EmojiCode>& codes);
 
 // Where an emoji lies on the sheet: its lower-left corner and its side, in the units of the
 // vertices' second texture coordinates.
@@ -76,9 +74,16 @@ private:
     };
 
     std::array<Engine::UIVertex, 4> m_TempVerts{};
+    // A code of the text: its first placeholder's place in the display text (code points), and its
+    // bytes [start, end) in the text.
+    struct ShownCode {
+        size_t shown = 0;
+        size_t start = 0, end = 0;
+    };
+
     // Scratch of the mesh, kept between rebuilds.
-    std::u32string raw_;
-    std::vector<EmojiCode> codes_;
+    std::string wellFormed_;  // the text with ill-formed bytes made U+FFFD, when it has any
+    std::vector<ShownCode> codes_;
     std::string display_;
     std::string key_;
     std::vector<Cover> covers_;

@@ -1,7 +1,6 @@
 #include "ui/widgets/SText.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -148,8 +147,12 @@ private:
     std::u32string* out_;
 };
 
+// Whether `literal` is at `pos` (short literals: compared in place).
 bool At(std::string_view text, size_t pos, std::string_view literal) {
-    return pos <= text.size() && text.size() - pos >= literal.size() && text.compare(pos, literal.size(), literal) == 0;
+    if (pos > text.size() || text.size() - pos < literal.size()) return false;
+    for (size_t k = 0; k < literal.size(); ++k)
+        if (text[pos + k] != literal[k]) return false;
+    return true;
 }
 
 // One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed), in bytes
@@ -171,48 +174,24 @@ bool MatchAt(std::string_view t, size_t p, TagMatch& m) {
     if (type != '0' && type != '1') return false;
     const size_t s = p + kType.size() + 1 + kName.size();
     if (!At(t, s - kName.size(), kName)) return false;
-    for (size_t j = s + 1; j <= t.size() && t[j - 1] != '\n'; ++j) {
-        if (!At(t, j, kValue)) continue;
-        const size_t v = j + kValue.size();
-        if (v >= t.size() || t[v] == '\n') return false;
-        for (size_t k = v + 1; k < t.size() && t[k] != '\n'; ++k) {
-            if (t[k] != '>') continue;
-            m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
-            return true;
-        }
-        return false;
-    }
-    return false;
+    if (s >= t.size() || t[s] == '\n') return false;
+    size_t j = s + 1;  // names and values are short: scanned in place
+    for (; j < t.size() && !(t[j] == ' ' && At(t, j, kValue)); ++j)
+        if (t[j] == '\n') return false;
+    const size_t v = j + kValue.size();
+    if (v >= t.size() || t[v] == '\n') return false;
+    size_t k = v + 1;
+    for (; k < t.size() && t[k] != '>'; ++k)
+        if (t[k] == '\n') return false;
+    if (k == t.size()) return false;
+    m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
+    return true;
 }
 
 bool FindTag(std::string_view t, size_t from, TagMatch& m) {
     for (size_t p = t.find('<', from); p != std::string_view::npos; p = t.find('<', p + 1))
         if (MatchAt(t, p, m)) return true;
     return false;
-}
-
-// Whether `text` is well-formed UTF-8: each code point read back takes the bytes of its own
-// encoding (an ill-formed sequence reads as U+FFFD over other bytes).
-bool WellFormed(std::string_view text) {
-    const size_t size = text.size();
-    for (size_t pos = 0; pos < size;) {
-        uint64_t word;  // ASCII eight bytes at a time
-        if (pos + 8 <= size && (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080u) == 0)) {
-            pos += 8;
-            continue;
-        }
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
-            ++pos;
-            continue;
-        }
-        size_t next = pos;
-        const char32_t cp = Engine::Utf8::Next(text, next);
-        const size_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-        if (next - pos != length || (cp == Engine::Utf8::kReplacement && text.compare(pos, 3, "\xEF\xBF\xBD") != 0))
-            return false;
-        pos = next;
-    }
-    return true;
 }
 
 bool ByIndex(const SText::IndexMap::Entry& a, const SText::IndexMap::Entry& b) { return a.index < b.index; }
@@ -242,15 +221,6 @@ void SText::IndexMap::Clear() {
     entries_.clear();
 }
 
-bool SText::IndexMap::Add(int32_t index, Data* record) {
-    if (index < 0) return false;
-    if (size_t(index) >= slots_.size()) slots_.resize(size_t(index) + 1, -1);
-    if (slots_[size_t(index)] >= 0) return false;
-    slots_[size_t(index)] = int32_t(entries_.size());
-    entries_.push_back({index, record});
-    return true;
-}
-
 SText::Data* SText::IndexMap::Find(int32_t index) const {
     if (index < 0 || size_t(index) >= slots_.size()) return nullptr;
     const int32_t slot = slots_[size_t(index)];
@@ -270,7 +240,7 @@ SText::Data* SText::NewRecord() {
 void SText::Rewrite() {
     // Ill-formed bytes read as U+FFFD, as the generator reads them; the rest works on the bytes.
     std::string_view src = text();
-    if (!WellFormed(src)) {
+    if (!Engine::Utf8::WellFormed(src)) {
         wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(src));
         src = wellFormed_;
     }
@@ -320,11 +290,19 @@ std::vector<SText_MeshUI::Data>& SText::Group(const std::string& key) {
     for (SpriteGroup& group : spriteDic)
         if (group.key == key) return group.sprites;
     spriteDic.push_back({key, {}});
+    if (!spareSprites_.empty()) {
+        spriteDic.back().sprites.swap(spareSprites_.back());
+        spareSprites_.pop_back();
+    }
     return spriteDic.back().sprites;
 }
 
 void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
     isChange = true;
+    for (SpriteGroup& group : spriteDic) {  // groups not handed to the children yet: keep their lists
+        group.sprites.clear();
+        spareSprites_.push_back(std::move(group.sprites));
+    }
     spriteDic.clear();
     Rewrite();
     vh.Clear();
@@ -343,10 +321,7 @@ void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
     const bool shifted = offset.x != 0 || offset.y != 0;
     AddQuads(vh, verts, unit, offset, shifted ? nullptr : &table);
     if (table.size() == 0) return;
-    quadLine_.assign(verts.size() / 4, 0);
-    for (const Engine::UICharInfo& c : generator.characters())
-        if (c.quad >= 0 && size_t(c.quad) < quadLine_.size()) quadLine_[size_t(c.quad)] = c.line;
-    AddLinks(table, verts, unit);
+    AddLinks(table, generator, unit);
 }
 
 void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
@@ -377,15 +352,23 @@ void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVerte
     vh.AddQuadsScaled(verts.data() + 4 * from, quads - from, unit, offset);
 }
 
-void SText::AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit) {
+void SText::AddLinks(const IndexMap& table, const Engine::TextGenerator& generator, float unit) {
+    const std::vector<Engine::UIVertex>& verts = generator.verts();
     const float d = float(fontSize() / -6);
     const int32_t count = int32_t(verts.size());
     std::vector<SText_MeshUI::Data>& underlines = Group(kUnderLine);
+    bool lines = false;  // quadLine_ filled for this layout
     for (const IndexMap::Entry& entry : table) {
         Data& link = *entry.record;
         if (link.type != 1) continue;
         link.boxes.clear();
         if (link.startIndex < 0 || link.startIndex >= count) continue;
+        if (!lines) {
+            lines = true;
+            quadLine_.assign(verts.size() / 4, 0);
+            for (const Engine::UICharInfo& c : generator.characters())
+                if (c.quad >= 0 && size_t(c.quad) < quadLine_.size()) quadLine_[size_t(c.quad)] = c.line;
+        }
         Engine::Vector2 lo = Scaled(verts[size_t(link.startIndex)], 1), hi = lo;
         int line = quadLine_[size_t(link.startIndex) / 4];
         const auto close = [&] {
