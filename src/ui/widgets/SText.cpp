@@ -35,13 +35,18 @@ public:
     // Feeds well-formed UTF-8, one character per code point (a lead byte stands for its code point:
     // no pattern holds a character past ASCII); gives the code points fed.
     size_t FeedUtf8(std::string_view text) {
-        size_t points = 0;
+        size_t points = 0, kept = 0;  // what the chain keeps while no pass holds anything back
         for (const char byte : text) {
             const auto b = static_cast<unsigned char>(byte);
             if ((b & 0xC0) == 0x80) continue;
             ++points;
+            if (busy_ == 0 && b != '<' && !out_) {
+                kept += b != '\n' && b != '\t' && b != '\r' && b != ' ';
+                continue;
+            }
             Feed(b);
         }
+        count_ += kept;
         return points;
     }
     // The characters kept if the input ended here.
