@@ -117,15 +117,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     if (!verts.empty()) {
         const Vector2 first{verts[0].position.x * unit, verts[0].position.y * unit};
         const Vector2 offset = PixelAdjustPoint(first) - first;
-        std::array<UIVertex, 4> quad;
-        for (size_t i = 0; i < verts.size(); ++i) {
-            UIVertex v = verts[i];
-            v.position.x = v.position.x * unit + offset.x;
-            v.position.y = v.position.y * unit + offset.y;
-            v.position.z *= unit;
-            quad[i % 4] = v;
-            if (i % 4 == 3) vh.AddUIVertexQuad(quad);
-        }
+        vh.AddQuadsScaled(verts.data(), verts.size() / 4, unit, offset);
     }
     disableFontTextureRebuiltCallback_ = false;
 }

@@ -1,5 +1,8 @@
 #include "engine/ui/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace Engine::Utf8 {
 
 char32_t Next(std::string_view text, size_t& pos) {
@@ -72,6 +75,29 @@ size_t Length(std::string_view text) {
     size_t n = 0;
     for (size_t pos = 0; pos < text.size(); ++n) Next(text, pos);
     return n;
+}
+
+bool WellFormed(std::string_view text) {
+    const size_t size = text.size();
+    for (size_t pos = 0; pos < size;) {
+        uint64_t word;  // ASCII eight bytes at a time
+        if (pos + 8 <= size && (std::memcpy(&word, text.data() + pos, 8), (word & 0x8080808080808080u) == 0)) {
+            pos += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        // Each code point read back takes the bytes of its own encoding; an ill-formed sequence
+        // reads as U+FFFD over other bytes.
+        size_t next = pos;
+        const char32_t cp = Next(text, next);
+        const size_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        if (next - pos != length || (cp == kReplacement && text.compare(pos, 3, "\xEF\xBF\xBD") != 0)) return false;
+        pos = next;
+    }
+    return true;
 }
 
 }  // namespace Engine::Utf8

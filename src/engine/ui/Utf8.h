@@ -19,5 +19,7 @@ void Append(std::string& out, char32_t cp);
 std::string Encode(std::u32string_view text);
 // The number of code points Decode gives.
 size_t Length(std::string_view text);
+// Whether Encode(Decode(text)) gives `text` back: no ill-formed sequence.
+bool WellFormed(std::string_view text);
 
 }  // namespace Engine::Utf8

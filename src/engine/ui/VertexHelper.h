@@ -23,6 +23,9 @@ public:
     void AddTriangle(int a, int b, int c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
     // Four vertices in order, as two triangles (0, 1, 2) and (2, 3, 0) of them.
     void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
+    // The quads of `verts` (four vertices each), added as AddUIVertexQuad adds them, with every
+    // position scaled by `unit` and then moved by `offset` in x and y; written in place.
+    void AddQuadsScaled(const UIVertex* verts, size_t quads, float unit, Vector2 offset);
     // Null past the end.
     UIVertex* VertexAt(int index);
     const Mesh& mesh() const { return mesh_; }

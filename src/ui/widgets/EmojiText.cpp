@@ -1,5 +1,6 @@
 #include "ui/widgets/EmojiText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -22,6 +23,15 @@ constexpr const char* kTableBundle = "emoji_conf";
 
 bool IsCodeCharacter(char32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The end (past its "]") of the code starting at the "[" at `i`, or 0 when none does. A "[" read
+// among the letters after `i` finds no code either: letters are no "]".
+template <class Chars>
+size_t CodeEnd(Chars text, size_t i) {
+    size_t j = i + 1;
+    while (j < text.size() && IsCodeCharacter(char32_t(text[j]))) ++j;
+    return j > i + 1 && j < text.size() && text[j] == ']' ? j + 1 : 0;
 }
 
 // A decimal number as the table writes it: digits with an optional sign, point and exponent,
@@ -75,35 +85,43 @@ const EmojiMap& LoadedTable() {
     return shared.map;
 }
 
-std::string DisplayText(const std::u32string& raw, const std::vector<EmojiCode>& codes) {
-    std::u32string shown;
-    shown.reserve(raw.size());
+// Replaces `shown` by the display text: `raw` with every code made "%%", as UTF-8.
+void DisplayTextInto(std::u32string_view raw, const std::vector<EmojiCode>& codes, std::string& shown) {
+    shown.clear();
+    const auto append = [&shown](std::u32string_view part) {
+        for (const char32_t c : part) {
+            if (c < 0x80) {
+                shown.push_back(char(c));
+            } else {
+                Engine::Utf8::Append(shown, c);
+            }
+        }
+    };
     size_t at = 0;
     for (const EmojiCode& code : codes) {
-        shown.append(raw, at, size_t(code.index) - at);
-        shown.append(U"%%");
+        append(raw.substr(at, size_t(code.index) - at));
+        shown.append("%%");
         at = size_t(code.index + code.length);
     }
-    shown.append(raw, at);
-    return Engine::Utf8::Encode(shown);
+    append(raw.substr(at));
+}
+
+std::string DisplayText(std::u32string_view raw, const std::vector<EmojiCode>& codes) {
+    std::string shown;
+    DisplayTextInto(raw, codes, shown);
+    return shown;
 }
 
 }  // namespace
 
 std::vector<EmojiCode> FindEmojiCodes(std::u32string_view text) {
     std::vector<EmojiCode> codes;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] != '[') {
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < text.size() && IsCodeCharacter(text[j])) ++j;
-        if (j > i + 1 && j < text.size() && text[j] == ']') {
-            codes.push_back({int(i), int(j + 1 - i)});
-            i = j + 1;
+    for (size_t i = text.find(U'['); i != std::u32string_view::npos; i = text.find(U'[', i)) {
+        if (const size_t end = CodeEnd(text, i)) {
+            codes.push_back({int(i), int(end - i)});
+            i = end;
         } else {
-            i = j;  // the letters read are no "[", so the next code starts at j at the earliest
+            ++i;
         }
     }
     return codes;
@@ -156,33 +174,52 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         ~Guard() { flag = false; }
     } guard(disableFontTextureRebuiltCallback_);
 
-    const std::u32string raw = Engine::Utf8::Decode(text());
-    const std::vector<EmojiCode> codes = FindEmojiCodes(raw);
+    // The codes and the display text read off the bytes: a code is ASCII, so it never starts or
+    // ends inside a code point. Ill-formed bytes read as U+FFFD first, as everywhere else.
+    std::string_view raw = text();
+    if (!Engine::Utf8::WellFormed(raw)) {
+        wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(raw));
+        raw = wellFormed_;
+    }
+    display_.clear();
+    codes_.clear();
+    size_t shown = 0, copied = 0;  // code points of the display text; bytes of `raw` taken
+    for (size_t i = raw.find('['); i != std::string_view::npos; i = raw.find('[', i)) {
+        const size_t end = CodeEnd(raw, i);
+        if (!end) {
+            ++i;
+            continue;
+        }
+        for (size_t k = copied; k < i; ++k) shown += (static_cast<unsigned char>(raw[k]) & 0xC0) != 0x80;
+        display_.append(raw.substr(copied, i - copied));
+        codes_.push_back({shown, i, end});
+        display_.append("%%");
+        shown += 2;
+        i = copied = end;
+    }
+    display_.append(raw.substr(copied));
     const Engine::RectTransform* rect = rectTransform();
     Engine::TextGenerator& generator = cachedTextGenerator();
-    generator.Populate(DisplayText(raw, codes), GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
+    generator.Populate(display_, GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
     const std::vector<UIVertex>& verts = generator.verts();
     const int n = int(verts.size());
     if (n <= 0) return;
 
     // Each listed code covers the quads of its own placeholders in this one layout: the first
-    // placeholder's quad, and the second's when it is drawn right after it.
-    struct Cover {
-        EmojiInfo info;
-        int quads = 1;
-    };
-    std::unordered_map<int, Cover> emoji;
+    // placeholder's quad, and the second's when it is drawn right after it. Codes come in order,
+    // so their quads rise.
+    covers_.clear();
     if (supportRichText()) {
         const std::vector<Engine::UICharInfo>& chars = generator.characters();
-        int removed = 0;
-        for (const EmojiCode& code : codes) {
-            const size_t at = size_t(code.index - removed);
-            removed += code.length - 2;
-            const auto listed = table.find(Engine::Utf8::Encode(std::u32string_view(raw).substr(code.index, code.length)));
-            if (listed == table.end() || at >= chars.size() || chars[at].quad < 0) continue;
+        for (const ShownCode& code : codes_) {
+            const size_t at = code.shown;
+            if (at >= chars.size() || chars[at].quad < 0) continue;
+            key_.assign(raw.substr(code.start, code.end - code.start));
+            const auto listed = table.find(key_);
+            if (listed == table.end()) continue;
             const int quad = chars[at].quad;
             const bool second = at + 1 < chars.size() && chars[at + 1].quad == quad + 1;
-            emoji.emplace(quad, Cover{listed->second, second ? 2 : 1});
+            covers_.push_back({quad, second ? 2 : 1, listed->second});
         }
     }
 
@@ -190,28 +227,16 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
     const Engine::Vector2 first{verts[0].position.x * unit, verts[0].position.y * unit};
     const Engine::Vector2 offset = PixelAdjustPoint(first) - first;
     if (offset.x != 0 || offset.y != 0) {
-        for (int i = 0; i < n; ++i) {
-            UIVertex v = verts[size_t(i)];
-            v.position = v.position * unit;
-            v.position.x += offset.x;
-            v.position.y += offset.y;
-            m_TempVerts[size_t(i % 4)] = v;
-            if (i % 4 == 3) vh.AddUIVertexQuad(m_TempVerts);
-        }
+        vh.AddQuadsScaled(verts.data(), size_t(n / 4), unit, offset);
         return;
     }
-    for (int i = 0; i < n;) {
-        const auto cover = i % 4 == 0 ? emoji.find(i / 4) : emoji.end();
-        if (cover == emoji.end()) {
-            UIVertex v = verts[size_t(i)];
-            v.position = v.position * unit;
-            m_TempVerts[size_t(i % 4)] = v;
-            if (i % 4 == 3) vh.AddUIVertexQuad(m_TempVerts);
-            ++i;
-            continue;
-        }
-        UIVertex topLeft = verts[size_t(i)], topRight = verts[size_t(i) + 1];
-        UIVertex bottomRight = verts[size_t(i) + 2], bottomLeft = verts[size_t(i) + 3];
+    int from = 0;  // the next quad not yet drawn
+    for (const Cover& cover : covers_) {
+        if (cover.quad < from) continue;  // the second placeholder of the code before
+        vh.AddQuadsScaled(verts.data() + 4 * from, size_t(cover.quad - from), unit, {});
+        const size_t i = size_t(cover.quad) * 4;
+        UIVertex topLeft = verts[i], topRight = verts[i + 1];
+        UIVertex bottomRight = verts[i + 2], bottomLeft = verts[i + 3];
         const float gw = topRight.position.x - topLeft.position.x;
         const float size = ICON_SCALE_OF_DOUBLE_SYMBOLE * 2 * gw;
         const float h = topRight.position.y - bottomRight.position.y;
@@ -224,17 +249,17 @@ void EmojiText::OnPopulateMesh(Engine::VertexHelper& vh) {
         bottomRight.position.y -= half;
         bottomLeft.position.x += 0.3f * size;
         bottomLeft.position.y -= half;
-        const EmojiInfo& e = cover->second.info;
+        const EmojiInfo& e = cover.info;
         const float inset = e.size / 64;
         bottomLeft.uv1 = {e.x + inset, e.y + inset};
         bottomRight.uv1 = {e.x + e.size - inset, e.y + inset};
         topRight.uv1 = {e.x + e.size - inset, e.y + e.size - inset};
         topLeft.uv1 = {e.x + inset, e.y + e.size - inset};
         m_TempVerts = {topLeft, topRight, bottomRight, bottomLeft};
-        for (UIVertex& v : m_TempVerts) v.position = v.position * unit;
-        vh.AddUIVertexQuad(m_TempVerts);
-        i += 4 * cover->second.quads;
+        vh.AddQuadsScaled(m_TempVerts.data(), 1, unit, {});
+        from = std::min(cover.quad + cover.quads, n / 4);
     }
+    vh.AddQuadsScaled(verts.data() + 4 * from, size_t(n / 4 - from), unit, {});
 }
 
 }  // namespace Corvane

@@ -66,7 +66,27 @@ protected:
     void OnPopulateMesh(Engine::VertexHelper& vh) override;
 
 private:
+    // A listed code's emoji over the quads of its placeholders.
+    struct Cover {
+        int quad = 0;
+        int quads = 1;
+        EmojiInfo info;
+    };
+
     std::array<Engine::UIVertex, 4> m_TempVerts{};
+    // A code of the text: its first placeholder's place in the display text (code points), and its
+    // bytes [start, end) in the text.
+    struct ShownCode {
+        size_t shown = 0;
+        size_t start = 0, end = 0;
+    };
+
+    // Scratch of the mesh, kept between rebuilds.
+    std::string wellFormed_;  // the text with ill-formed bytes made U+FFFD, when it has any
+    std::vector<ShownCode> codes_;
+    std::string display_;
+    std::string key_;
+    std::vector<Cover> covers_;
 };
 
 }  // namespace Corvane

@@ -32,6 +32,23 @@ public:
     void FeedAll(const Range& text) {
         for (char32_t c : text) Feed(c);
     }
+    // Feeds well-formed UTF-8, one character per code point (a lead byte stands for its code point:
+    // no pattern holds a character past ASCII); gives the code points fed.
+    size_t FeedUtf8(std::string_view text) {
+        size_t points = 0, kept = 0;  // what the chain keeps while no pass holds anything back
+        for (const char byte : text) {
+            const auto b = static_cast<unsigned char>(byte);
+            if ((b & 0xC0) == 0x80) continue;
+            ++points;
+            if (busy_ == 0 && b != '<' && !out_) {
+                kept += b != '\n' && b != '\t' && b != '\r' && b != ' ';
+                continue;
+            }
+            Feed(b);
+        }
+        count_ += kept;
+        return points;
+    }
     // The characters kept if the input ended here.
     size_t Count() const {
         if (busy_ == 0) return count_;
@@ -135,14 +152,17 @@ private:
     std::u32string* out_;
 };
 
-bool At(std::u32string_view text, size_t pos, std::u32string_view literal) {
+// Whether `literal` is at `pos` (short literals: compared in place).
+bool At(std::string_view text, size_t pos, std::string_view literal) {
     if (pos > text.size() || text.size() - pos < literal.size()) return false;
     for (size_t k = 0; k < literal.size(); ++k)
         if (text[pos + k] != literal[k]) return false;
     return true;
 }
 
-// One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed).
+// One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed), in bytes
+// of well-formed UTF-8: every character the pattern names is ASCII, so no match starts or ends
+// inside a code point.
 struct TagMatch {
     size_t start = 0, end = 0;
     int32_t type = 0;
@@ -152,64 +172,34 @@ struct TagMatch {
 // The match at `p`, if one starts there. The name is the shortest that a " value=" follows; the
 // value ends at the first ">" after its first character. When that value finds no ">" before a
 // line feed or the end, no longer name can do better, so there is no match at `p`.
-bool MatchAt(std::u32string_view t, size_t p, TagMatch& m) {
-    static constexpr std::u32string_view kType = U"<type=", kName = U" name=", kValue = U" value=";
+bool MatchAt(std::string_view t, size_t p, TagMatch& m) {
+    static constexpr std::string_view kType = "<type=", kName = " name=", kValue = " value=";
     if (!At(t, p, kType) || p + kType.size() >= t.size()) return false;
-    const char32_t type = t[p + kType.size()];
+    const char type = t[p + kType.size()];
     if (type != '0' && type != '1') return false;
     const size_t s = p + kType.size() + 1 + kName.size();
     if (!At(t, s - kName.size(), kName)) return false;
-    for (size_t j = s + 1; j <= t.size() && t[j - 1] != '\n'; ++j) {
-        if (!At(t, j, kValue)) continue;
-        const size_t v = j + kValue.size();
-        if (v >= t.size() || t[v] == '\n') return false;
-        for (size_t k = v + 1; k < t.size() && t[k] != '\n'; ++k) {
-            if (t[k] != '>') continue;
-            m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
-            return true;
-        }
-        return false;
-    }
-    return false;
+    if (s >= t.size() || t[s] == '\n') return false;
+    size_t j = s + 1;  // names and values are short: scanned in place
+    for (; j < t.size() && !(t[j] == ' ' && At(t, j, kValue)); ++j)
+        if (t[j] == '\n') return false;
+    const size_t v = j + kValue.size();
+    if (v >= t.size() || t[v] == '\n') return false;
+    size_t k = v + 1;
+    for (; k < t.size() && t[k] != '>'; ++k)
+        if (t[k] == '\n') return false;
+    if (k == t.size()) return false;
+    m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
+    return true;
 }
 
-bool FindTag(std::u32string_view t, size_t from, TagMatch& m) {
-    for (size_t p = t.find(U'<', from); p != std::u32string_view::npos; p = t.find(U'<', p + 1))
+bool FindTag(std::string_view t, size_t from, TagMatch& m) {
+    for (size_t p = t.find('<', from); p != std::string_view::npos; p = t.find('<', p + 1))
         if (MatchAt(t, p, m)) return true;
     return false;
 }
 
-// Decodes into `out` in place (a code point never takes fewer than one byte).
-void DecodeInto(std::string_view text, std::u32string& out) {
-    out.resize(text.size());
-    char32_t* to = out.data();
-    for (size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        if (byte < 0x80) {
-            *to++ = byte;
-            ++pos;
-        } else {
-            *to++ = Engine::Utf8::Next(text, pos);
-        }
-    }
-    out.resize(size_t(to - out.data()));
-}
-
-// Replaces `out` by the UTF-8 of `text`, in place.
-void EncodeInto(std::u32string_view text, std::string& out) {
-    out.clear();
-    size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80) ++ascii;
-    out.resize(ascii);
-    for (size_t i = 0; i < ascii; ++i) out[i] = char(text[i]);
-    for (size_t i = ascii; i < text.size(); ++i) {
-        if (text[i] < 0x80) {
-            out.push_back(char(text[i]));
-        } else {
-            Engine::Utf8::Append(out, text[i]);
-        }
-    }
-}
+bool ByIndex(const SText::IndexMap::Entry& a, const SText::IndexMap::Entry& b) { return a.index < b.index; }
 
 Engine::Vector2 Scaled(const Engine::UIVertex& v, float unit) {
     return {v.position.x * unit, v.position.y * unit};
@@ -236,15 +226,6 @@ void SText::IndexMap::Clear() {
     entries_.clear();
 }
 
-bool SText::IndexMap::Add(int32_t index, Data* record) {
-    if (index < 0) return false;
-    if (size_t(index) >= slots_.size()) slots_.resize(size_t(index) + 1, -1);
-    if (slots_[size_t(index)] >= 0) return false;
-    slots_[size_t(index)] = int32_t(entries_.size());
-    entries_.push_back({index, record});
-    return true;
-}
-
 SText::Data* SText::IndexMap::Find(int32_t index) const {
     if (index < 0 || size_t(index) >= slots_.size()) return nullptr;
     const int32_t slot = slots_[size_t(index)];
@@ -262,9 +243,14 @@ SText::Data* SText::NewRecord() {
 }
 
 void SText::Rewrite() {
-    DecodeInto(text(), source_);
-    const std::u32string_view src(source_);
-    builder_.clear();
+    // Ill-formed bytes read as U+FFFD, as the generator reads them; the rest works on the bytes.
+    std::string_view src = text();
+    if (!Engine::Utf8::WellFormed(src)) {
+        wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(src));
+        src = wellFormed_;
+    }
+    rewritten_.clear();
+    rewrittenLength_ = 0;
     dic.Clear();
     dic1.Clear();
     recordCount_ = 0;
@@ -274,42 +260,54 @@ void SText::Rewrite() {
     int32_t links = 0;
     TagMatch m;
     while (FindTag(src, cursor, m)) {
-        const std::u32string_view before = src.substr(cursor, m.start - cursor);
-        builder_.append(before);
-        chain.FeedAll(before);
+        const std::string_view before = src.substr(cursor, m.start - cursor);
+        rewritten_.append(before);
+        rewrittenLength_ += chain.FeedUtf8(before);
         Data* record = NewRecord();
         record->type = m.type;
-        EncodeInto(src.substr(m.nameStart, m.nameEnd - m.nameStart), record->name);
-        const std::u32string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
-        EncodeInto(value, record->value);
+        record->name.assign(src.substr(m.nameStart, m.nameEnd - m.nameStart));
+        const std::string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
+        record->value.assign(value);
         const int32_t visible = int32_t(chain.Count());
         dic.Add(visible, record);
-        dic1.Add(int32_t(builder_.size()), record);
+        dic1.Add(int32_t(rewrittenLength_), record);
         if (m.type == 1) {
+            VisibleChain own;
+            own.FeedUtf8(value);
             record->startIndex = visible * 4;
             record->linkIndex = links++;
-            record->endIndex = visible * 4 + int32_t(VisibleLength(value)) * 4 - 1;
-            builder_.append(value);
-            chain.FeedAll(value);
+            record->endIndex = visible * 4 + int32_t(own.Count()) * 4 - 1;
+            rewritten_.append(value);
+            rewrittenLength_ += chain.FeedUtf8(value);
         } else {
-            builder_.push_back(U'%');
+            rewritten_.push_back('%');
+            ++rewrittenLength_;
             chain.Feed(U'%');
         }
         cursor = m.end;
     }
-    builder_.append(src.substr(cursor));
-    EncodeInto(builder_, rewritten_);
+    const std::string_view rest = src.substr(cursor);
+    rewritten_.append(rest);
+    for (const char byte : rest) rewrittenLength_ += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
 }
 
 std::vector<SText_MeshUI::Data>& SText::Group(const std::string& key) {
     for (SpriteGroup& group : spriteDic)
         if (group.key == key) return group.sprites;
     spriteDic.push_back({key, {}});
+    if (!spareSprites_.empty()) {
+        spriteDic.back().sprites.swap(spareSprites_.back());
+        spareSprites_.pop_back();
+    }
     return spriteDic.back().sprites;
 }
 
 void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
     isChange = true;
+    for (SpriteGroup& group : spriteDic) {  // groups not handed to the children yet: keep their lists
+        group.sprites.clear();
+        spareSprites_.push_back(std::move(group.sprites));
+    }
     spriteDic.clear();
     Rewrite();
     vh.Clear();
@@ -320,7 +318,7 @@ void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
     generator.Populate(rewritten_, GetGenerationSettings(rect ? rect->rect().size() : Engine::Vector2{}));
     disableFontTextureRebuiltCallback_ = false;
     const std::vector<Engine::UIVertex>& verts = generator.verts();
-    const IndexMap& table = generator.characterCount() < int(builder_.size()) ? dic1 : dic;
+    const IndexMap& table = generator.characterCount() < int(rewrittenLength_) ? dic1 : dic;
     const float unit = 1 / pixelsPerUnit();
     if (verts.empty()) return;
     const Engine::Vector2 first = Scaled(verts[0], unit);
@@ -328,42 +326,54 @@ void SText::OnPopulateMesh(Engine::VertexHelper& vh) {
     const bool shifted = offset.x != 0 || offset.y != 0;
     AddQuads(vh, verts, unit, offset, shifted ? nullptr : &table);
     if (table.size() == 0) return;
-    quadLine_.assign(verts.size() / 4, 0);
-    for (const Engine::UICharInfo& c : generator.characters())
-        if (c.quad >= 0 && size_t(c.quad) < quadLine_.size()) quadLine_[size_t(c.quad)] = c.line;
-    AddLinks(table, verts, unit);
+    AddLinks(table, generator, unit);
 }
 
 void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
                      Engine::Vector2 offset, const IndexMap* emoji) {
-    for (size_t q = 0; q * 4 + 3 < verts.size(); ++q) {
-        if (const Data* tag = emoji ? emoji->Find(int32_t(q)) : nullptr; tag && tag->type == 0) {
-            const Engine::Vector3& bl = verts[q * 4 + 3].position;
-            const Engine::Vector3& tr = verts[q * 4 + 1].position;
-            Group(tag->name).push_back({{bl.x * unit, bl.y * unit, bl.z * unit},
-                                        {tr.x * unit, tr.y * unit, tr.z * unit},
-                                        tag->value});
-            continue;
-        }
-        for (size_t k = 0; k < 4; ++k) {
-            Engine::UIVertex v = verts[q * 4 + k];
-            v.position = {v.position.x * unit + offset.x, v.position.y * unit + offset.y,
-                          v.position.z * unit};
-            m_TempVerts[k] = v;
-        }
-        vh.AddUIVertexQuad(m_TempVerts);
+    // The emoji quads in rising order (tags mostly come so; an unclosed mark-up before a tag can
+    // make a later one's index smaller), so the quads between two emoji are copied in one run.
+    const size_t quads = verts.size() / 4;
+    emojiQuads_.clear();
+    if (emoji)
+        for (const IndexMap::Entry& entry : *emoji)
+            if (entry.record->type == 0 && size_t(entry.index) < quads) emojiQuads_.push_back(entry);
+    if (!std::is_sorted(emojiQuads_.begin(), emojiQuads_.end(), ByIndex))
+        std::sort(emojiQuads_.begin(), emojiQuads_.end(), ByIndex);
+    size_t from = 0;
+    std::vector<SText_MeshUI::Data>* group = nullptr;
+    const std::string* groupKey = nullptr;
+    for (const IndexMap::Entry& entry : emojiQuads_) {
+        const Data* tag = entry.record;
+        const size_t q = size_t(entry.index);
+        vh.AddQuadsScaled(verts.data() + 4 * from, q - from, unit, offset);
+        from = q + 1;
+        if (!groupKey || *groupKey != tag->name) group = &Group(tag->name), groupKey = &tag->name;
+        const Engine::Vector3& bl = verts[q * 4 + 3].position;
+        const Engine::Vector3& tr = verts[q * 4 + 1].position;
+        group->push_back({{bl.x * unit, bl.y * unit, bl.z * unit}, {tr.x * unit, tr.y * unit, tr.z * unit},
+                          tag->value});
     }
+    vh.AddQuadsScaled(verts.data() + 4 * from, quads - from, unit, offset);
 }
 
-void SText::AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit) {
+void SText::AddLinks(const IndexMap& table, const Engine::TextGenerator& generator, float unit) {
+    const std::vector<Engine::UIVertex>& verts = generator.verts();
     const float d = float(fontSize() / -6);
     const int32_t count = int32_t(verts.size());
+    std::vector<SText_MeshUI::Data>& underlines = Group(kUnderLine);
+    bool lines = false;  // quadLine_ filled for this layout
     for (const IndexMap::Entry& entry : table) {
-        std::vector<SText_MeshUI::Data>& underlines = Group(kUnderLine);
         Data& link = *entry.record;
         if (link.type != 1) continue;
         link.boxes.clear();
         if (link.startIndex < 0 || link.startIndex >= count) continue;
+        if (!lines) {
+            lines = true;
+            quadLine_.assign(verts.size() / 4, 0);
+            for (const Engine::UICharInfo& c : generator.characters())
+                if (c.quad >= 0 && size_t(c.quad) < quadLine_.size()) quadLine_[size_t(c.quad)] = c.line;
+        }
         Engine::Vector2 lo = Scaled(verts[size_t(link.startIndex)], 1), hi = lo;
         int line = quadLine_[size_t(link.startIndex) / 4];
         const auto close = [&] {

@@ -58,7 +58,14 @@ public:
             Data* record;
         };
         void Clear();
-        bool Add(int32_t index, Data* record);
+        bool Add(int32_t index, Data* record) {
+            if (index < 0) return false;
+            if (size_t(index) >= slots_.size()) slots_.resize(size_t(index) + 1, -1);
+            if (slots_[size_t(index)] >= 0) return false;
+            slots_[size_t(index)] = int32_t(entries_.size());
+            entries_.push_back({index, record});
+            return true;
+        }
         Data* Find(int32_t index) const;
         size_t size() const { return entries_.size(); }
         std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
@@ -116,15 +123,17 @@ private:
     // Step by step: the quads into `vh`, the emoji into their groups, the link boxes and bars.
     void AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
                   Engine::Vector2 offset, const IndexMap* emoji);
-    void AddLinks(const IndexMap& table, const std::vector<Engine::UIVertex>& verts, float unit);
+    void AddLinks(const IndexMap& table, const Engine::TextGenerator& generator, float unit);
     std::vector<SText_MeshUI::Data>& Group(const std::string& key);
 
-    std::u32string source_;   // the text, decoded
-    std::u32string builder_;  // the rewritten text
-    std::string rewritten_;   // and as UTF-8
+    std::string wellFormed_;        // the text with ill-formed bytes made U+FFFD, when it has any
+    std::string rewritten_;         // the rewritten text
+    size_t rewrittenLength_ = 0;    // and its code points
     std::vector<std::unique_ptr<Data>> records_;
     size_t recordCount_ = 0;
     std::vector<int> quadLine_;  // the line of each quad of the last layout
+    std::vector<IndexMap::Entry> emojiQuads_;  // scratch of AddQuads
+    std::vector<std::vector<SText_MeshUI::Data>> spareSprites_;  // group lists kept for reuse
 };
 
 }  // namespace Corvane

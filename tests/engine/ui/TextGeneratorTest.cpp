@@ -141,12 +141,15 @@ TEST(Utf8, IllFormedBytesBecomeOneReplacementEach) {
         {"\xED\xA0\x80", U"\uFFFD"},      // a surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD"},  // past U+10FFFF
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"\xEF\xBF\xBD", U"\uFFFD"},                               // a replacement written out
+        {"01234567\xC3\xA9" "89abcdef\xFF", U"01234567\u00E9" "89abcdef\uFFFD"},  // past a block of eight
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         EXPECT_EQ(Utf8::Decode(c.bytes), c.want);
         EXPECT_EQ(Utf8::Length(c.bytes), c.want.size());
         EXPECT_EQ(Utf8::Decode(Utf8::Encode(c.want)), c.want);
+        EXPECT_EQ(Utf8::WellFormed(c.bytes), Utf8::Encode(c.want) == c.bytes);
     }
 }
 

@@ -139,6 +139,10 @@ TEST(EmojiText, EachListedCodeIsDrawnOverItsOwnPlaceholders) {
     EXPECT_EQ(v[8].position, (Engine::Vector3{-160, 50, 0}));       // 'b' as laid out
     EXPECT_EQ(s.text->mesh().indices.size(), 18u);
 
+    // Ill-formed bytes read as U+FFFD: the mesh is that of the replacements written out.
+    const std::vector<Engine::UIVertex> written = s.Draw("\uFFFD[bq01]\u4E2D\uFFFD[bq02]\uFFFD");
+    EXPECT_EQ(s.Draw("\xFF[bq01]\u4E2D\xE4\xB8[bq02]\xC0"), written);
+
     // The drawing cleared the font-texture guard: a rebuilt texture redraws the text.
     s.text->FontTextureChanged();
     EXPECT_TRUE(s.text->verticesDirty());

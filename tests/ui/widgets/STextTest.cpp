@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "FuzzRichTextInput.h"
@@ -186,6 +187,39 @@ TEST(SText, VisibleIndexesMatchThePlainReadingOnRandomMarkUp) {
         for (const SText::IndexMap::Entry& entry : scene.text->dic)
             got.push_back({entry.index, entry.record});
         EXPECT_EQ(got, expected);
+    }
+}
+
+// Ill-formed bytes read as U+FFFD, in the tags' words as around them: the text rebuilds as the
+// one with the replacements written out.
+TEST(SText, IllFormedBytesReadAsTheirReplacement) {
+    struct Case {
+        std::string bytes, written;
+    };
+    const Case cases[] = {
+        {"a\xFF<type=0 name=e value=s>b", "a\uFFFD<type=0 name=e value=s>b"},
+        {"<type=1 name=n\xC0 value=x\xE4\xB8 y>\xFF", "<type=1 name=n\uFFFD value=x\uFFFD y>\uFFFD"},
+        {"\u4E2D<type=0 name=e value=\xED\xA0\x80>z", "\u4E2D<type=0 name=e value=\uFFFD>z"},
+    };
+    Scene scene;
+    const auto records = [](const SText::IndexMap& map) {
+        std::vector<std::tuple<int32_t, int32_t, std::string, std::string, int32_t>> out;
+        for (const SText::IndexMap::Entry& e : map)
+            out.emplace_back(e.index, e.record->type, e.record->name, e.record->value, e.record->endIndex);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        scene.Show(c.written);
+        const std::string rewritten = scene.text->rewrittenText();
+        const Engine::Mesh mesh = scene.text->mesh();
+        const auto visible = records(scene.text->dic), raw = records(scene.text->dic1);
+        scene.Show(c.bytes);
+        EXPECT_EQ(scene.text->rewrittenText(), rewritten);
+        EXPECT_EQ(scene.text->mesh().vertices, mesh.vertices);
+        EXPECT_EQ(scene.text->mesh().indices, mesh.indices);
+        EXPECT_EQ(records(scene.text->dic), visible);
+        EXPECT_EQ(records(scene.text->dic1), raw);
     }
 }
 
