@@ -695,6 +695,31 @@ TEST_F(RoleControlTest, LateAsynchronousEffectOfADeadRoleIsDroppedUnlessSelfRemo
     }
 }
 
+// An effect name from data that no bundle holds: the asset layer says so, the holder stays
+// inactive where it was put, and the view goes on.
+TEST_F(RoleControlTest, AsynchronousEffectOfAnUnknownAssetNeverShows) {
+    Pack();
+    for (bool autoRemove : {false, true}) {
+        SCOPED_TRACE(autoRemove);
+        PlayerControl* view = Shown<PlayerControl>(Role(36));
+        Entity* effect = view->AsyncCreateEffect("fx_unknown.prefab", {1, 0, 0}, 1, autoRemove, {}, 0);
+        ASSERT_NE(effect, nullptr);
+        const Engine::Handle<Entity> handle = effect;
+        world.Frames(3);
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(effect->gameObject()->activeSelf());
+        EXPECT_EQ(effect->transform()->childCount(), 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "no bundle file for fx_unknown"));
+        view->Play("Attack", false);
+        world.Tick();
+        EXPECT_EQ(Current(*view), "Attack");
+        Engine::Object::Destroy(view->gameObject());
+        if (!autoRemove) Engine::Object::Destroy(effect->gameObject());
+        world.Tick();
+        EXPECT_FALSE(handle);  // a self-removing one went with the view's centre bone
+    }
+}
+
 TEST_F(RoleControlTest, ClearPlayerDropsTheRoleAndItsHandlers) {
     auto role = Role(36);
     PlayerControl* view = Shown<PlayerControl>(role);
