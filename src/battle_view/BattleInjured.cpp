@@ -1,12 +1,27 @@
 #include "battle_view/BattleInjured.h"
 
+#include <nlohmann/json.hpp>
+
 #include "battle_view/ViewVectors.h"
+#include "engine/assets/PrefabComponents.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
 namespace Corvane {
 
 namespace V = ViewVectors;
+
+void BattleInjured::Register() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    using P = Engine::PrefabComponents;
+    P::RegisterType<BattleInjured>("BattleInjured", [](BattleInjured& b, const nlohmann::json& f) {
+        P::Read(f, "speed", b.speed);
+        P::Read(f, "shakeLevel", b.shakeLevel);
+        P::Read(f, "times", b.times);
+    });
+}
 
 void BattleInjured::Start() {
     mTrans = transform();

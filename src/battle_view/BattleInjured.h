@@ -12,6 +12,10 @@ namespace Corvane {
 
 class BattleInjured : public Engine::MonoBehaviour {
 public:
+    // The prefab component type "BattleInjured" a model asset carries, with its fields "speed",
+    // "shakeLevel" and "times"; registered once, again does nothing more.
+    static void Register();
+
     // Starts (true) or stops (false) a jolt; nothing before the component's first frame.
     void SetShake(bool value);
 

@@ -61,7 +61,8 @@ public:
     void SkillEffect(const std::any& hit);
     // Drops the role and the handlers this view added to it.
     void ClearPlayer();
-    // The whole-number part of the role's move speed; 5 without a role.
+    // The whole-number part of the role's move speed; 5 without a role. The view's own: it hides
+    // Entity::Speed(), the entity's speed that every time scale of the view takes.
     float Speed() const;
     // The role's quickness as a whole number (truncated toward zero): the factor of every time
     // scale of the view.
@@ -99,6 +100,7 @@ public:
     std::string cacheAnimName;
     bool cacheAnimLoop = false;
     Engine::Renderer* skRenderer = nullptr;
+    // The view's own flicker block and "_TestColor" id; they hide the entity's darkening ones.
     Engine::MaterialPropertyBlock mpb;
     int32_t colorID = 0;
     bool pauseAnim = false;

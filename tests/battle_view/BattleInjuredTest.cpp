@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "battle_view/BattleInjured.h"
 #include "battle_view/ViewVectors.h"
+#include "engine/assets/AssetDecoder.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 
 namespace Corvane {
@@ -87,6 +93,44 @@ TEST_F(BattleInjuredTest, SpeedIsUnitsPerSecondOfFrameTime) {
     shake->SetShake(true);
     world.Tick(0.001f);
     EXPECT_NEAR(shake->transform()->localPosition().z, -0.01f, 1e-6f);
+}
+
+// A model asset authors the shake on its mesh node; the loaded model, and a pooled copy of it,
+// jolts with the authored values. A field of the wrong type is logged and keeps its default.
+TEST_F(BattleInjuredTest, ModelPrefabCarriesTheShake) {
+    BattleInjured::Register();
+    BattleInjured::Register();  // again: no second registration
+    Engine::LogCapture log;
+    const std::string text = R"({"name": "hero_model", "children": [{"name": "mesh", "components": [
+        {"type": "BattleInjured", "fields": {"speed": 20, "shakeLevel": 0.05, "times": "two"}}]}]})";
+    std::string error;
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    ASSERT_TRUE(data) << error;
+    auto prefab = std::make_shared<Engine::Prefab>("hero_model", std::move(*data));
+    Engine::GameObject* model = prefab->Instantiate();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u);  // "times"
+    auto* loaded = model->GetComponentInChildren<BattleInjured>(true);
+    ASSERT_NE(loaded, nullptr);
+    auto* copy = Engine::Object::Instantiate(loaded);
+    ASSERT_NE(copy, nullptr);
+    world.Tick();
+    for (BattleInjured* shake : {loaded, copy}) {
+        EXPECT_FLOAT_EQ(shake->speed, 20);
+        EXPECT_FLOAT_EQ(shake->shakeLevel, 0.05f);
+        EXPECT_EQ(shake->times, 2);
+        ASSERT_TRUE(shake->isStart);
+        shake->SetShake(true);
+        EXPECT_TRUE(shake->enabled());
+        world.Tick(0.001f);  // 20 units/s: 0.02 back along the forward
+        EXPECT_NEAR(shake->transform()->localPosition().z, -0.02f, 1e-6f);
+        const std::vector<Vector3> visited = Run(*shake, 0.0001f);
+        EXPECT_EQ(visited.size(), 5u);
+        EXPECT_NEAR(ViewVectors::Magnitude(visited.at(2)), 0.05f, 1e-6f);
+        EXPECT_FALSE(shake->enabled());
+        EXPECT_EQ(shake->transform()->localPosition(), Vector3::zero());
+    }
 }
 
 }  // namespace

@@ -30,6 +30,31 @@ TEST_F(PetControlTest, PlaysIdleAndMoveOnItsRolesEvents) {
     EXPECT_EQ(pet->StateType(), ActionType::None);  // the view leaves the role's state alone
 }
 
+// A pet of the simulation's own kind, with its states.
+class PlacedPet : public PetRole {
+public:
+    PlacedPet() : PetRole(CampType::Atk) { allStateMap = CreateStateAction(); }
+};
+
+// The simulation starts a pet following when it places its owner, shown or not; the view's first
+// frame and its animations keep that very state (no second start).
+TEST_F(PetControlTest, PlacedPetKeepsTheSimulationsStartingState) {
+    auto pet = std::make_shared<PlacedPet>();
+    pet->parent = owner;
+    pet->SetQuicken(LFloat(true, 1000));
+    owner->pets.push_back(pet);
+    owner->SetDest(LVector3(2, 0, 0));  // the placement: pets start following
+    ASSERT_EQ(pet->StateType(), ActionType::Follow);
+    const auto started = pet->State;
+    PetControl* view = Shown<PetControl>(pet);
+    pet->OnMove();
+    world.Tick();
+    pet->OnIdle();
+    world.Tick();
+    EXPECT_EQ(Current(*view), "Idle");
+    EXPECT_EQ(pet->State, started);
+}
+
 TEST_F(PetControlTest, OwnersDeathFellsThePetAndDestroysItsViewASecondLater) {
     auto pet = Pet(owner);
     PetControl* view = Shown<PetControl>(pet);

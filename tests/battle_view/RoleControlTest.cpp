@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "battle/GameCtrl.h"
+#include "battle/rules/BattleCtrl.h"
+#include "battle/rules/RoleCtrl.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "battle_view/BattleEffect.h"
@@ -10,8 +13,10 @@
 #include "battle_view/RoleSettings.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
+#include "engine/assets/Material.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Shader.h"
 #include "framework/core/EventManager.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/sound/SoundManager.h"
@@ -84,6 +89,48 @@ TEST_F(RoleControlTest, SpeedWithoutRoleIsFive) {
     world.Tick();
     EXPECT_EQ(view->Speed(), 5.0f);
     EXPECT_EQ(Current(*view), "Idle");
+}
+
+// The view's own Speed (the role's move speed), property block and colour id stand beside the
+// entity's: the time scale, the view timer and the following take the entity's speed, the
+// flicker goes under "_TestColor", the darkening under "_Color" of the same renderer.
+TEST_F(RoleControlTest, ViewsOwnSpeedBlockAndColourIdStayApartFromTheEntitys) {
+    auto role = Role(19, RoleType::HERO, 1000);
+    role->moveSpeed = LFloat(true, 3700);
+    Engine::GameObject* holder = Engine::GameObject::Create("role_19");
+    Engine::GameObject* model = Model("model", 1);
+    model->transform()->SetParent(holder->transform(), false);
+    auto material = Engine::Material::WithShader("role", "Spine/Skeleton");
+    material->SetColor("_Color", {1, 0.8f, 0.6f, 1});
+    model->GetComponentInChildren<Engine::Renderer>()->SetSharedMaterial(material);
+    auto* view = holder->AddComponent<PlayerControl>();
+    view->player = role;
+    view->forBattle = true;
+    world.Tick();
+    view->SetPlaySpeed(std::any(2.0f));
+
+    EXPECT_EQ(view->Speed(), 3.0f);
+    const Entity& entity = *view;
+    EXPECT_EQ(entity.Speed(), 2.0f);
+    EXPECT_EQ(TimeScale(*view), 2.0f);
+    EXPECT_FLOAT_EQ(view->moveScale, 0.6f);
+    int fired = 0, frame = 0;
+    view->timer.DelayCall(0.5f, [&] { fired = frame; });
+    for (frame = 1; frame <= 60 && fired == 0; ++frame) world.Tick();
+    EXPECT_EQ(fired, 15);  // 0.5 s at 2x
+
+    EXPECT_EQ(view->colorID, Engine::Shader::PropertyToID("_TestColor"));
+    view->OnDarken(true);
+    Engine::MaterialPropertyBlock block;
+    view->skRenderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_Color"), (Engine::MaterialPropertyBlock::Rgba{0.5f, 0.4f, 0.3f, 0.5f}));
+    EXPECT_FALSE(block.HasColor("_TestColor") && block.GetColor("_TestColor")[3] != 0);
+    view->SkFlicker(Engine::Color::white());
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{1, 1, 1, 1}));
+    view->OnDarken(false);
+    view->skRenderer->GetPropertyBlock(block);
+    EXPECT_EQ(block.GetColor("_Color"), (Engine::MaterialPropertyBlock::Rgba{1, 0.8f, 0.6f, 1}));
+    EXPECT_EQ(material->GetColor("_Color"), (Engine::MaterialPropertyBlock::Rgba{1, 0.8f, 0.6f, 1}));
 }
 
 // Q is the quickness truncated toward zero: it scales the skeleton and the view timer.
@@ -303,6 +350,54 @@ TEST_F(RoleControlTest, DestroyRemovesOnlyTheViewsOwnHandlers) {
         auto* skeleton = model->GetComponentInChildren<Engine::SkeletonAnimation>(true);
         EXPECT_EQ(skeleton->animationState()->Complete.listenerCount(), 0);
         EXPECT_EQ(skeleton->animationState()->Event.listenerCount(), 0);
+        pool().GetToCache("model", true);  // empties the entry for the next round
+    }
+}
+
+// The battle's rules with the completion checks it is asked for counted.
+class CountingBattleCtrl : public BattleCtrl {
+public:
+    using BattleCtrl::BattleCtrl;
+    void CheckComplete(HeroPlayer*) override { ++checks; }
+    int checks = 0;
+};
+
+// The simulation's role registry listens on the same role events as the view (its death among
+// them). However the view goes, the registry still hears the role die: it drops the role and
+// asks for the completion check, as it would with no view shown.
+TEST_F(RoleControlTest, DestroyedViewLeavesTheRegistrysListeners) {
+    enum class Gone { ByDestroy, ByItsObject, ByTheRolesEvent };
+    for (Gone gone : {Gone::ByDestroy, Gone::ByItsObject, Gone::ByTheRolesEvent}) {
+        SCOPED_TRACE(int(gone));
+        auto game = std::make_shared<GameCtrl>(GameCtrl::Token{});
+        auto roles = std::make_shared<RoleCtrl>(*game);
+        auto rules = std::make_shared<CountingBattleCtrl>(*game);
+        rules->type = 3;
+        game->RoleCtrl = roles;
+        game->BattleCtrl = rules;
+        auto role = Role(26);
+        role->camp = CampType::Atk;
+        role->Ctrl = game.get();
+        roles->AddBattleRole(role, 0);
+        roles->Update(LFloat(true, 50));
+        roles->LateUpdate();
+        ASSERT_TRUE(roles->CurrTeamIndex.ContainsKey(26));
+
+        PlayerControl* view = Shown<PlayerControl>(role);
+        const Engine::Handle<Engine::GameObject> holder = view->gameObject();
+        if (gone == Gone::ByDestroy) view->Destroy();
+        if (gone == Gone::ByItsObject) Engine::Object::Destroy(view->gameObject());
+        if (gone == Gone::ByTheRolesEvent) role->DispatchEvent(B_EventType::DESTROY);
+        world.Tick();
+        ASSERT_FALSE(holder);
+
+        role->isDie = true;
+        role->OnDie();
+        roles->Update(LFloat(true, 50));
+        EXPECT_FALSE(roles->CurrTeamIndex.ContainsKey(26));
+        EXPECT_EQ(roles->CurrTeam[0], nullptr);
+        EXPECT_EQ(rules->checks, 1);
+        roles->Dispose();
         pool().GetToCache("model", true);  // empties the entry for the next round
     }
 }
@@ -597,6 +692,31 @@ TEST_F(RoleControlTest, LateAsynchronousEffectOfADeadRoleIsDroppedUnlessSelfRemo
         }
         if (!c.destroyView) Engine::Object::Destroy(view->gameObject());
         world.Tick();
+    }
+}
+
+// An effect name from data that no bundle holds: the asset layer says so, the holder stays
+// inactive where it was put, and the view goes on.
+TEST_F(RoleControlTest, AsynchronousEffectOfAnUnknownAssetNeverShows) {
+    Pack();
+    for (bool autoRemove : {false, true}) {
+        SCOPED_TRACE(autoRemove);
+        PlayerControl* view = Shown<PlayerControl>(Role(36));
+        Entity* effect = view->AsyncCreateEffect("fx_unknown.prefab", {1, 0, 0}, 1, autoRemove, {}, 0);
+        ASSERT_NE(effect, nullptr);
+        const Engine::Handle<Entity> handle = effect;
+        world.Frames(3);
+        ASSERT_TRUE(handle);
+        EXPECT_FALSE(effect->gameObject()->activeSelf());
+        EXPECT_EQ(effect->transform()->childCount(), 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "no bundle file for fx_unknown"));
+        view->Play("Attack", false);
+        world.Tick();
+        EXPECT_EQ(Current(*view), "Attack");
+        Engine::Object::Destroy(view->gameObject());
+        if (!autoRemove) Engine::Object::Destroy(effect->gameObject());
+        world.Tick();
+        EXPECT_FALSE(handle);  // a self-removing one went with the view's centre bone
     }
 }
 
