@@ -1,6 +1,7 @@
 #include "battle/roles/HeroPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <mutex>
 #include <unordered_set>
@@ -392,9 +393,16 @@ void HeroPlayer::SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skill
     }
 }
 
+namespace {
+std::atomic<uint64_t> passiveEpoch{0};
+}  // namespace
+
+uint64_t HeroPlayer::PassiveEpoch() { return passiveEpoch.load(std::memory_order_acquire); }
+
 void HeroPlayer::InitPassive() {
     RemovePassiveAttr();
     passiveMap.Clear();
+    passiveEpoch.fetch_add(1, std::memory_order_acq_rel);
     for (const SkillGroup& g : passiveSkills) SetPassiveMap(passiveMap, g);
     addPassiveSkills.clear();
     for (const IAttribute* gear : {static_cast<const IAttribute*>(Equipments.get()),
@@ -410,6 +418,7 @@ void HeroPlayer::InitPassive() {
             addPassiveSkills.push_back(g);
         }
     }
+    passiveEpoch.fetch_add(1, std::memory_order_acq_rel);
     ExcutePassiveTrig(kTrigDirectlyEffective);
     InitAttr();
 }
@@ -820,6 +829,7 @@ void HeroPlayer::Dispose() {
     activeSkills.clear();
     passiveSkills.clear();
     passiveMap.Clear();
+    passiveEpoch.fetch_add(1, std::memory_order_acq_rel);
     _bigSkill = {};
     _normalSkill = {};
     disposeValue = true;

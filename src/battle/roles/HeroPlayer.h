@@ -80,7 +80,9 @@ public:
     SkillList skills;                           // every group, in adding order
     SkillList activeSkills;                     // active groups except normal attacks
     SkillList passiveSkills;                    // passive groups of the role's own skills
-    OrderedMap<int32_t, SkillList> passiveMap;  // passive groups by trigger kind
+    // Passive groups by trigger kind; its keys change only in InitPassive and Dispose, each of
+    // which moves PassiveEpoch (the registry counts the roles that hear its broadcasts by it).
+    OrderedMap<int32_t, SkillList> passiveMap;
     std::array<SkillGroup, 2> _bigSkill;        // big-skill group per form (0 normal, 1 transformed)
     std::array<SkillGroup, 2> _normalSkill;     // normal-attack group per form
     int32_t Combat = 0;
@@ -156,6 +158,8 @@ public:
     // attrs: the battle's 32 extra values, or null to keep the current row; skills: extra skill ids.
     void SetTemp(const AttrRow* attrs, const std::vector<int32_t>* skills);
     void InitPassive();
+    // Moves on every change of any role's passive triggers, in any battle.
+    static uint64_t PassiveEpoch();
     void SetGuildBossAddBuff(int32_t count);
     // Refreshes a roster role from a newer record: quality, level (skills and base), exclusive
     // gear, each equipment slot, then the fixed and current attributes.

@@ -41,6 +41,8 @@ void IRoleTurn::ExcutePassiveTrig(HeroPlayer& role, int32_t trig, const std::any
 
 const IRoleTurn& IRoleTurn::Get() { return Bound().Get(Defaults()); }
 
+bool IRoleTurn::Defaulted() { return &Get() == &Defaults(); }
+
 void IRoleTurn::Bind(std::shared_ptr<const IRoleTurn> turn) { Bound().Bind(std::move(turn)); }
 
 }  // namespace Corvane

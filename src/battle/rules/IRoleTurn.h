@@ -30,6 +30,8 @@ public:
     virtual bool Hears(const HeroPlayer& role, int32_t trig) const;
 
     static const IRoleTurn& Get();
+    // Whether the defaults are in force (none bound).
+    static bool Defaulted();
     // Null restores the defaults.
     static void Bind(std::shared_ptr<const IRoleTurn> turn);
 };

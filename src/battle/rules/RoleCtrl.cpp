@@ -146,6 +146,7 @@ CombatRoleMap* RoleCtrl::CombatMapOf(CampType camp) {
 }
 
 void RoleCtrl::MapAdd(const Role& role) {
+    mapsChanged_.store(true, std::memory_order_release);
     RoleMap* map = MapOf(role->camp);
     if (!map) return;
     map->Add(role->Id, role);
@@ -153,6 +154,7 @@ void RoleCtrl::MapAdd(const Role& role) {
 }
 
 void RoleCtrl::MapSet(const Role& role) {
+    mapsChanged_.store(true, std::memory_order_release);
     RoleMap* map = MapOf(role->camp);
     if (!map) return;
     map->Set(role->Id, role);
@@ -160,6 +162,7 @@ void RoleCtrl::MapSet(const Role& role) {
 }
 
 void RoleCtrl::MapRemove(const Role& role) {
+    mapsChanged_.store(true, std::memory_order_release);
     RoleMap* map = MapOf(role->camp);
     if (!map) return;
     const Role* found = map->Find(role->Id);
@@ -273,7 +276,31 @@ void RoleCtrl::OnBattleAttrChanged(const std::any& change) {
     if (Ctrl && Ctrl->IsPlay) EventManager::Notify(B_EventType::BATTLE_ONATTRCHANGED, change);
 }
 
-void RoleCtrl::Broadcast(int32_t trig, const std::any& hit) {
+bool RoleCtrl::AnyHearer(std::size_t kind) {
+    if (!IRoleTurn::Defaulted()) return true;
+    const uint64_t epoch = HeroPlayer::PassiveEpoch();
+    if (!mapsChanged_.load(std::memory_order_acquire) && hearersEpoch_.load(std::memory_order_acquire) == epoch)
+        return hearers_[kind].load(std::memory_order_relaxed) != 0;
+    Lock guard(m_lockObject);
+    mapsChanged_.store(false, std::memory_order_relaxed);
+    std::array<int32_t, 3> counts{};
+    for (RoleMap* map : {&CurrTeamIndex, &CurrHostileTeamIndex, &CurrNeutralTeamIndex}) {
+        for (std::size_t place = 0; place < map->PlaceCount(); ++place) {
+            const auto* entry = map->At(place);
+            if (!entry || !entry->value) continue;
+            const auto& passives = entry->value->passiveMap;
+            counts[0] += passives.ContainsKey(kTrigOneHurt);
+            counts[1] += passives.ContainsKey(kTrigOneKill);
+            counts[2] += passives.ContainsKey(kTrigOneDeath);
+        }
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i) hearers_[i].store(counts[i], std::memory_order_relaxed);
+    hearersEpoch_.store(epoch, std::memory_order_release);
+    return counts[kind] != 0;
+}
+
+void RoleCtrl::Broadcast(int32_t trig, std::size_t kind, const std::any& hit) {
+    if (!AnyHearer(kind)) return;
     Lock guard(m_lockObject);
     const IRoleTurn& turn = IRoleTurn::Get();
     // Every hurt is broadcast and few roles answer one: the others are passed over by place,
@@ -288,9 +315,9 @@ void RoleCtrl::Broadcast(int32_t trig, const std::any& hit) {
     }
 }
 
-void RoleCtrl::OnBattleEventHurt(const std::any& hit) { Broadcast(kTrigOneHurt, hit); }
-void RoleCtrl::OnBattleEventKill(const std::any& hit) { Broadcast(kTrigOneKill, hit); }
-void RoleCtrl::OnBattleEventDeath(const std::any& hit) { Broadcast(kTrigOneDeath, hit); }
+void RoleCtrl::OnBattleEventHurt(const std::any& hit) { Broadcast(kTrigOneHurt, 0, hit); }
+void RoleCtrl::OnBattleEventKill(const std::any& hit) { Broadcast(kTrigOneKill, 1, hit); }
+void RoleCtrl::OnBattleEventDeath(const std::any& hit) { Broadcast(kTrigOneDeath, 2, hit); }
 
 void RoleCtrl::Dispose() {
     Lock guard(m_lockObject);
@@ -301,6 +328,7 @@ void RoleCtrl::Dispose() {
             if (e.value) roles.push_back(e.value);
         map->Clear();
     }
+    mapsChanged_.store(true, std::memory_order_release);
     for (CombatRoleMap* map : {&combatAtk_, &combatDef_, &combatNeutral_}) map->Clear();
     for (Slots* slots : {&CurrTeam, &CurrHostileTeam, &CurrNeutralTeam}) slots->fill(nullptr);
     tempRole = nullptr;

@@ -7,6 +7,7 @@
 // registered, queued, dead or replaced are all disposed with it.
 #include <any>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -84,7 +85,13 @@ private:
     // walk are seen as they are when reached.
     template <class F>
     void EachRole(F&& f);
-    void Broadcast(int32_t trig, const std::any& hit);
+    // Runs trig's passives with the hit on every role that hears it, in map order; a broadcast
+    // that no role hears walks none and takes no lock (see hearers_).
+    void Broadcast(int32_t trig, std::size_t kind, const std::any& hit);
+    // Whether some role may hear broadcast kind (0 hurt, 1 kill, 2 death): while the default turn
+    // rules are bound, the count of roles with a passive of it, taken again after any change of
+    // the maps or of a role's passives; other rules may hear anything, so their broadcasts walk.
+    bool AnyHearer(std::size_t kind);
     // Every change of an id map goes through these, so the combat maps change in step.
     void MapAdd(const Role& role);
     void MapSet(const Role& role);
@@ -100,6 +107,13 @@ private:
     CombatRoleMap combatDef_;
     CombatRoleMap combatNeutral_;
     CombatRoleMaps combatMaps_{&combatAtk_, &combatDef_, &combatNeutral_};
+    // The hearers of each broadcast kind when last counted, with what they were counted against:
+    // the roles' passive changes (HeroPlayer::PassiveEpoch); mapsChanged_ is set by every change
+    // of the maps made here (the maps change only through the registry).
+    static constexpr uint64_t kUncounted = ~uint64_t{0};
+    std::atomic<uint64_t> hearersEpoch_{kUncounted};
+    std::atomic<bool> mapsChanged_{true};
+    std::array<std::atomic<int32_t>, 3> hearers_{};
 };
 
 }  // namespace Corvane

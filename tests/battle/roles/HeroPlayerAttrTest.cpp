@@ -6,6 +6,7 @@
 #include "battle/roles/GhostRole.h"
 #include "battle/roles/HeroRole.h"
 #include "battle/roles/RoleTestSupport.h"
+#include "battle/rules/RoleCtrl.h"
 
 namespace Corvane {
 namespace {
@@ -500,6 +501,36 @@ TEST_F(RoleStart, SetTempRebuildsPassivesFromTheBattleAndGearSkills) {
     role->SetTemp(nullptr, nullptr);
     EXPECT_EQ(role->addSkills, (std::vector<int32_t>{23}));
     EXPECT_EQ(role->addPassiveSkills.size(), 1u);
+}
+
+TEST_F(RoleStart, HurtBroadcastsReachPassivesGainedOrLostAfterRegistration) {
+    // 31: a passive on another role's hurt (trigger 20) with a 5 s cooldown, started by running.
+    Skills({SkillRow(31, 2, 20, "\"cooldown\":5000")});
+    auto game = Battle();
+    auto registry = std::make_shared<RoleCtrl>(*game);
+    game->RoleCtrl = registry;
+    auto hearer = Placed(CampType::Atk, kHero, game), hurt = Placed(CampType::Def, kMonster, game);
+    for (auto& r : {hearer, hurt}) {
+        r->SetTemp(nullptr, nullptr);
+        registry->AddBattleRole(r);
+    }
+    registry->Update(LFloat(true, 50));
+    const auto hurtOnce = [&] { hurt->DispatchEvent(B_EventType::BATTLE_ONHURT, std::any(std::shared_ptr<BattleEffectInfo>{})); };
+    const auto ran = [&] {
+        const auto* list = hearer->passiveMap.Find(20);
+        return list && !list->empty() && !(*list)[0]->CanExe();
+    };
+    hurtOnce();  // nobody hears it: counted so
+    const std::vector<int32_t> gained = {31};
+    hearer->SetTemp(nullptr, &gained);
+    ASSERT_NE(hearer->passiveMap.Find(20), nullptr);
+    EXPECT_FALSE(ran());
+    hurtOnce();
+    EXPECT_TRUE(ran());
+    hearer->SetTemp(nullptr, nullptr);  // lost again: the broadcast runs nothing and breaks nothing
+    EXPECT_EQ(hearer->passiveMap.Find(20), nullptr);
+    hurtOnce();
+    registry->Dispose();
 }
 
 }  // namespace
