@@ -11,6 +11,7 @@
 #include "BattleFacadeFixture.h"
 #include "BattleRun.h"
 #include "battle/BattleDataInfo.h"
+#include "battle/TeamData.h"
 #include "battle/FixtureBattles.h"
 #include "battle/GameCtrl.h"
 #include "battle/roles/HeroPlayer.h"
@@ -18,6 +19,8 @@
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/RoleCtrl.h"
 #include "battle/skills/BattleEffectInfo.h"
+#include "battle_view/RoleControl.h"
+#include "battle_view/RoleManager.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/SkeletonDataAsset.h"
 #include "engine/core/Application.h"
@@ -456,9 +459,13 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     const ResultListener results;
     PassStartSkip();
     manager->SetSpeed(GetParam().speed);
+    // The registry makes a view for every role the battle brings in once it holds the team data.
+    RoleManager::Instance()->Init(TeamData{});
     std::vector<uint64_t> digests;
+    size_t views = 0;
     Probe().onFrame = [&] {
         if (manager->ctrl && !results.result) digests.push_back(BattleHash::Of(*manager->ctrl));
+        views = std::max(views, RoleManager::Instance()->entitys.size());
     };
     manager->EnterBattle(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record)));
     manager->RegistCheckBattle(Fn("fail"));
@@ -471,6 +478,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(*results.result, headless.result);
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
+    EXPECT_GT(views, 0u);
     // The scripts get the result 0.1 s later.
     world.Frames(7);
     nlohmann::ordered_json json = nlohmann::ordered_json::array();
