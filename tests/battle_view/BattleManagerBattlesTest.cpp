@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
@@ -60,11 +61,13 @@ class BigSkillAnswer {
 public:
     BigSkillAnswer() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
     ~BigSkillAnswer() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
+    std::set<int64_t> announced;  // roles the battle brought in
 
 private:
     EventManager::Handler Handler() { return EventManager::Handler::Bind<&BigSkillAnswer::OnNewRole>(this); }
     void OnNewRole(const std::any& payload) {
         const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
+        if (role && *role) announced.insert((*role)->Id);
         if (role && *role)
             (*role)->AddEventListener(B_EventType::BATTLE_ATTACK_EFFECT,
                                       HeroPlayer::CallbackT::Bind<&BigSkillAnswer::OnAttackEffect>(this));
@@ -462,10 +465,11 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     // The registry makes a view for every role the battle brings in once it holds the team data.
     RoleManager::Instance()->Init(TeamData{});
     std::vector<uint64_t> digests;
-    size_t views = 0;
+    std::set<int64_t> viewed;  // roles that had a view
     Probe().onFrame = [&] {
         if (manager->ctrl && !results.result) digests.push_back(BattleHash::Of(*manager->ctrl));
-        views = std::max(views, RoleManager::Instance()->entitys.size());
+        for (const auto& [id, view] : RoleManager::Instance()->entitys)
+            if (view.Get()) viewed.insert(id);
     };
     manager->EnterBattle(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record)));
     manager->RegistCheckBattle(Fn("fail"));
@@ -478,7 +482,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(*results.result, headless.result);
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
-    EXPECT_GT(views, 0u);
+    EXPECT_EQ(viewed, answer.announced);
     // The scripts get the result 0.1 s later.
     world.Frames(7);
     nlohmann::ordered_json json = nlohmann::ordered_json::array();
