@@ -449,8 +449,8 @@ protected:
 };
 
 // Each fixture battle entered through EnterBattle and stepped by the frame driver gives the
-// headless battle's digest after every logic frame, and its result; Lua errors in the callbacks
-// change nothing.
+// headless battle's digest after every logic frame, and its result, with a view for every role;
+// Lua errors in the callbacks and record lines that cannot be written change nothing.
 TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     const std::string record = Read(FixtureBattles::kFolder / "records" / (std::string(GetParam().fixture) + ".json"));
     const BattleRun::Outcome headless = BattleRun::Play(record, true);
@@ -473,6 +473,9 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     };
     manager->EnterBattle(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record)));
     manager->RegistCheckBattle(Fn("fail"));
+    // Every hit's record line fails too: a folder stands where the file would be.
+    AppConstLua::RecordBattle = true;
+    manager->recordFile = world.folder().string();
     manager->RegistAfterBattle(Fn("afterBattle"));
     manager->RegistBattleOver(Fn("battleOver"));
     manager->RegistOneMonsterDied(Fn("monsterDied"));
@@ -483,6 +486,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
     EXPECT_EQ(viewed, answer.announced);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the record file"));
     // The scripts get the result 0.1 s later.
     world.Frames(7);
     nlohmann::ordered_json json = nlohmann::ordered_json::array();
