@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleError.h"
 #include "battle/RoleBaseData.h"
 #include "battle/Team.h"
 #include "battle/TeamData.h"
@@ -206,7 +207,11 @@ void RoleManager::UpdateRoleInfo(int64_t uid, int32_t quality, int32_t lv, int32
     data.HGradeClass = quality < 0 ? hero->Quality : quality;
     data.HGradeInt = lv < 0 ? hero->GetAttr(RoleAttrType::Lv) : lv;
     data.heroExclusiveLv = exclusiveLv < 0 ? (hero->ExclusiveEquip ? hero->ExclusiveEquip->Lv : -1) : exclusiveLv;
-    hero->UpdateData(data);
+    try {
+        hero->UpdateData(data);
+    } catch (const BattleError& error) {
+        Engine::Log::Error(std::string("RoleManager.UpdateRoleInfo: ") + error.what());
+    }
 }
 
 void RoleManager::UpdateRole(const std::shared_ptr<HeroPlayer>& hero) {
@@ -363,18 +368,19 @@ Engine::Routine RoleManager::CreateEntityRoutine(std::shared_ptr<HeroPlayer> pla
     const Engine::Handle<Engine::GameObject> holder = Engine::GameObject::Create(rootModel);
     pool->GetToCacheAsync(
         rootModel,
-        [this, holder, player, callback](Engine::GameObject* model) {
+        [self = Engine::Handle<RoleManager>(this), holder, player, callback](Engine::GameObject* model) {
             Engine::GameObject* h = holder.Get();
             PoolBase* p = Pool();
-            if (!h) {
+            RoleManager* roles = self.Get();
+            if (!h || !roles) {
                 if (p) p->RetrunToCache(model, "", false);
                 return;
             }
             PlaceUnder(model, h->transform(), Engine::Vector3::zero(), 1);
             model->SetActive(true);
-            RoleControl* view = AddView(h, player, false);
+            RoleControl* view = roles->AddView(h, player, false);
             if (!view) return;
-            CacheEntity(view);
+            roles->CacheEntity(view);
             if (callback) callback(view);
         },
         false);
@@ -433,20 +439,21 @@ Engine::Routine RoleManager::PortraitRoutine(Engine::Handle<Engine::GameObject> 
     if (!pool) co_return;
     pool->GetToCacheAsync(
         rootModel,
-        [this, holder, image, arrived](Engine::GameObject* model) {
+        [self = Engine::Handle<RoleManager>(this), holder, image, arrived](Engine::GameObject* model) {
             Engine::GameObject* h = holder.Get();
-            if (!h) {
+            RoleManager* roles = self.Get();
+            if (!h || !roles) {
                 if (PoolBase* p = Pool()) p->RetrunToCache(model, "", false);
                 return;
             }
-            EnableModelComponents(model);
+            roles->EnableModelComponents(model);
             Engine::Transform* t = model->transform();
             t->SetParent(h->transform(), false);
             t->SetLocalPosition({-10000, 0, 0});
             t->SetLocalRotation(Engine::Quaternion::identity());
             t->SetLocalScale(Engine::Vector3::one() * 65.0f);
             model->SetActive(true);
-            PlayAnim(model, kIdle, true, true);
+            roles->PlayAnim(model, kIdle, true, true);
             for (Engine::Renderer* r : model->GetComponentsInChildren<Engine::Renderer>(true)) {
                 Engine::MaterialPropertyBlock block;
                 r->GetPropertyBlock(block);
@@ -454,7 +461,7 @@ Engine::Routine RoleManager::PortraitRoutine(Engine::Handle<Engine::GameObject> 
                 r->SetPropertyBlock(block);
             }
             if (auto* sk = model->GetComponentInChildren<Engine::SkeletonAnimation>(true)) {
-                SkFlicker(sk, Engine::Color{0, 0, 0, 0});
+                roles->SkFlicker(sk, Engine::Color{0, 0, 0, 0});
                 sk->transform()->SetLocalScale(Engine::Vector3::one());
                 if (sk->skeletonDataAsset() && sk->skeletonDataAsset()->records().skins.size() > 1)
                     SkeletonExtend::ResetSkin(sk, kPortraitSkin);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 
 #include "battle/skills/ConfigTables.h"
@@ -256,6 +257,7 @@ TEST_F(BattleMapManagerTest, AShakeLastsHalfASecondAndASecondRequestNeitherResta
     ASSERT_TRUE(shake->enabled());
     EXPECT_FLOAT_EQ(shake->shakeTime, 0.5f);
     int moves = 0, frames = 0;
+    float highest = 0;
     Engine::Rect last = camera->rect;
     while (shake->enabled() && frames < 100) {
         if (frames == 15) EventManager::Notify(B_EventType::BATTLE_SHAKESCENE);  // a quarter second in
@@ -268,8 +270,10 @@ TEST_F(BattleMapManagerTest, AShakeLastsHalfASecondAndASecondRequestNeitherResta
         EXPECT_LE(r.x, 0.01f + 1e-6f);
         EXPECT_GE(r.y, -0.005f - 1e-6f);
         EXPECT_LE(r.y, 0.01f + 1e-6f);
+        highest = std::max({highest, r.x, r.y});
         last = r;
     }
+    EXPECT_GT(highest, 0.005f);  // past the symmetric range: the bias is kept
     EXPECT_EQ(frames, 30);  // 0.5 s at 60 frames a second, not lengthened
     EXPECT_GT(moves, 5);
     EXPECT_EQ(camera->rect.x, 0);
@@ -323,6 +327,38 @@ TEST_F(BattleMapManagerTest, SkillRangesAreDrawnAsCircleOrRectangle) {
     EventManager::Notify(B_EventType::DEBUG_SKILL_RANGE, std::any(38));
     EXPECT_EQ(line->positionCount(), 4);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "not a skill range"));
+}
+
+TEST_F(BattleMapManagerTest, AMapOrPointSceneThePoolCannotGiveLoadsNothing) {
+    maps().LoadBattleMap(1, "nomap.prefab", "points.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_EQ(maps().sceneConfig, nullptr);
+    EXPECT_TRUE(Pool().IsExist("points"));  // given back
+    maps().LoadBattleMap(1, "map.prefab", "nopoints.prefab");
+    EXPECT_FALSE(maps().mapObj.Get());
+    EXPECT_TRUE(Pool().IsExist("map"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "map \"nomap.prefab\" or point scene \"points.prefab\" did not load"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "point scene \"nopoints.prefab\" did not load"));
+    // Nothing loaded: the view, halos and clear have nothing to touch.
+    maps().View(true);
+    maps().SetLeftHalo();
+    maps().Clear();
+}
+
+TEST_F(BattleMapManagerTest, MainCameraIsLookedUpAgainOnceTheCachedOneIsInactive) {
+    EXPECT_EQ(maps().MainCamera(), nullptr);
+    Engine::GameObject* first = Engine::GameObject::Create("first");
+    first->SetTag("MainCamera");
+    auto* a = first->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);
+    Engine::GameObject* second = Engine::GameObject::Create("second");
+    second->SetTag("MainCamera");
+    auto* b = second->AddComponent<Engine::Camera>();
+    EXPECT_EQ(maps().MainCamera(), a);  // cached
+    first->SetActive(false);
+    EXPECT_EQ(maps().MainCamera(), b);
+    EXPECT_EQ(maps().CacheTransform(), maps().transform());
+    EXPECT_EQ(maps().CacheGameObject(), maps().gameObject());
 }
 
 }  // namespace

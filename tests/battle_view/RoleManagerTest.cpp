@@ -116,6 +116,11 @@ TEST_F(RoleManagerDataTest, HeroPlayersComeFromTheRosterOrAreBuiltFromTheRoleDat
     EXPECT_EQ(roles().GetHeroPlayer(2, true), hero);  // found, not built again
     EXPECT_EQ(team.user.basePlayers.size(), 1u);
 
+    // A new quality; the negative level and exclusive level keep the hero's own.
+    roles().UpdateRoleInfo(2, 3, -1, -1);
+    EXPECT_EQ(hero->Quality, 3);
+    EXPECT_EQ(hero->ExclusiveEquip->Lv, -1);
+
     roles().RemoveRoles({2, 7});
     EXPECT_TRUE(team.user.basePlayers.empty());
     EXPECT_TRUE(team.user.players.empty());
@@ -137,6 +142,15 @@ TEST_F(RoleManagerDataTest, LentAndTemporaryHeroesJoinTheRoster) {
     roles().UpdateRoleInfo(99, 3, 3, 3);
     team.user.Sort();
     EXPECT_EQ(Ids(team.user.players), std::vector<int64_t>{});
+}
+
+TEST_F(RoleManagerDataTest, InitialiseReadsTheDropIdsRow) {
+    using RoleTest::Row;
+    Load(Tables().discreteDataConfigMap, {Row(EquipRunes::RatioDataId, "\"param\":[[1,0,0]]"),
+                                          Row(RoleManager::kDropDataId, "\"param\":[[4,5],[6]]")});
+    Fresh();
+    EXPECT_EQ(roles().dropIds, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(roles().CurrTeam.size(), 6u);
 }
 
 TEST_F(RoleManagerDataTest, IsUpArrayAnswersTheFirstTeamHoldingTheHero) {
@@ -387,8 +401,8 @@ TEST_F(RoleManagerViewTest, APortraitShowsTheModelParkedAsideForItsFirstFrame) {
         world.Tick();
         if (holder->transform()->childCount() > 0) x.push_back(holder->transform()->GetChild(0)->localPosition().x);
     }
-    ASSERT_FALSE(x.empty());
-    EXPECT_EQ(x.back(), 0);
+    // Arrived in the first frame, parked aside until the next one's end.
+    EXPECT_EQ(x, (std::vector<float>{-10000, 0, 0, 0}));
     Engine::Transform* model = holder->transform()->GetChild(0);
     EXPECT_EQ(model->localScale(), (Vector3{65, 65, 65}));
     EXPECT_TRUE(ImageOf(page)->enabled());
