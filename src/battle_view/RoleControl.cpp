@@ -13,6 +13,7 @@
 #include "battle_view/EffectSettings.h"
 #include "battle_view/IBaseEffect.h"
 #include "battle_view/PSScale.h"
+#include "battle_view/RoleSettings.h"
 #include "battle_view/SkeletonExtend.h"
 #include "battle_view/ViewVectors.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -335,7 +336,7 @@ void RoleControl::RemoveRoleHandlers() {
 }
 
 void RoleControl::ReleasePlayer() {
-    if (forBattle) RemoveRoleHandlers();
+    RemoveRoleHandlers();
     player = nullptr;
 }
 
@@ -364,6 +365,11 @@ void RoleControl::Start() {
     meshroot = ChildNamed(model, "mesh");
     if (meshroot) meshScale = meshroot->localScale().x;
     if (headTrans) baseHeadPoint = headTrans->localPosition();
+    if (auto* settings = model ? model->GetComponent<RoleSettings>() : nullptr) {
+        for (const RoleHeadPoint& entry : settings->roleHeadPoint)
+            if (!headPoints.emplace(entry.skinName, entry.point).second)
+                Engine::Log::Error("RoleSettings of " + model->name() + ": skin " + entry.skinName + " twice");
+    }
 
     sk = CacheGameObject()->GetComponentInChildren<Engine::SkeletonAnimation>(true);
     if (sk) {

@@ -59,7 +59,7 @@ public:
                              CallBack action, int32_t attackDir);
     // Event BATTLE_SKILL_EFFECT: the skill's image at the hit point (payload: the hit record).
     void SkillEffect(const std::any& hit);
-    // Drops the role (and, in a battle, the handlers this view added to it).
+    // Drops the role and the handlers this view added to it.
     void ClearPlayer();
     // The whole-number part of the role's move speed; 5 without a role.
     float Speed() const;
@@ -123,7 +123,7 @@ protected:
     void Listen(const std::shared_ptr<HeroPlayer>& role, B_EventType type, const HeroPlayer::Callback& handler);
     void Listen(const std::shared_ptr<HeroPlayer>& role, B_EventType type, const HeroPlayer::CallbackT& handler);
     void RemoveRoleHandlers();
-    // The role's handlers removed when in a battle, and the role dropped.
+    // The handlers this view added removed, and the role dropped.
     void ReleasePlayer();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "battle/moves/Bullet.h"
 #include "battle_view/BulletItem.h"
+#include "battle_view/RoleManager.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
 #include "framework/core/EventManager.h"
@@ -256,6 +257,30 @@ TEST_F(BulletItemTest, BigSkillsSlowTheBulletUnlessItsAttackerCasts) {
         EXPECT_FALSE(view->DarkenState());
         EXPECT_EQ(view->SpeedScale(), 1.0f);
         Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+}
+
+// The destination's height is the target view's hit point, unless the shooter itself flies.
+TEST_F(BulletItemTest, DestinationAtTheTargetViewsHitPoint) {
+    auto target = Role(2);
+    PlayerControl* targetView = Shown<PlayerControl>(target);
+    targetView->transform()->SetPosition({5, 0.5f, 0});
+    RoleManager::Instance()->CacheEntity(targetView);
+    struct Case {
+        int32_t bullet;
+        float y;
+    };
+    for (const Case& c : {Case{1, 2.0f}, Case{0, 2.0f}, Case{2, 1.0f}}) {
+        SCOPED_TRACE(c.bullet);
+        SkillConfig config = Timed(500);
+        config.bullet = c.bullet;
+        Engine::GameObject* holder = Engine::GameObject::Create("eff_bullet");
+        holder->transform()->SetPosition({0, 1, 0});
+        auto* view = holder->AddComponent<BulletItem>();
+        view->SetCtrl(Hit(config, LVector3(5, 0, 0), attacker, target), {});
+        EXPECT_FLOAT_EQ(view->dest.y, c.y);
+        Engine::Object::Destroy(holder);
         world.Tick();
     }
 }

@@ -7,11 +7,15 @@
 #include "battle_view/BattleEffect.h"
 #include "battle_view/DelayEffect.h"
 #include "battle_view/EffectSettings.h"
+#include "battle_view/RoleSettings.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/TrailRenderer.h"
 #include "framework/core/EventManager.h"
+#include "framework/facade/AppFacade.h"
+#include "framework/sound/SoundManager.h"
+#include "ui/framework/UIGoTable.h"
 #include "framework/startup/GameSceneManager.h"
 
 namespace Corvane::RoleViewTest {
@@ -52,6 +56,7 @@ TEST_F(RoleControlTest, FirstFrameTakesBonesSkeletonAndPlaysIdle) {
     EXPECT_TRUE(Looping(*view));
     EXPECT_EQ(view->animName, "Idle");
     EXPECT_EQ(view->Speed(), 0.0f);  // an id-only role has move speed 0
+    EXPECT_FLOAT_EQ(view->moveScale, 0.3f);  // the enable hook applied the play speed
 }
 
 TEST_F(RoleControlTest, MissingBonesAndSkeletonLeaveTheirFieldsEmpty) {
@@ -240,6 +245,18 @@ TEST_F(RoleControlTest, TwoSkinsSwitchToTheWeaponSkinAndItsHeadPoint) {
     two->headPoints["skin_other"] = {0, 3, 0};
     two->SetSkin("skin_other");
     EXPECT_EQ(two->headTrans->localPosition(), (Vector3{0, 3, 0}));
+
+    // The model's settings give the skin's head point; a skin listed twice keeps the first.
+    PlayerControl* set = View<PlayerControl>(Role(29), true, 2);
+    auto* settings = set->transform()->GetChild(0)->gameObject()->AddComponent<RoleSettings>();
+    settings->roleHeadPoint = {{"skin_weapon_2", {0, 2.5f, 0.5f}}, {"skin_weapon_2", {0, 9, 9}}};
+    world.Tick();
+    EXPECT_EQ(set->headTrans->localPosition(), (Vector3{0, 2.5f, 0.5f}));
+    EXPECT_EQ(set->baseHeadPoint, (Vector3{0, 2, 0}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "skin skin_weapon_2 twice"));
+    set->Destroy();
+    world.Tick();
+    EXPECT_EQ(settings->transform()->Find("head")->localPosition(), (Vector3{0, 2, 0}));  // restored
 }
 
 // The simulation's own listener on a role, counting what it hears.
@@ -581,6 +598,58 @@ TEST_F(RoleControlTest, LateAsynchronousEffectOfADeadRoleIsDroppedUnlessSelfRemo
         if (!c.destroyView) Engine::Object::Destroy(view->gameObject());
         world.Tick();
     }
+}
+
+TEST_F(RoleControlTest, ClearPlayerDropsTheRoleAndItsHandlers) {
+    auto role = Role(36);
+    PlayerControl* view = Shown<PlayerControl>(role);
+    view->ClearPlayer();
+    EXPECT_EQ(view->player, nullptr);
+    EXPECT_EQ(view->Speed(), 5.0f);
+    role->SetQuicken(LFloat(true, 3000));  // no longer heard
+    role->DispatchEvent(B_EventType::DESTROY);
+    EXPECT_FALSE(view->destroyValue);
+    view->ClearPlayer();  // nothing left to drop
+}
+
+// What hangs under the foot bone goes with the view: UI nodes back to the pool, effects removed.
+TEST_F(RoleControlTest, DestructionReturnsTheFootsNodesAndRemovesItsEffects) {
+    PlayerControl* view = Shown<PlayerControl>(Role(37));
+    Engine::GameObject* node = Engine::GameObject::Create("ui_halo", view->footTrans);
+    node->AddComponent<UIGoTable>();
+    Engine::GameObject* halo = Engine::GameObject::Create("eff_halo", view->footTrans);
+    halo->AddComponent<BattleEffect>();
+    Engine::GameObject::Create("halo_model", halo->transform());
+    const Engine::Handle<Engine::GameObject> haloHandle = halo;
+    Engine::GameObject::Create("plain", view->footTrans);  // neither: stays with the model
+    view->Destroy();
+    world.Tick();
+    EXPECT_TRUE(pool().IsExist("ui_halo"));
+    EXPECT_TRUE(pool().IsExist("halo_model"));
+    EXPECT_FALSE(haloHandle);
+    ASSERT_TRUE(pool().IsExist("model"));
+}
+
+// The skeleton's key events name sound effects, played outside the home scene only.
+TEST_F(RoleControlTest, KeyEventsPlaySoundsOutsideTheHomeScene) {
+    Facade::ResetRegistry();
+    SoundManager::BindStartUp();
+    AppFacade::Instance().StartUp();
+    SoundManager* sound = AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound);
+    ASSERT_NE(sound, nullptr);
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home);
+        GameSceneManager::Instance()->IsHome = home;
+        PlayerControl* view = Shown<PlayerControl>(Role(38));
+        view->Play("Attack", false);
+        world.Frames(10);  // past the key at 0.1 s
+        EXPECT_EQ(sound->soundEffectNames.size(), home ? 0u : 1u);
+        Engine::Object::Destroy(view->gameObject());
+        world.Tick();
+    }
+    EXPECT_EQ(sound->soundEffectNames[0].name, "sfx_hit");
+    sound->ClearSoundEffect();
+    world.Frames(150);
 }
 
 }  // namespace
