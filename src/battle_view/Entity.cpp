@@ -1,6 +1,7 @@
 #include "battle_view/Entity.h"
 
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "battle/BattleMgr.h"
@@ -26,10 +27,17 @@ void PayloadError(const std::any& obj, const char* what, const char* wanted) {
                        (obj.has_value() ? obj.type().name() : "nothing"));
 }
 
+// The first of `Types` the payload holds, as Out. The casts stop at the first match: the usual
+// type, listed first, costs no type-name comparison.
 template <class Out, class... Types>
 std::optional<Out> AnyOf(const std::any& obj) {
     std::optional<Out> out;
-    ((out || obj.type() != typeid(Types) ? void() : void(out = Out(std::any_cast<Types>(obj)))), ...);
+    auto take = [&]<class T>(std::type_identity<T>) {
+        const T* value = std::any_cast<T>(&obj);
+        if (value != nullptr) out = Out(*value);
+        return value != nullptr;
+    };
+    (take(std::type_identity<Types>{}) || ...);
     return out;
 }
 
