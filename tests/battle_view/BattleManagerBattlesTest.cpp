@@ -6,11 +6,13 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
 #include "BattleRun.h"
 #include "battle/BattleDataInfo.h"
+#include "battle/TeamData.h"
 #include "battle/FixtureBattles.h"
 #include "battle/GameCtrl.h"
 #include "battle/roles/HeroPlayer.h"
@@ -18,6 +20,8 @@
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/RoleCtrl.h"
 #include "battle/skills/BattleEffectInfo.h"
+#include "battle_view/RoleControl.h"
+#include "battle_view/RoleManager.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/SkeletonDataAsset.h"
 #include "engine/core/Application.h"
@@ -57,11 +61,13 @@ class BigSkillAnswer {
 public:
     BigSkillAnswer() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
     ~BigSkillAnswer() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
+    std::set<int64_t> announced;  // roles the battle brought in
 
 private:
     EventManager::Handler Handler() { return EventManager::Handler::Bind<&BigSkillAnswer::OnNewRole>(this); }
     void OnNewRole(const std::any& payload) {
         const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
+        if (role && *role) announced.insert((*role)->Id);
         if (role && *role)
             (*role)->AddEventListener(B_EventType::BATTLE_ATTACK_EFFECT,
                                       HeroPlayer::CallbackT::Bind<&BigSkillAnswer::OnAttackEffect>(this));
@@ -443,8 +449,8 @@ protected:
 };
 
 // Each fixture battle entered through EnterBattle and stepped by the frame driver gives the
-// headless battle's digest after every logic frame, and its result; Lua errors in the callbacks
-// change nothing.
+// headless battle's digest after every logic frame, and its result, with a view for every role;
+// Lua errors in the callbacks and record lines that cannot be written change nothing.
 TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     const std::string record = Read(FixtureBattles::kFolder / "records" / (std::string(GetParam().fixture) + ".json"));
     const BattleRun::Outcome headless = BattleRun::Play(record, true);
@@ -456,12 +462,20 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     const ResultListener results;
     PassStartSkip();
     manager->SetSpeed(GetParam().speed);
+    // The registry makes a view for every role the battle brings in once it holds the team data.
+    RoleManager::Instance()->Init(TeamData{});
     std::vector<uint64_t> digests;
+    std::set<int64_t> viewed;  // roles that had a view
     Probe().onFrame = [&] {
         if (manager->ctrl && !results.result) digests.push_back(BattleHash::Of(*manager->ctrl));
+        for (const auto& [id, view] : RoleManager::Instance()->entitys)
+            if (view.Get()) viewed.insert(id);
     };
     manager->EnterBattle(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record)));
     manager->RegistCheckBattle(Fn("fail"));
+    // Every hit's record line fails too: a folder stands where the file would be.
+    AppConstLua::RecordBattle = true;
+    manager->recordFile = world.folder().string();
     manager->RegistAfterBattle(Fn("afterBattle"));
     manager->RegistBattleOver(Fn("battleOver"));
     manager->RegistOneMonsterDied(Fn("monsterDied"));
@@ -471,6 +485,8 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(*results.result, headless.result);
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
+    EXPECT_EQ(viewed, answer.announced);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the record file"));
     // The scripts get the result 0.1 s later.
     world.Frames(7);
     nlohmann::ordered_json json = nlohmann::ordered_json::array();

@@ -8,6 +8,8 @@
 
 #include "BattleFacadeFixture.h"
 #include "battle_view/BattleViewServices.h"
+#include "battle_view/RoleManager.h"
+#include "framework/config/MapMapModelConfigMap.h"
 #include "battle/BattleDataInfo.h"
 #include "battle/FixtureBattles.h"
 #include "battle/GameCtrl.h"
@@ -328,6 +330,29 @@ TEST_F(BattleManagerTest, BattleEventsReachTheirLuaCallbacks) {
     manager->RegistMoveDest(Fn("fail"));
     EXPECT_NO_THROW(EventManager::Notify(B_EventType::MOVE_DEST));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "scripted failure"));
+}
+
+TEST_F(BattleManagerTest, NewRoundClearsTheBattleRolesUnlessTheModeRefreshesItsSquad) {
+    struct Case {
+        int32_t refreshSquad;  // -1: no mode row
+        bool cleared;
+    };
+    const Case cases[] = {{-1, true}, {0, true}, {1, false}, {2, false}};
+    manager->RegistNewRound(Fn("newRound"));
+    for (const Case& c : cases) {
+        if (c.refreshSquad < 0) {
+            manager->mapModelConfig = nullptr;
+        } else {
+            auto row = std::make_shared<MapModelConfig>();
+            row->refresh_squad = c.refreshSquad;
+            manager->mapModelConfig = row;
+        }
+        RoleManager::Instance()->CurrTeam[0] = HeroRole::Create(int64_t(7));
+        EventManager::Notify(B_EventType::UPDATE_NEWROUND);
+        EXPECT_EQ(RoleManager::Instance()->CurrTeam[0] == nullptr, c.cleared) << c.refreshSquad;
+        EXPECT_EQ(Got(), std::vector<std::string>{"newRound"});
+    }
+    RoleManager::Instance()->CurrTeam[0] = nullptr;
 }
 
 TEST_F(BattleManagerTest, BattleOverCallsLuaATenthOfASecondLaterOnTheGlobalTimerEvenPaused) {
