@@ -2,6 +2,7 @@
 
 #include "battle_view/BattleManager.h"
 #include "battle_view/BattleMapManager.h"
+#include "battle_view/BattleViewPrefabTypes.h"
 #include "battle_view/RoleManager.h"
 #include "framework/lua/LuaHelper.h"
 #include "framework/startup/StartUpServices.h"
@@ -57,6 +58,8 @@ void Chain(Services& ours, Face& current) {
 }  // namespace
 
 void BattleViewBinding::Bind() {
+    // The component types the battle's effect, map and model prefabs name.
+    BattleViewPrefabTypes::Register();
     static BattleGameServices game;
     static BattleSceneServices scene;
     Chain<BattleGameServices, IGameServices>(game, StartUpServices::Game());

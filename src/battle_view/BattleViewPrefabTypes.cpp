@@ -1,6 +1,8 @@
 #include "battle_view/BattleViewPrefabTypes.h"
 
+#include "battle_view/BattleInjured.h"
 #include "battle_view/EntityPrefabTypes.h"
+#include "battle_view/MapPrefabTypes.h"
 #include "engine/anim/AnimPrefabComponents.h"
 #include "engine/audio/AudioPrefabComponents.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
@@ -16,6 +18,8 @@ void BattleViewPrefabTypes::Register() {
     Engine::PhysicsPrefabComponents::Register();
     Engine::AudioPrefabComponents::Register();
     EntityPrefabTypes::Register();
+    MapPrefabTypes::Register();
+    BattleInjured::Register();
 }
 
 }  // namespace Corvane

@@ -117,7 +117,8 @@ TEST_F(EntityPrefabTypesTest, OneCallRegistersEveryBattlePrefabType) {
                              "SkeletonPointFollow", "CollisionCollect", "CombineOpMesh", "DarkenEffect",
                              "ParticleAtlases", "ParticleSystem", "ParticleSystemRenderer", "SpriteRenderer",
                              "Animator", "LineRenderer", "TrailRenderer", "MeshFilter", "MeshRenderer",
-                             "SkinnedMeshRenderer", "SkeletonAnimation", "BoxCollider", "AudioSource"}) {
+                             "SkinnedMeshRenderer", "SkeletonAnimation", "BoxCollider", "AudioSource", "SceneConfig",
+                             "Grid3D", "ShakeCamera", "RoleSettings", "BattleInjured"}) {
         EXPECT_NE(Engine::PrefabComponents::Find(type), nullptr) << type;
     }
 }
