@@ -82,6 +82,10 @@ protected:
                     {"skinName": "default", "point": [0, 1.5, 0]},
                     {"skinName": "skin_weapon_2", "point": [0.25, 2, 0]}]}}],
                 "children": [{"name": "center"}, {"name": "mesh"}]})");
+        files.File("map_packed", "map_packed.prefab", R"({"name": "map_packed", "children": [
+                {"name": "Camera", "components": [
+                    {"type": "Camera", "fields": {"orthographic": true, "orthographicSize": 7, "depth": -1}},
+                    {"type": "ShakeCamera", "fields": {"shakeLevel": 5}}]}]})");
         AddFixtureModels(files);
         Pack();
         ParkMap();
@@ -164,6 +168,36 @@ TEST_F(MapPrefabTypesTest, APackedPointSceneLoadsWithItsListsAndMarkers) {
     EXPECT_FALSE(log.Contains(LogLevel::Error, "has no point"));
 }
 
+// A packed map brings its camera: found with its authored settings and shake, its base position
+// kept, the formation view placing it and leaving it back at the base.
+TEST_F(MapPrefabTypesTest, APackedMapsCameraIsFoundAndViewed) {
+    BattleMapManager& maps = *BattleMapManager::Instance();
+    maps.LoadBattleMap(1, "map_packed.prefab", "points.prefab");
+    ASSERT_TRUE(maps.mapObj.Get());
+    Engine::Transform* camera = maps.mapObj.Get()->transform()->Find("Camera");
+    ASSERT_TRUE(camera);
+    EXPECT_EQ(maps.cameraTrans.Get(), camera);
+    const auto* settings = camera->gameObject()->GetComponent<Engine::Camera>();
+    ASSERT_TRUE(settings);
+    EXPECT_TRUE(settings->orthographic);
+    EXPECT_FLOAT_EQ(settings->orthographicSize, 7);
+    EXPECT_FLOAT_EQ(settings->depth, -1);
+    ShakeCamera* shake = maps.shake.Get();
+    ASSERT_TRUE(shake);
+    EXPECT_EQ(shake, camera->gameObject()->GetComponent<ShakeCamera>()) << "the authored shake, not a second one";
+    EXPECT_FLOAT_EQ(shake->shakeLevel, 5);
+    EXPECT_FALSE(shake->enabled());
+
+    const Vector3 base = camera->localPosition();
+    EXPECT_EQ(maps.basePos, base);
+    maps.View(true);
+    ExpectNear(camera->localPosition(), {base.x, 9, -33.4f});
+    maps.View(false);
+    ExpectNear(camera->localPosition(), base);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "has no camera"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "unknown component type"));
+}
+
 // A model's head points come with it from its bundle into the role views the registry makes.
 TEST_F(MapPrefabTypesTest, APackedModelsHeadPointsReachTheRegistrysViews) {
     std::shared_ptr<HeroPlayer> role = Shown(11, "role_601.prefab");
@@ -237,6 +271,7 @@ TEST_F(MapPrefabTypesTest, TheFixtureModelParksWithItsSkeletonBound) {
 
     std::vector<std::string> keys;
     sk->animationState()->Event.AddListener([&](Engine::TrackEntry&, const Engine::SkeletonEvent& e) { keys.push_back(e.name()); });
+    world.Frames(1);  // the view's start-up plays its idle first
     sk->animationState()->SetAnimation(0, "Attacked", false);
     world.Frames(30);
     EXPECT_EQ(keys, std::vector<std::string>{"hit"});

@@ -24,7 +24,6 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonFixture.h"
 #include "engine/assets/BundleFixture.h"
-#include "engine/assets/Prefab.h"
 #include "engine/assets/SkeletonDataAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderPrefabComponents.h"
@@ -33,7 +32,6 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "framework/assets/AssetManager.h"
 #include "framework/assets/GamePoolManager.h"
 
 namespace Corvane::MapTest {
@@ -183,9 +181,8 @@ inline Engine::GameObject* Model(const std::string& name,
 // per skin, a "center" node and a "mesh" node with the skeletal animation and its renderer) and
 // "fixture_role_skel" (its skeleton: bones "foot", "center", "shoulder", "head"; skins "default"
 // and "skin_weapon_2"; "Idle", "Move" with "sound" keys, "Falldown" with an "end" key, "Attacked"
-// with a "hit" key).
+// with a "hit" key), which the model depends on and names.
 inline constexpr const char* kFixtureModel = "fixture_role.prefab";
-inline constexpr const char* kFixtureSkeleton = "fixture_role_skel.skeleton";
 
 inline std::filesystem::path FixtureModelContent() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "battle_view" / "content";
@@ -204,27 +201,23 @@ inline void AddFixtureModels(TestBundles::Folder& files) {
 }
 
 // Parks `count` copies of the packed fixture model in the object pool, named `name` (taken by the
-// key "<name>.prefab"), each with the skeleton data of its bundle bound as a model loader binds
-// it. Both bundles are released again. False (with a test failure) when the content is missing.
+// key "<name>.prefab"). Each is taken through the pool as the views take models: its bundle opens
+// after the skeleton bundle it depends on, and the prefab binds that skeleton data. False (with a
+// test failure) when the content is missing.
 inline bool ParkFixtureModels(int count, const std::string& name = "fixture_role") {
     Engine::AnimPrefabComponents::Register();
     Engine::RenderPrefabComponents::Register();
     MapPrefabTypes::Register();
-    Asset::AssetManager* store = Asset::AssetManager::Instance();
-    const std::shared_ptr<Engine::Prefab> prefab = store ? store->Instantiate(kFixtureModel) : nullptr;
-    const auto skeleton = store ? store->LoadAssetBundle<Engine::SkeletonDataAsset>(kFixtureSkeleton) : nullptr;
-    EXPECT_TRUE(prefab && skeleton) << "the fixture model is not packed";
-    const bool ok = prefab && skeleton;
-    for (int i = 0; ok && i < count; ++i) {
-        Engine::GameObject* model = prefab->Instantiate();
+    std::vector<Engine::GameObject*> models;
+    for (int i = 0; i < count; ++i)
+        if (Engine::GameObject* model = Pool().GetToCache(kFixtureModel, true)) models.push_back(model);
+    EXPECT_EQ(int(models.size()), count) << "the fixture model is not packed";
+    for (Engine::GameObject* model : models) {
         model->SetActive(false);
         model->SetName(name);
-        if (auto* sk = model->GetComponentInChildren<Engine::SkeletonAnimation>(true)) sk->SetSkeletonDataAsset(skeleton);
         Park(model);
     }
-    if (prefab) store->UnLoadBundle("fixture_role");
-    if (skeleton) store->UnLoadBundle("fixture_role_skel");
-    return ok;
+    return int(models.size()) == count;
 }
 
 }  // namespace Corvane::MapTest

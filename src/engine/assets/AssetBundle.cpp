@@ -76,6 +76,8 @@ size_t AssetBundle::DropUnusedObjects() {
     return dropped;
 }
 
+const std::set<AssetBundle*>& AssetBundle::OpenBundles() { return openBundles(); }
+
 int AssetBundle::OpenCount() { return openCount; }
 int AssetBundle::FileOpenCount() { return fileOpenCount; }
 

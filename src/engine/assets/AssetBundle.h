@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,15 @@ public:
         return nullptr;
     }
     std::vector<std::string> GetAllAssetNames() const;
+    // The entry of that name whose kind T holds in any open bundle (a prefab's reference to an
+    // asset of a bundle loaded with it); null when none has it. An unreadable entry is logged
+    // by its load and passed over.
+    template <class T>
+    static std::shared_ptr<T> FindInOpenBundles(const std::string& name) {
+        for (AssetBundle* bundle : OpenBundles())
+            if (std::shared_ptr<T> asset = bundle->LoadAsset<T>(name)) return asset;
+        return nullptr;
+    }
 
     // Closes the bundle; with `unloadAllLoadedObjects` every object loaded from it is unloaded.
     void Unload(bool unloadAllLoadedObjects);
@@ -60,6 +70,7 @@ public:
 
 private:
     AssetBundle() = default;
+    static const std::set<AssetBundle*>& OpenBundles();
     static std::shared_ptr<AssetBundle> Open(const std::filesystem::path& path, uint64_t offset);
     static std::shared_ptr<AssetBundle> FromBytes(std::vector<uint8_t> bytes, std::string name,
                                                   std::string key);

@@ -6,6 +6,7 @@
 #include "engine/assets/PrefabComponents.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -226,6 +227,18 @@ void UiPrefabComponents::Register() {
         P::Read(f, "interactable", g.interactable);
         P::Read(f, "blocksRaycasts", g.blocksRaycasts);
         P::Read(f, "ignoreParentGroups", g.ignoreParentGroups);
+    });
+    // The settings the battle map and the portraits author; the rest keep the engine's defaults.
+    Add<Camera>("Camera", [](Camera& c, const json& f) {
+        P::Read(f, "orthographic", c.orthographic);
+        P::Read(f, "orthographicSize", c.orthographicSize);
+        float rect[4] = {c.rect.x, c.rect.y, c.rect.width, c.rect.height};
+        P::ReadNumbers(f, "rect", rect, 4);
+        c.rect = {rect[0], rect[1], rect[2], rect[3]};
+        P::Read(f, "depth", c.depth);
+        bool enabled = c.enabled();
+        P::Read(f, "enabled", enabled);
+        c.SetEnabled(enabled);
     });
     Add<GraphicRaycaster>("GraphicRaycaster", Nothing);
     Add<EventSystem>("EventSystem", Nothing);

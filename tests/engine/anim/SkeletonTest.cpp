@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFixture.h"
 #include "engine/assets/PrefabComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
@@ -191,6 +194,68 @@ TEST(SkeletonAnimationTest, PrefabTypesAddTheComponents) {
     }
     EXPECT_NE(go->GetComponent<Engine::SkeletonAnimation>(), nullptr);
     EXPECT_NE(go->GetComponent<Engine::SkeletonGraphic>(), nullptr);
+}
+
+// The skeleton data a prefab names is taken from the bundles open at that moment: both component
+// types get it; a name no open bundle holds, an unreadable entry or a closed bundle leave the
+// component without data, logged.
+TEST(SkeletonAnimationTest, PrefabTypesTakeTheirSkeletonDataFromOpenBundles) {
+    Engine::TestWorld world;
+    Engine::AnimPrefabComponents::Register();
+    TestBundles::Folder folder;
+    folder.File("skel", "hero.skeleton", AnimTests::kHero).File("broken", "bad.skeleton", AnimTests::kHero);
+    folder.PackOrFail();
+    auto skel = Engine::AssetBundle::LoadFromFile(folder.out() / "skel");
+    // A byte of the broken bundle's entry turned: its checksum no longer matches.
+    std::vector<uint8_t> bytes = TestBundles::ReadAll(folder.out() / "broken");
+    const std::string bone = "Weapon10";
+    auto at = std::search(bytes.begin(), bytes.end(), bone.begin(), bone.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 'w';
+    auto broken = Engine::AssetBundle::LoadFromMemory(std::move(bytes), "broken");
+    ASSERT_TRUE(skel && broken);
+
+    struct Case {
+        const char* type;
+        nlohmann::json fields;
+        bool bound;
+    };
+    const Case cases[] = {
+        {"SkeletonAnimation", {{"skeletonDataAsset", "hero"}}, true},
+        {"SkeletonGraphic", {{"skeletonDataAsset", "hero"}}, true},
+        {"SkeletonAnimation", {{"skeletonDataAsset", "nowhere"}}, false},
+        {"SkeletonGraphic", {{"skeletonDataAsset", "bad"}}, false},
+        {"SkeletonAnimation", {{"skeletonDataAsset", 7}}, false},
+        {"SkeletonAnimation", nlohmann::json::object(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.fields.dump());
+        Engine::LogCapture log;
+        auto* go = Engine::GameObject::Create("holder");
+        Engine::Component* added = (*Engine::PrefabComponents::Find(c.type))(*go, c.fields);
+        ASSERT_NE(added, nullptr);
+        const auto check = [&](auto* sk) {
+            ASSERT_NE(sk, nullptr);
+            EXPECT_EQ(sk->skeletonDataAsset() != nullptr, c.bound);
+            EXPECT_EQ(sk->skeleton() != nullptr, c.bound) << "built on waking";
+            if (c.bound) {
+                EXPECT_TRUE(sk->skeleton()->FindBone("Weapon10"));
+            }
+        };
+        if (std::string(c.type) == "SkeletonAnimation") {
+            check(go->GetComponent<Engine::SkeletonAnimation>());
+        } else {
+            check(go->GetComponent<Engine::SkeletonGraphic>());
+        }
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error) > 0, !c.bound && !c.fields.empty());
+    }
+
+    skel->Unload(true);
+    Engine::LogCapture log;
+    auto* go = Engine::GameObject::Create("late");
+    (*Engine::PrefabComponents::Find("SkeletonAnimation"))(*go, {{"skeletonDataAsset", "hero"}});
+    EXPECT_FALSE(go->GetComponent<Engine::SkeletonAnimation>()->skeletonDataAsset()) << "its bundle is closed";
+    EXPECT_GT(log.Count(Engine::LogLevel::Error), 0u);
 }
 
 }  // namespace

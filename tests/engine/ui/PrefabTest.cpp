@@ -8,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -183,6 +184,40 @@ TEST(PrefabUi, MasksParticlesAndHitAreasKeepTheirAuthoredFields) {
     auto* bad = effect->transform()->Find("bad")->gameObject()->GetComponent<PolygonCollider2D>();
     EXPECT_TRUE(bad->points.empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "field points has the wrong type"));
+}
+
+// A camera keeps its authored projection, viewport, depth and switch; the rest stay the engine's
+// defaults, and a field of the wrong shape is logged and left at its default.
+TEST(PrefabUi, CamerasKeepTheirAuthoredSettings) {
+    PrefabScene s;
+    LogCapture log;
+    auto prefab = Decode("map", R"({"name": "map", "children": [
+        {"name": "Camera", "components": [{"type": "Camera", "fields": {
+            "orthographic": true, "orthographicSize": 6.5, "rect": [0.1, 0.2, 0.5, 0.75], "depth": -1,
+            "enabled": false}}]},
+        {"name": "bad", "components": [{"type": "Camera", "fields": {"rect": [1, 2], "depth": "front"}}]}]})");
+    ASSERT_TRUE(prefab);
+    GameObject* map = prefab->Instantiate();
+    ASSERT_TRUE(map);
+    auto* camera = map->transform()->Find("Camera")->gameObject()->GetComponent<Camera>();
+    ASSERT_TRUE(camera);
+    EXPECT_TRUE(camera->orthographic);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 6.5f);
+    EXPECT_FLOAT_EQ(camera->rect.x, 0.1f);
+    EXPECT_FLOAT_EQ(camera->rect.y, 0.2f);
+    EXPECT_FLOAT_EQ(camera->rect.width, 0.5f);
+    EXPECT_FLOAT_EQ(camera->rect.height, 0.75f);
+    EXPECT_FLOAT_EQ(camera->depth, -1);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60);
+
+    auto* bad = map->transform()->Find("bad")->gameObject()->GetComponent<Camera>();
+    ASSERT_TRUE(bad);
+    EXPECT_FLOAT_EQ(bad->rect.width, 1);
+    EXPECT_FLOAT_EQ(bad->depth, 0);
+    EXPECT_TRUE(bad->enabled());
+    EXPECT_FALSE(bad->orthographic);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "the bad camera's two fields, and nothing of the good one";
 }
 
 TEST(SpriteMaskInteraction, OnlyTheThreeKnownNumbers) {
