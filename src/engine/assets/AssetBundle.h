@@ -51,12 +51,20 @@ public:
     std::vector<std::string> GetAllAssetNames() const;
     // The entry of that name whose kind T holds in any open bundle (a prefab's reference to an
     // asset of a bundle loaded with it); null when none has it. An unreadable entry is logged
-    // by its load and passed over.
+    // by its load and passed over. When several open bundles hold one, the bundle first by name
+    // gives it, so the answer does not hang on where the bundles sit in memory.
     template <class T>
     static std::shared_ptr<T> FindInOpenBundles(const std::string& name) {
-        for (AssetBundle* bundle : OpenBundles())
-            if (std::shared_ptr<T> asset = bundle->LoadAsset<T>(name)) return asset;
-        return nullptr;
+        std::shared_ptr<T> found;
+        const AssetBundle* from = nullptr;
+        for (AssetBundle* bundle : OpenBundles()) {
+            if (from && bundle->name_ >= from->name_) continue;
+            if (std::shared_ptr<T> asset = bundle->LoadAsset<T>(name)) {
+                found = std::move(asset);
+                from = bundle;
+            }
+        }
+        return found;
     }
 
     // Closes the bundle; with `unloadAllLoadedObjects` every object loaded from it is unloaded.

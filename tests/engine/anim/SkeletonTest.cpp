@@ -12,6 +12,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFixture.h"
 #include "engine/assets/PrefabComponents.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -259,3 +260,23 @@ TEST(SkeletonAnimationTest, PrefabTypesTakeTheirSkeletonDataFromOpenBundles) {
 }
 
 }  // namespace
+
+// Two open bundles holding an entry of one name: the bundle first by name gives it, whichever
+// was opened first.
+TEST(SkeletonAnimationTest, OpenBundlesHoldingOneNameAnswerByBundleName) {
+    Engine::TestWorld world;
+    TestBundles::Folder folder;
+    folder.File("b_later", "note.txt", "from b").File("a_first", "note.txt", "from a");
+    folder.PackOrFail();
+    auto b = Engine::AssetBundle::LoadFromFile(folder.out() / "b_later");
+    auto a = Engine::AssetBundle::LoadFromFile(folder.out() / "a_first");
+    ASSERT_TRUE(a && b);
+    auto note = Engine::AssetBundle::FindInOpenBundles<Engine::TextAsset>("note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "from a");
+    a->Unload(true);
+    note = Engine::AssetBundle::FindInOpenBundles<Engine::TextAsset>("note");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "from b");
+    b->Unload(true);
+}
