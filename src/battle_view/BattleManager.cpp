@@ -142,26 +142,47 @@ void BattleManager::Initialise() {
 
 bool BattleManager::GetSavedFlag(const std::string& key) { return LocalSave::IsOn(key); }
 
+namespace {
+
+using Handler = EventManager::Handler;
+struct HandlerRow {
+    B_EventType type;
+    Handler (*bind)(BattleManager*);
+};
+template <void (BattleManager::*Method)(const std::any&)>
+Handler BindTo(BattleManager* self) {
+    return Handler::Bind<Method>(self);
+}
+
+}  // namespace
+
+// The nine handlers in the order they are registered.
+static const HandlerRow kHandlerRows[] = {
+    {B_EventType::USE_BIGSKILL, &BindTo<&BattleManager::UseBigskill>},
+    {B_EventType::USED_BIGSKILL, &BindTo<&BattleManager::UsedBigskill>},
+    {B_EventType::CHECK_BATTLE, &BindTo<&BattleManager::OnBattle>},
+    {B_EventType::AFTER_BATTLE, &BindTo<&BattleManager::OnAfterBattle>},
+    {B_EventType::BATTLE_OVER, &BindTo<&BattleManager::OnBattleOver>},
+    {B_EventType::UPDATE_HERO, &BindTo<&BattleManager::UpNewHero>},
+    {B_EventType::UPDATE_NEWROUND, &BindTo<&BattleManager::OnNewRound>},
+    {B_EventType::MOVE_DEST, &BindTo<&BattleManager::OnMoveDest>},
+    {B_EventType::BATTLE_ONATTRCHANGED, &BindTo<&BattleManager::OnAttrChanged>},
+};
+
+std::vector<B_EventType> BattleManager::HandlerOrder() {
+    std::vector<B_EventType> order;
+    for (const HandlerRow& row : kHandlerRows) order.push_back(row.type);
+    return order;
+}
+
 void BattleManager::RegisterHandlers(bool add) {
-    using H = EventManager::Handler;
-    const std::pair<B_EventType, H> handlers[] = {
-        {B_EventType::USE_BIGSKILL, H::Bind<&BattleManager::UseBigskill>(this)},
-        {B_EventType::USED_BIGSKILL, H::Bind<&BattleManager::UsedBigskill>(this)},
-        {B_EventType::CHECK_BATTLE, H::Bind<&BattleManager::OnBattle>(this)},
-        {B_EventType::AFTER_BATTLE, H::Bind<&BattleManager::OnAfterBattle>(this)},
-        {B_EventType::BATTLE_OVER, H::Bind<&BattleManager::OnBattleOver>(this)},
-        {B_EventType::UPDATE_HERO, H::Bind<&BattleManager::UpNewHero>(this)},
-        {B_EventType::UPDATE_NEWROUND, H::Bind<&BattleManager::OnNewRound>(this)},
-        {B_EventType::MOVE_DEST, H::Bind<&BattleManager::OnMoveDest>(this)},
-        {B_EventType::BATTLE_ONATTRCHANGED, H::Bind<&BattleManager::OnAttrChanged>(this)},
-    };
     if (add == handlersRegistered) return;
     handlersRegistered = add;
-    for (const auto& [type, handler] : handlers) {
+    for (const HandlerRow& row : kHandlerRows) {
         if (add)
-            EventManager::Regist(type, handler);
+            EventManager::Regist(row.type, row.bind(this));
         else
-            EventManager::UnRegist(type, handler);
+            EventManager::UnRegist(row.type, row.bind(this));
     }
 }
 

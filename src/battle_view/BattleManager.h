@@ -14,6 +14,7 @@
 #include "battle/BattleType.h"
 #include "battle/RoleBaseData.h"
 #include "engine/lua/LuaFunction.h"
+#include "framework/core/B_EventType.h"
 #include "framework/core/CallBack.h"
 #include "framework/core/Singleton.h"
 #include "framework/core/XTimer.h"
@@ -181,6 +182,8 @@ public:
     void RegistRoleAttrChanged(Engine::LuaFunction func) { oneRoleAttrChanged = std::move(func); }
 
     // ---- event handlers ----
+    // The events of the nine handlers, in the order Initialise registers them.
+    static std::vector<B_EventType> HandlerOrder();
     void UseBigskill(const std::any& payload);
     void UsedBigskill(const std::any& payload);
     void OnBattle(const std::any& payload);

@@ -80,6 +80,14 @@ TEST_F(BattleManagerTest, StartsWithItsConstructionValues) {
     EXPECT_EQ(manager->PlayTimeCount(), 0);
 }
 
+// The bus cannot tell the order of handlers across events, so the order is read off the table
+// the registration walks.
+TEST(BattleManagerHandlers, AreRegisteredInTheirFixedOrder) {
+    std::vector<int> ids;
+    for (B_EventType type : BattleManager::HandlerOrder()) ids.push_back(int(type));
+    EXPECT_EQ(ids, (std::vector<int>{18, 21, 48, 49, 55, 47, 53, 5, 57}));
+}
+
 TEST_F(BattleManagerTest, SavedFlagsAreOnWhenAbsentEmptyOrOne) {
     struct Case {
         const char* stored;  // null: absent
