@@ -23,10 +23,7 @@ namespace {
 
 using Handler = EventManager::Handler;
 
-PoolBase* Pool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+PoolBase* Pool() { return GamePoolManager::CurrentObjPool(); }
 
 // The first child of entry i of a formation row and its marker; nothing for a missing entry.
 void TakePoint(const std::vector<Engine::Transform*>& row, size_t i, Engine::Handle<Engine::GameObject>& point,

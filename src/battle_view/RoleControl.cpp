@@ -55,10 +55,7 @@ bool InHome() {
 
 SoundManager* Sounds() { return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound); }
 
-PoolBase* ObjectPool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+PoolBase* ObjectPool() { return GamePoolManager::CurrentObjPool(); }
 
 void ReturnToPool(Engine::GameObject* go) {
     if (PoolBase* pool = ObjectPool()) {

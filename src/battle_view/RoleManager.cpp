@@ -41,10 +41,7 @@ namespace {
 
 using Handler = EventManager::Handler;
 
-PoolBase* Pool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+PoolBase* Pool() { return GamePoolManager::CurrentObjPool(); }
 
 UserSystem* Roster() {
     Team* team = GameTeam::Get();

@@ -14,6 +14,11 @@ namespace Corvane {
 class GamePoolManager : public Singleton<GamePoolManager> {
 public:
     GameObjectPool* ObjPool() { return objPool_.get(); }
+    // The object pool of the current manager, or null when there is none.
+    static GameObjectPool* CurrentObjPool() {
+        GamePoolManager* pools = Instance();
+        return pools ? pools->ObjPool() : nullptr;
+    }
     Engine::GameObject* Root() { return root_.Get(); }
 
     // Trims every entry once and restarts the memory clean-up cadence (leaving Home).

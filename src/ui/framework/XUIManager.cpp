@@ -23,10 +23,7 @@ namespace Corvane {
 
 namespace {
 
-GameObjectPool* Pool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+GameObjectPool* Pool() { return GamePoolManager::CurrentObjPool(); }
 
 Engine::Transform* Child(Engine::Transform* parent, std::string_view name) {
     return parent ? parent->Find(name) : nullptr;

@@ -26,10 +26,7 @@ namespace Corvane {
 
 namespace {
 
-GameObjectPool* Pool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+GameObjectPool* Pool() { return GamePoolManager::CurrentObjPool(); }
 
 uint64_t KeyOf(Engine::ComponentId id) { return uint64_t(id.index) << 32 | id.generation; }
 

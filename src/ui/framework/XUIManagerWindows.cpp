@@ -19,10 +19,7 @@ namespace Corvane {
 
 namespace {
 
-GameObjectPool* WindowPool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+GameObjectPool* WindowPool() { return GamePoolManager::CurrentObjPool(); }
 
 // Zero rect offsets (the window fills its parent), local position zero, unit scale; the rotation
 // is reset too when asked.

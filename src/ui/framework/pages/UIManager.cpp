@@ -19,10 +19,7 @@ namespace Corvane::Pages {
 
 namespace {
 
-GameObjectPool* ObjectPool() {
-    GamePoolManager* pools = GamePoolManager::Instance();
-    return pools ? pools->ObjPool() : nullptr;
-}
+GameObjectPool* ObjectPool() { return GamePoolManager::CurrentObjPool(); }
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
