@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <deque>
 #include <random>
 #include <string>
 #include <string_view>
@@ -69,6 +70,7 @@ struct PlatformState {
     UtcClock::Source utcNow;
     std::optional<int32_t> zoneOffsetSeconds;
     std::mt19937 random;
+    std::deque<double> scriptedDraws;  // Random::Script: taken before the generator
     int targetFrameRate = -1;
     bool paused = false;
     bool quitRequested = false;

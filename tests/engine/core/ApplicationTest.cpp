@@ -92,6 +92,24 @@ TEST(Application, DeviceClockAndRandomAreInjected) {
     EXPECT_GT(host.processorCount, 0);
 }
 
+// Scripted draws come first, each put into its draw's range; the generator answers after them.
+TEST(Application, ScriptedRandomDrawsKeepTheirRanges) {
+    TestWorld world;
+    Random::Script({1, 99, 150, -3, 7.9, 0.25, 2.0, -1.0});
+    EXPECT_EQ(Random::Range(1, 100), 1);
+    EXPECT_EQ(Random::Range(1, 100), 99);
+    EXPECT_EQ(Random::Range(1, 100), 99);  // above: the largest integer of the range
+    EXPECT_EQ(Random::Range(1, 100), 1);   // below: the smallest
+    EXPECT_EQ(Random::Range(0, 10), 7);    // truncated
+    EXPECT_FLOAT_EQ(Random::Range(-1.0f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(Random::value(), 1.0f);
+    EXPECT_FLOAT_EQ(Random::Range(-100.0f, 100.0f), -1.0f);
+    for (int i = 0; i < 50; ++i) {
+        const int v = Random::Range(1, 100);
+        EXPECT_TRUE(v >= 1 && v < 100);
+    }
+}
+
 TEST(Application, SceneManagerActsOnTheCurrentWorld) {
     TestWorld world;
     SceneManager::RegisterScene(0, "Launch", [] { GameObject::Create("launch"); });
