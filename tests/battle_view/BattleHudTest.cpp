@@ -209,7 +209,8 @@ TEST_F(BattleHudTest, BuffIconsAreCopiesOfTheTemplateAndGoOneByOne) {
     hud->SetActive(true);
     hud->Recover();  // without a target: stays out
     EXPECT_TRUE(hud->gameObject()->activeSelf());
-    hud->SetTarget(CampType::Atk, Engine::GameObject::Create("head")->transform(), false);
+    Engine::GameObject* head = Engine::GameObject::Create("head");
+    hud->SetTarget(CampType::Atk, head->transform(), false);
     hud->SetActive(true);
     Engine::Transform* box = hud->transform()->Find("BuffContainer");
     EXPECT_FALSE(box->GetChild(0)->gameObject()->activeSelf());  // the template stays hidden
@@ -235,6 +236,7 @@ TEST_F(BattleHudTest, BuffIconsAreCopiesOfTheTemplateAndGoOneByOne) {
     hud->RemoveBuff("missing");
     ASSERT_EQ(box->childCount(), 2);
     EXPECT_EQ(box->GetChild(1)->name(), "shield_up");
+    Engine::Object::Destroy(head);  // the followed bone may go before the bar
     world.Tick();
     hud->AddBuff("burn");
     hud->Recover();  // icons gone, back to the pool
