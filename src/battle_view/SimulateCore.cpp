@@ -62,8 +62,11 @@ Engine::Transform* NodePoint(const SceneConfig* config, int32_t node) {
 std::shared_ptr<const GameLevelConfig> SimulateCore::CurrentLevel(const char* step) const {
     BattleManager* battles = BattleManager::Instance();
     const int32_t chapterId = battles ? battles->chapterId() : 0;
-    std::shared_ptr<const GameLevelConfig> row = ConfigMap::Instance()->levelConfigMap.GetLevelConfig(chapterId);
-    if (!row) Engine::Log::Error(std::string("SimulateCore.") + step + ": no level row " + std::to_string(chapterId));
+    std::shared_ptr<const GameLevelConfig> row =
+        ConfigMap::Instance()->levelConfigMap.GetLevelConfig(chapterId);
+    if (!row)
+        Engine::Log::Error(std::string("SimulateCore.") + step + ": no level row " +
+                           std::to_string(chapterId));
     return row;
 }
 
@@ -82,7 +85,8 @@ void SimulateCore::Start() {
             if (BattleMapManager* bounds = BattleMapManager::Instance())
                 bounds->SetPlayeMapSide(config->side, config->baseY, offset);
         } else {
-            Engine::Log::Error("SimulateCore.Start: the idle map " + levelConfig->scene_onhook + " has no SceneConfig");
+            Engine::Log::Error("SimulateCore.Start: the idle map " + levelConfig->scene_onhook +
+                               " has no SceneConfig");
         }
     }
     monsterList.clear();
@@ -96,7 +100,8 @@ void SimulateCore::Init() {
     currChapterId = levelConfig->chapter;
     currNodeId = levelConfig->node;
     monsterWeight = ConfigMap::Instance()->discreteDataConfigMap.GetConfig(kWeightRow);
-    if (!monsterWeight) Engine::Log::Error("SimulateCore.Init: no monster weights in row " + std::to_string(kWeightRow));
+    if (!monsterWeight)
+        Engine::Log::Error("SimulateCore.Init: no monster weights in row " + std::to_string(kWeightRow));
 }
 
 void SimulateCore::TakeMap() {
@@ -139,7 +144,9 @@ void SimulateCore::DelayCreateHero() {
     BattleManager* battles = BattleManager::Instance();
     RoleManager* roles = RoleManager::Instance();
     const BattleManager::Team* team = battles ? battles->GetFormation(0, 0) : nullptr;
-    if (!team) Engine::Log::Error("SimulateCore.DelayCreateHero: no first formation team, the idle battle has no heroes");
+    if (!team)
+        Engine::Log::Error(
+            "SimulateCore.DelayCreateHero: no first formation team, the idle battle has no heroes");
     for (int32_t slot = 0; team && slot < kSlots; ++slot) {
         const int64_t heroId = (*team)[size_t(slot)];
         std::shared_ptr<RoleBaseData> data = heroId > 0 && roles ? roles->GetRoleBaseData(heroId) : nullptr;
@@ -151,9 +158,11 @@ void SimulateCore::DelayCreateHero() {
     info->AddAtkTeam(attackers);
     if (std::shared_ptr<GameCtrl> previous = std::move(ctrl)) previous->Dispose();
     try {
-        ctrl = GameCtrl::Create(std::move(info), [](const BattleResult&) {}, true);
+        ctrl = GameCtrl::Create(
+            std::move(info), [](const BattleResult&) {}, true);
     } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("SimulateCore.DelayCreateHero: the idle battle could not be built: ") + e.what());
+        Engine::Log::Error(std::string("SimulateCore.DelayCreateHero: the idle battle could not be built: ") +
+                           e.what());
     }
     HedeSimulate();
 }
@@ -179,7 +188,8 @@ void SimulateCore::ResetState() {
     BattleManager* battles = BattleManager::Instance();
     if (battles) battles->OnPause(!isActive);
     if (Engine::GameObject* map = mapObj.Get()) map->SetActive(isActive);
-    EventManager::Notify(B_EventType::CHANGE_SPEED, std::any(isActive && battles ? battles->PlaySpeed() : 0.0f));
+    EventManager::Notify(B_EventType::CHANGE_SPEED,
+                         std::any(isActive && battles ? battles->PlaySpeed() : 0.0f));
     for (const Engine::Handle<RoleControl>& view : heroList) {
         if (RoleControl* v = view.Get(); v && v->player) v->player->RaiseEvent(B_EventType::PAUSE_PLAY);
     }
@@ -217,7 +227,8 @@ void SimulateCore::CreateMonster(int32_t index) {
     }
     const int32_t monster = ChooseMonster();
     if (monster == 0) {
-        Engine::Log::Error("SimulateCore.CreateMonster: no weight above 0, no monster for slot " + std::to_string(index));
+        Engine::Log::Error("SimulateCore.CreateMonster: no weight above 0, no monster for slot " +
+                           std::to_string(index));
         return;
     }
     RoleBaseData data;
@@ -280,7 +291,8 @@ UIChapterFriend* SimulateCore::NewLabel() {
 void SimulateCore::UpdateChapter() {
     BattleManager* battles = BattleManager::Instance();
     if (!levelConfig || (battles && cacheChapterId == battles->chapterId())) return;
-    const GameLevelMap::LevelList* rows = ConfigMap::Instance()->levelConfigMap.GetChapterList(levelConfig->chapter);
+    const GameLevelMap::LevelList* rows =
+        ConfigMap::Instance()->levelConfigMap.GetChapterList(levelConfig->chapter);
     if (!rows) return;
     const SceneConfig* config = sceneConfig.Get();
     const int32_t current = levelConfig->node;
@@ -315,13 +327,14 @@ void SimulateCore::NextChapter() {
     if (label) {
         auto ids = nodeCount.find(node);
         const int32_t count = ids == nodeCount.end() ? 0 : int32_t(ids->second.size());
-        label->SetData(NodePoint(sceneConfig.Get(), node), levelConfig->node_name, GetNodeState(node, levelConfig->id),
-                       count);
+        label->SetData(NodePoint(sceneConfig.Get(), node), levelConfig->node_name,
+                       GetNodeState(node, levelConfig->id), count);
     }
     if (currChapterId == levelConfig->chapter) {
         if (currNodeId == node) {
             if (SimulateManager* manager = SimulateManager::Instance()) manager->ChapterChange();
-        } else if (auto line = chapterLines.find(currNodeId); line != chapterLines.end() && line->second.Get()) {
+        } else if (auto line = chapterLines.find(currNodeId);
+                   line != chapterLines.end() && line->second.Get()) {
             if (label) label->Enable(false);
             Engine::Handle<UIChapterFriend> shown(label);
             line->second.Get()->ToNext([shown] {

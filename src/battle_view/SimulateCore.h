@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "framework/config/GameLevelMap.h"
 #include "framework/config/DiscreteDataConfigMap.h"
+#include "framework/config/GameLevelMap.h"
 
 namespace Engine {
 class GameObject;

@@ -17,9 +17,9 @@ namespace Corvane {
 namespace {
 
 using namespace SimTest;  // NOLINT: the fixture's builders
+using BattleFacadeTest::FrameProbe;
 using Engine::LogLevel;
 using Engine::Vector3;
-using BattleFacadeTest::FrameProbe;
 
 class SimulateManagerTest : public IdleFixture {};
 
@@ -63,7 +63,8 @@ TEST_F(SimulateManagerTest, StartBuildsTheHiddenBattleOnTheIdleMapAndSpawnsSixMo
         EXPECT_EQ(Monster(slot)->Id, 100000 + slot);
         EXPECT_EQ(Monster(slot)->camp, CampType::Def);
         EXPECT_EQ(Level(*Monster(slot)), 1);
-        EXPECT_EQ(Monster(slot)->GetAttr(RoleAttrType::CurrentHP), Monster(slot)->GetAttr(RoleAttrType::MaxHP));
+        EXPECT_EQ(Monster(slot)->GetAttr(RoleAttrType::CurrentHP),
+                  Monster(slot)->GetAttr(RoleAttrType::MaxHP));
         EXPECT_GT(Monster(slot)->GetAttr(RoleAttrType::MaxHP), 0);
     }
     EXPECT_EQ(core().startId, 100006);
@@ -104,7 +105,8 @@ TEST_F(SimulateManagerTest, MonstersArePickedByWeightFromTheEngineRandomSource) 
         if (c.monster == 0) {
             EXPECT_EQ(Monster(slot), before);
             EXPECT_EQ(core().startId, next);
-            EXPECT_TRUE(log.Contains(LogLevel::Error, "no weight above 0, no monster for slot " + std::to_string(slot)));
+            EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                     "no weight above 0, no monster for slot " + std::to_string(slot)));
         } else {
             ASSERT_NE(Monster(slot), nullptr);
             EXPECT_EQ(Monster(slot)->Cid(), c.monster);
@@ -149,7 +151,8 @@ TEST_F(SimulateManagerTest, AKilledMonsterIsReplacedInItsSlotInTheFrameOfItsDeat
         seen = Seen{probe.frames + 1, Monster(3), RoleManager::Instance()->CurrHostileTeam[3]};
     });
     probe.onFrame = [&] {
-        if (seen && mapped.size() < 2) mapped.emplace_back(probe.frames, Registry()->CurrHostileTeamIndex.ContainsKey(next));
+        if (seen && mapped.size() < 2)
+            mapped.emplace_back(probe.frames, Registry()->CurrHostileTeamIndex.ContainsKey(next));
     };
     const int deathFrame = probe.frames + 1;
     victim->OnDie();
@@ -248,7 +251,8 @@ TEST_F(SimulateManagerTest, AChapterChangeSwapsTheMapOnlyForAnotherChapterAndKee
         int32_t levelRow;
     };
     // The same chapter value keeps map and row; another chapter swaps both.
-    for (const Case c : {Case{kLevelSameChapter, "idle_a", kLevelA}, Case{kLevelOtherChapter, "idle_b", kLevelOtherChapter}}) {
+    for (const Case c : {Case{kLevelSameChapter, "idle_a", kLevelA},
+                         Case{kLevelOtherChapter, "idle_b", kLevelOtherChapter}}) {
         SCOPED_TRACE(c.level);
         manager->SetChapterId(c.level);
         Engine::GameObject* map = core().mapObj.Get();
@@ -323,7 +327,8 @@ TEST_F(SimulateManagerTest, NextChapterLabelsTheCurrentNodeAndRevealsTheLineFrom
     auto row = [](Engine::Transform* t, const char* name) {
         int shown = 0;
         Engine::Transform* markers = t->Find("container")->Find(name);
-        for (int i = 0; i < markers->childCount(); ++i) shown += markers->GetChild(i)->gameObject()->activeSelf();
+        for (int i = 0; i < markers->childCount(); ++i)
+            shown += markers->GetChild(i)->gameObject()->activeSelf();
         return shown;
     };
     EXPECT_EQ(row(first->transform(), "bg"), 3);

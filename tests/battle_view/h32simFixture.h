@@ -10,9 +10,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
 #include "battle/FixtureBattles.h"
@@ -93,8 +93,11 @@ inline void LoadIdleConfig() {
     Reload(tables.discreteDataConfigMap, discrete);
     Json chapters = Json::object();
     auto level = [&](int32_t id, int32_t chapter, int32_t node, const char* map) {
-        chapters[std::to_string(id)] = {{"id", id},         {"chapter", chapter},        {"node", node},
-                                        {"node_name", "node " + std::to_string(node)}, {"scene_onhook", map}};
+        chapters[std::to_string(id)] = {{"id", id},
+                                        {"chapter", chapter},
+                                        {"node", node},
+                                        {"node_name", "node " + std::to_string(node)},
+                                        {"scene_onhook", map}};
     };
     level(kLevelA, 1, 1, "idle_a.prefab");
     level(kLevelSameChapter, 1, 2, "idle_b.prefab");
@@ -102,7 +105,8 @@ inline void LoadIdleConfig() {
     Reload(tables.levelConfigMap, chapters);
 }
 
-inline Engine::GameObject* Child(Engine::Transform* parent, const std::string& name, Engine::Vector3 local = {}) {
+inline Engine::GameObject* Child(Engine::Transform* parent, const std::string& name,
+                                 Engine::Vector3 local = {}) {
     Engine::GameObject* go = Engine::GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(local);
     return go;
@@ -219,7 +223,8 @@ protected:
         Engine::GameObject* line = UiNode("ui_chapter_line");
         auto* widget = line->AddComponent<UIChapterLine>();
         for (int type = 1; type <= 3; ++type) {
-            auto* image = UiNode("line" + std::to_string(type), line->transform())->AddComponent<Engine::Image>();
+            auto* image =
+                UiNode("line" + std::to_string(type), line->transform())->AddComponent<Engine::Image>();
             image->rectTransform()->SetSizeDelta({50, 6});
             image->gameObject()->SetActive(false);
             widget->images.push_back(TreeRef(image));
