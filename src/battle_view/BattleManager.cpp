@@ -21,6 +21,7 @@
 #include "battle_view/BattleMapManager.h"
 #include "battle_view/BattleViewServices.h"
 #include "battle_view/RoleManager.h"
+#include "battle_view/SimulateManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -261,7 +262,7 @@ void BattleManager::SetPlaySpeed(float value) {
 
 void BattleManager::SetChapterId(int32_t value) {
     _chapterId = value;
-    BattleViewServices::IdleBattle().ResetMap();
+    if (SimulateManager* idle = SimulateManager::Instance()) idle->ResetMap();
 }
 
 float BattleManager::EarlyAttack() {

@@ -16,22 +16,12 @@ public:
     void OpenArray(bool, int32_t, int32_t) override {}
 };
 
-class NoIdleBattle final : public IIdleBattleServices {
-public:
-    void Killed(int64_t, int32_t) override {}
-    void ResetMap() override {}
-};
-
 NoFormation noFormation;
-NoIdleBattle noIdleBattle;
 IFormationServices* formation = nullptr;
-IIdleBattleServices* idleBattle = nullptr;
 
 }  // namespace
 
 IFormationServices& BattleViewServices::Formation() { return formation ? *formation : noFormation; }
-IIdleBattleServices& BattleViewServices::IdleBattle() { return idleBattle ? *idleBattle : noIdleBattle; }
 void BattleViewServices::BindFormation(IFormationServices* services) { formation = services; }
-void BattleViewServices::BindIdleBattle(IIdleBattleServices* services) { idleBattle = services; }
 
 }  // namespace Corvane

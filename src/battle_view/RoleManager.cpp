@@ -18,6 +18,7 @@
 #include "battle_view/BattleViewServices.h"
 #include "battle_view/PSScale.h"
 #include "battle_view/RoleControl.h"
+#include "battle_view/SimulateManager.h"
 #include "battle_view/SkeletonExtend.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -272,7 +273,9 @@ void RoleManager::OnRoleDead(const std::any& data) {
     BattleManager* battles = BattleManager::Instance();
     const bool stage = battles && battles->InDungeon;
     // Kept as designed: every hostile death of the idle battle is reported, summons included.
-    if (!stage && role->camp == CampType::Def) BattleViewServices::IdleBattle().Killed(role->Id, role->Index);
+    if (!stage && role->camp == CampType::Def) {
+        if (SimulateManager* idle = SimulateManager::Instance()) idle->Killed(role->Id, role->Index);
+    }
     if (stage) battles->CheckComplete(role);
 }
 

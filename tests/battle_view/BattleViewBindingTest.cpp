@@ -4,6 +4,7 @@
 
 #include "BattleFacadeFixture.h"
 #include "battle_view/BattleViewBinding.h"
+#include "battle_view/SimulateManager.h"
 #include "engine/assets/PrefabComponents.h"
 #include "framework/loading/LoadingSystemManager.h"
 #include "framework/lua/LuaHelper.h"
@@ -48,7 +49,9 @@ TEST_F(BattleViewBindingTest, TheGameStartCreatesTheFacadeAndTheRestGoesOn) {
     EXPECT_EQ(Engine::Object::FindObjectsOfType<BattleManager>().size(), 1u);
     game.RegisterSingleton("LoadingSystemManager");  // the start-up's own binding still answers
     EXPECT_NE(LoadingSystemManager::Instance(), nullptr);
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<SimulateManager>().empty());
     game.RegisterSingleton("SimulateManager");
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<SimulateManager>().size(), 1u);
     game.ChangeUIRoot("uiroot_main");
     EXPECT_EQ(Noted("Register BattleManager"), 2);
     EXPECT_EQ(Noted("Register SimulateManager"), 1);
@@ -71,13 +74,16 @@ TEST_F(BattleViewBindingTest, SceneStatesClearTheRealManagersAndTheRestStaysWith
     EXPECT_FLOAT_EQ(manager->PlaySpeed(), 1);
     scene.BattleMapClear();
     scene.ClearBattleRoles();
+    // The idle battle's start schedules its first monsters on its own timer; its clear drops them.
+    Engine::LogCapture log;
     scene.SimulateStartOpen();
+    EXPECT_EQ(SimulateManager::Instance()->timer.HanderCache.size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "SimulateCore.Start: no level row 30000001"));
     scene.SimulateClear();
+    EXPECT_TRUE(SimulateManager::Instance()->timer.HanderCache.empty());
     scene.ClearArray();
     scene.UnloadUnusedAssets();
-    EXPECT_EQ(StartUpServices::StandIn().calls,
-              (std::vector<std::string>{"SimulateManager.StartOpen", "SimulateManager.Clear", "ArrayArmyManager.ClearArray",
-                                        "UnloadUnusedAssets"}));
+    EXPECT_EQ(StartUpServices::StandIn().calls, (std::vector<std::string>{"ArrayArmyManager.ClearArray", "UnloadUnusedAssets"}));
 }
 
 TEST_F(BattleViewBindingTest, LuaHelperDisposeDisposesTheFacade) {

@@ -60,25 +60,11 @@ public:
     void OpenArray(bool, int32_t, int32_t) override {}
 };
 
-class FakeIdleBattle : public IIdleBattleServices {
-public:
-    std::vector<std::pair<int64_t, int32_t>> killed;
-    void Killed(int64_t roleId, int32_t index) override { killed.emplace_back(roleId, index); }
-    void ResetMap() override {}
-};
-
-// Binds both stand-ins for the scope.
+// Binds the formation stand-in for the scope.
 struct BoundServices {
     FakeFormation formation;
-    FakeIdleBattle idle;
-    BoundServices() {
-        BattleViewServices::BindFormation(&formation);
-        BattleViewServices::BindIdleBattle(&idle);
-    }
-    ~BoundServices() {
-        BattleViewServices::BindFormation(nullptr);
-        BattleViewServices::BindIdleBattle(nullptr);
-    }
+    BoundServices() { BattleViewServices::BindFormation(&formation); }
+    ~BoundServices() { BattleViewServices::BindFormation(nullptr); }
 };
 
 // Each coordinate within `eps`.
