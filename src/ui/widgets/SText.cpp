@@ -264,8 +264,10 @@ SText::Data* SText::IndexMap::Find(int32_t index) const {
 
 SText::SText(const SText& other) : Text(other), m_OnHrefClick(other.m_OnHrefClick) {}
 
+void SText::AddRecord() { records_.push_back(std::make_unique<Data>()); }
+
 SText::Data* SText::NewRecord() {
-    if (recordCount_ == records_.size()) records_.push_back(std::make_unique<Data>());
+    if (recordCount_ == records_.size()) AddRecord();
     Data* record = records_[recordCount_++].get();
     record->boxes.clear();
     record->startIndex = record->linkIndex = record->endIndex = 0;
@@ -324,7 +326,11 @@ bool SText::RewriteWellFormed(std::string_view src) {
             } else {
                 out[written++] = '%';
                 ++points;
-                visible.Feed(U'%');
+                if (idle) {
+                    ++kept;
+                } else {
+                    visible.Feed(U'%');
+                }
             }
             idle = visible.Idle();
             i = m.end;

@@ -126,6 +126,7 @@ private:
     // The rewrite of `src`; false, leaving it unfinished, at the first ill-formed byte.
     bool RewriteWellFormed(std::string_view src);
     Data* NewRecord();
+    void AddRecord();
     // Step by step: the quads into `vh`, the emoji into their groups, the link boxes and bars.
     void AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
                   Engine::Vector2 offset, const IndexMap* emoji);
