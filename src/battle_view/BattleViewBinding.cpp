@@ -1,5 +1,6 @@
 #include "battle_view/BattleViewBinding.h"
 
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BattleMapManager.h"
 #include "battle_view/BattleViewPrefabTypes.h"
@@ -18,6 +19,7 @@ public:
     void RegisterSingleton(std::string_view name) override {
         next->RegisterSingleton(name);
         if (name == "BattleManager") BattleManager::Register();
+        if (name == "ArrayArmyManager") ArrayArmyManager::Register();
     }
     void ChangeUIRoot(std::string_view rootName) override { next->ChangeUIRoot(rootName); }
 
@@ -33,7 +35,9 @@ public:
     void ClearBattleRoles() override {
         if (RoleManager* roles = RoleManager::Instance()) roles->ClearBattleRoles();
     }
-    void ClearArray() override { next->ClearArray(); }
+    void ClearArray() override {
+        if (ArrayArmyManager* formation = ArrayArmyManager::Instance()) formation->ClearArray();
+    }
     void PoolRelease() override { next->PoolRelease(); }
     void BattleMapClear() override {
         if (BattleMapManager* map = BattleMapManager::Instance()) map->Clear();

@@ -3,6 +3,7 @@
 #include "battle_view/BattleInjured.h"
 #include "battle_view/EntityPrefabTypes.h"
 #include "battle_view/MapPrefabTypes.h"
+#include "battle_view/ObjDrag.h"
 #include "engine/anim/AnimPrefabComponents.h"
 #include "engine/audio/AudioPrefabComponents.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
@@ -20,6 +21,7 @@ void BattleViewPrefabTypes::Register() {
     EntityPrefabTypes::Register();
     MapPrefabTypes::Register();
     BattleInjured::Register();
+    ObjDrag::RegisterPrefabTypes();
 }
 
 }  // namespace Corvane

@@ -10,23 +10,6 @@ namespace Corvane {
 
 class HeroPlayer;
 
-class IFormationServices {
-public:
-    virtual ~IFormationServices() = default;
-    // ArrayArmyManager.heroIndex: the team being set up (0..2).
-    virtual int32_t HeroIndex() = 0;
-    // The player placed in entry `slot` of the current hero core's list, or null.
-    virtual std::shared_ptr<HeroPlayer> CurrHeroCorePlayer(int32_t slot) = 0;
-    // The player placed in entry `slot` of attacker core `team` (0..2), or null.
-    virtual std::shared_ptr<HeroPlayer> HeroCorePlayer(int32_t team, int32_t slot) = 0;
-    // ArrayHeroCore.IsDraging of the current hero core.
-    virtual bool IsDraging() = 0;
-    virtual void OnEnterOtherSolt(int32_t index) = 0;
-    virtual void OnExitOtherSolt(int32_t index) = 0;
-    // ArrayArmyManager.OpenArray with no teams, no default team and no fixed ids.
-    virtual void OpenArray(bool forBattle, int32_t type, int32_t index) = 0;
-};
-
 class IIdleBattleServices {
 public:
     virtual ~IIdleBattleServices() = default;
@@ -39,10 +22,8 @@ public:
 class BattleViewServices {
 public:
     // The bound services, or the stand-in when none (or null) is bound.
-    static IFormationServices& Formation();
     static IIdleBattleServices& IdleBattle();
     // The binder keeps the object alive while bound and unbinds (null) before it goes.
-    static void BindFormation(IFormationServices* services);
     static void BindIdleBattle(IIdleBattleServices* services);
 };
 
