@@ -265,7 +265,8 @@ void ArrayHeroCore::OnDragBegin(RoleControl* view) {
     }
     CurrentDragHero = view;
     CurrentDragIndex = IndexOf(view->player->Id);
-    SetColliders(false, view);
+    // A view whose role is in no slot of this core starts no drag.
+    if (IsDraging()) SetColliders(false, view);
 }
 
 void ArrayHeroCore::OnEnterOtherSolt(int32_t index) {
