@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
-#include "battle_view/BattleViewServices.h"
 #include "battle_view/RoleManager.h"
 #include "battle_view/SimulateManager.h"
 #include "framework/config/MapMapModelConfigMap.h"

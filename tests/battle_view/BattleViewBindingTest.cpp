@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "BattleFacadeFixture.h"
+#include "battle/roles/HeroRole.h"
+#include "battle/roster/IArrayArmyCores.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleViewBinding.h"
 #include "battle_view/SimulateManager.h"
 #include "engine/assets/PrefabComponents.h"
@@ -83,7 +86,24 @@ TEST_F(BattleViewBindingTest, SceneStatesClearTheRealManagersAndTheRestStaysWith
     EXPECT_TRUE(SimulateManager::Instance()->timer.HanderCache.empty());
     scene.ClearArray();
     scene.UnloadUnusedAssets();
-    EXPECT_EQ(StartUpServices::StandIn().calls, (std::vector<std::string>{"ArrayArmyManager.ClearArray", "UnloadUnusedAssets"}));
+    EXPECT_EQ(StartUpServices::StandIn().calls, (std::vector<std::string>{"UnloadUnusedAssets"}));
+}
+
+TEST_F(BattleViewBindingTest, TheGameStartCreatesTheFormationSetUpAndLeavingHomeEndsIt) {
+    BattleViewBinding::Bind();
+    StartUpServices::Game().RegisterSingleton("ArrayArmyManager");
+    const auto made = Engine::Object::FindObjectsOfType<ArrayArmyManager>();
+    ASSERT_EQ(made.size(), 1u);
+    ArrayArmyManager* formation = made.front();
+    EXPECT_EQ(IArrayArmyCores::Get(), formation);
+    formation->heroIndex = 2;
+    formation->heroCore[1]->heroList[3].player = HeroRole::Create(7);
+    StartUpServices::Scene().ClearArray();
+    EXPECT_EQ(formation->heroIndex, 0);
+    EXPECT_EQ(formation->heroCore[1]->heroList[3].player, nullptr);
+    EXPECT_EQ(Noted("ArrayArmyManager.ClearArray"), 0);
+    EXPECT_EQ(Noted("Register ArrayArmyManager"), 1);
+    for (const char* type : {"ObjDrag", "ObjDrag2D"}) EXPECT_NE(Engine::PrefabComponents::Find(type), nullptr) << type;
 }
 
 TEST_F(BattleViewBindingTest, LuaHelperDisposeDisposesTheFacade) {

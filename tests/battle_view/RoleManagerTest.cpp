@@ -61,7 +61,6 @@ protected:
     }
 
     Engine::LogCapture engineLog;
-    BoundServices services;
 };
 
 TEST_F(RoleManagerDataTest, MeanLevelAveragesTheSevenStrongestInWalkingOrder) {
@@ -149,9 +148,9 @@ TEST_F(RoleManagerDataTest, InitialiseReadsTheDropIdsRow) {
 }
 
 TEST_F(RoleManagerDataTest, IsUpArrayAnswersTheFirstTeamHoldingTheHero) {
-    services.formation.cores[{1, 4}] = Role(9);
-    services.formation.cores[{2, 0}] = Role(9);
-    services.formation.cores[{2, 1}] = Role(8);
+    FormationSlot(1, 4) = Role(9);
+    FormationSlot(2, 0) = Role(9);
+    FormationSlot(2, 1) = Role(8);
     EXPECT_EQ(roles().IsUpArray(9), 1);
     EXPECT_EQ(roles().IsUpArray(8), 2);
     EXPECT_EQ(roles().IsUpArray(7), -1);
@@ -236,7 +235,6 @@ protected:
         return page->GetComponentInChildren<Engine::RawImage>();
     }
 
-    BoundServices services;
 };
 
 TEST_F(RoleManagerViewTest, EveryAnnouncedRoleGetsTheViewOfItsType) {
