@@ -704,6 +704,11 @@ bool TweenManager::StepKids(Run& r, float fraction) {
     const bool forward = time >= from;
     Kid* kids = kids_.data() + s.kidBegin;
     const uint32_t n = s.kidCount;
+    // The next sequence's entries usually follow: fetched now, they are in cache when it comes.
+    if (s.kidBegin + n < kids_.size()) {
+        __builtin_prefetch(kids + n);
+        __builtin_prefetch(reinterpret_cast<const char*>(kids + n) + 64);
+    }
     for (uint32_t j = 0; j < n; ++j) {
         Kid& kid = kids[forward ? j : n - 1 - j];
         if (kid.kind == Kid::Live) [[likely]] {
@@ -730,6 +735,7 @@ bool TweenManager::StepKids(Run& r, float fraction) {
 
 void TweenManager::Step(float deltaTime) {
     static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
+    static_assert(sizeof(Kid) == 128, "an item's entry fills two cache lines");
     // Ends the step also when a plugin's setter throws through it: the count of calls under way
     // goes back down and the outermost step still frees the dead and the retired records.
     struct StepDepth {

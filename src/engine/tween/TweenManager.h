@@ -211,7 +211,7 @@ private:
     // one is passed over; a callback's time tells when the sequence must go the general way to run
     // it. The nested records are `hot` meanwhile: a call through their handles flushes the
     // sequence.
-    struct Kid {
+    struct alignas(64) Kid {
         enum Kind : uint8_t { Skip, Callback, Waiting, Live };
         Kind kind = Skip;
         bool mirror = false, quad = false, snapping = false;
