@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,6 +439,46 @@ TEST(TweenSequences, SequencesLeftStepTheirOwnTweensAfterOthersDie) {
         EXPECT_NEAR(moved[size_t(i)]->localScale().x, 1 + 2 * 0.6f / 4, 1e-3) << i;
     }
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(moved[size_t(i)]->localPosition().x, 10 * 0.2f / (1.0f + 0.25f * float(i)), 1e-3) << i;
+}
+
+// Controls and kills reach a sequence stepped from its entries as they reach any other: moves of
+// 0 -> 10 over 1 s, then 0 -> 20 over 1 s, linear; half a second stepped, then the control, then
+// ten more frames.
+TEST(TweenSequences, ControlsReachASequenceSteppedFromItsEntries) {
+    struct Case {
+        const char* name;
+        std::function<void(Sequence&)> control;
+        float first, second;  // where the two moved objects stand at the end
+        bool active;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"pause", [](Sequence& s) { s.Pause(); }, 5, 0, true, ""},
+        {"go to 1.5 s", [](Sequence& s) { s.Goto(1.5f); }, 10, 10, true, ""},
+        {"go to 0.25 s and play", [](Sequence& s) { s.Goto(0.25f, true); }, 10 * (0.25f + 1 / 6.0f), 0, true, ""},
+        {"complete", [](Sequence& s) { s.Complete(); }, 10, 20, false, "complete kill "},
+        {"kill", [](Sequence& s) { s.Kill(); }, 5, 0, false, "kill "},
+        {"kill by id, completing", [](Sequence&) { EXPECT_EQ(TweenManager::Get().KillById(7.0, true), 1); }, 10,
+         20, false, "complete kill "},
+        {"restart", [](Sequence& s) { s.Restart(); }, 10 / 6.0f, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        Transform* a = GameObject::Create("a")->transform();
+        Transform* b = GameObject::Create("b")->transform();
+        std::string calls;
+        Sequence s;
+        s.Append(DOLocalMove(a, {10, 0, 0}, 1).SetEase(1)).Append(DOLocalMove(b, {20, 0, 0}, 1).SetEase(1));
+        s.SetId(7.0).OnComplete([&] { calls += "complete "; }).OnKill([&] { calls += "kill "; });
+        world.Frames(30);
+        ASSERT_NEAR(a->localPosition().x, 5, 1e-3) << c.name;
+        c.control(s);
+        world.Frames(10);
+        EXPECT_NEAR(a->localPosition().x, c.first, 1e-3) << c.name;
+        EXPECT_NEAR(b->localPosition().x, c.second, 1e-3) << c.name;
+        EXPECT_EQ(s.IsActive(), c.active) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
+    }
 }
 
 // Kills and controls reach a tween left alone for frames as they reach any other.
