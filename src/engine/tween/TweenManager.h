@@ -160,11 +160,12 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<Core[]>> chunks_;
     std::vector<uint32_t> free_;
-    // A top-level tween in the step's order. A plain tween moving inside its cycle (started, past
-    // its delay, playing forward, no update callback, not complete) keeps what each step needs
-    // here, so the step reads neither its record nor its flags: `hot`, with the record's position
-    // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
-    // cycle's end) first puts the state back into the record.
+    // A top-level tween in the step's order. A tween or sequence moving inside its cycle (started,
+    // past its delay, playing forward, no update callback, not complete) keeps what each step
+    // needs here, so the step reads neither its record nor its flags: `hot`, with the record's
+    // position not kept up to date (a sequence's items likewise, in kids_). Anything else (a call
+    // through its handle or a nested tween's, a kill, a dead target, the cycle's end) first puts
+    // the state back into the records.
     // How the short lane writes a tween's value: through its plugin, through the packed write's
     // function, or one of the commonest packed writes made inline.
     // A sequence in the lane steps its nested tweens from its own entries (Kid) instead.
