@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "battle/TimerCtrl.h"
+#include "battle/TimerMgr.h"
 #include "battle/moves/Bullet.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
@@ -46,7 +48,6 @@ std::shared_ptr<BattleEffectInfo> EffectHit(SkillEffectConfig row, std::shared_p
 class PlayerControlTest : public RoleViewFixture {
 protected:
     PlayerControlTest() {
-        battle().InDungeon = true;
         XUIManager::Instance()->battleUIRoot = Engine::Handle<Engine::Transform>(battleRoot->transform());
     }
     // Whether the page was taken out of the pool for the battle field.
@@ -258,6 +259,7 @@ TEST_F(PlayerControlTest, UnionBossDefendersNeverShowTheirHeadBar) {
                           {BattleType::UnionActive, CampType::Def, false},
                           {BattleType::UnionDay, CampType::Atk, true},
                           {BattleType::NormalArena, CampType::Def, true}};
+    battle().InDungeon = true;
     int64_t id = 10;
     for (const Case& c : cases) {
         battle().type = c.type;
@@ -335,6 +337,50 @@ TEST_F(PlayerControlTest, ANewAttackCancelsThePendingTimer) {
     Run(0.5f);
     EXPECT_EQ(view->bulletItemMap.count(1), 0u);
     EXPECT_EQ(view->bulletItemMap.count(2), 1u);
+}
+
+// A logic frame's step: TimerMgr steps it once per logic frame.
+class LogicFrames : public TimerCtrl {
+public:
+    LogicFrames() : TimerCtrl(TimerCtrl::Token{}) {}
+    void Update(LFloat) override {
+        ++frames;
+        if (onFrame) onFrame();
+    }
+    void LateUpdate() override {}
+    int frames = 0;
+    std::function<void()> onFrame;
+};
+
+// The view exists before the frame driver (it is woken first, so its Update comes first in the
+// frame); an attack in the logic frame in which the pending attack timer comes due still cancels
+// it: the driver steps ahead of every view.
+TEST_F(PlayerControlTest, AnAttackTimerCancelledInALogicFrameNeverFiresInIt) {
+    auto role = Role(33);
+    PlayerControl* view = Hero(role);
+    Park("fx_bullet");
+    Park("fx_bullet");
+    SkillConfig config = Projectile({"Attack"});
+    config.cast_animation = 250;  // 0.25 s: four frames of 1/16 s, exactly
+    config.cast_leadtime = 0;
+    auto first = Hit(config, LVector3{}, role, role);
+    first->id = 1;
+    auto second = Hit(config, LVector3{}, role, role);
+    second->id = 2;
+    battle().isFirst = false;  // past the start skip: one logic frame per engine frame of 1/16 s
+    auto frames = std::make_shared<LogicFrames>();
+    frames->onFrame = [&] {
+        if (frames->frames == 4) Raise(*role, B_EventType::BATTLE_ATTACK, second);
+    };
+    Raise(*role, B_EventType::BATTLE_ATTACK, first);
+    TimerMgr::Regist(frames);
+    for (int i = 0; i < 4; ++i) world.Tick(0.0625f);
+    EXPECT_EQ(frames->frames, 4);
+    EXPECT_EQ(view->bulletItemMap.count(1), 0u);
+    for (int i = 0; i < 4; ++i) world.Tick(0.0625f);
+    EXPECT_EQ(view->bulletItemMap.count(1), 0u);
+    EXPECT_EQ(view->bulletItemMap.count(2), 1u);
+    TimerMgr::UnRegist(frames.get());
 }
 
 TEST_F(PlayerControlTest, BulletAndBulletViewPairInEitherOrder) {
