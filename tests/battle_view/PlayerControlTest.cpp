@@ -14,7 +14,9 @@
 #include "battle_view/BattleHud.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BulletItem.h"
+#include "battle_view/h31mapFixture.h"
 #include "battle_view/h31roleFixture.h"
+#include "battle_view/h32hudFixture.h"
 #include "engine/core/LogCapture.h"
 #include "ui/framework/XUIManager.h"
 
@@ -47,11 +49,26 @@ std::shared_ptr<BattleEffectInfo> EffectHit(SkillEffectConfig row, std::shared_p
 
 class PlayerControlTest : public RoleViewFixture {
 protected:
+    // The packed HUD pages, two of each, in the pool.
     PlayerControlTest() {
-        XUIManager::Instance()->battleUIRoot = Engine::Handle<Engine::Transform>(battleRoot->transform());
+        MapTest::AddFixtureModels(files);
+        Pack();
+        HudTest::ParkHudPages(2);
     }
-    // Whether the page was taken out of the pool for the battle field.
-    bool Taken(const XUIBaseWindow* page) const { return page->transform()->parent() == battleRoot->transform(); }
+    // Every object goes, so the pages' bundles are released.
+    ~PlayerControlTest() override {
+        for (Engine::GameObject* root : std::vector<Engine::GameObject*>(Engine::RootObjectsOfCurrentWorld()))
+            Engine::Object::Destroy(root);
+        world.Frames(2, 1.0f);
+    }
+    // The pages of kind P out of the pool and shown on the battle field.
+    template <class P>
+    static std::vector<P*> OnField() {
+        std::vector<P*> shown;
+        for (P* page : Engine::Object::FindObjectsOfType<P>(false))
+            if (page->isActiveAndEnabled()) shown.push_back(page);
+        return shown;
+    }
     // The effect holders of that name.
     static size_t Holders(const std::string& name) {
         size_t n = 0;
@@ -67,14 +84,6 @@ protected:
         world.Tick();
         return view;
     }
-    // A battle page of kind P parked in the pool under `name`.
-    template <class P>
-    P* ParkPage(const std::string& name) {
-        Engine::GameObject* go = Engine::GameObject::Create(name);
-        P* page = go->AddComponent<P>();
-        pool().RetrunToCache(go, "", false);
-        return page;
-    }
     static void Raise(HeroPlayer& role, B_EventType type, const std::shared_ptr<BattleEffectInfo>& hit) {
         role.DispatchEvent(type, std::any(hit));
     }
@@ -83,7 +92,6 @@ protected:
         for (float t = 0; t < seconds; t += 0.05f) world.Tick(0.05f);
     }
     Engine::LogCapture log;
-    Engine::GameObject* battleRoot = Engine::GameObject::Create("battle_ui_root");
 };
 
 TEST(PlayerControlNumbers, HurtKindFollowsTheEffectRowThenTheRecord) {
@@ -144,35 +152,34 @@ TEST(PlayerControlNumbers, DamageWrapsAt32BitsAndItsMagnitudeIsTakenIn64) {
 TEST_F(PlayerControlTest, AMissShowsOnlyTheDodgeMark) {
     auto role = Role(1);
     PlayerControl* view = Hero(role);
-    UIState* state = ParkPage<UIState>("ui_state1");
-    UIHurt* hurt = ParkPage<UIHurt>("ui_hurt");
     auto hit = EffectHit(SkillEffectConfig{.eff_type = 1});
     hit->miss = true;
     hit->damage = -500;
     Raise(*role, B_EventType::BATTLE_ONROLEHURT, hit);
-    EXPECT_EQ(state->Type, StateType::Dodge);
-    EXPECT_TRUE(Taken(state));
-    EXPECT_FALSE(Taken(hurt));  // no number
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Dodge);
+    EXPECT_TRUE(OnField<UIHurt>().empty());  // no number
 
-    // A hit that lands takes the number page; with the tips off nothing is taken.
+    // A hit that lands shows its number; with the tips off nothing shows.
     hit->miss = false;
     battle().showBattleTips = false;
     view->OnPlayerHurt(std::any(hit));
-    EXPECT_FALSE(Taken(hurt));
+    EXPECT_TRUE(OnField<UIHurt>().empty());
     battle().showBattleTips = true;
     view->OnPlayerHurt(std::any(hit));
-    EXPECT_TRUE(Taken(hurt));
+    EXPECT_EQ(OnField<UIHurt>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>().size(), 1u);
 }
 
 TEST_F(PlayerControlTest, ARefusedBuffShowsOnlyTheImmuneMark) {
     auto role = Role(2);
     PlayerControl* view = Hero(role);
-    UIState* state = ParkPage<UIState>("ui_state1");
     Park("fx_buff");
     role->immuneList.push_back(13);
     Raise(*role, B_EventType::BATTLE_EFFECT_NEW,
           EffectHit(SkillEffectConfig{.buff_icon = "icon", .eff_type = 13, .duration = 3000, .buff_image = "fx_buff"}));
-    EXPECT_EQ(state->Type, StateType::Immune);
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Immune);
     EXPECT_TRUE(view->buffs.empty());
     EXPECT_TRUE(view->buffEntityUseCount.empty());
     world.Tick();
@@ -265,11 +272,12 @@ TEST_F(PlayerControlTest, UnionBossDefendersNeverShowTheirHeadBar) {
         battle().type = c.type;
         auto role = Role(++id);
         role->camp = c.camp;
-        UIHud* page = ParkPage<UIHud>("ui_hud");
         PlayerControl* view = Hero(role);
         EXPECT_EQ(view->IsUnionBoss(), !c.shown);
+        EXPECT_EQ(view->hud.Get(), nullptr);
         Run(0.15f);
-        ASSERT_EQ(view->hud.Get(), page) << int(c.type);
+        UIHud* page = view->hud.Get();
+        ASSERT_NE(page, nullptr) << int(c.type);
         EXPECT_EQ(page->IsActive, c.shown) << int(c.type);
         view->OnHpChanged();
         view->OnRageChanged();
