@@ -6,6 +6,7 @@
 #include "battle_view/BattleInjured.h"
 #include "battle_view/EntityPrefabTypes.h"
 #include "battle_view/MapPrefabTypes.h"
+#include "battle_view/ObjDrag.h"
 #include "engine/anim/AnimPrefabComponents.h"
 #include "engine/audio/AudioPrefabComponents.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
@@ -131,6 +132,7 @@ void BattleViewPrefabTypes::Register() {
     MapPrefabTypes::Register();
     BattleInjured::Register();
     RegisterHudPages();
+    ObjDrag::RegisterPrefabTypes();
 }
 
 }  // namespace Corvane
