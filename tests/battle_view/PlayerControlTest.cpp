@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "battle/TimerCtrl.h"
 #include "battle/TimerMgr.h"
@@ -12,6 +13,7 @@
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "battle_view/BattleHud.h"
+#include "battle_view/BattleInjured.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BulletItem.h"
 #include "battle_view/RoleManager.h"
@@ -578,6 +580,30 @@ TEST_F(PlayerControlTest, ATransformHandsTheFieldToTheRoleItTurnsInto) {
     EXPECT_EQ(live.Get(), nullptr);
     EXPECT_TRUE(other->sk->enabled());
     EXPECT_EQ(other->transform()->position(), (Vector3{3, 0, 4}));
+}
+
+TEST_F(PlayerControlTest, AnEffectThatTakesHoldFlickersShakesAndShowsItsHitImage) {
+    auto role = Role(90);
+    PlayerControl* view = Hero(role);
+    ASSERT_NE(view->injured, nullptr);
+    EXPECT_EQ(view->injured, view->meshroot->gameObject()->GetComponent<BattleInjured>());
+    Park("fx_hit");
+    Raise(*role, B_EventType::BATTLE_EFFECT_EFFECTIVE,
+          EffectHit(SkillEffectConfig{.eff_type = 1, .hit_image = "fx_hit", .point_hit = 1, .tremble_role = 1}));
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{1, 1, 1, 1}));
+    EXPECT_FALSE(view->injured->points.empty());  // the jolt runs
+    world.Tick();
+    EXPECT_EQ(Holders("fx_hit"), 1u);
+}
+
+TEST_F(PlayerControlTest, AnAttributeBuffShowsAMarkPerRowWithTheBuffTypeAsValue) {
+    auto role = Role(91);
+    Hero(role);
+    Raise(*role, B_EventType::BATTLE_EFFECT_NEW,
+          EffectHit(SkillEffectConfig{.eff_type = 5, .eff_param = {{3, 100}, {6, 50}}, .buff_type = 1}));
+    std::set<StateType> types;
+    for (UIState* page : OnField<UIState>()) types.insert(page->Type);
+    EXPECT_EQ(types, (std::set<StateType>{StateType::PAtk, StateType::MDef}));
 }
 
 }  // namespace
