@@ -16,6 +16,7 @@
 #include "battle_view/BattleInjured.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BulletItem.h"
+#include "battle_view/BulletLine.h"
 #include "battle_view/RoleManager.h"
 #include "battle_view/h31mapFixture.h"
 #include "battle_view/h31roleFixture.h"
@@ -604,6 +605,37 @@ TEST_F(PlayerControlTest, AnAttributeBuffShowsAMarkPerRowWithTheBuffTypeAsValue)
     std::set<StateType> types;
     for (UIState* page : OnField<UIState>()) types.insert(page->Type);
     EXPECT_EQ(types, (std::set<StateType>{StateType::PAtk, StateType::MDef}));
+}
+
+// A linked image runs between the same bone of the role and of the attacker; when it goes by
+// itself (its attacker's view went), the next buff of that image makes it again.
+TEST_F(PlayerControlTest, ALinkedBuffImageJoinsTheBonesAndIsMadeAgainAfterItWent) {
+    auto role = Role(92);
+    auto attacker = Role(93);
+    PlayerControl* view = Hero(role);
+    PlayerControl* from = Hero(attacker);
+    RoleManager::Instance()->entitys[attacker->Id] = Engine::Handle<RoleControl>(from);
+    for (int i = 0; i < 2; ++i) Park("fx_line");
+    const SkillEffectConfig row{.eff_type = 3, .buff_image = "fx_line", .point_buff_image = 4, .type_link = 1};
+    Raise(*role, B_EventType::BATTLE_EFFECT_NEW, EffectHit(row, attacker));
+    auto* line = dynamic_cast<BulletLine*>(view->buffs["fx_line"].Get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->target1.Get(), view->centerTrans);
+    EXPECT_EQ(line->target2.Get(), from->centerTrans);
+    world.Tick();
+    EXPECT_NE(view->buffs["fx_line"].Get(), nullptr);  // both ends there: it stays
+
+    from->Destroy();
+    world.Tick();
+    world.Tick();
+    EXPECT_EQ(view->buffs["fx_line"].Get(), nullptr);
+    PlayerControl* again = Hero(attacker);
+    RoleManager::Instance()->entitys[attacker->Id] = Engine::Handle<RoleControl>(again);
+    Raise(*role, B_EventType::BATTLE_EFFECT_NEW, EffectHit(row, attacker));
+    line = dynamic_cast<BulletLine*>(view->buffs["fx_line"].Get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->target2.Get(), again->centerTrans);
+    EXPECT_EQ(view->buffEntityUseCount["fx_line"], 2);
 }
 
 }  // namespace
