@@ -17,6 +17,7 @@
 #include "battle_view/BattleInjured.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/PSScale.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/RoleControl.h"
 #include "battle_view/SimulateManager.h"
 #include "battle_view/SkeletonExtend.h"
