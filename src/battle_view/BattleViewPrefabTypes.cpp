@@ -1,6 +1,7 @@
 #include "battle_view/BattleViewPrefabTypes.h"
 
 #include "battle_view/BattleInjured.h"
+#include "battle_view/BattleOver.h"
 #include "battle_view/EntityPrefabTypes.h"
 #include "battle_view/MapPrefabTypes.h"
 #include "engine/anim/AnimPrefabComponents.h"
@@ -20,6 +21,7 @@ void BattleViewPrefabTypes::Register() {
     EntityPrefabTypes::Register();
     MapPrefabTypes::Register();
     BattleInjured::Register();
+    BattleOver::Register();
 }
 
 }  // namespace Corvane
