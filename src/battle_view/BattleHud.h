@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Vector3.h"
 #include "engine/ui/Color.h"
+#include "ui/framework/TreeRef.h"
 #include "ui/framework/XUIBaseWindow.h"
 
 namespace Engine {
@@ -118,6 +119,10 @@ protected:
     void OnEnableImpl() override;
     void OnDisableImpl() override;
     void UpdateImpl() override;
+
+private:
+    // The node lookup, once.
+    void Init();
 };
 
 // The rising hit number.
@@ -127,13 +132,15 @@ public:
     UIHurt(const UIHurt& other);
     std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<UIHurt>(*this); }
 
-    // type a HurtType number; pos a world point.
-    void SetHurt(int32_t type, int32_t value, Engine::Vector3 pos);
-    std::string FormatNumber(int32_t value) const;
+    // type a HurtType number; value the shown amount (64 bits: the absolute value of the most
+    // negative 32-bit damage fits); pos a world point.
+    void SetHurt(int32_t type, int64_t value, Engine::Vector3 pos);
+    std::string FormatNumber(int64_t value) const;
     void Recover();
 
-    std::array<BattleUIHurtParam, 7> hurtParams{};
-    std::vector<Engine::Handle<SpriteNumber>> list;
+    // Editor-set: seven rows by default, one per kind.
+    std::vector<BattleUIHurtParam> hurtParams = std::vector<BattleUIHurtParam>(7);
+    std::vector<TreeRef> list;  // SpriteNumber fonts of the page, by the kind's font index
     std::vector<NumberSign> numberSigns;
     std::map<HurtType, BattleUIHurtParam> paramMap;
     Engine::Handle<Engine::GameObject> mGo;
@@ -146,6 +153,11 @@ public:
 
 protected:
     void UpdateImpl() override;
+
+private:
+    // Scale step `step` of the springs; past the last one the number rises.
+    void Spring(size_t step);
+    uint64_t recoverCall_ = 0;  // the scheduled Recover
 };
 
 // The state mark: attribute up and down, dodge, immune, absorb, kill count.
@@ -159,8 +171,9 @@ public:
     void SetState(CampType camp, int32_t type, int32_t value, Engine::Vector3 pos);
     void Recover();
 
-    std::array<BattleUIStateParam, 7> hurtParams{};
-    std::vector<Engine::Handle<SpriteNumber>> list;
+    // Editor-set: seven rows by default; a page may carry one per state type it shows.
+    std::vector<BattleUIStateParam> hurtParams = std::vector<BattleUIStateParam>(7);
+    std::vector<TreeRef> list;  // SpriteNumber fonts of the page; the first is used
     bool IsShow = false;
     StateType Type = StateType::Kill;
     std::map<StateType, BattleUIStateParam> paramMap;
@@ -177,6 +190,15 @@ public:
 protected:
     void UpdateImpl() override;
     void OnDestroyImpl() override;
+
+private:
+    // The characters the mark's font draws for the type and value, by side.
+    static std::string Glyphs(CampType camp, int32_t type, int32_t value);
+    void Spring(size_t step);
+    // The sideways flight once the timer `timerId` fired.
+    void Fly(int32_t timerId);
+    void CancelTimers();
+    uint64_t recoverCall_ = 0;
 };
 
 // Combat power or level and faction icon of a role; nothing shows it.
@@ -192,9 +214,9 @@ public:
 
     Engine::Handle<Engine::Transform> target;
     Engine::Handle<Engine::RectTransform> rectTrans;
-    Engine::Handle<Engine::Text> combat;
-    Engine::Handle<Engine::Text> lv;
-    Engine::Handle<Engine::Image> image;
+    TreeRef combat;  // Text
+    TreeRef lv;      // Text
+    TreeRef image;   // Image
 
 protected:
     void UpdateImpl() override;
