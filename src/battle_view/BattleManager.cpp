@@ -24,6 +24,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConstDefine.h"
 #include "framework/core/AppConstLua.h"
@@ -215,7 +216,19 @@ void BattleManager::DisposeTrialMonsters() {
     tempMonsterDatas.clear();
 }
 
-void BattleManager::Update() {
+void BattleManager::OnEnable() {
+    Singleton<BattleManager>::OnEnable();
+    if (frameHook == 0)
+        frameHook = gameObject()->world()->AddFrameHook(Engine::FramePhase::Input, [this] { FrameStep(); });
+}
+
+void BattleManager::OnDisable() {
+    if (frameHook != 0) gameObject()->world()->RemoveFrameHook(frameHook);
+    frameHook = 0;
+    Singleton<BattleManager>::OnDisable();
+}
+
+void BattleManager::FrameStep() {
     const float frameTime = Engine::Time::deltaTime();
     if (isFirst) {
         timeCount += frameTime;

@@ -120,14 +120,19 @@ public:
     int32_t tryPlayHeroLv = 0;
     // A trial monster respawn is scheduled.
     bool waitCreate = false;
+    // The frame driver's hook in the world's input phase; 0 while disabled.
+    uint64_t frameHook = 0;
 
     // ---- life cycle ----
     void Initialise() override;
     // LocalSave flag: absent or empty counts as on, otherwise only "1".
     static bool GetSavedFlag(const std::string& key);
     using Singleton<BattleManager>::Dispose;
-    // The frame driver.
-    void Update() override;
+    // The frame driver. It runs in the frame's input phase, ahead of every component's Update,
+    // so a call a logic frame cancels on a view's timer is cancelled before that timer steps.
+    void FrameStep();
+    void OnEnable() override;
+    void OnDisable() override;
     // Fires the view timer's due calls after the frame's updates.
     void LateUpdate() override;
     void OnDestroy() override;

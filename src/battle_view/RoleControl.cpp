@@ -463,6 +463,7 @@ void RoleControl::Destroy() {
 }
 
 void RoleControl::ReleaseAttachments() {
+    if (model && !model->isDestroyed()) BeforeRelease();
     if (headTrans && !headTrans->gameObject()->isDestroyed()) headTrans->SetLocalPosition(baseHeadPoint);
     if (centerTrans && !centerTrans->gameObject()->isDestroyed()) {
         const auto children = centerTrans->children();

@@ -1,7 +1,8 @@
 #pragma once
 // The view of one simulated role: plays its skeletal animations, follows the role's position,
 // spawns its effects and bullets from the object pool, flickers when hit and takes part in the
-// big-skill slow-down. Its kinds: PlayerControl (heroes and summons), PetControl, GhostControl.
+// big-skill slow-down. Its kinds: PlayerControl (heroes and summons, PlayerControl.h), PetControl,
+// GhostControl.
 // The creator sets `player` and `forBattle` before the view's first frame; without `forBattle`
 // the view shows the role but does not follow it. Main thread.
 #include <any>
@@ -127,6 +128,9 @@ protected:
     void RemoveRoleHandlers();
     // The handlers this view added removed, and the role dropped.
     void ReleasePlayer();
+    // Runs before the model and the attached effects go back to the pool: a kind puts back what
+    // it changed on the model.
+    virtual void BeforeRelease() {}
 
 private:
     struct RoleHandler {
@@ -150,9 +154,6 @@ private:
     Engine::Signal<Engine::TrackEntry&, const Engine::SkeletonEvent&>::ListenerId animEventId_ = 0;
     Engine::Handle<Engine::SkeletonAnimation> eventSkeleton_;
 };
-
-// Heroes and summons; their battle-event handlers come with InitEvents.
-class PlayerControl : public RoleControl {};
 
 // A pet that follows its owner.
 class PetControl : public RoleControl {

@@ -17,6 +17,7 @@
 #include "battle_view/BattleManager.h"
 #include "battle_view/BattleViewServices.h"
 #include "battle_view/PSScale.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/RoleControl.h"
 #include "battle_view/SkeletonExtend.h"
 #include "engine/anim/AnimationState.h"

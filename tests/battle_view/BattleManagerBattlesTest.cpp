@@ -55,27 +55,28 @@ private:
     void On(const std::any& payload) { result = std::any_cast<BattleResult>(payload); }
 };
 
-// The one answer of a role view that the simulation waits for, until the role views' event
-// handlers exist: an announced big skill is played out when its attack effect comes.
-class BigSkillAnswer {
+// The roles the battle brings in, as the bus announces them.
+class NewRoles {
 public:
-    BigSkillAnswer() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
-    ~BigSkillAnswer() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
-    std::set<int64_t> announced;  // roles the battle brought in
+    NewRoles() { EventManager::Regist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
+    ~NewRoles() { EventManager::UnRegist(B_EventType::BATTLE_NEW_ROLE, Handler()); }
+    std::vector<std::shared_ptr<HeroPlayer>> roles;
+    // The announced roles and their pets: every role that gets a view.
+    std::set<int64_t> Viewed() const {
+        std::set<int64_t> ids;
+        for (const auto& role : roles) {
+            ids.insert(role->Id);
+            for (const auto& pet : role->pets)
+                if (pet) ids.insert(pet->Id);
+        }
+        return ids;
+    }
 
 private:
-    EventManager::Handler Handler() { return EventManager::Handler::Bind<&BigSkillAnswer::OnNewRole>(this); }
+    EventManager::Handler Handler() { return EventManager::Handler::Bind<&NewRoles::OnNewRole>(this); }
     void OnNewRole(const std::any& payload) {
         const auto* role = std::any_cast<std::shared_ptr<HeroPlayer>>(&payload);
-        if (role && *role) announced.insert((*role)->Id);
-        if (role && *role)
-            (*role)->AddEventListener(B_EventType::BATTLE_ATTACK_EFFECT,
-                                      HeroPlayer::CallbackT::Bind<&BigSkillAnswer::OnAttackEffect>(this));
-    }
-    void OnAttackEffect(const std::any& payload) {
-        const auto* data = std::any_cast<std::shared_ptr<BattleEffectInfo>>(&payload);
-        if (!data || !*data) return;
-        if (auto* caster = dynamic_cast<HeroPlayer*>((*data)->activeTarget.get())) caster->PlaySkill(*data, true);
+        if (role && *role) roles.push_back(*role);
     }
 };
 
@@ -416,7 +417,8 @@ Engine::GameObject* RoleModel() {
         Engine::SkeletonRecords r;
         r.bones.push_back({"root"});
         r.skins.push_back({"default"});
-        for (const char* name : {"Idle", "Move", "Attack", "Attacked", "Falldown", "Fail", "Skill1", "Skill2"})
+        for (const char* name : {"Idle", "Move", "Attack", "Attacked", "Falldown", "Fail", "Skill1", "Skill2", "Getup",
+                                 "Admission", "bianshen"})
             r.animations.push_back({name, 0.5f, {}});
         return std::make_shared<Engine::SkeletonDataAsset>("fixture_role_skel", std::move(r));
     }();
@@ -449,7 +451,9 @@ protected:
 };
 
 // Each fixture battle entered through EnterBattle and stepped by the frame driver gives the
-// headless battle's digest after every logic frame, and its result, with a view for every role;
+// headless battle's digest after every logic frame, and its result, with a view and its event
+// handlers for every role and pet (the big skills play out through the views' answer to their cast
+// image);
 // Lua errors in the callbacks and record lines that cannot be written change nothing.
 TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     const std::string record = Read(FixtureBattles::kFolder / "records" / (std::string(GetParam().fixture) + ".json"));
@@ -458,7 +462,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
 
     const BattleRun::FixedClocks clocks;
     ParkModels();
-    const BigSkillAnswer answer;
+    const NewRoles announced;
     const ResultListener results;
     PassStartSkip();
     manager->SetSpeed(GetParam().speed);
@@ -485,7 +489,7 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(*results.result, headless.result);
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
-    EXPECT_EQ(viewed, answer.announced);
+    EXPECT_EQ(viewed, announced.Viewed());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the record file"));
     // The scripts get the result 0.1 s later.
     world.Frames(7);

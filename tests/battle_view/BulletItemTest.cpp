@@ -3,6 +3,7 @@
 #include "battle/moves/Bullet.h"
 #include "battle_view/BulletItem.h"
 #include "battle_view/RoleManager.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
 #include "framework/core/EventManager.h"

@@ -11,6 +11,7 @@
 #include "battle_view/DelayEffect.h"
 #include "battle_view/EffectSettings.h"
 #include "battle_view/RoleSettings.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/ViewVectors.h"
 #include "battle_view/h31roleFixture.h"
 #include "engine/assets/Material.h"
@@ -538,6 +539,7 @@ TEST_F(RoleControlTest, CasterViewIsNeverCountedInItsOwnBigSkill) {
     PlayerControl* view = Shown<PlayerControl>(role);
     EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(20)));
     EXPECT_EQ(view->UseBigskillCount(), 1);
+    role->useBigskill = true;  // the caster casts
     EventManager::Notify(B_EventType::USE_BIGSKILL, std::any(int64_t(19)));  // its own: all released
     EXPECT_EQ(view->UseBigskillCount(), 0);
     EXPECT_EQ(view->SpeedScale(), 1.0f);

@@ -11,6 +11,7 @@
 #include "battle/skills/ConfigTables.h"
 #include "battle_view/BattleEffect.h"
 #include "battle_view/BattleManager.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/RoleControl.h"
 #include "battle_view/RoleManager.h"
 #include "battle_view/h31mapFixture.h"
