@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <any>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,7 @@ void BM_HeadlessPerLogicFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(outcome.hash);
         frames += outcome.frames;
     }
+    state.counters["logic frames"] = double(frames) / double(std::max<int64_t>(1, state.iterations()));
     state.counters["per logic frame"] =
         benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
