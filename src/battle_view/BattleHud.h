@@ -4,7 +4,6 @@
 // take them with XUIManager::GetBattleUI("ui_hud" / "ui_hurt" / "ui_state", true); each page
 // follows a world point and goes back to the object pool when done. Main thread.
 #include <any>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,14 +83,20 @@ public:
     UIHud(const UIHud& other);
     std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<UIHud>(*this); }
 
-    // camp Atk shows "List/hp/hp1", Def "List/hp/hp2"; "bossSign" shown exactly when isBoss.
+    // camp Atk shows "List/hp/hp1", Def "List/hp/hp2", Neutral neither (logged; its HP updates
+    // are ignored); "bossSign" shown exactly when isBoss. The page follows tf every frame.
     void SetTarget(CampType camp, Engine::Transform* tf, bool isBoss);
+    // Shows or hides the page; a hidden bar ignores updates and buff changes.
     void SetActive(bool value);
-    // type a RoleAttrType number (1 HP, 13 rage, 20 shield); value a fill fraction.
+    // type a RoleAttrType number (1 HP, 13 rage, 20 shield); value a fill fraction. HP sets its
+    // fill at once and the delayed fill after 0.2 s over 0.5 s (the latest update only).
     void UpdateAttr(int32_t type, float value);
+    // One icon copy per call, named `icon`, showing "buff_icon/" + icon.
     void AddBuff(const std::string& icon);
+    // The first icon of that name leaves the container at once and is destroyed at the frame's
+    // end.
     void RemoveBuff(const std::string& icon);
-    // The buff icons destroyed, the target dropped, the page back to the pool.
+    // After SetTarget: the buff icons destroyed, the target dropped, the page back to the pool.
     void Recover();
     // Global events USE_BIGSKILL and USED_BIGSKILL while enabled.
     virtual void UseBigskill(const std::any& obj);

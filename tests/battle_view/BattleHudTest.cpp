@@ -35,6 +35,13 @@ class BattleHudTest : public TestAssets::AssetsTest {
 protected:
     BattleHudTest() {
         MapTest::AddFixtureModels(files);
+        files.File("ui_roleinfo", "ui_roleinfo.prefab", R"({"name": "ui_roleinfo", "rect": {},
+            "components": [{"type": "UIRoleInfo", "fields": {
+                "combat": {"ref": "Combat/text"}, "lv": {"ref": "level/text"}, "image": {"ref": "icon"}}}],
+            "children": [
+                {"name": "level", "rect": {}, "children": [{"name": "text", "rect": {}, "components": [{"type": "Text"}]}]},
+                {"name": "Combat", "rect": {}, "children": [{"name": "text", "rect": {}, "components": [{"type": "Text"}]}]},
+                {"name": "icon", "rect": {}, "components": [{"type": "Image"}]}]})");
         Pack();
         pagesParked = HudTest::ParkHudPages(2);
         log.Clear();
@@ -199,7 +206,11 @@ TEST_F(BattleHudTest, BuffIconsAreCopiesOfTheTemplateAndGoOneByOne) {
     ASSERT_TRUE(pagesParked);
     auto* hud = Page<UIHud>("ui_hud");
     ASSERT_NE(hud, nullptr);
-    hud->SetTarget(CampType::Atk, Engine::GameObject::Create("head")->transform(), false);
+    hud->SetActive(true);
+    hud->Recover();  // without a target: stays out
+    EXPECT_TRUE(hud->gameObject()->activeSelf());
+    Engine::GameObject* head = Engine::GameObject::Create("head");
+    hud->SetTarget(CampType::Atk, head->transform(), false);
     hud->SetActive(true);
     Engine::Transform* box = hud->transform()->Find("BuffContainer");
     EXPECT_FALSE(box->GetChild(0)->gameObject()->activeSelf());  // the template stays hidden
@@ -211,7 +222,11 @@ TEST_F(BattleHudTest, BuffIconsAreCopiesOfTheTemplateAndGoOneByOne) {
         auto* atlas = copy->GetComponent<Asset::AutoUnLoadTexture>();
         ASSERT_NE(atlas, nullptr);
         EXPECT_EQ(atlas->abName, "sa_buff_icon");
+        auto* image = copy->GetComponent<Engine::Image>();
+        ASSERT_NE(image->sprite(), nullptr);
+        EXPECT_EQ(image->sprite()->name(), copy->name());
     }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << Errors();
     EXPECT_EQ(box->GetChild(1)->name(), "burn");
     EXPECT_EQ(box->GetChild(3)->name(), "shield_up");
     // Two removals of one name in one frame take both copies; the template is never taken.
@@ -221,6 +236,7 @@ TEST_F(BattleHudTest, BuffIconsAreCopiesOfTheTemplateAndGoOneByOne) {
     hud->RemoveBuff("missing");
     ASSERT_EQ(box->childCount(), 2);
     EXPECT_EQ(box->GetChild(1)->name(), "shield_up");
+    Engine::Object::Destroy(head);  // the followed bone may go before the bar
     world.Tick();
     hud->AddBuff("burn");
     hud->Recover();  // icons gone, back to the pool
@@ -486,20 +502,18 @@ public:
 };
 
 TEST_F(BattleHudTest, RoleInfoShowsLevelOrCombatByBattleType) {
-    BattleViewPrefabTypes::Register();
+    ASSERT_TRUE(pagesParked);
     ASSERT_TRUE(ConfigTables().campConfigMap.Initialize(R"({"3": {"id": 3, "type": 3, "icon": "camp_3"}})"));
-    Engine::GameObject* go = HudTest::UiNode("ui_roleinfo", nullptr);
-    for (const char* name : {"level", "Combat"}) HudTest::UiNode(name, go);
-    auto* info = go->AddComponent<UIRoleInfo>();
-    info->combat = TreeRef(HudTest::UiNode("combat", go)->AddComponent<Engine::Text>());
-    info->lv = TreeRef(HudTest::UiNode("lv", go)->AddComponent<Engine::Text>());
-    info->image = TreeRef(HudTest::UiNode("icon", go)->AddComponent<Engine::Image>());
+    auto* info = dynamic_cast<UIRoleInfo*>(XUIManager::Instance()->GetBattleUI("ui_roleinfo", true));
+    ASSERT_NE(info, nullptr);
+    Engine::GameObject* go = info->gameObject();
     auto role = std::make_shared<LeveledRole>();
     role->Combat = 4321;
     HeroConfig conf;
     conf.camp = 3;
     role->conf = std::make_shared<HeroConfig>(conf);
     Engine::GameObject* head = Engine::GameObject::Create("head");
+    head->transform()->SetPosition({5, 1, 0});
     struct Case {
         int32_t type;
         bool level, combat;  // shown after
@@ -512,17 +526,29 @@ TEST_F(BattleHudTest, RoleInfoShowsLevelOrCombatByBattleType) {
         EXPECT_EQ(level->gameObject()->activeSelf(), c.level) << c.type;
         EXPECT_EQ(combat->gameObject()->activeSelf(), c.combat) << c.type;
     }
-    EXPECT_EQ(info->combat.As<Engine::Text>()->text(), "4321");
-    EXPECT_EQ(info->lv.As<Engine::Text>()->text(), "Lv.12");
+    // The copy's own nodes.
+    EXPECT_EQ(combat->Find("text")->gameObject()->GetComponent<Engine::Text>()->text(), "4321");
+    EXPECT_EQ(level->Find("text")->gameObject()->GetComponent<Engine::Text>()->text(), "Lv.12");
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 0.7f);
-    EXPECT_EQ(info->image.object()->GetComponent<Asset::AutoUnLoadTexture>()->abName, "sa_camp_icon");
+    EXPECT_EQ(go->transform()->Find("icon")->gameObject()->GetComponent<Asset::AutoUnLoadTexture>()->abName,
+              "sa_camp_icon");
     EXPECT_TRUE(go->activeSelf());
+    auto* rect = static_cast<Engine::RectTransform*>(go->transform());
+    EXPECT_EQ(rect->anchoredPosition(), CameraUtil::WorldToScreenPoint({5, 1, 0}));
+    head->transform()->SetPosition({0, -2, 0});
+    world.Tick();
+    EXPECT_EQ(rect->anchoredPosition(), CameraUtil::WorldToScreenPoint({0, -2, 0}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << Errors();
+
     conf.camp = 9;  // no faction row: logged
     role->conf = std::make_shared<HeroConfig>(conf);
     info->SetTarget(0, head->transform(), role);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UIRoleInfo: no faction row 9"));
     info->SetTarget(0, head->transform(), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "UIRoleInfo: no role"));
+    info->Recover();
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(info->target.Get(), nullptr);
     (void)ConfigTables().campConfigMap.Initialize("{\n}\n");
 }
 

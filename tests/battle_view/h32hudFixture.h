@@ -15,7 +15,8 @@
 // duration 2, flight 60 at rate 5), the fonts "font0".."font5" and the number signs
 // (10000, 1000, "K") and (0, 1, ""). "ui_state1" has rows (the same values, flyInterval 1) for
 // Kill -1, PAtk 3, MAtk 4, PDef 5, MDef 6, Quicken 9, Dodge 108, Immune 115 and Absorb 117, and
-// one font "font".
+// one font "font". The atlases "sa_buff_icon" (sprites "burn", "shield_up", "stun") and
+// "sa_camp_icon" ("camp_3") hold the icons GameUtil::SetImage sets on the pages.
 #include <gtest/gtest.h>
 
 #include <memory>
