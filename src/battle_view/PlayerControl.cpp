@@ -1,7 +1,6 @@
 #include "battle_view/PlayerControl.h"
 
 #include <cmath>
-#include <limits>
 
 #include "battle/BattleType.h"
 #include "battle/moves/Bullet.h"
@@ -245,8 +244,7 @@ void PlayerControl::OnPlayerHurt(const std::any& payload) {
     const std::optional<int32_t> kind = HurtKind(*hit, damage);
     if (!kind) return;
     if (UIHurt* page = BattlePage<UIHurt>("ui_hurt"))
-        page->SetHurt(*kind, int32_t(std::min<int64_t>(Magnitude(damage), std::numeric_limits<int32_t>::max())),
-                      WorldOf(centerTrans, Position()));
+        page->SetHurt(*kind, Magnitude(damage), WorldOf(centerTrans, Position()));
 }
 
 void PlayerControl::OnUseShield(const std::any& payload) {

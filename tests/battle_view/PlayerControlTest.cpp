@@ -6,13 +6,17 @@
 #include <limits>
 #include <optional>
 
+#include "battle/TimerCtrl.h"
+#include "battle/TimerMgr.h"
 #include "battle/moves/Bullet.h"
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "battle_view/BattleHud.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BulletItem.h"
+#include "battle_view/h31mapFixture.h"
 #include "battle_view/h31roleFixture.h"
+#include "battle_view/h32hudFixture.h"
 #include "engine/core/LogCapture.h"
 #include "ui/framework/XUIManager.h"
 
@@ -45,12 +49,26 @@ std::shared_ptr<BattleEffectInfo> EffectHit(SkillEffectConfig row, std::shared_p
 
 class PlayerControlTest : public RoleViewFixture {
 protected:
+    // The packed HUD pages, two of each, in the pool.
     PlayerControlTest() {
-        battle().InDungeon = true;
-        XUIManager::Instance()->battleUIRoot = Engine::Handle<Engine::Transform>(battleRoot->transform());
+        MapTest::AddFixtureModels(files);
+        Pack();
+        HudTest::ParkHudPages(2);
     }
-    // Whether the page was taken out of the pool for the battle field.
-    bool Taken(const XUIBaseWindow* page) const { return page->transform()->parent() == battleRoot->transform(); }
+    // Every object goes, so the pages' bundles are released.
+    ~PlayerControlTest() override {
+        for (Engine::GameObject* root : std::vector<Engine::GameObject*>(Engine::RootObjectsOfCurrentWorld()))
+            Engine::Object::Destroy(root);
+        world.Frames(2, 1.0f);
+    }
+    // The pages of kind P out of the pool and shown on the battle field.
+    template <class P>
+    static std::vector<P*> OnField() {
+        std::vector<P*> shown;
+        for (P* page : Engine::Object::FindObjectsOfType<P>(false))
+            if (page->isActiveAndEnabled()) shown.push_back(page);
+        return shown;
+    }
     // The effect holders of that name.
     static size_t Holders(const std::string& name) {
         size_t n = 0;
@@ -66,14 +84,6 @@ protected:
         world.Tick();
         return view;
     }
-    // A battle page of kind P parked in the pool under `name`.
-    template <class P>
-    P* ParkPage(const std::string& name) {
-        Engine::GameObject* go = Engine::GameObject::Create(name);
-        P* page = go->AddComponent<P>();
-        pool().RetrunToCache(go, "", false);
-        return page;
-    }
     static void Raise(HeroPlayer& role, B_EventType type, const std::shared_ptr<BattleEffectInfo>& hit) {
         role.DispatchEvent(type, std::any(hit));
     }
@@ -82,7 +92,6 @@ protected:
         for (float t = 0; t < seconds; t += 0.05f) world.Tick(0.05f);
     }
     Engine::LogCapture log;
-    Engine::GameObject* battleRoot = Engine::GameObject::Create("battle_ui_root");
 };
 
 TEST(PlayerControlNumbers, HurtKindFollowsTheEffectRowThenTheRecord) {
@@ -143,35 +152,34 @@ TEST(PlayerControlNumbers, DamageWrapsAt32BitsAndItsMagnitudeIsTakenIn64) {
 TEST_F(PlayerControlTest, AMissShowsOnlyTheDodgeMark) {
     auto role = Role(1);
     PlayerControl* view = Hero(role);
-    UIState* state = ParkPage<UIState>("ui_state1");
-    UIHurt* hurt = ParkPage<UIHurt>("ui_hurt");
     auto hit = EffectHit(SkillEffectConfig{.eff_type = 1});
     hit->miss = true;
     hit->damage = -500;
     Raise(*role, B_EventType::BATTLE_ONROLEHURT, hit);
-    EXPECT_EQ(state->Type, StateType::Dodge);
-    EXPECT_TRUE(Taken(state));
-    EXPECT_FALSE(Taken(hurt));  // no number
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Dodge);
+    EXPECT_TRUE(OnField<UIHurt>().empty());  // no number
 
-    // A hit that lands takes the number page; with the tips off nothing is taken.
+    // A hit that lands shows its number; with the tips off nothing shows.
     hit->miss = false;
     battle().showBattleTips = false;
     view->OnPlayerHurt(std::any(hit));
-    EXPECT_FALSE(Taken(hurt));
+    EXPECT_TRUE(OnField<UIHurt>().empty());
     battle().showBattleTips = true;
     view->OnPlayerHurt(std::any(hit));
-    EXPECT_TRUE(Taken(hurt));
+    EXPECT_EQ(OnField<UIHurt>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>().size(), 1u);
 }
 
 TEST_F(PlayerControlTest, ARefusedBuffShowsOnlyTheImmuneMark) {
     auto role = Role(2);
     PlayerControl* view = Hero(role);
-    UIState* state = ParkPage<UIState>("ui_state1");
     Park("fx_buff");
     role->immuneList.push_back(13);
     Raise(*role, B_EventType::BATTLE_EFFECT_NEW,
           EffectHit(SkillEffectConfig{.buff_icon = "icon", .eff_type = 13, .duration = 3000, .buff_image = "fx_buff"}));
-    EXPECT_EQ(state->Type, StateType::Immune);
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Immune);
     EXPECT_TRUE(view->buffs.empty());
     EXPECT_TRUE(view->buffEntityUseCount.empty());
     world.Tick();
@@ -258,16 +266,18 @@ TEST_F(PlayerControlTest, UnionBossDefendersNeverShowTheirHeadBar) {
                           {BattleType::UnionActive, CampType::Def, false},
                           {BattleType::UnionDay, CampType::Atk, true},
                           {BattleType::NormalArena, CampType::Def, true}};
+    battle().InDungeon = true;
     int64_t id = 10;
     for (const Case& c : cases) {
         battle().type = c.type;
         auto role = Role(++id);
         role->camp = c.camp;
-        UIHud* page = ParkPage<UIHud>("ui_hud");
         PlayerControl* view = Hero(role);
         EXPECT_EQ(view->IsUnionBoss(), !c.shown);
+        EXPECT_EQ(view->hud.Get(), nullptr);
         Run(0.15f);
-        ASSERT_EQ(view->hud.Get(), page) << int(c.type);
+        UIHud* page = view->hud.Get();
+        ASSERT_NE(page, nullptr) << int(c.type);
         EXPECT_EQ(page->IsActive, c.shown) << int(c.type);
         view->OnHpChanged();
         view->OnRageChanged();
@@ -335,6 +345,50 @@ TEST_F(PlayerControlTest, ANewAttackCancelsThePendingTimer) {
     Run(0.5f);
     EXPECT_EQ(view->bulletItemMap.count(1), 0u);
     EXPECT_EQ(view->bulletItemMap.count(2), 1u);
+}
+
+// A logic frame's step: TimerMgr steps it once per logic frame.
+class LogicFrames : public TimerCtrl {
+public:
+    LogicFrames() : TimerCtrl(TimerCtrl::Token{}) {}
+    void Update(LFloat) override {
+        ++frames;
+        if (onFrame) onFrame();
+    }
+    void LateUpdate() override {}
+    int frames = 0;
+    std::function<void()> onFrame;
+};
+
+// The view exists before the frame driver (it is woken first, so its Update comes first in the
+// frame); an attack in the logic frame in which the pending attack timer comes due still cancels
+// it: the driver steps ahead of every view.
+TEST_F(PlayerControlTest, AnAttackTimerCancelledInALogicFrameNeverFiresInIt) {
+    auto role = Role(33);
+    PlayerControl* view = Hero(role);
+    Park("fx_bullet");
+    Park("fx_bullet");
+    SkillConfig config = Projectile({"Attack"});
+    config.cast_animation = 250;  // 0.25 s: four frames of 1/16 s, exactly
+    config.cast_leadtime = 0;
+    auto first = Hit(config, LVector3{}, role, role);
+    first->id = 1;
+    auto second = Hit(config, LVector3{}, role, role);
+    second->id = 2;
+    battle().isFirst = false;  // past the start skip: one logic frame per engine frame of 1/16 s
+    auto frames = std::make_shared<LogicFrames>();
+    frames->onFrame = [&] {
+        if (frames->frames == 4) Raise(*role, B_EventType::BATTLE_ATTACK, second);
+    };
+    Raise(*role, B_EventType::BATTLE_ATTACK, first);
+    TimerMgr::Regist(frames);
+    for (int i = 0; i < 4; ++i) world.Tick(0.0625f);
+    EXPECT_EQ(frames->frames, 4);
+    EXPECT_EQ(view->bulletItemMap.count(1), 0u);
+    for (int i = 0; i < 4; ++i) world.Tick(0.0625f);
+    EXPECT_EQ(view->bulletItemMap.count(1), 0u);
+    EXPECT_EQ(view->bulletItemMap.count(2), 1u);
+    TimerMgr::UnRegist(frames.get());
 }
 
 TEST_F(PlayerControlTest, BulletAndBulletViewPairInEitherOrder) {
