@@ -1,10 +1,11 @@
 // The casting 6v6 fixture battle (every cast and effect kind, to the 90 s time-out) shown against
 // the same battle headless in the same run. Shown: entered through the battle facade and stepped
 // by its frame driver in engine frames of 1/60 s, with a view and its event handlers for every
-// role on the packed fixture model and the battle HUD pages parked for the views; per logic frame
-// at speed 1, and per engine frame at speed 4. Headless: the
-// battle runner's play of the same record, per logic frame. Each shown run checks that it ends
-// with the headless result. A fresh world per run, built and torn down outside the timing.
+// role on the packed fixture model, the battle HUD pages parked for the views and the big skills'
+// cast effect parked as plain objects; per logic frame at speed 1, and per engine frame at speed
+// 4. Headless: the battle runner's play of the same record, per logic frame. Each shown run
+// checks that it ends with the headless result. A fresh world per run, built and torn down
+// outside the timing.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -41,6 +42,8 @@ using namespace Corvane;
 constexpr const char* kFixture = "casting6v6";
 constexpr int kModels = 40;
 constexpr int kHudPages = 24;
+constexpr int kEffects = 16;
+constexpr const char* kCastEffect = "bigskill_cast";
 
 const std::string& Record() {
     static const std::string text =
@@ -116,6 +119,8 @@ public:
         manager = BattleManager::Instance();
         MapTest::ParkFixtureModels(kModels);
         HudTest::ParkHudPages(kHudPages);
+        // The big skills' cast effect, which the fixture content does not pack.
+        for (int i = 0; i < kEffects; ++i) MapTest::Park(Engine::GameObject::Create(kCastEffect));
         while (manager->isFirst) world.Tick();
         RoleManager::Instance()->Init(TeamData{});
     }
