@@ -132,6 +132,12 @@ void PlainRound(std::vector<PlainItem>& items, Writes& writes) {
     benchmark::ClobberMemory();
 }
 
+// Transform writes per frame: the step writes as many as the plain loops (two thirds of the
+// targets; the alphas are plain fields).
+void CountPoseWrites(benchmark::State& state, uint64_t before) {
+    state.counters["pose_writes"] = double(Transform::poseWrites() - before) / double(state.iterations());
+}
+
 void BM_TweenStep(benchmark::State& state) {
     World world(Settings());
     Targets targets;
@@ -139,8 +145,10 @@ void BM_TweenStep(benchmark::State& state) {
     TweenManager& manager = TweenManager::Get();
     manager.Step(kFrame);  // every tween started
     const long before = Bench::Allocations();
+    const uint64_t poses = Transform::poseWrites();
     for (auto _ : state) manager.Step(kFrame);
     Bench::CountAllocations(state, before);
+    CountPoseWrites(state, poses);
     benchmark::DoNotOptimize(targets.transforms.front()->localPosition());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }
@@ -152,8 +160,10 @@ void BM_PlainEasedLoop(benchmark::State& state) {
     std::vector<PlainItem> items = PlainItems(targets);
     Writes writes(targets);
     const long before = Bench::Allocations();
+    const uint64_t poses = Transform::poseWrites();
     for (auto _ : state) PlainRound(items, writes);
     Bench::CountAllocations(state, before);
+    CountPoseWrites(state, poses);
     benchmark::DoNotOptimize(targets.transforms.front()->localPosition());
     state.SetItemsProcessed(state.iterations() * kTweens);
 }

@@ -18,9 +18,10 @@
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillEffect.h"
 #include "battle/skills/SkillInfo.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleMapManager.h"
-#include "battle_view/BattleViewServices.h"
 #include "battle_view/RoleManager.h"
+#include "battle_view/SimulateManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -274,7 +275,7 @@ void BattleManager::SetPlaySpeed(float value) {
 
 void BattleManager::SetChapterId(int32_t value) {
     _chapterId = value;
-    BattleViewServices::IdleBattle().ResetMap();
+    if (SimulateManager* idle = SimulateManager::Instance()) idle->ResetMap();
 }
 
 float BattleManager::EarlyAttack() {
@@ -447,7 +448,8 @@ std::shared_ptr<BattleDataInfo> BattleManager::TrialBattleData(int32_t id, int32
 void BattleManager::EnterBattle(int32_t id, int32_t quality, int32_t lv, int32_t heroExclusiveLv) {
     tryPlayHeroQuality = quality;
     tryPlayHeroLv = lv;
-    BattleViewServices::Formation().OpenArray(true, kTrialType, 0);
+    if (ArrayArmyManager* formation = ArrayArmyManager::Instance())
+        formation->OpenArray(true, kTrialType, nullptr, 0, nullptr, std::nullopt);
     RequireTrialMonsterIds();
     EnterBattle(TrialBattleData(id, quality, lv, heroExclusiveLv));
 }

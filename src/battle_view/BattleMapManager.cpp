@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/roles/HeroPlayer.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleManager.h"
-#include "battle_view/BattleViewServices.h"
 #include "battle_view/Grid3D.h"
 #include "battle_view/SceneConfig.h"
 #include "battle_view/ShakeCamera.h"
@@ -134,7 +134,9 @@ void BattleMapManager::Clear() {
 }
 
 bool BattleMapManager::SecondRow() const {
-    return type == kDeadRisingType && BattleViewServices::Formation().HeroIndex() != 0;
+    if (type != kDeadRisingType) return false;
+    const ArrayArmyManager* formation = ArrayArmyManager::Instance();
+    return formation && formation->HeroIndex() != 0;
 }
 
 const std::vector<Engine::Transform*>& BattleMapManager::leftarryList() const {
@@ -145,14 +147,15 @@ const std::vector<Engine::Transform*>& BattleMapManager::leftarryList() const {
 
 void BattleMapManager::SetLeftHalo() {
     const bool second = SecondRow();
-    IFormationServices& formation = BattleViewServices::Formation();
+    const ArrayHeroCore* core = nullptr;
+    if (const ArrayArmyManager* formation = ArrayArmyManager::Instance()) core = formation->CurrHeroCore();
     for (size_t i = 0; i < kSlots; ++i) {
         SetActive(points[i], !second);
         if (type == kDeadRisingType) {
             SetActive(lPoints2[i], second);
             SetActive(points[i + kSlots], !second);
         }
-        const std::shared_ptr<HeroPlayer> player = formation.CurrHeroCorePlayer(int32_t(i));
+        const std::shared_ptr<HeroPlayer> player = core ? core->heroList[i].player : nullptr;
         const int32_t quality = player ? player->Quality : 0;
         lQuality[i] = quality;
         if (Grid3D* grid = (second ? lGrids2[i] : lGrids[i]).Get()) {

@@ -1,8 +1,9 @@
 #pragma once
 // Binds the battle presentation into the start-up, which is built before it: the game start's
-// "BattleManager" singleton, the scene states' battle, battle-map and role-view clears, and the
-// LuaHelper.Dispose hooks of BattleManager and RoleManager (DropManager's stays unbound until
-// its library exists). The formation set-up and the idle battle keep their stand-ins. The
+// "BattleManager" and "SimulateManager" singletons, the scene states' battle, battle-map and
+// role-view clears and the idle battle's start and clear, and the LuaHelper.Dispose hooks of
+// BattleManager, DropManager and RoleManager. The
+// formation set-up keeps its stand-in. The
 // program adds Bind once with StartUpWiring::AddBinding; every later BindAll runs it again, and a
 // second run binds nothing twice. Main thread.
 namespace Corvane {

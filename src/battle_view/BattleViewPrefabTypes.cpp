@@ -7,6 +7,7 @@
 #include "battle_view/BattleOver.h"
 #include "battle_view/EntityPrefabTypes.h"
 #include "battle_view/MapPrefabTypes.h"
+#include "battle_view/ObjDrag.h"
 #include "engine/anim/AnimPrefabComponents.h"
 #include "engine/audio/AudioPrefabComponents.h"
 #include "engine/physics/PhysicsPrefabComponents.h"
@@ -133,6 +134,7 @@ void BattleViewPrefabTypes::Register() {
     BattleInjured::Register();
     BattleOver::Register();
     RegisterHudPages();
+    ObjDrag::RegisterPrefabTypes();
 }
 
 }  // namespace Corvane

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/skills/ConfigTables.h"
-#include "battle_view/BattleViewServices.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -66,16 +66,16 @@ void Grid3D::PlayUpEffect() {
 }
 
 void Grid3D::OnTriggerEnter(Engine::BoxCollider*) {
-    IFormationServices& formation = BattleViewServices::Formation();
-    if (!formation.IsDraging()) return;
+    ArrayArmyManager* formation = ArrayArmyManager::Instance();
+    if (!formation || !formation->CurrHeroCore()->IsDraging()) return;
     if (eff) eff->SetActive(true);
-    if (index != kNoIndex) formation.OnEnterOtherSolt(index);
+    if (index != kNoIndex) formation->OnEnterOtherSolt(index);
 }
 
 void Grid3D::OnTriggerExit(Engine::BoxCollider*) {
     if (eff) eff->SetActive(false);
-    IFormationServices& formation = BattleViewServices::Formation();
-    if (formation.IsDraging() && index != kNoIndex) formation.OnExitOtherSolt(index);
+    ArrayArmyManager* formation = ArrayArmyManager::Instance();
+    if (formation && formation->CurrHeroCore()->IsDraging() && index != kNoIndex) formation->OnExitOtherSolt(index);
 }
 
 void Grid3D::OnDisable() {

@@ -12,13 +12,14 @@
 #include "battle/roster/GameTeam.h"
 #include "battle/roster/UserSystem.h"
 #include "battle/skills/ConfigTables.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleEffect.h"
 #include "battle_view/BattleInjured.h"
 #include "battle_view/BattleManager.h"
-#include "battle_view/BattleViewServices.h"
 #include "battle_view/PSScale.h"
 #include "battle_view/PlayerControl.h"
 #include "battle_view/RoleControl.h"
+#include "battle_view/SimulateManager.h"
 #include "battle_view/SkeletonExtend.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
@@ -224,10 +225,10 @@ void RoleManager::UpdateRole(const std::shared_ptr<HeroPlayer>& hero) {
 void RoleManager::AddUpdateRole(const std::shared_ptr<HeroPlayer>&) {}
 
 int32_t RoleManager::IsUpArray(int64_t id) {
-    IFormationServices& formation = BattleViewServices::Formation();
-    for (int32_t team = 0; team < 3; ++team)
-        for (int32_t slot = 0; slot < kSlots; ++slot)
-            if (auto player = formation.HeroCorePlayer(team, slot); player && player->Id == id) return team;
+    const ArrayArmyManager* formation = ArrayArmyManager::Instance();
+    if (!formation) return -1;
+    for (int32_t team = 0; team < ArrayArmyManager::kTeams; ++team)
+        if (formation->heroCore[size_t(team)]->IndexOf(id) >= 0) return team;
     return -1;
 }
 
@@ -273,7 +274,9 @@ void RoleManager::OnRoleDead(const std::any& data) {
     BattleManager* battles = BattleManager::Instance();
     const bool stage = battles && battles->InDungeon;
     // Kept as designed: every hostile death of the idle battle is reported, summons included.
-    if (!stage && role->camp == CampType::Def) BattleViewServices::IdleBattle().Killed(role->Id, role->Index);
+    if (!stage && role->camp == CampType::Def) {
+        if (SimulateManager* idle = SimulateManager::Instance()) idle->Killed(role->Id, role->Index);
+    }
     if (stage) battles->CheckComplete(role);
 }
 

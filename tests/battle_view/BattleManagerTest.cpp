@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
-#include "battle_view/BattleViewServices.h"
 #include "battle_view/RoleManager.h"
+#include "battle_view/SimulateManager.h"
 #include "framework/config/MapMapModelConfigMap.h"
 #include "battle/BattleDataInfo.h"
 #include "battle/FixtureBattles.h"
@@ -509,16 +509,16 @@ TEST_F(BattleManagerTest, RecordFileGetsOneTabbedLinePerHitAfterOneByteOrderMark
 }
 
 TEST_F(BattleManagerTest, ChapterIdTellsTheIdleBattleToResetItsMap) {
-    struct Idle final : IIdleBattleServices {
-        int resets = 0;
-        void Killed(int64_t, int32_t) override {}
-        void ResetMap() override { ++resets; }
-    } idle;
-    BattleViewServices::BindIdleBattle(&idle);
+    // Not started, the idle battle ignores the change; started, it looks the new chapter up.
+    manager->SetChapterId(30000006);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "no level row"));
+    SimulateCore& idle = *SimulateManager::Instance()->Core;
+    idle.isStart = true;
+    idle.levelConfig = std::make_shared<GameLevelConfig>();
     manager->SetChapterId(30000007);
-    BattleViewServices::BindIdleBattle(nullptr);
     EXPECT_EQ(manager->chapterId(), 30000007);
-    EXPECT_EQ(idle.resets, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SimulateCore.ResetMap: no level row 30000007"));
+    idle.isStart = false;
 }
 
 TEST_F(BattleManagerTest, EarlyAttackAndTrialIdsWithoutTheirRows) {

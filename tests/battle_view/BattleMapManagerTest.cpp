@@ -48,7 +48,6 @@ protected:
     static std::string Halo(Grid3D* grid) { return grid->sprite->sprite() ? grid->sprite->sprite()->name() : ""; }
     static void StageBattle(bool on) { BattleManager::Instance()->InDungeon = on; }
 
-    BoundServices services;
 };
 
 TEST_F(BattleMapManagerTest, LoadsTheMapAndMovesTheCameraBetweenBaseAndFormationView) {
@@ -145,7 +144,7 @@ TEST_F(BattleMapManagerTest, WithoutAPointSceneAStageBattleLeavesPointsAsTheyAre
 
 TEST_F(BattleMapManagerTest, LeftHalosFollowTheCurrentHeroCore) {
     Load();
-    services.formation.current[1] = Role(11, CampType::Atk, 1, RoleType::HERO, 3);
+    FormationSlot(0, 1) = Role(11, CampType::Atk, 1, RoleType::HERO, 3);
     maps().lGrids[1].Get()->eff->SetActive(true);
     maps().SetLeftHalo();
     EXPECT_EQ(maps().lQuality, (std::array<int32_t, 6>{0, 3, 0, 0, 0, 0}));
@@ -166,8 +165,8 @@ TEST_F(BattleMapManagerTest, LeftHalosFollowTheCurrentHeroCore) {
 TEST_F(BattleMapManagerTest, DeadRisingShowsTheSecondLeftRowOnceTheFirstTeamIsSet) {
     Load(BattleMapManager::kDeadRisingType);
     EXPECT_EQ(&maps().leftarryList(), &maps().sceneConfig->leftarryList);
-    services.formation.heroIndex = 1;
-    services.formation.current[2] = Role(12, CampType::Atk, 2, RoleType::HERO, 3);
+    Formation().heroIndex = 1;
+    FormationSlot(1, 2) = Role(12, CampType::Atk, 2, RoleType::HERO, 3);
     EXPECT_EQ(&maps().leftarryList(), &maps().sceneConfig->leftarryList2);
     maps().SetLeftHalo();
     for (int i = 0; i < 6; ++i) {
@@ -178,7 +177,7 @@ TEST_F(BattleMapManagerTest, DeadRisingShowsTheSecondLeftRowOnceTheFirstTeamIsSe
     EXPECT_EQ(Halo(maps().lGrids2[2].Get()), "halo_purple");
     EXPECT_EQ(Halo(maps().lGrids[2].Get()), "");  // the first row is left alone
 
-    services.formation.heroIndex = 0;
+    Formation().heroIndex = 0;
     maps().SetLeftHalo();
     EXPECT_TRUE(Active(maps().points[0]));
     EXPECT_TRUE(Active(maps().points[6]));
@@ -209,13 +208,16 @@ TEST_F(BattleMapManagerTest, MarkersLightUpAndReportSlotsWhileAHeroIsDragged) {
     const Vector3 over = grid->transform()->position();
     moveHero(over);  // not dragging: nothing
     EXPECT_FALSE(grid->eff->activeSelf());
+    EXPECT_EQ(Formation().CurrHeroCore()->LastSelectIndex, -1);
     moveHero({100, 0, 0});
-    services.formation.dragging = true;
+    Formation().CurrHeroCore()->CurrentDragIndex = 0;  // a hero of slot 0 is dragged
     moveHero(over);
     EXPECT_TRUE(grid->eff->activeSelf());
+    EXPECT_EQ(Formation().CurrHeroCore()->LastSelectIndex, 3);
     moveHero({100, 0, 0});
     EXPECT_FALSE(grid->eff->activeSelf());
-    EXPECT_EQ(services.formation.calls, (std::vector<std::string>{"enter 3", "exit 3"}));
+    EXPECT_EQ(Formation().CurrHeroCore()->LastSelectIndex, 3);  // leaving an empty slot keeps it
+    Formation().CurrHeroCore()->CurrentDragIndex = -1;
 
     // A disabled marker hides its effect; a destroyed one gives it back to the pool.
     maps().LightGrid(3, 1);
@@ -232,10 +234,11 @@ TEST_F(BattleMapManagerTest, AMarkerWhoseNameIsNoNumberReportsNoSlot) {
     Grid3D* grid = maps().lGrids[1].Get();
     EXPECT_EQ(grid->index, Grid3D::kNoIndex);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "marker name \"one\""));
-    services.formation.dragging = true;
+    Formation().CurrHeroCore()->CurrentDragIndex = 0;
     grid->OnTriggerEnter(nullptr);
     grid->OnTriggerExit(nullptr);
-    EXPECT_TRUE(services.formation.calls.empty());
+    EXPECT_EQ(Formation().CurrHeroCore()->LastSelectIndex, -1);
+    Formation().CurrHeroCore()->CurrentDragIndex = -1;
 }
 
 TEST_F(BattleMapManagerTest, AShakeLastsHalfASecondAndASecondRequestNeitherRestartsNorLengthensIt) {

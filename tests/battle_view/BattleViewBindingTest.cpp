@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "BattleFacadeFixture.h"
+#include "battle/roles/HeroRole.h"
+#include "battle/roster/IArrayArmyCores.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleViewBinding.h"
 #include "battle_view/DropManager.h"
+#include "battle_view/SimulateManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/assets/PrefabComponents.h"
@@ -51,7 +55,9 @@ TEST_F(BattleViewBindingTest, TheGameStartCreatesTheFacadeAndTheRestGoesOn) {
     EXPECT_EQ(Engine::Object::FindObjectsOfType<BattleManager>().size(), 1u);
     game.RegisterSingleton("LoadingSystemManager");  // the start-up's own binding still answers
     EXPECT_NE(LoadingSystemManager::Instance(), nullptr);
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<SimulateManager>().empty());
     game.RegisterSingleton("SimulateManager");
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<SimulateManager>().size(), 1u);
     game.ChangeUIRoot("uiroot_main");
     EXPECT_EQ(Noted("Register BattleManager"), 2);
     EXPECT_EQ(Noted("Register SimulateManager"), 1);
@@ -74,13 +80,33 @@ TEST_F(BattleViewBindingTest, SceneStatesClearTheRealManagersAndTheRestStaysWith
     EXPECT_FLOAT_EQ(manager->PlaySpeed(), 1);
     scene.BattleMapClear();
     scene.ClearBattleRoles();
+    // The idle battle's start schedules its first monsters on its own timer; its clear drops them.
+    Engine::LogCapture log;
     scene.SimulateStartOpen();
+    EXPECT_EQ(SimulateManager::Instance()->timer.HanderCache.size(), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "SimulateCore.Start: no level row 30000001"));
     scene.SimulateClear();
+    EXPECT_TRUE(SimulateManager::Instance()->timer.HanderCache.empty());
     scene.ClearArray();
     scene.UnloadUnusedAssets();
-    EXPECT_EQ(StartUpServices::StandIn().calls,
-              (std::vector<std::string>{"SimulateManager.StartOpen", "SimulateManager.Clear", "ArrayArmyManager.ClearArray",
-                                        "UnloadUnusedAssets"}));
+    EXPECT_EQ(StartUpServices::StandIn().calls, (std::vector<std::string>{"UnloadUnusedAssets"}));
+}
+
+TEST_F(BattleViewBindingTest, TheGameStartCreatesTheFormationSetUpAndLeavingHomeEndsIt) {
+    BattleViewBinding::Bind();
+    StartUpServices::Game().RegisterSingleton("ArrayArmyManager");
+    const auto made = Engine::Object::FindObjectsOfType<ArrayArmyManager>();
+    ASSERT_EQ(made.size(), 1u);
+    ArrayArmyManager* formation = made.front();
+    EXPECT_EQ(IArrayArmyCores::Get(), formation);
+    formation->heroIndex = 2;
+    formation->heroCore[1]->heroList[3].player = HeroRole::Create(7);
+    StartUpServices::Scene().ClearArray();
+    EXPECT_EQ(formation->heroIndex, 0);
+    EXPECT_EQ(formation->heroCore[1]->heroList[3].player, nullptr);
+    EXPECT_EQ(Noted("ArrayArmyManager.ClearArray"), 0);
+    EXPECT_EQ(Noted("Register ArrayArmyManager"), 1);
+    for (const char* type : {"ObjDrag", "ObjDrag2D"}) EXPECT_NE(Engine::PrefabComponents::Find(type), nullptr) << type;
 }
 
 TEST_F(BattleViewBindingTest, LuaHelperDisposeDisposesTheFacade) {

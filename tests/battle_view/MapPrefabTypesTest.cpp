@@ -121,7 +121,6 @@ protected:
         return std::make_shared<Engine::Prefab>("built", std::move(*data))->Instantiate();
     }
 
-    BoundServices services;
 };
 
 // The packed point scene comes through LoadBattleMap with its lists bound to its own objects and

@@ -62,7 +62,6 @@ protected:
     }
 
     Engine::LogCapture engineLog;
-    BoundServices services;
 };
 
 TEST_F(RoleManagerDataTest, MeanLevelAveragesTheSevenStrongestInWalkingOrder) {
@@ -150,9 +149,9 @@ TEST_F(RoleManagerDataTest, InitialiseReadsTheDropIdsRow) {
 }
 
 TEST_F(RoleManagerDataTest, IsUpArrayAnswersTheFirstTeamHoldingTheHero) {
-    services.formation.cores[{1, 4}] = Role(9);
-    services.formation.cores[{2, 0}] = Role(9);
-    services.formation.cores[{2, 1}] = Role(8);
+    FormationSlot(1, 4) = Role(9);
+    FormationSlot(2, 0) = Role(9);
+    FormationSlot(2, 1) = Role(8);
     EXPECT_EQ(roles().IsUpArray(9), 1);
     EXPECT_EQ(roles().IsUpArray(8), 2);
     EXPECT_EQ(roles().IsUpArray(7), -1);
@@ -237,7 +236,6 @@ protected:
         return page->GetComponentInChildren<Engine::RawImage>();
     }
 
-    BoundServices services;
 };
 
 TEST_F(RoleManagerViewTest, EveryAnnouncedRoleGetsTheViewOfItsType) {
@@ -328,10 +326,19 @@ TEST_F(RoleManagerViewTest, TeamsTrackTheirSlotsAndDeathsGoToTheIdleBattleOrTheS
     EXPECT_EQ(roles().CurrNeutralTeam[1], ghost);
     EXPECT_EQ(roles().CurrHostileTeam[3], nullptr);  // only heroes and ghosts take slots
 
-    // The idle battle: every hostile death is reported, the ally's is not.
+    // The idle battle (not started here): every hostile death asks it for a monster in the dead
+    // role's slot, the ally's does not.
     BattleManager::Instance()->InDungeon = false;
     for (const auto& r : {hostile, pet, summon, ally}) Died(r);
-    EXPECT_EQ(services.idle.killed, (std::vector<std::pair<int64_t, int32_t>>{{21, 2}, {22, 3}, {23, 8}}));
+    auto idleCalls = [&] {
+        size_t n = 0;
+        for (const auto& e : log.entries()) n += e.message.find("no idle battle for slot") != std::string::npos;
+        return n;
+    };
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no idle battle for slot 2"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no idle battle for slot 3"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CreateMonster Error Index:8"));
+    EXPECT_EQ(idleCalls(), 2u);
     EXPECT_EQ(roles().CurrHostileTeam[2], nullptr);
     EXPECT_EQ(roles().CurrTeam[0], nullptr);
 
@@ -341,7 +348,7 @@ TEST_F(RoleManagerViewTest, TeamsTrackTheirSlotsAndDeathsGoToTheIdleBattleOrTheS
     Created(other);
     Died(Shown(25, CampType::Def, 4, RoleType::HERO));
     EXPECT_EQ(roles().CurrHostileTeam[4], other);
-    EXPECT_EQ(services.idle.killed.size(), 3u);
+    EXPECT_EQ(idleCalls(), 2u);
 
     // A wrong payload is logged.
     EventManager::Notify(B_EventType::BATTLE_ONDIED, std::any(5));

@@ -1,7 +1,7 @@
 #pragma once
 // Worlds for the battle map and role registry tests: objects built in code and parked in the
-// object pool under the names the managers take them by, a formation stand-in the test sets up,
-// and a recorder of the idle battle's kills.
+// object pool under the names the managers take them by, the formation set-up's slots the test
+// fills, and a recorder of the idle battle's kills.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +16,7 @@
 
 #include "battle/roles/HeroPlayer.h"
 #include "battle/roles/HeroRole.h"
-#include "battle_view/BattleViewServices.h"
+#include "battle_view/ArrayArmyManager.h"
 #include "battle_view/Grid3D.h"
 #include "battle_view/MapPrefabTypes.h"
 #include "battle_view/SceneConfig.h"
@@ -36,50 +36,12 @@
 
 namespace Corvane::MapTest {
 
-// The formation set-up as the test arranges it; records the slot calls.
-class FakeFormation : public IFormationServices {
-public:
-    int32_t heroIndex = 0;
-    bool dragging = false;
-    std::map<int32_t, std::shared_ptr<HeroPlayer>> current;                    // slot -> player
-    std::map<std::pair<int32_t, int32_t>, std::shared_ptr<HeroPlayer>> cores;  // (team, slot)
-    std::vector<std::string> calls;
-
-    int32_t HeroIndex() override { return heroIndex; }
-    std::shared_ptr<HeroPlayer> CurrHeroCorePlayer(int32_t slot) override {
-        auto it = current.find(slot);
-        return it == current.end() ? nullptr : it->second;
-    }
-    std::shared_ptr<HeroPlayer> HeroCorePlayer(int32_t team, int32_t slot) override {
-        auto it = cores.find({team, slot});
-        return it == cores.end() ? nullptr : it->second;
-    }
-    bool IsDraging() override { return dragging; }
-    void OnEnterOtherSolt(int32_t index) override { calls.push_back("enter " + std::to_string(index)); }
-    void OnExitOtherSolt(int32_t index) override { calls.push_back("exit " + std::to_string(index)); }
-    void OpenArray(bool, int32_t, int32_t) override {}
-};
-
-class FakeIdleBattle : public IIdleBattleServices {
-public:
-    std::vector<std::pair<int64_t, int32_t>> killed;
-    void Killed(int64_t roleId, int32_t index) override { killed.emplace_back(roleId, index); }
-    void ResetMap() override {}
-};
-
-// Binds both stand-ins for the scope.
-struct BoundServices {
-    FakeFormation formation;
-    FakeIdleBattle idle;
-    BoundServices() {
-        BattleViewServices::BindFormation(&formation);
-        BattleViewServices::BindIdleBattle(&idle);
-    }
-    ~BoundServices() {
-        BattleViewServices::BindFormation(nullptr);
-        BattleViewServices::BindIdleBattle(nullptr);
-    }
-};
+// The formation set-up of the current run; a test puts roles straight into its slots.
+inline ArrayArmyManager& Formation() { return *ArrayArmyManager::Instance(); }
+// The role of slot `slot` of attacker team `team`.
+inline std::shared_ptr<HeroPlayer>& FormationSlot(int32_t team, int32_t slot) {
+    return Formation().heroCore[size_t(team)]->heroList[size_t(slot)].player;
+}
 
 // Each coordinate within `eps`.
 inline void ExpectNear(Engine::Vector3 a, Engine::Vector3 b, float eps = 1e-4f) {

@@ -785,6 +785,7 @@ void World::Tick(float deltaTime) {
         DepthGuard guard(callbackDepth_);
         timedTasks_.Run(time_.unscaledTime);
     }
+    Input::Apply(input_);
     RunHooks(FramePhase::Input);
     // 4-8
     RunStarts();

@@ -8,7 +8,7 @@
 //   2. fixed steps as the accumulated scaled time asks: FixedUpdate, then the FixedStep hooks
 //      (trigger enter and exit);
 //   3. tasks posted from other threads, in posting order, then the millisecond waits that are
-//      due (TaskDelay), then the Input hooks;
+//      due (TaskDelay), then the injected input is applied (Input), then the Input hooks;
 //   4. Start for components that have not started (also those enabled during this phase);
 //   5. Update, then the AfterUpdate hooks (the tween step);
 //   6. routines waiting for a frame, seconds, a condition or an operation, then the repeated
@@ -37,6 +37,7 @@
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Input.h"
 #include "engine/core/InvokeRunner.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/RoutineRunner.h"
@@ -170,6 +171,7 @@ public:
     void RequestQuit();
 
     PlatformState& platform() { return platform_; }
+    InputState& input() { return input_; }
     TimeState& time() { return time_; }
     const TimeState& time() const { return time_; }
     RoutineRunner& routines() { return routines_; }
@@ -245,6 +247,7 @@ private:
     std::thread::id mainThread_ = std::this_thread::get_id();
     TimeState time_;
     PlatformState platform_;
+    InputState input_;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool inEndOfFrame_ = false;

@@ -41,6 +41,16 @@ float Eased(const TweenManager::Core& c, float fraction) {
     return DefaultEase(c.ease) ? OutQuad(fraction) : Evaluate(c.ease, fraction, c.easeParams);
 }
 
+// The bounds of the cycle a tween stands in, as RenderWithinCycle tests them: false when it stands
+// outside or no move inside can go the short way.
+bool CycleBounds(const TweenManager::Core& c, double& start, double& end) {
+    if (c.duration <= 0 || c.cycle >= (1 << 28) || (c.loops >= 0 && c.cycle >= c.loops)) return false;
+    const double duration = c.duration;
+    start = double(c.cycle) * duration;
+    end = double(c.cycle + 1) * duration * (1 - 0x1p-50);
+    return c.position >= start && c.position < end;
+}
+
 // Fractions of a cycle multiply by the reciprocal of the duration: the short lane keeps it, and
 // every other way computes it the same, so all give the same values.
 [[gnu::always_inline]] inline double Rate(float duration) { return 1.0 / double(duration); }
@@ -104,6 +114,7 @@ TweenManager& TweenManager::Get() {
             FreeStorage(manager.dead_);
             FreeStorage(manager.cold_);
             FreeStorage(manager.coldNext_);
+            FreeStorage(manager.kids_);
         } else {
             manager.retired_.clear();
         }
@@ -116,6 +127,8 @@ TweenManager& TweenManager::Get() {
         manager.dead_.clear();
         manager.cold_.clear();
         manager.coldNext_.clear();
+        manager.kids_.clear();
+        manager.kidsDead_ = 0;
         manager.nested_ = false;
         manager.random_.seed(5489u);
         manager.world_ = serial;
@@ -148,6 +161,7 @@ uint32_t TweenManager::Allocate(bool sequence) {
     r.index = index;
     r.core = &c;
     r.sequence = sequence;
+    if (sequence) r.seq = SequenceLane{};
     return index;
 }
 
@@ -560,10 +574,24 @@ void TweenManager::Advance(uint32_t index, float dt) {
 }
 
 void TweenManager::Flush(Core& c) {
+    if (c.parent != 0) {  // nested: its sequence in the lane holds its state
+        Core& sequence = *slots_[c.parent].core;
+        if (sequence.hot) Flush(sequence);
+        c.hot = false;
+        return;
+    }
     Run& r = active_[c.run];
     c.position = r.position;
     r.hot = false;
     c.hot = false;
+    if (r.lane != Lane::Sequence) return;
+    c.childTime = r.seq.childTime;
+    for (uint32_t j = 0; j < r.seq.kidCount; ++j) {
+        const Kid& kid = kids_[r.seq.kidBegin + j];
+        if (!kid.core) continue;
+        kid.core->hot = false;
+        if (kid.kind == Kid::Live) kid.core->position = kid.position;
+    }
 }
 
 // Takes the tween at `pos` into the short lane when its next moves can go the short way.
@@ -571,31 +599,143 @@ void TweenManager::Admit(uint32_t pos) {
     Run& r = active_[pos];
     Core& c = *slots_[r.index].core;
     if (!c.alive || c.hot || c.parent != 0 || c.isSequence || !c.plugin || c.target.object || !c.playing ||
-        !c.begun || c.backwards || c.complete || c.onUpdate || c.delayElapsed < c.delay || c.duration <= 0 ||
-        c.increments != 0 || c.cycle >= (1 << 28) || (c.loops >= 0 && c.cycle >= c.loops))
+        !c.begun || c.backwards || c.complete || c.onUpdate || c.delayElapsed < c.delay || c.increments != 0)
         return;
-    const double duration = c.duration;
-    const double start = double(c.cycle) * duration;
-    const double end = double(c.cycle + 1) * duration * (1 - 0x1p-50);
-    if (c.position < start || c.position >= end) return;
-    r.hot = true;
-    r.mirror = c.loopType == LoopType::Yoyo && c.cycle % 2 == 1;
+    double start, end;
+    if (!CycleBounds(c, start, end)) return;
+    Enter(r, c, start, end);
     r.snapping = c.snapping;
+    r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
+    r.packed = c.packed;
+    r.lane = LaneOf(c);
+}
+
+// What the short lane reads of the cycle the tween stands in, copied into its entry.
+void TweenManager::Enter(Run& r, Core& c, double start, double end) {
+    r.hot = true;
+    c.hot = true;
+    r.mirror = c.loopType == LoopType::Yoyo && c.cycle % 2 == 1;
     r.ease = c.ease;
     r.quad = DefaultEase(c.ease);
-    r.increments = float(c.loopType == LoopType::Incremental ? c.cycle : 0);
     r.target = c.target.component;
     r.position = c.position;
     r.start = start;
     r.end = end;
     r.rate = Rate(c.duration);
-    r.packed = c.packed;
-    r.lane = LaneOf(c);
-    c.hot = true;
+}
+
+// Takes the sequence at `pos` into the short lane when its next moves can go the short way: it
+// moves inside its cycle as a plain tween does there, and its items are stepped from kids_ as
+// RenderChildren steps them, as long as none of them needs more (see StepKids).
+void TweenManager::AdmitSequence(uint32_t pos) {
+    Run& r = active_[pos];
+    Core& c = *r.core;
+    if (!c.alive || c.hot || c.parent != 0 || !c.isSequence || c.target.object || !c.playing || !c.begun ||
+        c.backwards || c.complete || c.onUpdate || c.delayElapsed < c.delay || c.increments != 0)
+        return;
+    double start, end;
+    if (!CycleBounds(c, start, end)) return;
+    const int inc = c.loopType == LoopType::Incremental ? c.cycle : 0;
+    // A nested tween rendered with other increments is rendered again even where it stands.
+    for (const Item& item : c.items) {
+        if (!item.child) continue;
+        const Core& child = *slots_[item.child].core;
+        if (child.alive && child.begun && child.increments != inc) return;
+    }
+    if (r.seq.kidCount != c.items.size()) {  // its first time here: the items never change once begun
+        r.seq.kidBegin = uint32_t(kids_.size());
+        r.seq.kidCount = uint32_t(c.items.size());
+        kids_.resize(kids_.size() + c.items.size());
+    }
+    for (size_t j = 0; j < c.items.size(); ++j) {
+        const Item& item = c.items[j];
+        Kid& kid = kids_[r.seq.kidBegin + j];
+        kid = Kid{};
+        kid.time = item.time;
+        if (!item.child) {
+            kid.kind = Kid::Callback;
+            continue;
+        }
+        Core& child = *slots_[item.child].core;
+        if (!child.alive) continue;
+        kid.core = &child;
+        kid.delay = child.delay;
+        child.hot = true;
+        if (!child.begun) {
+            kid.kind = Kid::Waiting;
+            continue;
+        }
+        kid.kind = Kid::Live;
+        kid.position = child.position;
+        kid.total = child.Total();
+        kid.start = 1, kid.end = 0;  // no move inside its cycle, unless it is one of those below
+        kid.lane = child.target.component ? LaneOf(child) : Lane::Plugin;
+        const bool inline_ = kid.lane == Lane::LocalPosition || kid.lane == Lane::LocalScale ||
+                             kid.lane == Lane::GroupAlpha;  // writes that run no outside code
+        double from, to;
+        if (inline_ && !child.isSequence && !child.onUpdate && !child.complete && CycleBounds(child, from, to)) {
+            kid.start = from, kid.end = to;
+            kid.rate = Rate(child.duration);
+        }
+        kid.mirror = child.loopType == LoopType::Yoyo && child.cycle % 2 == 1;
+        kid.quad = DefaultEase(child.ease);
+        kid.snapping = child.snapping;
+        kid.increments = float(inc + (child.loopType == LoopType::Incremental ? child.cycle : 0));
+        kid.target = child.target.component;
+        kid.packed = child.packed;
+    }
+    Enter(r, c, start, end);
+    r.lane = Lane::Sequence;
+    r.seq.duration = c.duration;
+    r.seq.childTime = c.childTime;
+    r.seq.linear = c.ease == Ease::Linear;
+}
+
+// A sequence's move inside its cycle from its entries, for the eased `fraction` of the cycle: the
+// same renders of its nested tweens as RenderChildren's, in the same order. Answers false where an
+// item needs the general way (a callback passed, a tween reaching its slot, leaving its cycle or
+// losing its target, or one with no short move moving at all); the items stepped before it are
+// rendered then, and the general way finds them where they stand. Runs no outside code.
+bool TweenManager::StepKids(Run& r, float fraction) {
+    SequenceLane& s = r.seq;
+    const float eased = s.linear ? fraction : r.quad ? -fraction * (fraction - 2) : Eased(*r.core, fraction);
+    const double time = double(eased) * s.duration;
+    const double from = s.childTime;
+    const bool forward = time >= from;
+    Kid* kids = kids_.data() + s.kidBegin;
+    const uint32_t n = s.kidCount;
+    // The next sequence's entries usually follow: fetched now, they are in cache when it comes.
+    if (s.kidBegin + n < kids_.size()) {
+        __builtin_prefetch(kids + n);
+        __builtin_prefetch(reinterpret_cast<const char*>(kids + n) + 64);
+    }
+    for (uint32_t j = 0; j < n; ++j) {
+        Kid& kid = kids[forward ? j : n - 1 - j];
+        if (kid.kind == Kid::Live) [[likely]] {
+            const double local = std::clamp(time - kid.time - kid.delay, 0.0, kid.total);
+            if (local == kid.position) continue;
+            if (local < kid.start || local >= kid.end) return false;
+            Component* target = ResolveComponent(kid.target);
+            if (!target) return false;
+            float f = float((local - kid.start) * kid.rate);  // in [0, 1) as in the step's lane
+            if (kid.mirror) f = 1 - f;
+            const float e = kid.quad ? -f * (f - 2) : Eased(*kid.core, f);
+            Write(kid.lane, kid.packed, kid.core->plugin, target, kid.target, e, kid.increments, kid.snapping);
+            kid.position = local;
+        } else if (kid.kind == Kid::Waiting) {
+            if (time - kid.time - kid.delay >= 0) return false;
+        } else if (kid.kind == Kid::Callback) {
+            const bool crossed = forward ? (from < kid.time && kid.time <= time) : (time < kid.time && kid.time <= from);
+            if (crossed) return false;
+        }
+    }
+    s.childTime = time;
+    return true;
 }
 
 void TweenManager::Step(float deltaTime) {
     static_assert(sizeof(Run) == 128, "a list entry fills two cache lines");
+    static_assert(sizeof(Kid) == 128, "an item's entry fills two cache lines");
     // Ends the step also when a plugin's setter throws through it: the count of calls under way
     // goes back down and the outermost step still frees the dead and the retired records.
     struct StepDepth {
@@ -618,7 +758,7 @@ void TweenManager::Step(float deltaTime) {
     // lists it walks went with the old world.
     const uint32_t resets = resets_;
     size_t cold = 0;  // the first place in cold_ not behind k
-    for (size_t k = 0; k < n && resets_ == resets; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         Component* target = nullptr;
         {
             // The short lane: the same move as RenderWithinCycle's, from this entry alone.
@@ -627,18 +767,25 @@ void TweenManager::Step(float deltaTime) {
                 const double next = r.position + dt;
                 if (r.target) target = ResolveComponent(r.target);
                 if (next >= r.start && next < r.end && (target || !r.target)) [[likely]] {
-                    r.position = next;
-                    double x = (next - r.start) * r.rate;
-                    x = x < 0.0 ? 0.0 : x;
-                    x = x > 1.0 ? 1.0 : x;
-                    float fraction = float(x);
+                    // No clamp: inside the bounds the fraction lies in [0, 1) (the upper bound's
+                    // margin outweighs the roundings of the difference and the product).
+                    float fraction = float((next - r.start) * r.rate);
                     if (r.mirror) fraction = 1 - fraction;
-                    const float eased = r.quad ? -fraction * (fraction - 2)
-                                               : Eased(*slots_[r.index].core, fraction);
-                    Write(r.lane, r.packed, r.core->plugin, target, r.target, eased, r.increments, r.snapping);
-                    continue;
+                    const Lane lane = r.lane;
+                    if (lane != Lane::Sequence) [[likely]] {
+                        r.position = next;
+                        const float eased = r.quad ? -fraction * (fraction - 2) : Eased(*r.core, fraction);
+                        Write(lane, r.packed, r.core->plugin, target, r.target, eased, r.increments, r.snapping);
+                        // Only a setter or a packed function may run outside code, and so switch worlds.
+                        if ((lane == Lane::Plugin || lane == Lane::Function) && resets_ != resets) break;
+                        continue;
+                    }
+                    if (StepKids(r, fraction)) {
+                        r.position = next;
+                        continue;
+                    }
                 }
-                Flush(*slots_[r.index].core);
+                Flush(*r.core);
             }
         }
         // Outside the short lane: fetch the records of the next few such tweens.
@@ -656,6 +803,7 @@ void TweenManager::Step(float deltaTime) {
         if (!c.alive || c.parent != 0) continue;
         if (!ResolveTarget(c.target, target)) {
             KillSlot(index, false, true);
+            if (resets_ != resets) break;
             continue;
         }
         if (!c.playing) {
@@ -673,6 +821,7 @@ void TweenManager::Step(float deltaTime) {
         Run& r = active_[k];
         if (r.sequence) {
             r.child = c.items.empty() || !c.items.front().child ? nullptr : slots_[c.items.front().child].core;
+            AdmitSequence(uint32_t(k));
         } else {
             Admit(uint32_t(k));
         }
@@ -688,12 +837,27 @@ void TweenManager::FreeDead() {
     cold_.clear();
     for (const Run& r : active_) {
         Core& c = *slots_[r.index].core;
-        if (!c.alive || c.parent != 0) continue;
+        if (!c.alive || c.parent != 0) {
+            if (r.sequence) kidsDead_ += r.seq.kidCount;
+            continue;
+        }
         c.run = uint32_t(kept);
         if (!r.hot) cold_.push_back(uint32_t(kept));
         active_[kept++] = r;
     }
     active_.resize(kept);
+    if (kidsDead_ > kids_.size() / 2) {  // the entries of the sequences left, in their order
+        std::vector<Kid> live;
+        live.reserve(kids_.size() - kidsDead_);
+        for (Run& r : active_) {
+            if (!r.sequence || r.seq.kidCount == 0) continue;
+            const auto first = kids_.begin() + r.seq.kidBegin;
+            r.seq.kidBegin = uint32_t(live.size());
+            live.insert(live.end(), first, first + r.seq.kidCount);
+        }
+        kids_.swap(live);
+        kidsDead_ = 0;
+    }
     for (uint32_t i : dead_) {
         *slots_[i].core = Core{};
         free_.push_back(i);

@@ -160,20 +160,28 @@ private:
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<Core[]>> chunks_;
     std::vector<uint32_t> free_;
-    // A top-level tween in the step's order. A plain tween moving inside its cycle (started, past
-    // its delay, playing forward, no update callback, not complete) keeps what each step needs
-    // here, so the step reads neither its record nor its flags: `hot`, with the record's position
-    // not kept up to date. Anything else (a call through its handle, a kill, a dead target, the
-    // cycle's end) first puts the state back into the record.
+    // A top-level tween in the step's order. A tween or sequence moving inside its cycle (started,
+    // past its delay, playing forward, no update callback, not complete) keeps what each step
+    // needs here, so the step reads neither its record nor its flags: `hot`, with the record's
+    // position not kept up to date (a sequence's items likewise, in kids_). Anything else (a call
+    // through its handle or a nested tween's, a kill, a dead target, the cycle's end) first puts
+    // the state back into the records.
     // How the short lane writes a tween's value: through its plugin, through the packed write's
     // function, or one of the commonest packed writes made inline.
-    enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha };
+    // A sequence in the lane steps its nested tweens from its own entries (Kid) instead.
+    enum class Lane : uint8_t { Plugin, Function, LocalPosition, LocalScale, GroupAlpha, Sequence };
     static Lane LaneOf(const Core& c);
     // Writes the value for `eased` (plus the loops' increments) the lane's way; the plugin is read
     // only when the lane is its own.
     static void Write(Lane lane, const PackedWrite& packed,
                       const std::unique_ptr<TweenPlugin>& plugin, Component* target, const ComponentId& id,
                       float eased, float increments, bool snapping);
+    struct SequenceLane {
+        double duration;
+        double childTime;  // as Core::childTime
+        uint32_t kidBegin, kidCount;  // its items' entries in kids_ (none yet: a count of 0)
+        bool linear;  // the ease of most sequences, worked out inline
+    };
     struct alignas(64) Run {
         // What every step reads, in the first cache line.
         uint32_t index = 0;
@@ -189,14 +197,41 @@ private:
         Core* core = nullptr;  // its record (records never move)
         double position = 0, start = 0, end = 0;  // the cycle's bounds as in RenderWithinCycle
         double rate = 0;  // 1 / the duration, as every render of a fraction multiplies by it
-        // The second: the plugin's write, when it can be made from here (else the plugin is called).
-        PackedWrite packed;
+        // The second: the plugin's write, when it can be made from here (else the plugin is called);
+        // for a sequence, what its step needs of the record and where its nested entries are.
+        union {
+            PackedWrite packed{};
+            SequenceLane seq;
+        };
         // A sequence's first nested record, as last seen: what the step fetches ahead for it.
         const Core* child = nullptr;
     };
+    // One item of a sequence in the short lane, in item order. A nested tween that has begun keeps
+    // here what its moves inside its cycle need (Live), or only what tells that it does not move
+    // (its bounds empty: any move goes the general way); one not begun waits for its slot; a dead
+    // one is passed over; a callback's time tells when the sequence must go the general way to run
+    // it. The nested records are `hot` meanwhile: a call through their handles flushes the
+    // sequence.
+    struct alignas(64) Kid {
+        enum Kind : uint8_t { Skip, Callback, Waiting, Live };
+        Kind kind = Skip;
+        bool mirror = false, quad = false, snapping = false;
+        Lane lane = Lane::Plugin;
+        float time = 0, delay = 0;  // the item's time and the nested tween's delay
+        float increments = 0;
+        ComponentId target;
+        Core* core = nullptr;
+        double position = 0, start = 0, end = 0, rate = 0, total = 0;
+        PackedWrite packed;
+    };
     void Admit(uint32_t pos);
+    static void Enter(Run& r, Core& c, double start, double end);
+    void AdmitSequence(uint32_t pos);
+    bool StepKids(Run& r, float fraction);
     void Flush(Core& c);
     std::vector<Run> active_;  // top-level live tweens in the order made
+    std::vector<Kid> kids_;  // the items of sequences in the lane, each sequence's together
+    size_t kidsDead_ = 0;  // entries of kids_ whose sequence died
     // The places in active_ of the tweens outside the short lane after the last step, in order
     // (and those of the step under way): the step fetches their records ahead from this list
     // alone, the short lane's entries being read in order. Only a hint: a place may be stale.

@@ -42,6 +42,7 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::OnEnable() {
     Enabled().push_back(this);
+    acceptFrom_ = Input::nextSequence();
     if (!inputHook_) {
         inputHook_ = gameObject()->world()->AddFrameHook(FramePhase::Input, [this] {
             if (current() == this) ProcessInput();
@@ -53,24 +54,28 @@ void EventSystem::OnDisable() {
     std::erase(Enabled(), this);
     if (inputHook_) gameObject()->world()->RemoveFrameHook(inputHook_);
     inputHook_ = 0;
-    queue_.clear();
-    keyQueue_.clear();
-    frameKeys_.clear();
 }
 
-void EventSystem::Queue(Kind kind, Vector2 position, Vector2 scroll) {
+void EventSystem::Queue(PointerEventKind kind, Vector2 position, Vector2 scroll) {
     if (!isActiveAndEnabled()) return;
-    queue_.push_back({kind, position, scroll});
+    switch (kind) {
+        case PointerEventKind::Down: Input::InjectPointerDown(position); break;
+        case PointerEventKind::Up: Input::InjectPointerUp(position); break;
+        case PointerEventKind::Move: Input::InjectPointerMove(position); break;
+        case PointerEventKind::Scroll: Input::InjectScroll(position, scroll); break;
+    }
 }
 
 void EventSystem::InjectKeyEvent(KeyEvent event) {
     if (!isActiveAndEnabled()) return;
-    keyQueue_.push_back(event);
+    Input::InjectKeyEvent(event);
 }
 
 bool EventSystem::PopKeyEvent(KeyEvent& out) {
-    if (nextKey_ >= frameKeys_.size()) return false;
-    out = frameKeys_[nextKey_++];
+    const std::vector<KeyInput>& keys = Input::keyEvents();
+    while (nextKey_ < keys.size() && keys[nextKey_].sequence < acceptFrom_) ++nextKey_;
+    if (nextKey_ >= keys.size()) return false;
+    out = keys[nextKey_++].event;
     return true;
 }
 
@@ -117,26 +122,23 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) co
 }
 
 void EventSystem::ProcessInput() {
-    downThisFrame_ = false;
-    upThisFrame_ = false;
     const Handle<EventSystem> self(this);
-    auto events = std::move(queue_);
-    queue_.clear();
-    frameKeys_ = std::move(keyQueue_);
-    keyQueue_.clear();
     nextKey_ = 0;
-    for (const Injected& e : events) {
+    // A copy: a handler may inject more input, which waits for the next frame.
+    const std::vector<PointerInput> events = Input::pointerEvents();
+    for (const PointerInput& e : events) {
         if (!self.Get() || !isActiveAndEnabled()) return;
+        if (e.sequence < acceptFrom_) continue;
+        const bool primary = e.button == 0;
+        if (!primary && (e.kind == PointerEventKind::Down || e.kind == PointerEventKind::Up)) continue;
         pointer_.Reset();
         Move(e.position);
-        if (e.kind == Kind::Scroll) {
+        if (e.kind == PointerEventKind::Scroll) {
             Scroll(e.scroll);
-        } else if (e.kind == Kind::Down) {
-            downThisFrame_ = true;
+        } else if (e.kind == PointerEventKind::Down) {
             held_ = true;
             Press();
-        } else if (e.kind == Kind::Up) {
-            upThisFrame_ = true;
+        } else if (e.kind == PointerEventKind::Up) {
             held_ = false;
             Release();
         }

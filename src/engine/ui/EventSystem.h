@@ -1,7 +1,9 @@
 #pragma once
 // The world's pointer input for the UI. Pointer events are injected (tests, the headless client)
-// and handled in the next frame's Input phase, which also sets the input state (button down or up
-// this frame, held, position). For each event the pointer is raycast against every enabled
+// here or through the engine's Input, which holds them and the input state (button down or up
+// this frame, held, position) for every reader; the event system handles the pointer events the
+// next frame's Input phase applied (button 0's presses; moves and scrolls of any), those injected
+// since it was last enabled. For each event the pointer is raycast against every enabled
 // graphic raycaster, nearest first (higher canvas sorting order, then front-most):
 //   enter and exit go to the objects the pointer comes onto and leaves, up to the common ancestor;
 //   down first clears the selection unless the hit's select handler is the selected object, then
@@ -23,6 +25,7 @@
 // was injected and handles nothing.
 #include <vector>
 
+#include "engine/core/Input.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/World.h"
 #include "engine/ui/EventHandlers.h"
@@ -41,10 +44,11 @@ public:
 
     static EventSystem* current();
 
-    void InjectPointerDown(Vector2 screen) { Queue(Kind::Down, screen); }
-    void InjectPointerUp(Vector2 screen) { Queue(Kind::Up, screen); }
-    void InjectPointerMove(Vector2 screen) { Queue(Kind::Move, screen); }
-    void InjectScroll(Vector2 screen, Vector2 delta) { Queue(Kind::Scroll, screen, delta); }
+    // Through Input; refused while the event system is not active and enabled.
+    void InjectPointerDown(Vector2 screen) { Queue(PointerEventKind::Down, screen); }
+    void InjectPointerUp(Vector2 screen) { Queue(PointerEventKind::Up, screen); }
+    void InjectPointerMove(Vector2 screen) { Queue(PointerEventKind::Move, screen); }
+    void InjectScroll(Vector2 screen, Vector2 delta) { Queue(PointerEventKind::Scroll, screen, delta); }
     // Down and up at one point, handled in the same frame.
     void InjectClick(Vector2 screen) {
         InjectPointerDown(screen);
@@ -61,11 +65,11 @@ public:
     // Every hit under the screen point, nearest first.
     void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const;
 
-    // Input state, as set by the last Input phase.
-    bool GetMouseButtonDown() const { return downThisFrame_; }
-    bool GetMouseButtonUp() const { return upThisFrame_; }
-    bool GetMouseButton() const { return held_; }
-    Vector2 mousePosition() const { return pointer_.position; }
+    // Input's state of button 0, as set by the last Input phase.
+    bool GetMouseButtonDown() const { return Input::GetMouseButtonDown(0); }
+    bool GetMouseButtonUp() const { return Input::GetMouseButtonUp(0); }
+    bool GetMouseButton() const { return Input::GetMouseButton(0); }
+    Vector2 mousePosition() const { return Input::mousePosition(); }
 
     const PointerEventData& pointer() const { return pointer_; }
 
@@ -80,13 +84,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<EventSystem>(*this); }
 
 private:
-    enum class Kind { Down, Up, Move, Scroll };
-    struct Injected {
-        Kind kind;
-        Vector2 position;
-        Vector2 scroll;
-    };
-    void Queue(Kind kind, Vector2 position, Vector2 scroll = {});
+    void Queue(PointerEventKind kind, Vector2 position, Vector2 scroll = {});
     void ProcessInput();
     void Move(Vector2 position);
     void EnterExit(GameObject* target);
@@ -96,17 +94,14 @@ private:
     void Scroll(Vector2 delta);
     void UpdateSelected();
 
-    std::vector<Injected> queue_;
-    std::vector<KeyEvent> keyQueue_;
-    std::vector<KeyEvent> frameKeys_;
+    // Events of a lower sequence number were injected before the last enable: dropped.
+    uint64_t acceptFrom_ = 0;
     size_t nextKey_ = 0;
     PointerEventData pointer_;
     BaseEventData selectionData_;
     Handle<GameObject> selected_;
     bool selecting_ = false;
-    bool downThisFrame_ = false;
-    bool upThisFrame_ = false;
-    bool held_ = false;
+    bool held_ = false;  // button 0 as this event system's walk of the events has it
     World::HookId inputHook_ = 0;
 };
 

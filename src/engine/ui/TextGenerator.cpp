@@ -198,12 +198,18 @@ private:
 #endif
 };
 
+// What the walk keeps of a character for the placement, in its caret record: the advance, and the
+// style when it is drawn as a quad (-1 otherwise).
+inline void Glyph(UICharInfo& info, int advance, uint32_t style, bool visible) {
+    info.charWidth = float(advance);
+    info.quad = visible ? int(style) : -1;
+}
+
 // Lays out from `i` a run of ordinary characters (no space, tag, control or wide character, so no
 // break point) up to the first other one or the first that wraps (at or past `width` with the pen
 // past 0, when `wrap`). Moves the pen, counts the visible glyphs; returns the end of the run.
-template <class Glyph>
 size_t OrdinaryRun(const char32_t* cps, size_t i, size_t n, bool rich, const Font::Sized& advances, bool wrap,
-                   int width, uint32_t style, Glyph* glyphs, int& penInOut, size_t& visibleInOut) {
+                   int width, uint32_t style, UICharInfo* glyphs, int& penInOut, size_t& visibleInOut) {
     int pen = penInOut;
     size_t visible = visibleInOut;
     for (; i < n; ++i) {
@@ -213,7 +219,7 @@ size_t OrdinaryRun(const char32_t* cps, size_t i, size_t n, bool rich, const Fon
         const bool covered = advance >= 0;
         if (!covered) advance = 0;
         if (wrap && pen + advance > width && pen > 0) break;
-        glyphs[i] = Glyph{advance, style, covered};
+        Glyph(glyphs[i], advance, style, covered);
         visible += covered;
         pen += advance;
     }
@@ -338,8 +344,10 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     };
     const size_t n = text.size();
     const char32_t* cps = text.data();
-    glyphs_.resize(n);
-    Glyph* const glyphs = glyphs_.data();
+    // Each character's advance and style (or -1 when it has no quad) are kept in its caret record
+    // until the placement writes the record.
+    chars_.resize(n + 1);
+    UICharInfo* const glyphs = chars_.data();
     std::vector<Line>& lines = layoutLines_;
     lines.clear();
     styles_.assign(1, Style{basePx, settings.color});
@@ -419,7 +427,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                         ascent = font.Ascent(px), descent = font.Descent(px);
                         advances.SetSize(px);
                     }
-                    std::fill_n(glyphs + i, tag.length, Glyph{0, style, false});
+                    for (size_t k = i; k < i + tag.length; ++k) Glyph(glyphs[k], 0, style, false);
                     i += tag.length;
                     continue;
                 }
@@ -427,7 +435,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             int advance = advances.Advance(cp);
             if (cp <= '\r') {
                 if (cp == '\n') {
-                    glyphs[i] = Glyph{0, style, false};
+                    Glyph(glyphs[i], 0, style, false);
                     endLine(start, i + 1, pen, extent);
                     start = i + 1, breakAt = 0, pen = 0, trimmed = 0, lastWide = false;
                     extent = Extent{};
@@ -440,7 +448,7 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
             if (!covered) advance = 0;
             const bool space = IsSpace(cp);
             const bool visible = covered && !space;
-            glyphs[i] = Glyph{advance, style, visible};
+            Glyph(glyphs[i], advance, style, visible);
             visibleCount += visible;
             const bool wide = IsWide(cp);
             if (wrapping && !space) {
@@ -493,7 +501,6 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
     const float fx = float(anchor % 3) * 0.5f, fy = float(anchor / 3) * 0.5f;
     const float left = -settings.pivot.x * box.x;
     const float boxTop = (1 - settings.pivot.y) * box.y - (box.y - blockHeight) * fy;
-    chars_.resize(n + 1);
     lines_.resize(lines.size());
     verts_.resize(4 * std::min(visibleCount, size_t(kMaxQuads)));
     UICharInfo* const chars = chars_.data();
@@ -514,15 +521,14 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
         uint32_t runStyle = UINT32_MAX;
         QuadRun run(0, 0, Color{});
         for (size_t i = line.start; i < end; ++i) {
-            const Glyph g = glyphs[i];
+            const int advance = int(chars[i].charWidth), glyphStyle = chars[i].quad;
             const float l = x0 + float(pen);
             UICharInfo& info = chars[i];
             info.cursorPos = {l, lineTop};
-            info.charWidth = float(g.advance);
             info.line = lineIndex;
             info.quad = -1;
-            pen += g.advance;
-            if (!(g.visible & drawn)) continue;
+            pen += advance;
+            if (!(glyphStyle >= 0 && drawn)) continue;
             if (quads == size_t(kMaxQuads)) {
                 if (!overLimitLogged_) {
                     Log::Error("TextGenerator: text past " + std::to_string(kMaxQuads) +
@@ -532,13 +538,13 @@ void TextGenerator::Layout(const std::u32string& text, const TextGenerationSetti
                 continue;
             }
             info.quad = int(quads++);
-            if (g.style != runStyle) {
-                runStyle = g.style;
-                const Style& st = styles[g.style];
+            if (uint32_t(glyphStyle) != runStyle) {
+                runStyle = uint32_t(glyphStyle);
+                const Style& st = styles[runStyle];
                 run = QuadRun(baseline + float(font.Ascent(st.size)), baseline - float(font.Descent(st.size)),
                               st.color);
             }
-            run.Write(vert, l, l + float(g.advance));
+            run.Write(vert, l, l + float(advance));
             vert += 4;
         }
         if (k + 1 == lines.size()) chars_.back() = {{x0 + float(pen), lineTop}, 0, int(k), -1};

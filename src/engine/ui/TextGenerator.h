@@ -99,12 +99,6 @@ public:
     Vector2 extents() const { return {textWidth_, textHeight_}; }
 
 private:
-    // One code point as laid out.
-    struct Glyph {
-        int advance = 0;        // pixels; 0 for a tag, a line feed and what the font lacks
-        uint32_t style = 0;     // into styles_
-        bool visible = false;   // drawn as a quad when its line is
-    };
     // The size and colour of a run of glyphs, one per change a tag makes.
     struct Style {
         int size = 0;  // pixels
@@ -129,7 +123,6 @@ private:
     std::vector<UILineInfo> lines_;
     // Scratch of Populate and Layout, kept between layouts so that no layout allocates anew.
     std::u32string decoded_;
-    std::vector<Glyph> glyphs_;
     std::vector<Line> layoutLines_;
     std::vector<Style> styles_;        // every style met, the settings' first
     std::vector<Color> colorStack_;

@@ -89,15 +89,21 @@ bool WellFormed(std::string_view text) {
             ++pos;
             continue;
         }
-        // Each code point read back takes the bytes of its own encoding; an ill-formed sequence
-        // reads as U+FFFD over other bytes.
-        size_t next = pos;
-        const char32_t cp = Next(text, next);
-        const size_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-        if (next - pos != length || (cp == kReplacement && text.compare(pos, 3, "\xEF\xBF\xBD") != 0)) return false;
-        pos = next;
+        const size_t length = SequenceLength(text, pos);
+        if (length == 0) return false;
+        pos += length;
     }
     return true;
+}
+
+size_t SequenceLength(std::string_view text, size_t pos) {
+    // Each code point read back takes the bytes of its own encoding; an ill-formed sequence reads
+    // as U+FFFD over other bytes.
+    size_t next = pos;
+    const char32_t cp = Next(text, next);
+    const size_t length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    if (next - pos != length || (cp == kReplacement && text.compare(pos, 3, "\xEF\xBF\xBD") != 0)) return 0;
+    return length;
 }
 
 }  // namespace Engine::Utf8

@@ -21,5 +21,8 @@ std::string Encode(std::u32string_view text);
 size_t Length(std::string_view text);
 // Whether Encode(Decode(text)) gives `text` back: no ill-formed sequence.
 bool WellFormed(std::string_view text);
+// The length of the well-formed sequence starting at `pos` (a byte past ASCII, `pos` < size), or
+// 0 when the bytes there are ill-formed.
+size_t SequenceLength(std::string_view text, size_t pos);
 
 }  // namespace Engine::Utf8

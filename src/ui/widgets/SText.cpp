@@ -1,6 +1,7 @@
 #include "ui/widgets/SText.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -49,6 +50,11 @@ public:
         count_ += kept;
         return points;
     }
+    // Whether no pass holds anything back: every character then is kept as it comes, but "<" and
+    // the four removed alone (line feed, tab, carriage return, space).
+    bool Idle() const { return busy_ == 0 && !out_; }
+    // Counts `kept` characters kept while idle.
+    void Skip(size_t kept) { count_ += kept; }
     // The characters kept if the input ended here.
     size_t Count() const {
         if (busy_ == 0) return count_;
@@ -152,12 +158,11 @@ private:
     std::u32string* out_;
 };
 
-// Whether `literal` is at `pos` (short literals: compared in place).
-bool At(std::string_view text, size_t pos, std::string_view literal) {
-    if (pos > text.size() || text.size() - pos < literal.size()) return false;
-    for (size_t k = 0; k < literal.size(); ++k)
-        if (text[pos + k] != literal[k]) return false;
-    return true;
+// Whether the literal is at `pos` (compared in place, its size known when compiled).
+template <size_t N>
+bool At(std::string_view text, size_t pos, const char (&literal)[N]) {
+    constexpr size_t size = N - 1;
+    return pos <= text.size() && text.size() - pos >= size && std::memcmp(text.data() + pos, literal, size) == 0;
 }
 
 // One match of "<type=([0-1]) name=(.+?) value=(.+?)>" (groups not spanning a line feed), in bytes
@@ -167,36 +172,58 @@ struct TagMatch {
     size_t start = 0, end = 0;
     int32_t type = 0;
     size_t nameStart = 0, nameEnd = 0, valueStart = 0, valueEnd = 0;
+    bool ascii = true;  // the name and the value hold only ASCII
 };
 
 // The match at `p`, if one starts there. The name is the shortest that a " value=" follows; the
 // value ends at the first ">" after its first character. When that value finds no ">" before a
 // line feed or the end, no longer name can do better, so there is no match at `p`.
 bool MatchAt(std::string_view t, size_t p, TagMatch& m) {
-    static constexpr std::string_view kType = "<type=", kName = " name=", kValue = " value=";
-    if (!At(t, p, kType) || p + kType.size() >= t.size()) return false;
-    const char type = t[p + kType.size()];
+    static constexpr size_t kType = 6, kName = 6, kValue = 7;  // "<type=", " name=", " value="
+    if (!At(t, p, "<type=") || p + kType >= t.size()) return false;
+    const char type = t[p + kType];
     if (type != '0' && type != '1') return false;
-    const size_t s = p + kType.size() + 1 + kName.size();
-    if (!At(t, s - kName.size(), kName)) return false;
+    const size_t s = p + kType + 1 + kName;
+    if (!At(t, s - kName, " name=")) return false;
     if (s >= t.size() || t[s] == '\n') return false;
+    unsigned char high = static_cast<unsigned char>(t[s]);  // every byte of the name and value or-ed
     size_t j = s + 1;  // names and values are short: scanned in place
-    for (; j < t.size() && !(t[j] == ' ' && At(t, j, kValue)); ++j)
+    for (; j < t.size() && !(t[j] == ' ' && At(t, j, " value=")); ++j) {
         if (t[j] == '\n') return false;
-    const size_t v = j + kValue.size();
+        high |= static_cast<unsigned char>(t[j]);
+    }
+    const size_t v = j + kValue;
     if (v >= t.size() || t[v] == '\n') return false;
+    high |= static_cast<unsigned char>(t[v]);
     size_t k = v + 1;
-    for (; k < t.size() && t[k] != '>'; ++k)
+    for (; k < t.size() && t[k] != '>'; ++k) {
         if (t[k] == '\n') return false;
+        high |= static_cast<unsigned char>(t[k]);
+    }
     if (k == t.size()) return false;
-    m = {p, k + 1, int32_t(type - '0'), s, j, v, k};
+    m = {p, k + 1, int32_t(type - '0'), s, j, v, k, high < 0x80};
     return true;
 }
 
-bool FindTag(std::string_view t, size_t from, TagMatch& m) {
-    for (size_t p = t.find('<', from); p != std::string_view::npos; p = t.find('<', p + 1))
-        if (MatchAt(t, p, m)) return true;
-    return false;
+// Copies into a kept buffer (no reallocation while it fits).
+void Assign(std::string& to, std::string_view from) {
+    to.clear();
+    to.append(from);
+}
+
+// What ReplaceRichText keeps of well-formed UTF-8, in code points.
+size_t VisibleCount(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) {
+        size_t kept = 0;
+        for (const char byte : text) {
+            const auto b = static_cast<unsigned char>(byte);
+            kept += (b & 0xC0) != 0x80 && b != '\n' && b != '\t' && b != '\r' && b != ' ';
+        }
+        return kept;
+    }
+    VisibleChain chain;
+    chain.FeedUtf8(text);
+    return chain.Count();
 }
 
 bool ByIndex(const SText::IndexMap::Entry& a, const SText::IndexMap::Entry& b) { return a.index < b.index; }
@@ -221,10 +248,13 @@ size_t SText::VisibleLength(std::u32string_view str) {
     return chain.Count();
 }
 
-void SText::IndexMap::Clear() {
+void SText::IndexMap::Clear(size_t indexes) {
     for (const Entry& entry : entries_) slots_[size_t(entry.index)] = -1;
     entries_.clear();
+    if (slots_.size() < indexes) Grow(indexes);
 }
+
+void SText::IndexMap::Grow(size_t indexes) { slots_.resize(indexes, -1); }
 
 SText::Data* SText::IndexMap::Find(int32_t index) const {
     if (index < 0 || size_t(index) >= slots_.size()) return nullptr;
@@ -234,8 +264,10 @@ SText::Data* SText::IndexMap::Find(int32_t index) const {
 
 SText::SText(const SText& other) : Text(other), m_OnHrefClick(other.m_OnHrefClick) {}
 
+void SText::AddRecord() { records_.push_back(std::make_unique<Data>()); }
+
 SText::Data* SText::NewRecord() {
-    if (recordCount_ == records_.size()) records_.push_back(std::make_unique<Data>());
+    if (recordCount_ == records_.size()) AddRecord();
     Data* record = records_[recordCount_++].get();
     record->boxes.clear();
     record->startIndex = record->linkIndex = record->endIndex = 0;
@@ -244,51 +276,95 @@ SText::Data* SText::NewRecord() {
 
 void SText::Rewrite() {
     // Ill-formed bytes read as U+FFFD, as the generator reads them; the rest works on the bytes.
-    std::string_view src = text();
-    if (!Engine::Utf8::WellFormed(src)) {
-        wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(src));
-        src = wellFormed_;
-    }
-    rewritten_.clear();
-    rewrittenLength_ = 0;
-    dic.Clear();
-    dic1.Clear();
+    if (RewriteWellFormed(text())) return;
+    wellFormed_ = Engine::Utf8::Encode(Engine::Utf8::Decode(text()));
+    RewriteWellFormed(wellFormed_);
+}
+
+bool SText::RewriteWellFormed(std::string_view src) {
+    // Every index is at most the text's length.
+    dic.Clear(src.size() + 1);
+    dic1.Clear(src.size() + 1);
     recordCount_ = 0;
     static thread_local VisibleChain chain;
-    chain.Reset();
-    size_t cursor = 0;
+    VisibleChain& visible = chain;
+    visible.Reset();
+    // One walk over the bytes copies them into the rewritten text, counts its code points and
+    // what ReplaceRichText keeps of it, and tries a tag at each "<". The rewritten text is never
+    // longer than the text (a tag becomes one "%" or its value): it is written in place.
+    rewritten_.resize(src.size());
+    char* const out = rewritten_.data();
+    const char* const bytes = src.data();
+    const size_t size = src.size();
+    size_t written = 0, points = 0, kept = 0;  // kept: what the chain keeps while it is idle
     int32_t links = 0;
+    bool idle = true;  // the chain's Idle, read again after each feed
     TagMatch m;
-    while (FindTag(src, cursor, m)) {
-        const std::string_view before = src.substr(cursor, m.start - cursor);
-        rewritten_.append(before);
-        rewrittenLength_ += chain.FeedUtf8(before);
-        Data* record = NewRecord();
-        record->type = m.type;
-        record->name.assign(src.substr(m.nameStart, m.nameEnd - m.nameStart));
-        const std::string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
-        record->value.assign(value);
-        const int32_t visible = int32_t(chain.Count());
-        dic.Add(visible, record);
-        dic1.Add(int32_t(rewrittenLength_), record);
-        if (m.type == 1) {
-            VisibleChain own;
-            own.FeedUtf8(value);
-            record->startIndex = visible * 4;
-            record->linkIndex = links++;
-            record->endIndex = visible * 4 + int32_t(own.Count()) * 4 - 1;
-            rewritten_.append(value);
-            rewrittenLength_ += chain.FeedUtf8(value);
-        } else {
-            rewritten_.push_back('%');
-            ++rewrittenLength_;
-            chain.Feed(U'%');
+    for (size_t i = 0; i < size;) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '<' && MatchAt(src, i, m)) {
+            if (!m.ascii && !(Engine::Utf8::WellFormed(src.substr(m.nameStart, m.nameEnd - m.nameStart)) &&
+                              Engine::Utf8::WellFormed(src.substr(m.valueStart, m.valueEnd - m.valueStart))))
+                return false;
+            visible.Skip(kept);
+            kept = 0;
+            Data* record = NewRecord();
+            record->type = m.type;
+            const std::string_view value = src.substr(m.valueStart, m.valueEnd - m.valueStart);
+            Assign(record->name, src.substr(m.nameStart, m.nameEnd - m.nameStart));
+            Assign(record->value, value);
+            const int32_t at = int32_t(visible.Count());
+            dic.Add(at, record);
+            dic1.Add(int32_t(points), record);
+            if (m.type == 1) {
+                record->startIndex = at * 4;
+                record->linkIndex = links++;
+                record->endIndex = at * 4 + int32_t(VisibleCount(value)) * 4 - 1;
+                std::memcpy(out + written, value.data(), value.size());
+                written += value.size();
+                points += visible.FeedUtf8(value);
+            } else {
+                out[written++] = '%';
+                ++points;
+                if (idle) {
+                    ++kept;
+                } else {
+                    visible.Feed(U'%');
+                }
+            }
+            idle = visible.Idle();
+            i = m.end;
+            continue;
         }
-        cursor = m.end;
+        if (b >= 0x80) {  // a lead byte stands for its code point: ReplaceRichText keeps it
+            const size_t length = Engine::Utf8::SequenceLength(src, i);
+            if (length == 0) return false;
+            std::memcpy(out + written, bytes + i, length);
+            written += length, i += length;
+            ++points;
+            if (idle) {
+                ++kept;
+            } else {
+                visible.Feed(b);
+                idle = visible.Idle();
+            }
+            continue;
+        }
+        out[written++] = char(b);
+        ++i;
+        ++points;
+        if (b != '<' && idle) {
+            kept += b != '\n' && b != '\t' && b != '\r' && b != ' ';
+            continue;
+        }
+        visible.Skip(kept);
+        kept = 0;
+        visible.Feed(b);
+        idle = visible.Idle();
     }
-    const std::string_view rest = src.substr(cursor);
-    rewritten_.append(rest);
-    for (const char byte : rest) rewrittenLength_ += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    rewritten_.resize(written);
+    rewrittenLength_ = points;
+    return true;
 }
 
 std::vector<SText_MeshUI::Data>& SText::Group(const std::string& key) {
@@ -351,8 +427,8 @@ void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVerte
         if (!groupKey || *groupKey != tag->name) group = &Group(tag->name), groupKey = &tag->name;
         const Engine::Vector3& bl = verts[q * 4 + 3].position;
         const Engine::Vector3& tr = verts[q * 4 + 1].position;
-        group->push_back({{bl.x * unit, bl.y * unit, bl.z * unit}, {tr.x * unit, tr.y * unit, tr.z * unit},
-                          tag->value});
+        group->emplace_back(Engine::Vector3{bl.x * unit, bl.y * unit, bl.z * unit},
+                            Engine::Vector3{tr.x * unit, tr.y * unit, tr.z * unit}, tag->value);
     }
     vh.AddQuadsScaled(verts.data() + 4 * from, quads - from, unit, offset);
 }

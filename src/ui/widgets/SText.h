@@ -57,12 +57,14 @@ public:
             int32_t index;
             Data* record;
         };
-        void Clear();
+        // Empties the map; with `indexes`, its table holds at least the indexes below it.
+        void Clear(size_t indexes = 0);
         bool Add(int32_t index, Data* record) {
             if (index < 0) return false;
-            if (size_t(index) >= slots_.size()) slots_.resize(size_t(index) + 1, -1);
-            if (slots_[size_t(index)] >= 0) return false;
-            slots_[size_t(index)] = int32_t(entries_.size());
+            if (size_t(index) >= slots_.size()) Grow(size_t(index) + 1);
+            int32_t& slot = slots_[size_t(index)];
+            if (slot >= 0) return false;
+            slot = int32_t(entries_.size());
             entries_.push_back({index, record});
             return true;
         }
@@ -72,6 +74,8 @@ public:
         std::vector<Entry>::const_iterator end() const { return entries_.end(); }
 
     private:
+        void Grow(size_t indexes);
+
         std::vector<Entry> entries_;
         std::vector<int32_t> slots_;  // index -> place in entries_, or -1
     };
@@ -119,7 +123,10 @@ protected:
 
 private:
     void Rewrite();
+    // The rewrite of `src`; false, leaving it unfinished, at the first ill-formed byte.
+    bool RewriteWellFormed(std::string_view src);
     Data* NewRecord();
+    void AddRecord();
     // Step by step: the quads into `vh`, the emoji into their groups, the link boxes and bars.
     void AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVertex>& verts, float unit,
                   Engine::Vector2 offset, const IndexMap* emoji);

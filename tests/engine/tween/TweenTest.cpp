@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/TestWorld.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace Engine;
 
@@ -333,6 +335,149 @@ TEST_F(Tweens, TweensLeftAloneMatchTweensReadEveryFrame) {
         }
         EXPECT_EQ(a.IsActive(), c.loops < 0) << c.name;
         EXPECT_EQ(w.IsActive(), c.loops < 0) << c.name;
+    }
+}
+
+// A sequence nobody looks at between frames steps its nested tweens apart from their records; one
+// whose nested tween is read through its handle every frame is stepped the general way. Both show
+// the same values, write their targets as often, and run the same callbacks in the same frames:
+// with nested tweens waiting for their slots, leaving their cycles, eased, mirrored, snapping,
+// losing their target, with callbacks passed forward and back.
+TEST(TweenSequences, SequencesLeftAloneMatchSequencesReadEveryFrame) {
+    struct Case {
+        const char* name;
+        int ease, loops;
+        LoopType type;
+        bool snapping, incrementalChild, destroyChildTarget, sequenceTarget;
+    };
+    const Case cases[] = {
+        {"yoyo, default ease", 0, 4, LoopType::Yoyo, false, false, false, false},
+        {"restart, InOutSine", 4, 3, LoopType::Restart, false, false, false, false},
+        {"incremental, OutBack", 27, 3, LoopType::Incremental, false, false, false, false},
+        {"yoyo, a snapping and an incremental nested tween", 1, 3, LoopType::Yoyo, true, true, false, false},
+        {"endless yoyo, a nested target destroyed", 0, -1, LoopType::Yoyo, false, false, true, false},
+        {"endless restart, its own target destroyed", 1, -1, LoopType::Restart, false, false, false, true},
+    };
+    struct Record {
+        std::vector<float> values;
+        std::vector<uint64_t> writes;
+        std::vector<std::string> calls;
+        bool operator==(const Record&) const = default;
+    };
+    auto run = [](const Case& c, bool watched) {
+        TestWorld world;
+        Record record;
+        std::vector<Transform*> moved;
+        for (int i = 0; i < 4; ++i) moved.push_back(GameObject::Create("moved")->transform());
+        GameObject* faded = GameObject::Create("faded");
+        CanvasGroup* group = faded->AddComponent<CanvasGroup>();
+        Transform* owner = GameObject::Create("owner")->transform();
+        auto call = [&record](const char* what) {
+            return [&record, what] { record.calls.push_back(what + std::to_string(Time::frameCount())); };
+        };
+        Tween first = DOLocalMove(moved[0], {5, 0, 0}, 0.5f);
+        Tween fade = DOFade(group, 0, 0.4f).SetEase(27);
+        Sequence s;
+        s.Append(first)
+            .Join(DOScale(moved[1], 2.0f, 0.15f).SetDelay(0.1f).SetLoops(2, LoopType::Yoyo))
+            .Append(fade)
+            .Insert(0.2f, DOLocalMove(moved[2], {0, 7, 0}, 0.35f).SetEase(4).SetSnapping(c.snapping))
+            .InsertCallback(0.6f, call("mid@"))
+            .AppendInterval(0.2f)
+            .Append(c.incrementalChild
+                        ? DOLocalMove(moved[3], {1, 1, 0}, 0.1f).SetLoops(2, LoopType::Incremental).SetRelative()
+                        : DOScale(moved[3], 0.5f, 0.2f).SetEase(9))
+            .AppendCallback(call("end@"));
+        s.SetEase(c.ease).SetLoops(c.loops, c.type).OnStepComplete(call("step@")).OnKill(call("kill@"));
+        if (c.sequenceTarget) s.SetTarget(static_cast<const Component*>(owner));
+        // The last frame falls inside the fade's slot, to read where it stands.
+        for (int frame = 0; frame < 185; ++frame) {
+            if (frame == 100 && c.destroyChildTarget) Object::Destroy(faded);
+            if (frame == 100 && c.sequenceTarget) Object::Destroy(owner->gameObject());
+            const uint64_t before = Transform::poseWrites();
+            world.Tick();
+            record.writes.push_back(Transform::poseWrites() - before);
+            if (watched) (void)first.Elapsed();
+            for (Transform* t : moved) {
+                record.values.push_back(t->localPosition().x);
+                record.values.push_back(t->localPosition().y);
+                record.values.push_back(t->localScale().x);
+            }
+            record.values.push_back(c.destroyChildTarget && frame >= 100 ? 0 : group->alpha);
+        }
+        record.values.push_back(fade.Elapsed());
+        record.calls.push_back(s.IsActive() ? "active" : "gone");
+        return record;
+    };
+    for (const Case& c : cases) {
+        const Record alone = run(c, false), watched = run(c, true);
+        EXPECT_TRUE(alone == watched) << c.name;
+        EXPECT_EQ(alone.calls, watched.calls) << c.name;
+        EXPECT_GT(alone.calls.size(), 3u) << c.name;
+    }
+}
+
+// Sequences stepped from their entries keep stepping their own nested tweens once most of the
+// others are killed and the entries left are packed together.
+TEST(TweenSequences, SequencesLeftStepTheirOwnTweensAfterOthersDie) {
+    TestWorld world;
+    std::vector<Transform*> moved;
+    std::vector<Sequence> sequences;
+    for (int i = 0; i < 8; ++i) {
+        moved.push_back(GameObject::Create("moved")->transform());
+        Sequence s;
+        // Two nested tweens each, the second in turn; durations apart, so each shows whose it is.
+        s.Append(DOLocalMove(moved.back(), {10, 0, 0}, 1.0f + 0.25f * float(i)).SetEase(1))
+            .Join(DOScale(moved.back(), 3.0f, 4).SetEase(1));
+        sequences.push_back(s);
+    }
+    world.Frames(12);
+    for (int i = 0; i < 6; ++i) sequences[size_t(i)].Kill();
+    world.Frames(24);
+    for (int i = 6; i < 8; ++i) {
+        EXPECT_NEAR(moved[size_t(i)]->localPosition().x, 10 * 0.6f / (1.0f + 0.25f * float(i)), 1e-3) << i;
+        EXPECT_NEAR(moved[size_t(i)]->localScale().x, 1 + 2 * 0.6f / 4, 1e-3) << i;
+    }
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(moved[size_t(i)]->localPosition().x, 10 * 0.2f / (1.0f + 0.25f * float(i)), 1e-3) << i;
+}
+
+// Controls and kills reach a sequence stepped from its entries as they reach any other: moves of
+// 0 -> 10 over 1 s, then 0 -> 20 over 1 s, linear; half a second stepped, then the control, then
+// ten more frames.
+TEST(TweenSequences, ControlsReachASequenceSteppedFromItsEntries) {
+    struct Case {
+        const char* name;
+        std::function<void(Sequence&)> control;
+        float first, second;  // where the two moved objects stand at the end
+        bool active;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"pause", [](Sequence& s) { s.Pause(); }, 5, 0, true, ""},
+        {"go to 1.5 s", [](Sequence& s) { s.Goto(1.5f); }, 10, 10, true, ""},
+        {"go to 0.25 s and play", [](Sequence& s) { s.Goto(0.25f, true); }, 10 * (0.25f + 1 / 6.0f), 0, true, ""},
+        {"complete", [](Sequence& s) { s.Complete(); }, 10, 20, false, "complete kill "},
+        {"kill", [](Sequence& s) { s.Kill(); }, 5, 0, false, "kill "},
+        {"kill by id, completing", [](Sequence&) { EXPECT_EQ(TweenManager::Get().KillById(7.0, true), 1); }, 10,
+         20, false, "complete kill "},
+        {"restart", [](Sequence& s) { s.Restart(); }, 10 / 6.0f, 0, true, ""},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        Transform* a = GameObject::Create("a")->transform();
+        Transform* b = GameObject::Create("b")->transform();
+        std::string calls;
+        Sequence s;
+        s.Append(DOLocalMove(a, {10, 0, 0}, 1).SetEase(1)).Append(DOLocalMove(b, {20, 0, 0}, 1).SetEase(1));
+        s.SetId(7.0).OnComplete([&] { calls += "complete "; }).OnKill([&] { calls += "kill "; });
+        world.Frames(30);
+        ASSERT_NEAR(a->localPosition().x, 5, 1e-3) << c.name;
+        c.control(s);
+        world.Frames(10);
+        EXPECT_NEAR(a->localPosition().x, c.first, 1e-3) << c.name;
+        EXPECT_NEAR(b->localPosition().x, c.second, 1e-3) << c.name;
+        EXPECT_EQ(s.IsActive(), c.active) << c.name;
+        EXPECT_EQ(calls, c.calls) << c.name;
     }
 }
 

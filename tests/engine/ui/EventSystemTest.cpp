@@ -97,6 +97,31 @@ TEST(EventSystem, InjectedPointerIsHandledInTheNextInputPhase) {
     EXPECT_FALSE(s.events->GetMouseButtonUp());
 }
 
+TEST(EventSystem, SharesTheEngineInput) {
+    Scene s;
+    // Injected through the engine's input: the event system handles it, and what it injects is
+    // the engine's input state too.
+    Input::InjectPointerDown({360, 640});
+    Input::InjectPointerDown({360, 640}, 1);  // another button presses nothing in the UI
+    s.world.Tick();
+    EXPECT_EQ(s.Take(), (Lines{"button enter", "button down"}));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    s.events->InjectPointerUp({500, 100});
+    s.world.Tick();
+    EXPECT_EQ(s.Take(), (Lines{"button exit", "button begin drag", "button drag 500", "button up", "button end drag"}));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), (Vector2{500, 100}));
+    EXPECT_EQ(s.events->mousePosition(), Input::mousePosition());
+    // Input injected before the event system was enabled is not its own.
+    s.events->SetEnabled(false);
+    Input::InjectPointerDown({360, 640});
+    Input::InjectPointerUp({360, 640});
+    s.events->SetEnabled(true);
+    s.world.Tick();
+    EXPECT_TRUE(s.journal.empty());
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
 TEST(EventSystem, ClickCountWithinThreeTenthsOfASecondUnscaled) {
     struct Case {
         int framesBetween;

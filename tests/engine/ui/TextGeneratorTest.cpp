@@ -153,6 +153,33 @@ TEST(Utf8, IllFormedBytesBecomeOneReplacementEach) {
     }
 }
 
+// The length of the sequence at a byte past ASCII, or 0 where the bytes there are ill-formed: what
+// a walk over the bytes checks as it goes.
+TEST(Utf8, SequenceLengthGivesTheWellFormedSequenceOrZero) {
+    struct Case {
+        std::string bytes;
+        size_t pos;
+        size_t want;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9x", 0, 2},
+        {"a\xE4\xB8\xAD", 1, 3},
+        {"\xF0\x9F\x98\x80", 0, 4},
+        {"\xEF\xBF\xBD", 0, 3},  // a replacement written out
+        {"\xE4\xB8", 0, 0},      // truncated at the end
+        {"\xE4\xB8" "a", 0, 0},  // truncated before an ASCII byte
+        {"\xC0\xAF", 0, 0},      // never a lead byte
+        {"\x80", 0, 0},          // a stray continuation
+        {"\xE0\x80\x80", 0, 0},  // overlong
+        {"\xED\xA0\x80", 0, 0},  // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(Utf8::SequenceLength(c.bytes, c.pos), c.want);
+    }
+}
+
 // The generator decodes long ASCII runs in blocks: sequences, ill-formed or not, that straddle a
 // block's end give the code points the UTF-8 rules give.
 TEST(TextGenerator, DecodesByTheUtf8RulesAcrossLongAsciiRuns) {

@@ -1,0 +1,27 @@
+#pragma once
+// A keyboard event: the key, and the character it types (0 for keys that type none).
+namespace Engine {
+
+enum class KeyCode {
+    None = 0,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Escape = 27,
+    Delete = 127,
+    KeypadEnter = 271,
+    RightArrow = 275,
+    LeftArrow = 276,
+    Home = 278,
+    End = 279,
+};
+
+enum class KeyEventType { KeyDown, KeyUp };
+
+struct KeyEvent {
+    KeyEventType type = KeyEventType::KeyDown;
+    KeyCode keyCode = KeyCode::None;
+    char32_t character = 0;
+};
+
+}  // namespace Engine
