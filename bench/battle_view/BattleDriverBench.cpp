@@ -1,6 +1,6 @@
-// One engine frame of the battle facade's frame driver at play speed 4 with no views (its update
-// and late update: the start skip passed, the deferred log drained, the view timer advanced and a
-// batch of two logic frames run), beside two bare TimerMgr.Update calls over the same battles:
+// One engine frame of the battle facade's frame driver at play speed 4 with no views (its frame
+// step and late update: the start skip passed, the deferred log drained, the view timer advanced
+// and a batch of two logic frames run), beside two bare TimerMgr.Update calls over the same battles:
 // 30 battles of controllers that do nothing, each timer holding 20 calls that are never due.
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,7 @@ void BM_DriverFrameAtSpeed4(benchmark::State& state) {
     manager->timeCount = 0;
     // 0.025 s added and taken off again: exactly one batch every frame.
     for (auto _ : state) {
-        manager->Update();
+        manager->FrameStep();
         manager->LateUpdate();
     }
     if (manager->timeCount != 0) state.SkipWithError("a frame ran no batch");

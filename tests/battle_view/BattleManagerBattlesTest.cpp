@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BattleFacadeFixture.h"
+#include "battle_view/h31mapFixture.h"
+#include "battle_view/h32hudFixture.h"
 #include "BattleRun.h"
 #include "battle/BattleDataInfo.h"
 #include "battle/TeamData.h"
@@ -20,6 +22,7 @@
 #include "battle/rules/BattleHash.h"
 #include "battle/rules/RoleCtrl.h"
 #include "battle/skills/BattleEffectInfo.h"
+#include "battle_view/PlayerControl.h"
 #include "battle_view/RoleControl.h"
 #include "battle_view/RoleManager.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -27,7 +30,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Renderer.h"
+#include "framework/assets/AssetBundleCore.h"
+#include "framework/assets/AssetManager.h"
 #include "framework/assets/GamePoolManager.h"
+#include "framework/core/Util.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/config/ConstDefine.h"
 #include "framework/core/EventManager.h"
@@ -397,7 +403,7 @@ struct Shown {
 void PrintTo(const Shown& s, std::ostream* out) { *out << s.fixture << " at " << s.speed; }
 
 // The fixture set with a model for every role: hero and monster rows show model 1, whose root
-// model "fixture_role" the pool holds (parked by the test).
+// model "fixture_role" the pool holds (the packed fixture model, parked by the test).
 constexpr const char* kRoleModel = "fixture_role";
 std::filesystem::path ShownConfig() {
     auto image = [](Table& t) {
@@ -410,29 +416,7 @@ std::filesystem::path ShownConfig() {
                                     }}});
 }
 
-// A role model as the views expect it: the bones "shoulder", "head", "center", "foot" and the
-// "mesh" node with a skeleton under it.
-Engine::GameObject* RoleModel() {
-    static const std::shared_ptr<Engine::SkeletonDataAsset> data = [] {
-        Engine::SkeletonRecords r;
-        r.bones.push_back({"root"});
-        r.skins.push_back({"default"});
-        for (const char* name : {"Idle", "Move", "Attack", "Attacked", "Falldown", "Fail", "Skill1", "Skill2", "Getup",
-                                 "Admission", "bianshen"})
-            r.animations.push_back({name, 0.5f, {}});
-        return std::make_shared<Engine::SkeletonDataAsset>("fixture_role_skel", std::move(r));
-    }();
-    Engine::GameObject* model = Engine::GameObject::Create(kRoleModel);
-    const std::pair<const char*, float> bones[] = {{"shoulder", 1.5f}, {"head", 2.0f}, {"center", 1.0f}, {"foot", 0.0f}};
-    for (const auto& [bone, y] : bones)
-        Engine::GameObject::Create(bone, model->transform())->transform()->SetLocalPosition({0, y, 0});
-    Engine::GameObject* mesh = Engine::GameObject::Create("mesh", model->transform());
-    Engine::GameObject* skeleton = Engine::GameObject::Create("skeleton", mesh->transform());
-    skeleton->AddComponent<Engine::SkeletonAnimation>()->SetSkeletonDataAsset(data);
-    skeleton->AddComponent<Engine::Renderer>();
-    return model;
-}
-
+// The packed fixture role model and the packed HUD pages, from bundles the test packs.
 class ShownEqualsHeadless : public BattleFacadeTest::Fixture, public testing::WithParamInterface<Shown> {
 protected:
     static void SetUpTestSuite() { BattleRun::LoadConfig(ShownConfig()); }
@@ -440,14 +424,22 @@ protected:
         FixtureBattles::DisposeConfig();
         std::filesystem::remove_all(ConfigFolder("shown"));
     }
+    ShownEqualsHeadless() {
+        MapTest::AddFixtureModels(files);
+        files.PackOrFail(uint32_t(Util::AB_Offset), Engine::Application::streamingAssetsPath());
+        Asset::AssetBundleCore::Register(Asset::CompileConditions::Android, Asset::ResType::AB_MODE);
+    }
     ~ShownEqualsHeadless() override {
         if (GamePoolManager* pools = GamePoolManager::Instance()) pools->Dispose();
+        if (Asset::AssetManager* store = Asset::AssetManager::Instance()) store->Dispose();
+        Asset::AssetBundleCore::Register(Asset::CompileConditions::Editor, Asset::ResType::Resource);
     }
-    // Enough models in the pool for every role a fixture brings in.
+    // Enough models in the pool for every role a fixture brings in, and the HUD pages.
     static void ParkModels() {
-        PoolBase* pool = GamePoolManager::Instance()->ObjPool();
-        for (int i = 0; i < 40; ++i) pool->RetrunToCache(RoleModel(), "", false);
+        ASSERT_TRUE(MapTest::ParkFixtureModels(40, kRoleModel));
+        ASSERT_TRUE(HudTest::ParkHudPages(2));
     }
+    TestBundles::Folder files;
 };
 
 // Each fixture battle entered through EnterBattle and stepped by the frame driver gives the
@@ -470,10 +462,19 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     RoleManager::Instance()->Init(TeamData{});
     std::vector<uint64_t> digests;
     std::set<int64_t> viewed;  // roles that had a view
+    std::set<int64_t> heroes;   // roles that had a hero view
+    std::set<int64_t> withHud;  // hero views that took their head bar
+    size_t hurtShown = 0;       // hit numbers on the field, summed over the logic frames
     Probe().onFrame = [&] {
         if (manager->ctrl && !results.result) digests.push_back(BattleHash::Of(*manager->ctrl));
-        for (const auto& [id, view] : RoleManager::Instance()->entitys)
+        for (const auto& [id, view] : RoleManager::Instance()->entitys) {
             if (view.Get()) viewed.insert(id);
+            if (auto* hero = dynamic_cast<PlayerControl*>(view.Get())) {
+                heroes.insert(id);
+                if (hero->hud.Get()) withHud.insert(id);
+            }
+        }
+        hurtShown += Engine::Object::FindObjectsOfType<UIHurt>(false).size();
     };
     manager->EnterBattle(std::shared_ptr<BattleDataInfo>(BattleRun::Record(record)));
     manager->RegistCheckBattle(Fn("fail"));
@@ -490,6 +491,10 @@ TEST_P(ShownEqualsHeadless, SameDigestsEveryLogicFrameAndTheSameResult) {
     EXPECT_EQ(digests.size(), headless.frameHashes.size());
     EXPECT_EQ(digests, headless.frameHashes);
     EXPECT_EQ(viewed, announced.Viewed());
+    // The HUD pages are live: every hero view shows its head bar, hits show numbers.
+    EXPECT_FALSE(heroes.empty());
+    EXPECT_EQ(withHud, heroes);
+    EXPECT_GT(hurtShown, 0u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open the record file"));
     // The scripts get the result 0.1 s later.
     world.Frames(7);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "battle/TimerCtrl.h"
 #include "battle/TimerMgr.h"
@@ -12,8 +13,10 @@
 #include "battle/skills/BattleEffectInfo.h"
 #include "battle/skills/SkillInfo.h"
 #include "battle_view/BattleHud.h"
+#include "battle_view/BattleInjured.h"
 #include "battle_view/BattleManager.h"
 #include "battle_view/BulletItem.h"
+#include "battle_view/RoleManager.h"
 #include "battle_view/h31mapFixture.h"
 #include "battle_view/h31roleFixture.h"
 #include "battle_view/h32hudFixture.h"
@@ -36,7 +39,8 @@ std::shared_ptr<Engine::SkeletonDataAsset> HeroSkeleton() {
     r.skins.push_back({"default"});
     const std::pair<const char*, float> animations[] = {{"Idle", 1.0f},     {"Attack", 0.5f}, {"Attacked", 0.3f},
                                                         {"Falldown", 1.0f}, {"Move", 0.8f},   {"Getup", 0.4f},
-                                                        {"Skill1", 0.6f},   {"Admission", 0.5f}};
+                                                        {"Skill1", 0.6f},   {"Admission", 0.5f},
+                                                        {"bianshen", 0.7f}};
     for (const auto& [name, duration] : animations) r.animations.push_back({name, duration, {}});
     return std::make_shared<Engine::SkeletonDataAsset>("hero_full_skel", std::move(r));
 }
@@ -520,6 +524,86 @@ TEST_F(PlayerControlTest, DeathClearsTheBuffImagesAndDestroysTheViewASecondLater
     EXPECT_EQ(Current(*view), "Falldown");
     Run(1.1f);
     EXPECT_EQ(live.Get(), nullptr);
+}
+
+TEST_F(PlayerControlTest, TheKillerShowsItsKillCountReplacingItsLastMark) {
+    battle().InDungeon = true;
+    auto killer = Role(70);
+    auto other = Role(71);
+    PlayerControl* view = Hero(killer);
+    auto hit = EffectHit(SkillEffectConfig{.eff_type = 1}, killer);
+    other->DispatchEvent(B_EventType::BATTLE_ONDEATH, std::any(EffectHit(SkillEffectConfig{}, other)));
+    killer->KillCount = 0;
+    Raise(*killer, B_EventType::BATTLE_ONDEATH, hit);
+    EXPECT_TRUE(OnField<UIState>().empty());  // no kill yet
+    killer->KillCount = 1;
+    Raise(*killer, B_EventType::BATTLE_ONDEATH, hit);
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Kill);
+    killer->KillCount = 2;
+    Raise(*killer, B_EventType::BATTLE_ONDEATH, hit);
+    // The first mark went back to the pool for the new one: one mark on the field.
+    ASSERT_EQ(OnField<UIState>().size(), 1u);
+    EXPECT_EQ(OnField<UIState>()[0]->Type, StateType::Kill);
+    EXPECT_EQ(view->killState.Get(), OnField<UIState>()[0]);
+    // Only in stage battles.
+    battle().InDungeon = false;
+    killer->KillCount = 3;
+    UIState* second = OnField<UIState>()[0];
+    Raise(*killer, B_EventType::BATTLE_ONDEATH, hit);
+    EXPECT_TRUE(second->IsShow);
+}
+
+TEST_F(PlayerControlTest, ATransformHandsTheFieldToTheRoleItTurnsInto) {
+    battle().isFirst = false;  // the battle view timer runs
+    auto role = Role(80);
+    auto into = Role(81);
+    PlayerControl* view = Hero(role);
+    PlayerControl* other = Hero(into);
+    RoleManager::Instance()->entitys[into->Id] = Engine::Handle<RoleControl>(other);
+    view->transform()->SetPosition({3, 0, 4});
+    auto hit = EffectHit(SkillEffectConfig{.eff_type = 6, .eff_param = {{2}}});
+    hit->passiveTarget = into;
+    const Engine::Handle<PlayerControl> live(view);
+    Raise(*role, B_EventType::BATTLE_EFFECT_EFFECTIVE, hit);
+    EXPECT_TRUE(view->isTransform);
+    EXPECT_EQ(other->transform()->position(), (Vector3{10000, 10000, 10000}));
+    // Its death does not destroy the view: the transform does.
+    Kill(*role);
+    role->DispatchEvent(B_EventType::BATTLE_ONDIED, std::any(role->Id));
+    Run(1.1f);  // "Falldown", then the routine's two frames
+    ASSERT_NE(live.Get(), nullptr);
+    EXPECT_EQ(Current(*other), "bianshen");
+    EXPECT_FALSE(other->sk->enabled());
+    EXPECT_EQ(Current(*view), "Getup");
+    Run(0.5f);  // "Getup"
+    EXPECT_EQ(live.Get(), nullptr);
+    EXPECT_TRUE(other->sk->enabled());
+    EXPECT_EQ(other->transform()->position(), (Vector3{3, 0, 4}));
+}
+
+TEST_F(PlayerControlTest, AnEffectThatTakesHoldFlickersShakesAndShowsItsHitImage) {
+    auto role = Role(90);
+    PlayerControl* view = Hero(role);
+    ASSERT_NE(view->injured, nullptr);
+    EXPECT_EQ(view->injured, view->meshroot->gameObject()->GetComponent<BattleInjured>());
+    Park("fx_hit");
+    Raise(*role, B_EventType::BATTLE_EFFECT_EFFECTIVE,
+          EffectHit(SkillEffectConfig{.eff_type = 1, .hit_image = "fx_hit", .point_hit = 1, .tremble_role = 1}));
+    EXPECT_EQ(Flicker(*view), (Engine::MaterialPropertyBlock::Rgba{1, 1, 1, 1}));
+    EXPECT_FALSE(view->injured->points.empty());  // the jolt runs
+    world.Tick();
+    EXPECT_EQ(Holders("fx_hit"), 1u);
+}
+
+TEST_F(PlayerControlTest, AnAttributeBuffShowsAMarkPerRowWithTheBuffTypeAsValue) {
+    auto role = Role(91);
+    Hero(role);
+    Raise(*role, B_EventType::BATTLE_EFFECT_NEW,
+          EffectHit(SkillEffectConfig{.eff_type = 5, .eff_param = {{3, 100}, {6, 50}}, .buff_type = 1}));
+    std::set<StateType> types;
+    for (UIState* page : OnField<UIState>()) types.insert(page->Type);
+    EXPECT_EQ(types, (std::set<StateType>{StateType::PAtk, StateType::MDef}));
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ inline Engine::GameObject* Model(const std::string& name,
 // per skin, a "center" node and a "mesh" node with the skeletal animation and its renderer) and
 // "fixture_role_skel" (its skeleton: bones "foot", "center", "shoulder", "head"; skins "default"
 // and "skin_weapon_2"; "Idle", "Move" with "sound" keys, "Falldown" with an "end" key, "Attacked"
-// with a "hit" key), which the model depends on and names.
+// with a "hit" key, and the cast, get-up, entrance and transform animations "Attack", "Skill1",
+// "Skill2", "Getup", "Admission", "bianshen"), which the model depends on and names.
 inline constexpr const char* kFixtureModel = "fixture_role.prefab";
 
 inline std::filesystem::path FixtureModelContent() {
