@@ -4,6 +4,7 @@
 #include "battle_view/BattleManager.h"
 #include "battle_view/BattleMapManager.h"
 #include "battle_view/BattleViewPrefabTypes.h"
+#include "battle_view/DropManager.h"
 #include "battle_view/RoleManager.h"
 #include "battle_view/SimulateManager.h"
 #include "framework/lua/LuaHelper.h"
@@ -77,6 +78,9 @@ void BattleViewBinding::Bind() {
     Chain<BattleSceneServices, ISceneServices>(scene, StartUpServices::Scene());
     LuaHelper::disposeBattleManager = [] {
         if (BattleManager* battle = BattleManager::Instance()) battle->Dispose();
+    };
+    LuaHelper::disposeDropManager = [] {
+        if (DropManager* drops = DropManager::Instance()) drops->Dispose();
     };
     LuaHelper::disposeRoleManager = [] {
         if (RoleManager* roles = RoleManager::Instance()) roles->Dispose();

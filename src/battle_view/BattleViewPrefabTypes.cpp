@@ -4,6 +4,7 @@
 
 #include "battle_view/BattleHud.h"
 #include "battle_view/BattleInjured.h"
+#include "battle_view/BattleOver.h"
 #include "battle_view/EntityPrefabTypes.h"
 #include "battle_view/MapPrefabTypes.h"
 #include "battle_view/ObjDrag.h"
@@ -131,6 +132,7 @@ void BattleViewPrefabTypes::Register() {
     EntityPrefabTypes::Register();
     MapPrefabTypes::Register();
     BattleInjured::Register();
+    BattleOver::Register();
     RegisterHudPages();
     ObjDrag::RegisterPrefabTypes();
 }

@@ -19,6 +19,7 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
+#include "script_bridge/BattleViewScriptBinding.h"
 #include "script_bridge/CardBinding.h"
 #include "script_bridge/ChatInputBinding.h"
 #include "script_bridge/ScrollListBinding.h"
@@ -781,6 +782,7 @@ void Register(Engine::LuaState& state) {
 }  // namespace
 
 void UiScriptBridge::Bind() {
+    BattleViewScriptBinding::Bind();
     static bool bound = false;
     UiScript::Register(&TheBridge());
     if (bound) return;

@@ -7,7 +7,10 @@
 #include "battle/roster/IArrayArmyCores.h"
 #include "battle_view/ArrayArmyManager.h"
 #include "battle_view/BattleViewBinding.h"
+#include "battle_view/DropManager.h"
 #include "battle_view/SimulateManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/assets/PrefabComponents.h"
 #include "framework/loading/LoadingSystemManager.h"
 #include "framework/lua/LuaHelper.h"
@@ -114,12 +117,13 @@ TEST_F(BattleViewBindingTest, LuaHelperDisposeDisposesTheFacade) {
     ConstDefine::BattleTypeTeamCount[4] = 1;
     manager->InitFormation(4, 0, 9);
     manager->earlyAttack = 0.5f;
+    DropManager::Instance()->Regist(Engine::GameObject::Create("drop target")->transform(), {});
     LuaHelper::Dispose();
     EXPECT_TRUE(manager->isFirst);
     EXPECT_TRUE(manager->formations.empty());
     EXPECT_EQ(manager->earlyAttack, -1);
     ASSERT_TRUE(LuaHelper::disposeRoleManager);
-    EXPECT_FALSE(LuaHelper::disposeDropManager);
+    EXPECT_FALSE(DropManager::Instance()->Target.Get());
     ConstDefine::BattleTypeTeamCount.erase(4);
 }
 
