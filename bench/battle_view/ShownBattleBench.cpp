@@ -29,6 +29,7 @@
 #include "battle_view/RoleManager.h"
 #include "battle_view/h31mapFixture.h"
 #include "battle_view/h32hudFixture.h"
+#include "battle_view/ShownBattleFixture.h"
 #include "framework/assets/AssetsFixture.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/core/EventManager.h"
@@ -51,59 +52,14 @@ const std::string& Record() {
     return text;
 }
 
-// The fixture config set with model 1 for every hero and monster, its root model the packed
-// fixture role, in a folder of its own (one row per line, as the tables are read).
-std::filesystem::path ShownConfig() {
-    using Table = nlohmann::ordered_json;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("bench_battle_shown_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    for (const auto& entry : std::filesystem::directory_iterator(FixtureBattles::kFolder / "config"))
-        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    auto rewrite = [&](const char* file, auto change) {
-        const std::filesystem::path path = dir / file;
-        Table table = std::filesystem::exists(path) ? Table::parse(FixtureBattles::Read(path)) : Table::object();
-        change(table);
-        std::ofstream out(path);
-        out << "{\n";
-        const char* separator = "";
-        for (const auto& [key, row] : table.items()) {
-            out << separator << Table(key).dump() << ": " << row.dump();
-            separator = ",\n";
-        }
-        out << "\n}\n";
-    };
-    for (const char* file : {"hero.conf", "monster.conf"})
-        rewrite(file, [](Table& t) {
-            for (auto& [key, row] : t.items()) row["image"] = 1;
-        });
-    rewrite("model.conf", [](Table& t) {
-        t["1"] = Table::parse(R"({"id":1,"name":"fixture_role","rootModel":"fixture_role"})");
-    });
-    return dir;
-}
-
 // Once per process, for both runs.
 void LoadShownConfig() {
     static const bool loaded = [] {
-        BattleRun::LoadConfig(ShownConfig());
+        BattleRun::LoadConfig(ShownBattle::ShownConfig("bench_shown"));
         return true;
     }();
     (void)loaded;
 }
-
-// The result as the bus announces it.
-class ResultListener {
-public:
-    ResultListener() { EventManager::Regist(B_EventType::BATTLE_OVER, Handler()); }
-    ~ResultListener() { EventManager::UnRegist(B_EventType::BATTLE_OVER, Handler()); }
-    std::optional<BattleResult> result;
-
-private:
-    EventManager::Handler Handler() { return EventManager::Handler::Bind<&ResultListener::On>(this); }
-    void On(const std::any& payload) { result = std::any_cast<BattleResult>(payload); }
-};
 
 // A world with the packed fixture models and HUD pages, the config loaded once per process, the
 // facade past its start skip.
@@ -150,7 +106,7 @@ public:
 
     static constexpr int64_t kTickCap = 100000;
     BattleManager* manager = nullptr;
-    ResultListener results;
+    ShownBattle::ResultListener results;
 };
 
 const BattleRun::Outcome& Headless() {

@@ -12,6 +12,7 @@
 #include "BattleFacadeFixture.h"
 #include "battle_view/h31mapFixture.h"
 #include "battle_view/h32hudFixture.h"
+#include "battle_view/ShownBattleFixture.h"
 #include "BattleRun.h"
 #include "battle/BattleDataInfo.h"
 #include "battle/TeamData.h"
@@ -44,22 +45,16 @@ namespace {
 
 using Engine::LogLevel;
 using FixtureBattles::Read;
+using ShownBattle::ConfigFolder;
+using ShownBattle::PatchedConfig;
+using ShownBattle::ResultListener;
+using ShownBattle::Table;
+using ShownBattle::Changes;
+using ShownBattle::kRoleModel;
 
 std::shared_ptr<BattleDataInfo> Record(const std::string& name) {
     return BattleRun::Record(Read(FixtureBattles::kFolder / "records" / (name + ".json")));
 }
-
-// The battle's results as the bus announces them.
-class ResultListener {
-public:
-    ResultListener() { EventManager::Regist(B_EventType::BATTLE_OVER, Handler()); }
-    ~ResultListener() { EventManager::UnRegist(B_EventType::BATTLE_OVER, Handler()); }
-    std::optional<BattleResult> result;
-
-private:
-    EventManager::Handler Handler() { return EventManager::Handler::Bind<&ResultListener::On>(this); }
-    void On(const std::any& payload) { result = std::any_cast<BattleResult>(payload); }
-};
 
 // The roles the battle brings in, as the bus announces them.
 class NewRoles {
@@ -206,37 +201,6 @@ TEST_F(BattleManagerBattles, DeathsOfDefendersReachLua) {
 }
 
 // ---- the trial battle, on the fixture set with the trial's rows added ----
-
-using Table = nlohmann::ordered_json;
-using Changes = std::vector<std::pair<std::string, std::function<void(Table&)>>>;
-
-std::filesystem::path ConfigFolder(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("battle_view_" + name + "_" + std::to_string(getpid()));
-}
-
-// The fixture config set copied to a folder of its own, with changes to some tables (a table
-// the set lacks starts empty).
-std::filesystem::path PatchedConfig(const std::string& name, const Changes& changes) {
-    const std::filesystem::path dir = ConfigFolder(name);
-    std::filesystem::create_directories(dir);
-    for (const auto& entry : std::filesystem::directory_iterator(FixtureBattles::kFolder / "config"))
-        std::filesystem::copy_file(entry.path(), dir / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    for (const auto& [file, change] : changes) {
-        Table table = std::filesystem::exists(dir / file) ? Table::parse(Read(dir / file)) : Table::object();
-        change(table);
-        // One row per line, as the tables are read.
-        std::ofstream out(dir / file);
-        out << "{\n";
-        const char* separator = "";
-        for (const auto& [key, row] : table.items()) {
-            out << separator << Table(key).dump() << ": " << row.dump();
-            separator = ",\n";
-        }
-        out << "\n}\n";
-    }
-    return dir;
-}
 
 // The fixture set plus the fixed trial roles' hero row 20099987, hero 10002 melee, the trial
 // mode 999 (as mode 3) and, with the trial rows, the early-attack row and the trial monster ids;
@@ -402,19 +366,7 @@ struct Shown {
 };
 void PrintTo(const Shown& s, std::ostream* out) { *out << s.fixture << " at " << s.speed; }
 
-// The fixture set with a model for every role: hero and monster rows show model 1, whose root
-// model "fixture_role" the pool holds (the packed fixture model, parked by the test).
-constexpr const char* kRoleModel = "fixture_role";
-std::filesystem::path ShownConfig() {
-    auto image = [](Table& t) {
-        for (auto& [key, row] : t.items()) row["image"] = 1;
-    };
-    return PatchedConfig("shown", {{"hero.conf", image},
-                                   {"monster.conf", image},
-                                   {"model.conf", [](Table& t) {
-                                        t["1"] = Table::parse(R"({"id":1,"name":"fixture_role","rootModel":"fixture_role"})");
-                                    }}});
-}
+std::filesystem::path ShownConfig() { return ShownBattle::ShownConfig("shown"); }
 
 // The packed fixture role model and the packed HUD pages, from bundles the test packs.
 class ShownEqualsHeadless : public BattleFacadeTest::Fixture, public testing::WithParamInterface<Shown> {

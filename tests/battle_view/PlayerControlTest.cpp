@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "BattleFacadeFixture.h"
 #include "battle/TimerCtrl.h"
 #include "battle/TimerMgr.h"
 #include "battle/moves/Bullet.h"
@@ -352,19 +353,6 @@ TEST_F(PlayerControlTest, ANewAttackCancelsThePendingTimer) {
     EXPECT_EQ(view->bulletItemMap.count(2), 1u);
 }
 
-// A logic frame's step: TimerMgr steps it once per logic frame.
-class LogicFrames : public TimerCtrl {
-public:
-    LogicFrames() : TimerCtrl(TimerCtrl::Token{}) {}
-    void Update(LFloat) override {
-        ++frames;
-        if (onFrame) onFrame();
-    }
-    void LateUpdate() override {}
-    int frames = 0;
-    std::function<void()> onFrame;
-};
-
 // The view exists before the frame driver (it is woken first, so its Update comes first in the
 // frame); an attack in the logic frame in which the pending attack timer comes due still cancels
 // it: the driver steps ahead of every view.
@@ -381,7 +369,7 @@ TEST_F(PlayerControlTest, AnAttackTimerCancelledInALogicFrameNeverFiresInIt) {
     auto second = Hit(config, LVector3{}, role, role);
     second->id = 2;
     battle().isFirst = false;  // past the start skip: one logic frame per engine frame of 1/16 s
-    auto frames = std::make_shared<LogicFrames>();
+    auto frames = std::make_shared<BattleFacadeTest::FrameProbe>();
     frames->onFrame = [&] {
         if (frames->frames == 4) Raise(*role, B_EventType::BATTLE_ATTACK, second);
     };
