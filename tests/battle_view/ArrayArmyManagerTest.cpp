@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "battle_view/h32arrFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/XUIManager.h"
 
 namespace Corvane {
 namespace {
@@ -149,6 +155,53 @@ TEST_F(ArrayArmyManagerTest, DroppingOnAnOccupiedSlotSwaps) {
     EXPECT_EQ(formation().AtkPlayers()[0]->Id, 13);
     EXPECT_TRUE(Got().empty());
     EXPECT_EQ(core().LastSelectIndex, -1);
+}
+
+// The finger alone, as in the game: the UI root's touch node turns its presses and releases into
+// scene presses, so a drag and a tap need nothing but pointer events.
+TEST_F(ArrayArmyManagerTest, PointerEventsOnTheTouchNodeDragAndTapWithoutAnyOtherCall) {
+    auto node = [](const char* name, Engine::GameObject* parent) {
+        return Engine::GameObject::CreateWith<Engine::RectTransform>(name, parent ? parent->transform() : nullptr);
+    };
+    Engine::GameObject* uiRoot = node("uiroot_main", nullptr);
+    Engine::GameObject* canvas = node("Canvas", uiRoot);
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->AddComponent<Engine::GraphicRaycaster>();
+    for (const char* name : {"CenterPageNode", "BattleUINode", "Top"}) node(name, canvas);
+    Engine::GameObject* touch = node("UI3DEventNode", canvas);
+    auto* area = static_cast<Engine::RectTransform*>(touch->transform());
+    area->SetAnchorMin({0, 0});
+    area->SetAnchorMax({1, 1});
+    area->SetSizeDelta({0, 0});
+    touch->AddComponent<Engine::Graphic>();
+    MapTest::Pool().RetrunToCache(uiRoot, "", false);
+    XUIManager::Instance()->ChangeUIRoot("uiroot_main");
+    ASSERT_NE(XUIManager::Instance()->battleUIRoot.Get(), nullptr);
+    Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    FiveHeroes();
+    EXPECT_FALSE(XUIManager::Instance()->battleRootObject.Get()->activeSelf());
+    Got();
+
+    RoleControl* first = View(0);
+    RoleControl* third = View(2);
+    Engine::Input::InjectPointerDown(Screen(LeftPoint(0)));
+    Step();
+    EXPECT_TRUE(core().IsDraging());
+    Move(LeftPoint(1) + Vector3{0, 0, 2.5f});
+    Move(LeftPoint(2));
+    Engine::Input::InjectPointerUp(Engine::Input::mousePosition());
+    Step(2);
+    EXPECT_EQ(Ids(), (std::vector<int64_t>{13, 12, 11, 14, 15, 0}));
+    EXPECT_EQ(View(2), first);
+    EXPECT_EQ(View(0), third);
+    EXPECT_FALSE(core().IsDraging());
+
+    Engine::Input::InjectPointerDown(Screen(LeftPoint(1)));
+    Step();
+    Engine::Input::InjectPointerUp(Screen(LeftPoint(1)));
+    Step(2);
+    EXPECT_EQ(Ids(), (std::vector<int64_t>{13, 0, 11, 14, 15, 0}));
+    EXPECT_EQ(Got(), (std::vector<std::string>{"heroChange 12"}));
 }
 
 TEST_F(ArrayArmyManagerTest, HoveringAnEmptySlotThenReleasingElsewhereLandsThere) {
