@@ -427,8 +427,8 @@ void SText::AddQuads(Engine::VertexHelper& vh, const std::vector<Engine::UIVerte
         if (!groupKey || *groupKey != tag->name) group = &Group(tag->name), groupKey = &tag->name;
         const Engine::Vector3& bl = verts[q * 4 + 3].position;
         const Engine::Vector3& tr = verts[q * 4 + 1].position;
-        group->emplace_back(Engine::Vector3{bl.x * unit, bl.y * unit, bl.z * unit},
-                            Engine::Vector3{tr.x * unit, tr.y * unit, tr.z * unit}, tag->value);
+        group->push_back(SText_MeshUI::Data{Engine::Vector3{bl.x * unit, bl.y * unit, bl.z * unit},
+                                            Engine::Vector3{tr.x * unit, tr.y * unit, tr.z * unit}, tag->value});
     }
     vh.AddQuadsScaled(verts.data() + 4 * from, quads - from, unit, offset);
 }
