@@ -22,6 +22,7 @@
 #include "script_bridge/BattleViewScriptBinding.h"
 #include "script_bridge/CardBinding.h"
 #include "script_bridge/ChatInputBinding.h"
+#include "script_bridge/ScriptFacade.h"
 #include "script_bridge/ScrollListBinding.h"
 #include "script_bridge/TweenUtilBinding.h"
 #include "ui/framework/C2LuaDelege.h"
@@ -783,6 +784,7 @@ void Register(Engine::LuaState& state) {
 
 void UiScriptBridge::Bind() {
     BattleViewScriptBinding::Bind();
+    ScriptFacade::Bind();
     static bool bound = false;
     UiScript::Register(&TheBridge());
     if (bound) return;

@@ -1,0 +1,8 @@
+#include "engine/lua/LuaState.h"
+#include "script_bridge/ScriptFacade.h"
+
+namespace Corvane::ScriptFacade {
+
+void RegisterUiFacade(Engine::LuaState& state) { (void)state; }
+
+}  // namespace Corvane::ScriptFacade
