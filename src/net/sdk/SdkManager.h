@@ -14,6 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/android/AndroidJava.h"
 #include "engine/core/Application.h"
@@ -27,6 +31,9 @@ namespace Corvane {
 
 // The kind of an SDK login or bind; each area's SDK gives the numbers its own meaning.
 enum class LoginType : int32_t { None = -1, Visitor = 0, GP = 1, FB = 2, Apple = 7 };
+
+// The text values of an analytics event by name, in the event's order.
+using AnalyticsTexts = std::vector<std::pair<std::string, std::string>>;
 
 // One purchase.
 struct Goods {
@@ -111,8 +118,10 @@ public:
     static void OpenWebView(const std::string& url);
 
     // ---- No-ops and helpers nothing calls ----
-    void CollectAF(const std::string& /*name*/, const std::string& /*values*/) {}
-    void CollectFB(const std::string& /*name*/, const std::string& /*values*/) {}
+    // Analytics events by name: values by their names, in the event's order (texts for AF, parsed
+    // values for FB). Virtual for test doubles.
+    virtual void CollectAF(const std::string& /*name*/, const AnalyticsTexts& /*values*/) {}
+    virtual void CollectFB(const std::string& /*name*/, const nlohmann::ordered_json& /*values*/) {}
     void Advert(std::function<void()> /*function*/) {}
     void Restart(int32_t delay);
     void RestartApplication();
