@@ -127,6 +127,13 @@ TEST_F(FacadeNetTest, RequestsAndTelemetryForwardToTheManager) {
     EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_IsLoginIn"), "false");
 }
 
+TEST_F(FacadeNetTest, ClosingTheConnectionEndsTheLogin) {
+    SocketClient::loggedIn = true;
+    Do("ZEL_IOSUtils.ZEL_CloseNetworkConnect()");
+    EXPECT_FALSE(SocketClient::loggedIn);
+    EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_IsLoginIn"), "false");
+}
+
 TEST_F(FacadeNetTest, ReSendDoesNothing) {
     const size_t before = http.requests().size();
     log.Clear();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "framework/assets/GamePoolManager.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/UtilLua.h"
+#include "framework/lua/LuaHelper.h"
 #include "framework/startup/LaunchLog.h"
 #include "script_bridge/FacadeSdk.h"
 #include "script_bridge/FacadeSdkWorld.h"
@@ -353,6 +356,28 @@ TEST_F(FacadeSdkTest, ThePauseSecondsAreTheScriptsAndTheLaunchLogLeavesThemOut) 
     EXPECT_NE(ErrorOf("ZEL_IOSUtils.ZEL_Pause = 1.5").find("ZEL_Pause"), std::string::npos);
     EXPECT_EQ(ZEL_IOSUtils::ZEL_Pause, 42);
     ZEL_IOSUtils::ZEL_Pause = 0;
+}
+
+TEST_F(FacadeSdkTest, DisposalForwardsToTheBattleSingletonsAndThePool) {
+    // The managers in their order, through the hooks their libraries bind.
+    const auto saved = std::tuple(LuaHelper::disposeBattleManager, LuaHelper::disposeDropManager,
+                                  LuaHelper::disposeRoleManager);
+    Lines order;
+    LuaHelper::disposeBattleManager = [&] { order.push_back("battle"); };
+    LuaHelper::disposeDropManager = [&] { order.push_back("drop"); };
+    LuaHelper::disposeRoleManager = [&] { order.push_back("role"); };
+    Do("ZEL_IOSUtils.ZEL_DisposeMgr()");
+    std::tie(LuaHelper::disposeBattleManager, LuaHelper::disposeDropManager, LuaHelper::disposeRoleManager) = saved;
+    EXPECT_EQ(order, (Lines{"battle", "drop", "role"}));
+
+    // A pool entry of that name is cleared; another name, or none, changes nothing.
+    GameObjectPool& pool = *GamePoolManager::Instance()->ObjPool();
+    pool.RetrunToCache(Engine::GameObject::Create("fx_hit"), "", false);
+    pool.RetrunToCache(Engine::GameObject::Create("fx_miss"), "", false);
+    ASSERT_TRUE(pool.IsExist("fx_hit"));
+    Do("ZEL_IOSUtils.ZEL_DisposeObject('fx_hit', true) ZEL_IOSUtils.ZEL_DisposeObject('fx_none', false)");
+    EXPECT_FALSE(pool.IsExist("fx_hit"));
+    EXPECT_TRUE(pool.IsExist("fx_miss"));
 }
 
 TEST_F(FacadeSdkTest, VersionsAndLogsForward) {
