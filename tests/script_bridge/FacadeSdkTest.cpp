@@ -87,6 +87,43 @@ TEST_F(FacadeSdkTest, AreaSwitchedMembersTellOnlyAreas3And16Apart) {
     }
 }
 
+TEST_F(FacadeSdkTest, ForwardingMembersReachTheirBridgeCall) {
+    AppConstLua::UserId = "77";
+    sdkHost.loggedIn = true;
+    activity.answers["GetPushState"] = true;
+    activity.answers["LastLoginType"] = int32_t(3);
+    struct Case {
+        int32_t area;
+        const char* call;
+        Lines calls;
+        const char* result = "nil";
+    };
+    const Case cases[] = {
+        {1, "ZEL_Logout()", {"Logout()"}},
+        {1, "ZEL_Exit()", {"Exit()"}},
+        {16, "ZEL_Login(2)", {"Login(2)"}},
+        {16, "ZEL_NAVERSDK()", {"StartHome()"}},
+        {16, "ZEL_Agree(1)", {"ShowAgree()"}},
+        {3, "ZEL_Consume()", {"queryPurchases()"}},
+        {16, "ZEL_GetPushState(4)", {"GetPushState(4)"}, "true"},
+        {16, "ZEL_SetPushState(4, true)", {"SetPushState(4, true)"}},
+        {1, "ZEL_JumpAPP(1, 'http://j')", {"host OpenUrl(http://j)"}},
+        {5, "ZEL_JumpAPP(2, 'http://d')", {R"(JumpDicrod("http://d"))"}},
+        {5, "ZEL_KQAIHelper(7)", {"ShowConversation(7)"}},
+        {5, "ZEL_VQEnterGame(30, 5)", {R"(EnterGame("77", "3", "30", "5"))"}},
+        {5, "ZEL_FireBase('Level_up', '{}')", {R"(CollectData("Level_up"))"}},
+        {17, R"(ZEL_Ta('ev', '{"a":1}'))", {R"(CollectData("{"a":1}"))"}},
+        {1, "ZEL_LogType()", {"LastLoginType()"}, "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " in area " + std::to_string(c.area));
+        Forget();
+        AppConstLua::Area = c.area;
+        EXPECT_EQ(Eval(std::string("ZEL_IOSUtils.") + c.call), c.result);
+        EXPECT_EQ(Calls(), c.calls);
+    }
+}
+
 TEST_F(FacadeSdkTest, ServiceAndCenterPassEachValueToTheParameterOfItsName) {
     AppConstLua::Area = 5;  // the area whose SDK calls carry both values
     Do("ZEL_IOSUtils.ZEL_Service(5, 30)");
