@@ -31,6 +31,13 @@ protected:
         net->bindFunc.Release();
         Do("got = {}");
     }
+    // In `area`, ZEL_IOSUtils.<call> answers `result` and makes `calls` (see Calls).
+    void ExpectCalls(int32_t area, const std::string& call, const Lines& calls, const std::string& result) {
+        Forget();
+        AppConstLua::Area = area;
+        EXPECT_EQ(Eval("ZEL_IOSUtils." + call), result);
+        EXPECT_EQ(Calls(), calls);
+    }
     // Every call the bridge made outwards: activity calls, then host calls.
     Lines Calls() {
         Lines lines = activity.Lines();
@@ -73,10 +80,7 @@ TEST_F(FacadeSdkTest, AreaSwitchedMembersTellOnlyAreas3And16Apart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.call) + " in area " + std::to_string(c.area));
-        Forget();
-        AppConstLua::Area = c.area;
-        EXPECT_EQ(Eval(std::string("ZEL_IOSUtils.") + c.call), c.result);
-        EXPECT_EQ(Calls(), c.calls);
+        ExpectCalls(c.area, c.call, c.calls, c.result);
         const std::string call = c.call;
         // Who holds the function: the network manager's bind in area 3, the SDK's elsewhere;
         // an unlink only in area 16.
@@ -117,10 +121,7 @@ TEST_F(FacadeSdkTest, ForwardingMembersReachTheirBridgeCall) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.call) + " in area " + std::to_string(c.area));
-        Forget();
-        AppConstLua::Area = c.area;
-        EXPECT_EQ(Eval(std::string("ZEL_IOSUtils.") + c.call), c.result);
-        EXPECT_EQ(Calls(), c.calls);
+        ExpectCalls(c.area, c.call, c.calls, c.result);
     }
 }
 
