@@ -66,11 +66,24 @@ struct Analytics {
 
 std::string PlainText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
+// Values nest at most this deep: their texts are written recursively.
+constexpr int kMaxAnalyticsDepth = 32;
+
 std::optional<Analytics> ReadAnalytics(const char* member, const std::string& json) {
     if (json.empty()) return std::nullopt;
-    Json parsed = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object())
-        throw std::runtime_error(std::string("ZEL_IOSUtils.") + member + ": the analytics text is not a JSON object");
+    bool tooDeep = false;
+    Json parsed = Json::parse(
+        json,
+        [&tooDeep](int depth, Json::parse_event_t, Json&) {
+            if (depth > kMaxAnalyticsDepth) tooDeep = true;
+            return !tooDeep;
+        },
+        /*allow_exceptions=*/false);
+    const std::string prefix = std::string("ZEL_IOSUtils.") + member;
+    if (tooDeep)
+        throw std::runtime_error(prefix + ": the analytics text nests deeper than " +
+                                 std::to_string(kMaxAnalyticsDepth));
+    if (!parsed.is_object()) throw std::runtime_error(prefix + ": the analytics text is not a JSON object");
     Analytics out;
     for (auto& [key, value] : parsed.items()) {
         std::string text = PlainText(value);

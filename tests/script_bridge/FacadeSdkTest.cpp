@@ -186,6 +186,14 @@ TEST_F(FacadeSdkTest, AnalyticsTextThatIsNotAJsonObjectIsAnErrorAndSendsNothing)
             EXPECT_TRUE(sdk->analytics.empty());
         }
     }
+    // Nesting is bounded: a deep value is refused whole, one within the bound is sent.
+    Forget();
+    const std::string deep = ErrorOf("ZEL_IOSUtils.ZEL_FBAndAF('e', '{\"a\":' .. string.rep('[', 100000) .. "
+                                     "string.rep(']', 100000) .. '}')");
+    EXPECT_NE(deep.find("nests deeper than 32"), std::string::npos) << deep;
+    EXPECT_TRUE(sdk->analytics.empty());
+    Do("ZEL_IOSUtils.ZEL_AF('e', '{\"a\":' .. string.rep('[', 31) .. string.rep(']', 31) .. '}')");
+    EXPECT_EQ(sdk->analytics, Lines{"AF(e)a=" + std::string(31, '[') + std::string(31, ']')});
 }
 
 TEST_F(FacadeSdkTest, TheWebViewOpensThroughTheNativeServiceAndItsFailureReachesTheScript) {
