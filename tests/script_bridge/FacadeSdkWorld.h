@@ -43,8 +43,9 @@ public:
 
 class FacadeSdkWorld : public ::testing::Test {
 protected:
-    explicit FacadeSdkWorld(int32_t area = 1) : hook_(world.world(), http) {
-        AppConstLua::Area = area;
+    // Area 1 with the SDK on; each test sets the area it needs before its calls.
+    FacadeSdkWorld() : hook_(world.world(), http) {
+        AppConstLua::Area = 1;
         AppConstLua::AccessSdk = true;
         AppConstLua::CheckState = false;
         AppConstLua::AreaId = "12_7";
