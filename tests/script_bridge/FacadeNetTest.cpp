@@ -2,6 +2,8 @@
 // network manager whose HTTP replies come from a scripted client.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "engine/lua/LuaClass.h"
 #include "framework/startup/Launch.h"
 #include "net/ApiType.h"
+#include "net/ByteBufferBinding.h"
+#include "net/Protocal.h"
 #include "net/ReconnectionPage.h"
 #include "script_bridge/FacadeSdk.h"
 #include "script_bridge/FacadeSdkWorld.h"
@@ -132,6 +136,19 @@ TEST_F(FacadeNetTest, ClosingTheConnectionEndsTheLogin) {
     Do("ZEL_IOSUtils.ZEL_CloseNetworkConnect()");
     EXPECT_FALSE(SocketClient::loggedIn);
     EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_IsLoginIn"), "false");
+}
+
+TEST_F(FacadeNetTest, AMessageSentWithoutAConnectionRaisesTheConnectionError) {
+    BindByteBuffer(*host->State());
+    auto buffer = std::make_shared<ByteBuffer>();
+    buffer->WriteMessage(42, "ping");
+    PushByteBuffer(L(), buffer);
+    lua_setglobal(L(), "buf");
+    Do("ZEL_IOSUtils.ZEL_SendMessage(buf)");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Connection was closed by the server:>"));
+    std::lock_guard lock(NetworkManager::m_lockObject);
+    ASSERT_EQ(NetworkManager::mEvents.size(), 1u);
+    EXPECT_EQ(NetworkManager::mEvents.front().first, Protocal::Exception);
 }
 
 TEST_F(FacadeNetTest, ReSendDoesNothing) {
