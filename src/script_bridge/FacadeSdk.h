@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/lua/LuaFunction.h"
+#include "framework/startup/LaunchLog.h"
 
 namespace Corvane {
 class ByteBuffer;
@@ -21,7 +22,7 @@ namespace Corvane::ZEL_IOSUtils {
 int32_t ZEL_Version();         // the script interface version
 std::string ZEL_CurrVersion();  // the installed resource version
 // The seconds the scripts count as paused; the launch log's session time leaves them out.
-inline int32_t ZEL_Pause = 0;
+inline int32_t& ZEL_Pause = LaunchLog::scriptPausedSeconds;
 void ZEL_DisposeMgr();
 // Disposes the object pool's entry of that name at level Clear, when there is one; gc is unused.
 void ZEL_DisposeObject(const std::string& name, bool gc);

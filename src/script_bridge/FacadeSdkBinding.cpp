@@ -1,6 +1,5 @@
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaState.h"
-#include "framework/startup/LaunchLog.h"
 #include "framework/startup/ServerInfo.h"
 #include "net/ByteBuffer.h"
 #include "script_bridge/FacadeSdk.h"
@@ -134,8 +133,6 @@ void RegisterSdkFacade(Engine::LuaState& state) {
     RegisterNetwork(c);
     RegisterSettings(c);
     RegisterText(c);
-    // The launch log leaves out the seconds the scripts count as paused.
-    LaunchLog::Sources().pausedSeconds = [] { return int64_t(Z::ZEL_Pause); };
 }
 
 }  // namespace Corvane::ScriptFacade

@@ -34,7 +34,7 @@ LaunchLogSources Defaults() {
         .utcMilliseconds = [] { return Engine::UtcClock::NowMilliseconds(); },
         .utcOffsetSeconds = HostUtcOffsetSeconds,
         .secondsSinceStart = [] { return double(Engine::Time::realtimeSinceStartup()); },
-        .pausedSeconds = [] { return int64_t(0); },
+        .pausedSeconds = [] { return int64_t(LaunchLog::scriptPausedSeconds); },
         .seed = [] { return Engine::SecureRandom::UInt32(); },
         .scriptVersion = [] { return kScriptVersion; },
         .deviceId =

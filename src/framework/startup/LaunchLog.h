@@ -22,7 +22,7 @@ struct LaunchLogSources {
     std::function<int64_t()> utcMilliseconds;    // now, since 1970-01-01 UTC (default: the engine's clock)
     std::function<int32_t()> utcOffsetSeconds;   // the local zone's offset from UTC now (default: the host's)
     std::function<double()> secondsSinceStart;   // default: the engine's unscaled time since start
-    std::function<int64_t()> pausedSeconds;      // seconds the scripts counted paused (default: 0)
+    std::function<int64_t()> pausedSeconds;      // seconds the scripts counted paused (default: scriptPausedSeconds)
     std::function<uint32_t()> seed;              // one seed per salt (default: the secure random source)
     std::function<int32_t()> scriptVersion;      // the script facade's version number
     std::function<std::string()> deviceId;       // the device id (the SDK's when set, else the engine's)
@@ -40,6 +40,8 @@ public:
     // The current sources; Reset puts every default back and unbinds the client.
     static LaunchLogSources& Sources();
     static void Reset();
+    // The seconds the scripts count as paused (their facade writes it); the default source reads it.
+    static inline int32_t scriptPausedSeconds = 0;
 
     // "GMT" + the offset in whole hours with its sign; a part hour is dropped toward zero, so
     // UTC is "GMT+0", +05:30 "GMT+5" and -03:30 "GMT-3".
