@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/video/VideoPlayer.h"
+#include "framework/assets/PoolGet.h"
 #include "framework/startup/VideoPlay.h"
 #include "script_bridge/LuaHostFixture.h"
 #include "ui/framework/EventTriggerCsListener.h"
@@ -234,10 +235,11 @@ TEST_F(ComponentFacadeTest, EachMemberMakesItsCallOnTheComponentOfTheObject) {
     auto* follow = GameObject::Create("follow")->AddComponent<FollowTarget>();
     auto* fly = GameObject::Create("fly")->AddComponent<Fly>();
     auto* rotate = GameObject::Create("rotate")->AddComponent<RotateList>();
+    auto* pool = GameObject::CreateWith<Engine::RectTransform>("pool", root->transform())->AddComponent<PoolGet>();
     world.Tick();
     for (auto [name, c] : std::initializer_list<std::pair<const char*, Engine::Component*>>{
              {"number", number}, {"digits", digits}, {"check", check}, {"capture", capture}, {"follow", follow},
-             {"fly", fly}, {"rotate", rotate}})
+             {"fly", fly}, {"rotate", rotate}, {"pool", pool}})
         SetObject(name, c->gameObject());
     rotate->SetEnabled(false);
 
@@ -275,6 +277,7 @@ TEST_F(ComponentFacadeTest, EachMemberMakesItsCallOnTheComponentOfTheObject) {
         {"ZEL_Fly_Play(fly, pad.transform, 3)",
          [&] { EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Fly.Play: type 3 outside")); }},
         {"ZEL_RotateList_Rerotate(rotate, true)", [&] { EXPECT_TRUE(rotate->enabled()); }},
+        {"ZEL_PoolGet_LoadPrefab(pool, 'icon')", [&] { EXPECT_EQ(pool->prefabName, "icon"); }},
         {"ZEL_EventTriggerCsListener_AddTriggerEntry(2, button, function() end)",
          [&] { EXPECT_TRUE(EventTriggerCsListener::Contains(2, button)); }},
         {"ZEL_EventTriggerCsListener_ReMove(2, button)",
