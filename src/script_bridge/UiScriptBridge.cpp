@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/Log.h"
 #include "engine/lua/GuardCall.h"
 #include "engine/lua/LuaClass.h"
@@ -698,6 +699,129 @@ int Event_SetTogs(lua_State* L) { return Event_SetList(L, UIEvent::togs, "togs")
 int Event_GetSliders(lua_State* L) { return Event_GetList(L, UIEvent::sliders); }
 int Event_SetSliders(lua_State* L) { return Event_SetList(L, UIEvent::sliders, "sliders"); }
 
+// ---- TrunNumber ----
+
+TrunNumber* Number(lua_State* L, const char* fn) { return Engine::CheckBound<TrunNumber>(L, 1, fn); }
+
+int Number_GetPrefab(lua_State* L) {
+    PushTreeRef(L, Number(L, "prefab")->prefab);
+    return 1;
+}
+
+// An object, a component or nil.
+int Number_SetPrefab(lua_State* L) {
+    TrunNumber* self = Number(L, "prefab");
+    if (lua_isnoneornil(L, 2)) {
+        self->prefab = {};
+    } else if (auto* c = Engine::ToBound<Engine::Component>(L, 2)) {
+        self->prefab = TreeRef(c);
+    } else {
+        self->prefab = TreeRef(Engine::CheckBound<Engine::GameObject>(L, 2, "TrunNumber.prefab"));
+    }
+    return 0;
+}
+
+// The sprites in digit order, each an "Engine.Sprite" handle (nil for an empty slot).
+int Number_GetSprites(lua_State* L) {
+    const auto& sprites = Number(L, "sprites")->sprites;
+    lua_createtable(L, int(sprites.size()), 0);
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        Engine::PushBound(L, sprites[i]);
+        lua_rawseti(L, -2, int(i + 1));
+    }
+    return 1;
+}
+
+// The sprite handle at `index` (given out by `sprites`), or null.
+const Engine::SharedBox<Engine::Sprite>* SpriteAt(lua_State* L, int index) {
+    return dynamic_cast<const Engine::SharedBox<Engine::Sprite>*>(Engine::Detail::ToBox(L, index));
+}
+
+// A sequence of sprites as `sprites` gives them; any other entry is refused before the list
+// changes (every entry is checked before a C++ object exists).
+int Number_SetSprites(lua_State* L) {
+    TrunNumber* self = Number(L, "sprites");
+    if (!lua_istable(L, 2)) return luaL_error(L, "TrunNumber.sprites: a table of sprites is expected");
+    const int count = int(lua_objlen(L, 2));
+    for (int i = 1; i <= count; ++i) {
+        lua_rawgeti(L, 2, i);
+        if (SpriteAt(L, -1) == nullptr) return luaL_error(L, "TrunNumber.sprites: entry %d is no sprite", i);
+        lua_pop(L, 1);
+    }
+    return Engine::GuardCall(L, [&] {
+        std::vector<std::shared_ptr<Engine::Sprite>> taken;
+        for (int i = 1; i <= count; ++i) {
+            lua_rawgeti(L, 2, i);
+            taken.push_back(SpriteAt(L, -1)->object);
+            lua_pop(L, 1);
+        }
+        self->sprites = std::move(taken);
+        return 0;
+    });
+}
+
+// The curve as its keys: a sequence of tables {time, value, inTangent, outTangent}.
+int Number_GetCurve(lua_State* L) {
+    const auto& keys = Number(L, "timeCurve")->timeCurve.keys();
+    lua_createtable(L, int(keys.size()), 0);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        lua_createtable(L, 0, 4);
+        lua_pushnumber(L, keys[i].time);
+        lua_setfield(L, -2, "time");
+        lua_pushnumber(L, keys[i].value);
+        lua_setfield(L, -2, "value");
+        lua_pushnumber(L, keys[i].inTangent);
+        lua_setfield(L, -2, "inTangent");
+        lua_pushnumber(L, keys[i].outTangent);
+        lua_setfield(L, -2, "outTangent");
+        lua_rawseti(L, -2, int(i + 1));
+    }
+    return 1;
+}
+
+// Key `i` of the table at 2 read into `key`; false (nothing popped but the key) when a field is
+// wrong: time and value are required, a missing tangent is 0.
+constexpr const char* kKeyFields[] = {"time", "value", "inTangent", "outTangent"};
+int ReadKey(lua_State* L, int i, Engine::Keyframe& key) {
+    lua_rawgeti(L, 2, i);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return -1;
+    }
+    float* fields[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (int f = 0; f < 4; ++f) {
+        lua_getfield(L, -1, kKeyFields[f]);
+        const bool number = lua_type(L, -1) == LUA_TNUMBER;
+        if (!number && (f < 2 || !lua_isnil(L, -1))) {
+            lua_pop(L, 2);
+            return f;
+        }
+        if (number) *fields[f] = float(lua_tonumber(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return 4;
+}
+
+// Keys as `timeCurve` gives them, every key checked before the curve changes.
+int Number_SetCurve(lua_State* L) {
+    TrunNumber* self = Number(L, "timeCurve");
+    if (!lua_istable(L, 2)) return luaL_error(L, "TrunNumber.timeCurve: a table of keys is expected");
+    const int count = int(lua_objlen(L, 2));
+    for (int i = 1; i <= count; ++i) {
+        Engine::Keyframe key;
+        const int read = ReadKey(L, i, key);
+        if (read < 0) return luaL_error(L, "TrunNumber.timeCurve: key %d is no table", i);
+        if (read < 4) return luaL_error(L, "TrunNumber.timeCurve: key %d needs a number %s", i, kKeyFields[read]);
+    }
+    return Engine::GuardCall(L, [&] {
+        std::vector<Engine::Keyframe> keys(static_cast<size_t>(count));
+        for (int i = 1; i <= count; ++i) ReadKey(L, i, keys[size_t(i - 1)]);
+        self->timeCurve = Engine::AnimationCurve(std::move(keys));
+        return 0;
+    });
+}
+
 // ---- C2LuaDelege ----
 
 int Delege_Call(lua_State* L) {
@@ -741,7 +865,9 @@ void Register(Engine::LuaState& state) {
         lua_pop(L, 1);
     }
 
-    state.BeginStaticClass("UIEvent")
+    // Scripts may construct it, though every member is static.
+    state.BeginClass<UIEvent>("UIEvent")
+        .Constructor<>()
         .Function("AddButtonClick", &Event_AddButtonClick)
         .Function("ClearButtonClick", &Event_Clear<&UIEvent::ClearButtonClick>)
         .Function("AddToggleClick", &Event_AddToggleClick)
@@ -769,12 +895,17 @@ void Register(Engine::LuaState& state) {
         .ReadOnly("Link", [](const RedLinkItem& item) { return item.Link(); });
     // The page assets' badge view: its path is authored, and scripts may set it.
     state.BeginClass<UIRedPoint>("UIRedPoint").Base<RedLinkItem>().Property("link", &UIRedPoint::link);
-    // The rolling number; its template, sprites and curve are authored with the page.
+    // The rolling number: its digit template, digit sprites and timing curve are authored with the
+    // page, and scripts may read and replace them.
+    state.BeginClass<Engine::Sprite>("Engine.Sprite");
     state.BeginClass<TrunNumber>("TrunNumber")
         .Base<Engine::Component>()
         .Method("Value", [](TrunNumber& n, int32_t value) { n.Value(value); })
         .Method("ValueTo", [](TrunNumber& n, int32_t start, int32_t end) { n.ValueTo(start, end); })
+        .Property("prefab", &Number_GetPrefab, &Number_SetPrefab)
         .Property("isImage", &TrunNumber::isImage)
+        .Property("sprites", &Number_GetSprites, &Number_SetSprites)
+        .Property("timeCurve", &Number_GetCurve, &Number_SetCurve)
         .Property("time", &TrunNumber::time)
         .Property("loops", &TrunNumber::loops)
         .Property("delayTime", &TrunNumber::delayTime);

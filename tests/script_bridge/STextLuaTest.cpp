@@ -8,7 +8,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
-#include "engine/lua/LuaFunction.h"
+#include "engine/lua/LuaEngineBindings.h"
 #include "engine/lua/LuaState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -52,10 +52,9 @@ TEST(STextLua, ALinkClickCallsTheLuaCallbackWithTheLinkName) {
     int32_t fired = -1;
     text->m_OnHrefClick.AddListener([&](int32_t link) { fired = link; });
     lua_State* L = host->State()->L();
-    lua_getglobal(L, "STextLinks");
-    lua_getfield(L, -1, "OnLink");
-    text->AddListener(Engine::LuaFunction(L, -1));
-    lua_pop(L, 2);
+    Engine::LuaEngineBindings::Push(L, label);
+    lua_setglobal(L, "label");
+    ASSERT_TRUE(host->State()->DoString("ZEL_Component.ZEL_SText_AddClickEvent(label, STextLinks.OnLink)").Ok());
     world.Tick();
 
     // "buy" spans local x -200 to -170, "ask" -165 to -135 (screen = local + (360, 640)).
@@ -72,7 +71,7 @@ TEST(STextLua, ALinkClickCallsTheLuaCallbackWithTheLinkName) {
         return e.level == Engine::LogLevel::Error && e.message == "1";  // the link number
     }));
 
-    text->ClearListener();
+    ASSERT_TRUE(host->State()->DoString("ZEL_Component.ZEL_SText_RemoveClickEvent(label)").Ok());
     events->InjectClick({-190 + 360, 40 + 640});
     world.Tick();
     EXPECT_EQ(fired, 0);
