@@ -194,6 +194,7 @@ TEST_F(FacadeBattle, AfterAStateRebuildTheOldReferencesAreSkipped) {
     EventManager::Notify(B_EventType::BATTLE_OVER, std::any(BattleResult{true}));
     world.Frames(7);
     EXPECT_TRUE(Got().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));  // armed, and skipped
     // The new state arms its own.
     Do("ArmAll()");
     Triggers()[0].fire(*manager);
@@ -384,6 +385,7 @@ TEST_F(FacadeDrops, AfterAStateRebuildTheOldDropFunctionIsSkipped) {
     RebuildState();
     EXPECT_NO_THROW(FlyOne());
     EXPECT_TRUE(Got().empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
 }
 
 }  // namespace
