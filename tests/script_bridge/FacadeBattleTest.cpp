@@ -233,6 +233,12 @@ TEST_P(FacadeBattleFixtures, ScriptedRecordPlaysToTheHeadlessResult) {
     for (int64_t tick = 0; tick < cap && !over(); ++tick) {
         world.Tick();
         for (std::string& n : Got()) notes.push_back(std::move(n));
+        if (tick == 30) {  // the battle's clock, as scripts read it
+            auto clock = host->State()->DoString("return ZEL_IOSUtils.ZEL_PlayTimeCount");
+            ASSERT_TRUE(clock.Ok() && !clock.values.empty()) << clock.error;
+            EXPECT_GT(clock.values[0].AsNumber(), 0);
+            EXPECT_FLOAT_EQ(float(clock.values[0].AsNumber()), manager->PlayTimeCount());
+        }
     }
     ASSERT_TRUE(over());
     EXPECT_EQ(notes.back(), "battleOver " + expected.dump());
@@ -253,6 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FacadeBattleFixtures,
 TEST_F(FacadeBattle, TrialBattleAndEntryFailuresReachTheScriptNamingTheMember) {
     // The fixture set has no trial rows: the target's failure reaches the script.
     EXPECT_NE(Fails("ZEL_IOSUtils.ZEL_EnterBattle(10003, 4, 30, -1)").find("ZEL_EnterBattle"), std::string::npos);
+    // It got quality and level in their places.
+    EXPECT_EQ(manager->tryPlayHeroQuality, 4);
+    EXPECT_EQ(manager->tryPlayHeroLv, 30);
     // A record the battle refuses (an attribute index outside 0..31).
     const std::string error = Fails("local info = BattleDataInfo(); info:AddAttr(40, 1, 5, 0); ZEL_IOSUtils.ZEL_EnterBattle(info)");
     EXPECT_NE(error.find("ZEL_EnterBattle"), std::string::npos) << error;
