@@ -5,6 +5,7 @@
 
 #include "framework/config/ConstDefine.h"
 #include "framework/config/RoleAttrType.h"
+#include "script_bridge/FacadeRoles.h"
 #include "script_bridge/FacadeRolesFixture.h"
 
 namespace Corvane {
