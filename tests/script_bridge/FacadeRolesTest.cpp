@@ -20,9 +20,10 @@ protected:
     RoleManager::TeamSlots& Slots(Side t) {
         return t == Side::Curr ? roles().CurrTeam : t == Side::Hostile ? roles().CurrHostileTeam : roles().CurrNeutralTeam;
     }
-    // A role of id `id` in slot `slot` of team `t`.
+    // A battle role of id `id`, its attributes set, in slot `slot` of team `t`.
     std::shared_ptr<HeroPlayer> Put(Side t, int32_t slot, int64_t id, int32_t cid = kHeroCid) {
         auto role = HeroRole::Create(t == Side::Hostile ? CampType::Def : CampType::Atk, Record(id, cid, 1));
+        role->InitAttr();
         Slots(t)[size_t(slot)] = role;
         return role;
     }
