@@ -69,7 +69,8 @@ void ZEL_Clear(bool all) { Formation("ZEL_Clear").Clear(all); }
 void ZEL_OpenArray(bool forbattle, int32_t type, const std::vector<TeamData>* teams, int32_t index,
                    const TeamData* defaultAtk, std::optional<std::vector<int64_t>> fixedAtkIds) {
     Formation("ZEL_OpenArray")
-        .OpenArray(forbattle, type, teams, index, defaultAtk ? &defaultAtk->Roles : nullptr, std::move(fixedAtkIds));
+        .OpenArray(forbattle, type, teams, index, defaultAtk ? &defaultAtk->Roles : nullptr,
+                   std::move(fixedAtkIds));
 }
 
 void ZEL_RegisterDefClick(Engine::LuaFunction callback) {
@@ -97,7 +98,9 @@ void ZEL_CreatePlayersToArray(const std::vector<int64_t>& uids) {
 void ZEL_CreatePlayerToArrayIndex(int64_t uid, int32_t index) {
     Formation("ZEL_CreatePlayerToArrayIndex").CreatePlayerToArrayIndex(uid, index);
 }
-void ZEL_ClearArrayPlayer(int32_t index, int64_t uid) { Formation("ZEL_ClearArrayPlayer").ClearArrayPlayer(index, uid); }
+void ZEL_ClearArrayPlayer(int32_t index, int64_t uid) {
+    Formation("ZEL_ClearArrayPlayer").ClearArrayPlayer(index, uid);
+}
 
 // ---- roles ----
 
@@ -116,7 +119,9 @@ void ZEL_SetGuildBossAddBuff(int64_t uid, int32_t buffCount) {
 
 void ZEL_AddRoles(const std::vector<RoleBaseData>& args) { Roles("ZEL_AddRoles").AddRoles(args); }
 void ZEL_RemoveRoles(const std::vector<int64_t>& args) { Roles("ZEL_RemoveRoles").RemoveRoles(args); }
-void ZEL_AddLeaseRoles(const std::vector<RoleBaseData>& args) { Roles("ZEL_AddLeaseRoles").AddLeaseRoles(args); }
+void ZEL_AddLeaseRoles(const std::vector<RoleBaseData>& args) {
+    Roles("ZEL_AddLeaseRoles").AddLeaseRoles(args);
+}
 void ZEL_AddTempRoles(const std::vector<RoleBaseData>& args) { Roles("ZEL_AddTempRoles").AddTempRoles(args); }
 void ZEL_RemoveTempRoles() { Roles("ZEL_RemoveTempRoles").RemoveTempRoles(); }
 void ZEL_InitRoles(const TeamData& data) { Roles("ZEL_InitRoles").Init(data); }

@@ -68,7 +68,9 @@ using Corvane::ScriptFacade::Vector3Arg;
 template <bool OrNil>
 struct LuaStack<ObjectArg<OrNil>> {
     static constexpr bool isValue = true;
-    static const char* Expected() { return OrNil ? "live Engine.GameObject or nil" : "live Engine.GameObject"; }
+    static const char* Expected() {
+        return OrNil ? "live Engine.GameObject or nil" : "live Engine.GameObject";
+    }
     static bool Is(lua_State* L, int i) {
         return (OrNil && lua_isnoneornil(L, i)) || Corvane::ScriptFacade::IsLiveObject(L, i);
     }
@@ -191,8 +193,8 @@ void RegisterRolesFacade(Engine::LuaState& state) {
         .Function("ZEL_OpenArray",
                   [](bool forbattle, int32_t type, Teams teams, int32_t index, const TeamData* defaultAtk,
                      IdsOrNilArg fixedAtkIds) {
-                      F::ZEL_OpenArray(forbattle, type, teams.items ? &*teams.items : nullptr, index, defaultAtk,
-                                       std::move(fixedAtkIds.ids));
+                      F::ZEL_OpenArray(forbattle, type, teams.items ? &*teams.items : nullptr, index,
+                                       defaultAtk, std::move(fixedAtkIds.ids));
                   })
         .Function("ZEL_RegisterDefClick", &F::ZEL_RegisterDefClick)
         .Function("ZEL_RegisterHeroChange", &F::ZEL_RegisterHeroChange)
@@ -222,19 +224,18 @@ void RegisterRolesFacade(Engine::LuaState& state) {
         .Function("ZEL_RemoveTempRoles", &F::ZEL_RemoveTempRoles)
         .Function("ZEL_InitRoles", &F::ZEL_InitRoles)
         .Function("ZEL_CreateHeroEntity",
-                  [](int32_t modelid, LiveOrNil go, Vector3Arg Pos, LiveOrNil target, int32_t quality, bool forward,
-                     bool activeExclusive) {
-                      return ObjectResult{F::ZEL_CreateHeroEntity(modelid, go.object, Pos.value, target.object,
-                                                                  quality, forward, activeExclusive)};
+                  [](int32_t modelid, LiveOrNil go, Vector3Arg Pos, LiveOrNil target, int32_t quality,
+                     bool forward, bool activeExclusive) {
+                      return ObjectResult{F::ZEL_CreateHeroEntity(
+                          modelid, go.object, Pos.value, target.object, quality, forward, activeExclusive)};
                   })
         .Function("ZEL_DestroyHeroEntity", [](Live go) { F::ZEL_DestroyHeroEntity(go.object); })
         .Function("ZEL_UpdateRoleInfo", &F::ZEL_UpdateRoleInfo)
         .Function("ZEL_IsUpArray", &F::ZEL_IsUpArray)
-        .Function("ZEL_PlayAnim",
-                  [](Live go, std::string name, bool loop, bool autoIdle) {
-                      F::ZEL_PlayAnim(go.object, name, loop, autoIdle);
-                  })
-        .Function("ZEL_PlaySkillAnim", [](Live go, int32_t id, bool loop) { F::ZEL_PlaySkillAnim(go.object, id, loop); })
+        .Function("ZEL_PlayAnim", [](Live go, std::string name, bool loop,
+                                     bool autoIdle) { F::ZEL_PlayAnim(go.object, name, loop, autoIdle); })
+        .Function("ZEL_PlaySkillAnim",
+                  [](Live go, int32_t id, bool loop) { F::ZEL_PlaySkillAnim(go.object, id, loop); })
         .Function("ZEL_GetEntity", [](int64_t uid) { return TransformResult{F::ZEL_GetEntity(uid)}; })
         .Function("ZEL_UpdateAttr", &F::ZEL_UpdateAttr)
         .Function("ZEL_GetAttr", [](int64_t uid) { return AttrResult{F::ZEL_GetAttr(uid)}; })

@@ -189,11 +189,13 @@ TEST_F(FacadeFormationTest, AfterTheStateIsRebuiltTheOldHoldersAreSkippedAndTheN
 
     Engine::LuaState fresh;
     fresh.Start();
-    ASSERT_TRUE(fresh.DoString(BattleFacadeTest::NotingScript({"heroChange", "defClick", "haloChange"})).Ok());
+    ASSERT_TRUE(
+        fresh.DoString(BattleFacadeTest::NotingScript({"heroChange", "defClick", "haloChange"})).Ok());
     Bind(fresh);
     EXPECT_TRUE(BattleFacadeTest::TakeNotes(fresh).empty());
-    ASSERT_TRUE(fresh.DoString("ZEL_IOSUtils.ZEL_RegisterHeroChange(heroChange)\n"
-                               "ZEL_IOSUtils.ZEL_RegisterDefClick(defClick)")
+    ASSERT_TRUE(fresh
+                    .DoString("ZEL_IOSUtils.ZEL_RegisterHeroChange(heroChange)\n"
+                              "ZEL_IOSUtils.ZEL_RegisterDefClick(defClick)")
                     .Ok());
     Tap(LeftPoint(3));
     Tap(RightPoint(3));
@@ -244,7 +246,8 @@ TEST_F(FacadeFormationTest, BadArgumentsAreErrorsNamingTheMemberAndChangeNothing
     EXPECT_TRUE(Got().empty());
 
     // A failure of the manager itself reaches the script as an error.
-    EXPECT_NE(Error("ZEL_IOSUtils.ZEL_OpenArray(true, 1, nil, 3, nil, nil)").find("no team 3"), std::string::npos);
+    EXPECT_NE(Error("ZEL_IOSUtils.ZEL_OpenArray(true, 1, nil, 3, nil, nil)").find("no team 3"),
+              std::string::npos);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "布阵异常:"));
 }
 

@@ -43,8 +43,9 @@ protected:
     }
     // A Lua expression's value as text; a table as its entries joined by commas.
     std::string Eval(const std::string& expr) {
-        auto r = lua.DoString("local v = " + expr +
-                              "\nif type(v) == 'table' then return table.concat(v, ',') end\nreturn tostring(v)");
+        auto r =
+            lua.DoString("local v = " + expr +
+                         "\nif type(v) == 'table' then return table.concat(v, ',') end\nreturn tostring(v)");
         return r.Ok() && !r.values.empty() ? std::string(r.values[0].AsString()) : "<" + r.error + ">";
     }
     // A record built in C++ handed to the script as the global `name`.

@@ -18,7 +18,9 @@ class FacadeRolesTest : public RolesFacade::Fixture {
 protected:
     enum class Side { Curr, Hostile, Neutral };
     RoleManager::TeamSlots& Slots(Side t) {
-        return t == Side::Curr ? roles().CurrTeam : t == Side::Hostile ? roles().CurrHostileTeam : roles().CurrNeutralTeam;
+        return t == Side::Curr      ? roles().CurrTeam
+               : t == Side::Hostile ? roles().CurrHostileTeam
+                                    : roles().CurrNeutralTeam;
     }
     // A battle role of id `id`, its attributes set, in slot `slot` of team `t`.
     std::shared_ptr<HeroPlayer> Put(Side t, int32_t slot, int64_t id, int32_t cid = kHeroCid) {
@@ -124,7 +126,8 @@ TEST_F(FacadeRolesTest, GetAttrIsACopyAndUpdateAttrKeepsTheRolesClamps) {
     const auto before = role->attributes;
     Do("local row = ZEL_IOSUtils.ZEL_GetAttr(11)\nfor i = 1, #row do row[i] = -1 end");
     EXPECT_EQ(role->attributes, before);
-    EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_GetAttr(11)[" + hp + " + 1]"), Text(before[size_t(RoleAttrType::CurrentHP)]));
+    EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_GetAttr(11)[" + hp + " + 1]"),
+              Text(before[size_t(RoleAttrType::CurrentHP)]));
 
     Do("ZEL_IOSUtils.ZEL_UpdateAttr(11, " + hp + ", 2^31 - 1)");
     EXPECT_EQ(role->GetAttr(RoleAttrType::CurrentHP), maxHp);
@@ -194,7 +197,8 @@ ZEL_IOSUtils.ZEL_AddTempRoles({temp}))");
 }
 
 TEST_F(FacadeRolesTest, ModelMembersTakeLiveObjectsAndAVectorTable) {
-    Do("holder = ZEL_IOSUtils.ZEL_CreateHeroEntity(" + Text(kModel) + ", nil, {x = 1, y = 2, z = 3}, nil, 0, true, false)");
+    Do("holder = ZEL_IOSUtils.ZEL_CreateHeroEntity(" + Text(kModel) +
+       ", nil, {x = 1, y = 2, z = 3}, nil, 0, true, false)");
     Engine::GameObject* holder = ObjectGlobal("holder");
     ASSERT_TRUE(holder);
     EXPECT_NE(holder->name().find("role_501"), std::string::npos) << holder->name();
@@ -202,7 +206,8 @@ TEST_F(FacadeRolesTest, ModelMembersTakeLiveObjectsAndAVectorTable) {
     Do("ZEL_IOSUtils.ZEL_DestroyHeroEntity(holder)");
     Step();
     EXPECT_FALSE(ObjectGlobal("holder"));
-    EXPECT_NE(Error("ZEL_IOSUtils.ZEL_PlayAnim(holder, 'Idle', true, false)").find("ZEL_PlayAnim"), std::string::npos);
+    EXPECT_NE(Error("ZEL_IOSUtils.ZEL_PlayAnim(holder, 'Idle', true, false)").find("ZEL_PlayAnim"),
+              std::string::npos);
 }
 
 TEST_F(FacadeRolesTest, BadArgumentsAreErrorsNamingTheMemberAndChangeNothing) {
@@ -242,7 +247,8 @@ TEST_F(FacadeRolesTest, BadArgumentsAreErrorsNamingTheMemberAndChangeNothing) {
         {"ZEL_IOSUtils.ZEL_PlaySkillAnim(gone, 1, true)", "ZEL_PlaySkillAnim"},
         {"ZEL_IOSUtils.ZEL_DestroyHeroEntity(gone)", "ZEL_DestroyHeroEntity"},
         {"ZEL_IOSUtils.ZEL_DestroyHeroEntity(nil)", "ZEL_DestroyHeroEntity"},
-        {"ZEL_IOSUtils.ZEL_CreateHeroEntity(501, nil, {x = 1, y = 2}, nil, 0, true, false)", "ZEL_CreateHeroEntity"},
+        {"ZEL_IOSUtils.ZEL_CreateHeroEntity(501, nil, {x = 1, y = 2}, nil, 0, true, false)",
+         "ZEL_CreateHeroEntity"},
         {"ZEL_IOSUtils.ZEL_CreateHeroEntity(501, gone, {x = 1, y = 2, z = 3}, nil, 0, true, false)",
          "ZEL_CreateHeroEntity"},
         {"ZEL_IOSUtils.ZEL_CreateHeroEntity(501, nil, {x = 1, y = 2, z = 3}, nil, 2^31, true, false)",
@@ -267,10 +273,12 @@ TEST_F(FacadeRolesTest, BadArgumentsAreErrorsNamingTheMemberAndChangeNothing) {
 TEST_F(FacadeRolesTest, AGoneManagerIsAnErrorNamingTheMemberAndTheManager) {
     Engine::Object::DestroyImmediate(RoleManager::Instance()->gameObject());
     ASSERT_EQ(RoleManager::Instance(), nullptr);
-    for (const char* member : {"ZEL_CurrTeam", "ZEL_RoleIsDie(1)", "ZEL_GetAttr(1)", "ZEL_UpdateAttr(1, 1, 1)"}) {
+    for (const char* member :
+         {"ZEL_CurrTeam", "ZEL_RoleIsDie(1)", "ZEL_GetAttr(1)", "ZEL_UpdateAttr(1, 1, 1)"}) {
         const std::string error = Error(std::string("return ZEL_IOSUtils.") + member);
         EXPECT_NE(error.find("no RoleManager"), std::string::npos) << member << ": " << error;
-        EXPECT_NE(error.find(std::string(member).substr(0, std::string(member).find('('))), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string(member).substr(0, std::string(member).find('('))), std::string::npos)
+            << error;
     }
 }
 
