@@ -81,7 +81,12 @@ void LuaManager::InitStart() {
     }
     lua->Start();
     lua->DoFile("Main.lua");
-    Engine::LuaFunction main = lua->GetFunction("Main");
+    Engine::LuaFunction main = lua->GetFunction("Main", false);
+    if (main.Empty()) {
+        // The host requires Main: without it nothing of the start goes on.
+        Engine::Log::Error("LuaManager.InitStart: \"Main.lua\" defines no function Main; the Lua start stops");
+        return;
+    }
     main.Call();
     main.Release();
 

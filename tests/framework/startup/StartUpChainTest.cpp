@@ -300,7 +300,7 @@ TEST_F(StartUpChainTest, TheHandOverFollowsTheLoginStateAndTheNotice) {
     // The default notice: code 0 and an empty notice of type 1, in one byte form.
     EXPECT_EQ(nlohmann::json::parse(byDefault),
               nlohmann::json::parse(R"({"code":0,"data":{"id":0,"type":1,"title":"","body":""}})"));
-    EXPECT_EQ(byDefault, R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":"" }})");
+    EXPECT_EQ(byDefault, R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":""} })");
 }
 
 TEST_F(StartUpChainTest, TheFirstGameStartRegistersTheSingletonsInOrderALaterOneReloadsTheTables) {
