@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ConfigSetGenerator.h"
-#include "engine/assets/BundlePacker.h"
 #include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -26,7 +24,6 @@
 #include "engine/lua/LuaState.h"
 #include "framework/assets/AppConst.h"
 #include "framework/config/ConfigMap.h"
-#include "framework/config/ConfigTextSource.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/EventManager.h"
 #include "framework/core/NotificationConstant.h"
@@ -37,10 +34,11 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/Facade.h"
 #include "framework/facade/ManagerName.h"
-#include "framework/loading/LoadingSystemManager.h"
 #include "framework/lua/LuaManager.h"
+#include "framework/lua/ScriptBundles.h"
 #include "framework/startup/GameCore.h"
 #include "framework/startup/GameManagerMain.h"
+#include "framework/startup/MemoryConfigTables.h"
 #include "framework/startup/StartUpFixture.h"
 #include "framework/startup/StartUpFunnel.h"
 #include "framework/startup/StartUpServices.h"
@@ -49,7 +47,6 @@
 #include "framework/update/ThreadManager.h"
 #include "net/NetworkManager.h"
 #include "ui/framework/UIGoTable.h"
-#include "ui/framework/XUIManager.h"
 
 namespace Corvane::ContractTest {
 
@@ -75,41 +72,15 @@ inline void NoteUpdateOver(const std::any&) { NoteStep("UPDATE_OVER"); }
 inline void NoteInitLua(const std::any&) { NoteStep("INIT_LUA"); }
 inline void NoteLuaStarted(EventParam*) { NoteStep("game_luastarted"); }
 
-// The game start's services as the wiring makes them (the real preloader and UI manager, the other
-// singletons left to the stand-in), with the UI root noted in the call log.
+// The game start's services the wiring bound, with the UI root noted in the call log first.
 class NotingGameServices : public IGameServices {
 public:
-    void RegisterSingleton(std::string_view name) override {
-        if (name == "LoadingSystemManager") return LoadingSystemManager::Register();
-        StartUpServices::StandIn().RegisterSingleton(name);
-        if (name == "XUIManager") XUIManager::Register();
-    }
+    IGameServices* wired = nullptr;
+    void RegisterSingleton(std::string_view name) override { wired->RegisterSingleton(name); }
     void ChangeUIRoot(std::string_view rootName) override {
         NoteStep("UI root " + std::string(rootName));
-        if (XUIManager* manager = XUIManager::Instance()) manager->ChangeUIRoot(std::string(rootName));
+        wired->ChangeUIRoot(rootName);
     }
-};
-
-// Config tables from memory: the generated set with the battle constants of the battle fixtures.
-class MemoryTables : public ConfigTextSource {
-public:
-    MemoryTables() {
-        const fs::path constants = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "battle" /
-                                   "config" / "discretedata.conf";
-        std::ifstream in(constants, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto& file : ConfigGen::Generate({})) {
-            if (file.name == "discretedata.conf") file.text = text;
-            files.push_back(std::move(file));
-        }
-    }
-    std::optional<std::string> LoadText(std::string_view, std::string_view asset) override {
-        for (const auto& f : files)
-            if (f.name == asset) return f.text;
-        return std::nullopt;
-    }
-    void ReleaseBundle(std::string_view) override {}
-    std::vector<ConfigGen::File> files;
 };
 
 class ContractHostFixture : public ::testing::Test {
@@ -138,7 +109,6 @@ protected:
         g_probe = &probe;
         // As the client program does: the network manager is bound from above the start-up.
         StartUpWiring::AddBinding(&NetworkManager::BindStartUp);
-        StartUpServices::Bind(&game);
         EventManager::Regist(B_EventType::UPDATE_OVER, EventManager::Handler::Bind<&NoteUpdateOver>());
         EventManager::Regist(B_EventType::INIT_LUA, EventManager::Handler::Bind<&NoteInitLua>());
         // Before the game core's own handler: the notification shows before what it starts.
@@ -176,35 +146,25 @@ protected:
         fs::create_directories(UtilLua::DataPath());
         std::ofstream(UtilLua::DataPath() + std::string(Util::ABListFileName)) << "";
         const fs::path bundles = fs::path(Asset::AppConst::streamingAssetsPath()) / "lua";
-        Pack(from, bundles / ("lua" + std::string(AppConstLua::ExtName)));
+        TestScripts::PackScripts(from, bundles / ("lua" + std::string(AppConstLua::ExtName)));
         for (const auto& item : fs::directory_iterator(from)) {
             if (!item.is_directory()) continue;
             std::string name = item.path().filename().string();
             for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-            Pack(item.path(), bundles / ("lua_" + name + std::string(AppConstLua::ExtName)));
+            TestScripts::PackScripts(item.path(), bundles / ("lua_" + name + std::string(AppConstLua::ExtName)));
         }
     }
-    // The .lua files of one folder as a script bundle.
-    static void Pack(const fs::path& folder, const fs::path& bundleFile) {
-        std::vector<Engine::BundleInput> entries;
-        for (const auto& item : fs::directory_iterator(folder)) {
-            if (item.path().extension() != ".lua") continue;
-            std::ifstream in(item.path(), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            entries.push_back({Engine::AssetKind::Text, item.path().stem().string(), std::move(bytes)});
-        }
-        fs::create_directories(bundleFile.parent_path());
-        std::string error;
-        ASSERT_TRUE(Engine::BundlePacker::WriteFile(bundleFile, entries, uint32_t(Util::AB_Offset), error)) << error;
-    }
-
     // The game core made: the wiring, the managers (the Lua host builds its state).
-    void Boot() { ASSERT_NE(GameCore::Instance(), nullptr); }
+    void Boot() {
+        ASSERT_NE(GameCore::Instance(), nullptr);
+        game.wired = &StartUpServices::Game();
+        StartUpServices::Bind(&game);
+    }
     // The resource start a login reply makes: a running host ends up rebuilt, then the scripts start.
     void Login() { Game().CheckExtractResource(); }
     // The hand-over after the config tables loaded, with the login state and notice given.
     void HandOver(int32_t state, const std::string& notice) {
-        MemoryTables tables;
+        StartUpTest::MemoryConfigTables tables;
         ASSERT_TRUE(ConfigMap::Instance()->InitializeConfData(tables));
         Network().State = state;
         Network().Notice = notice;

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "ContractHostFixture.h"
+#include "LuaWindowFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaEngineBindings.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "framework/core/EventParam.h"
 #include "ui/framework/UILuaComponent.h"
-#include "ui/framework/UINodeSingleton.h"
 
 using namespace Corvane;
 using namespace Corvane::ContractTest;
@@ -27,18 +26,7 @@ protected:
     // A window object as the pool hands it out, woken when activated. With a node table it holds
     // a button "@_btn_ok" bound through the table.
     UILuaComponent* Window(const char* name, bool nodeTable, std::shared_ptr<EventParam> param = nullptr) {
-        Engine::GameObject* go = Engine::GameObject::CreateWith<Engine::RectTransform>(name);
-        go->SetActive(false);
-        if (nodeTable) {
-            Engine::GameObject::CreateWith<Engine::RectTransform>("@_btn_ok", go->transform())
-                ->AddComponent<Engine::Button>();
-            auto* table = go->AddComponent<UIGoTable>();
-            table->uiNodeArray = UINodeSingleton::Instance().BuildNodeArray(go->transform());
-        }
-        auto* w = go->AddComponent<UILuaComponent>();
-        w->SetParamData(std::move(param));
-        go->SetActive(true);
-        return w;
+        return TestWindows::MakeLuaWindow(name, nodeTable, std::move(param), "@_btn_ok", true);
     }
     static void Click(UILuaComponent* w) {
         w->transform()->Find("@_btn_ok")->gameObject()->GetComponent<Engine::Button>()->Press();
@@ -294,4 +282,14 @@ TEST_F(ContractHostTest, ARebuildStartsTheScriptsAgainAndSkipsWhatTheOldStateArm
     Log();
     Click(again);
     EXPECT_EQ(Log(), (Lines{"CsCallLuaBtnClick table @_btn_ok"}));
+}
+
+TEST_F(ContractHostTest, TheEndUnloadsTheNetworkModuleBeforeTheStateCloses) {
+    Scripts(Source::Folders);
+    Boot();
+    Login();
+    probe.clear();
+    Engine::Object::DestroyImmediate(Facade::AppGameManager());  // the framework's persistent manager object
+    EXPECT_EQ(probe, Lines{"Network.Unload"});
+    EXPECT_EQ(ScriptHost::Current(), nullptr);
 }

@@ -51,7 +51,13 @@ void LuaManager::Awake() {
     ScriptHost::Register(this);
 }
 
-void LuaManager::OnDestroy() { Close(); }
+void LuaManager::OnDestroy() {
+    // The persistent manager object goes: the scripts' network module unloads before the state
+    // closes, also when this host is destroyed before the game manager that asks for it (which then
+    // finds the host closed and calls nothing).
+    if (isStart && lua && lua->IsOpen()) CallFunction("Network.Unload");
+    Close();
+}
 
 void LuaManager::OpenLibs() {
     lua->OpenLibs(luaopen_pb);

@@ -51,6 +51,7 @@ public:
 
     // The engine's creation hook: builds the state (not started yet).
     void Awake() override;
+    // The end: `Network.Unload` when started and open, then Close.
     void OnDestroy() override;
 
     // Search paths or script bundles, the binding layer's start, "Main.lua" and `Main`, the looper.

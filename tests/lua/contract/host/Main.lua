@@ -1,13 +1,5 @@
--- The first script of the contract's host run: opens the call log every other script appends to.
--- A line is "<what ran>" or "<function> <arguments>"; HostProbe (when the test binds it) sees each
--- line too, so calls into a closed state would show.
-ContractLog = {}
-
-function Note(line)
-  ContractLog[#ContractLog + 1] = line
-  if HostProbe then HostProbe(line) end
-end
-
+-- The first script of the contract's host run: opens the call log, defines Main.
+require("Common.CallLog")
 Note("Main.lua")
 
 function Main()
