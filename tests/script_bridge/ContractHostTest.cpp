@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,7 +177,12 @@ TEST_F(ContractHostTest, APageLoadsItsModulesThroughXGameAndGetsEveryHookViewFir
         wake.insert(wake.end(), c.wake.begin(), c.wake.end());
         EXPECT_EQ(Log(), wake);
         if (c.logged) {
-            EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged) || log.Contains(LogLevel::Warning, c.logged));
+            // A miss is logged the first time in the run only (windows call their hooks every frame).
+            static std::set<std::string> seen;
+            const bool logged = log.Contains(LogLevel::Error, c.logged) || log.Contains(LogLevel::Warning, c.logged);
+            const bool once = std::string_view(c.logged).find('\'') == 0;
+            EXPECT_EQ(logged, !once || !seen.contains(c.logged)) << c.logged;
+            if (logged) seen.insert(c.logged);
         }
         world.Tick();
         for (const std::string& line : Log()) EXPECT_EQ(line.find("SetParamData"), std::string::npos) << line;
