@@ -157,16 +157,17 @@ TEST_F(ContractHostTest, APageLoadsItsModulesThroughXGameAndGetsEveryHookViewFir
         bool nodeTable;
         Lines wake;         // the calls after the loads
         const char* logged;  // an engine log line of the wake
+        bool oncePerRun;     // a miss: logged the first time in the run only
     };
     const Case cases[] = {
         // No node table: the window itself; no parameters: no SetParamData.
         {"plain window", "", false, {"View.Awake " + window, "Ctrl.Awake " + window, "View.OnEnable " + window,
-                                      "Ctrl.OnEnable " + window}, nullptr},
+                                      "Ctrl.OnEnable " + window}, nullptr, false},
         {"a hook the view leaves out", "dropViewHook = 'OnEnable'", true,
-         {"View.Awake table", "Ctrl.Awake table", "Ctrl.OnEnable " + window}, "'ui_testView.OnEnable'"},
+         {"View.Awake table", "Ctrl.Awake table", "Ctrl.OnEnable " + window}, "'ui_testView.OnEnable'", true},
         // An error ends the hook's operation: the controller's Awake is not called.
         {"the view's Awake raises", "dropViewHook = nil; viewAwakeFails = true", true,
-         {"View.Awake table", "View.OnEnable " + window, "Ctrl.OnEnable " + window}, "view awake fails"},
+         {"View.Awake table", "View.OnEnable " + window, "Ctrl.OnEnable " + window}, "view awake fails", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,11 +178,9 @@ TEST_F(ContractHostTest, APageLoadsItsModulesThroughXGameAndGetsEveryHookViewFir
         wake.insert(wake.end(), c.wake.begin(), c.wake.end());
         EXPECT_EQ(Log(), wake);
         if (c.logged) {
-            // A miss is logged the first time in the run only (windows call their hooks every frame).
-            static std::set<std::string> seen;
+            static std::set<std::string> seen;  // across repeated runs of the tests in one process
             const bool logged = log.Contains(LogLevel::Error, c.logged) || log.Contains(LogLevel::Warning, c.logged);
-            const bool once = std::string_view(c.logged).find('\'') == 0;
-            EXPECT_EQ(logged, !once || !seen.contains(c.logged)) << c.logged;
+            EXPECT_EQ(logged, !c.oncePerRun || !seen.contains(c.logged)) << c.logged;
             if (logged) seen.insert(c.logged);
         }
         world.Tick();
