@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaWindowFixture.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaState.h"
@@ -81,17 +82,7 @@ protected:
     // A window object as the pool hands it out: a copy's name, woken when activated. With a node
     // table the scripts get the table in Awake.
     UILuaComponent* Window(const char* name, bool nodeTable, std::shared_ptr<EventParam> param = nullptr) {
-        GameObject* go = GameObject::CreateWith<Engine::RectTransform>(name);
-        go->SetActive(false);
-        if (nodeTable) {
-            GameObject::CreateWith<Engine::RectTransform>("@_btn_close", go->transform());
-            auto* table = go->AddComponent<UIGoTable>();
-            table->uiNodeArray = UINodeSingleton::Instance().BuildNodeArray(go->transform());
-        }
-        auto* w = go->AddComponent<UILuaComponent>();
-        w->SetParamData(std::move(param));
-        go->SetActive(true);
-        return w;
+        return TestWindows::MakeLuaWindow(name, nodeTable, std::move(param));
     }
     // Notes the completion of a close in the scripts' log, so its place among the hooks shows.
     XUIBaseWindow::Completion NoteCompletion() {

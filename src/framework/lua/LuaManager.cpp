@@ -51,7 +51,13 @@ void LuaManager::Awake() {
     ScriptHost::Register(this);
 }
 
-void LuaManager::OnDestroy() { Close(); }
+void LuaManager::OnDestroy() {
+    // The persistent manager object goes: the scripts' network module unloads before the state
+    // closes, also when this host is destroyed before the game manager that asks for it (which then
+    // finds the host closed and calls nothing).
+    if (isStart && lua && lua->IsOpen()) CallFunction("Network.Unload");
+    Close();
+}
 
 void LuaManager::OpenLibs() {
     lua->OpenLibs(luaopen_pb);
@@ -81,7 +87,12 @@ void LuaManager::InitStart() {
     }
     lua->Start();
     lua->DoFile("Main.lua");
-    Engine::LuaFunction main = lua->GetFunction("Main");
+    Engine::LuaFunction main = lua->GetFunction("Main", false);
+    if (main.Empty()) {
+        // The host requires Main: without it nothing of the start goes on.
+        Engine::Log::Error("LuaManager.InitStart: \"Main.lua\" defines no function Main; the Lua start stops");
+        return;
+    }
     main.Call();
     main.Release();
 

@@ -51,9 +51,11 @@ public:
 
     // The engine's creation hook: builds the state (not started yet).
     void Awake() override;
+    // The end: `Network.Unload` when started and open, then Close.
     void OnDestroy() override;
 
     // Search paths or script bundles, the binding layer's start, "Main.lua" and `Main`, the looper.
+    // Without a function `Main` the start stops there, logged, and the host stays unstarted.
     void InitStart();
     Engine::LuaCallResult DoFile(const std::string& filename);
     // Calls the function at a dotted path, resolved at this call; status Missing (logged) when there

@@ -15,7 +15,7 @@ namespace Corvane {
 class GameManagerMain : public Singleton<GameManagerMain> {
 public:
     // The notice the scripts get when the login failed and the server sent none.
-    static constexpr const char* kDefaultNotice = R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":"" }})";
+    static constexpr const char* kDefaultNotice = R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":""} })";
 
     void Initialise() override;
     void OnDestroy() override;

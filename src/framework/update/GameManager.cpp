@@ -337,18 +337,19 @@ Engine::Routine GameManager::OnExtractAndroidResource(std::string infile, std::s
 
 void GameManager::OnResourceInited() {
     if (LanguageManager* language = LanguageManager::Instance()) language->Reload(AppConstLua::TempLanguageType);
-    OnInitialize();
-    OnLuaReadyedOK();
+    if (OnInitialize()) OnLuaReadyedOK();
 }
 
-void GameManager::OnInitialize() {
+bool GameManager::OnInitialize() {
     Corvane::LuaManager* lua = LuaHost();
     if (lua == nullptr) Engine::Log::Error("GameManager: no Lua host is registered");
     if (lua != nullptr && !lua->IsStarted()) lua->InitStart();
+    if (lua != nullptr && !lua->IsStarted()) return false;  // no Main: the host logged why
     if (lua != nullptr) lua->DoFile("Logic/Network.lua");
     if (INetworkState* network = Network()) network->OnInit();
     if (lua != nullptr) lua->DoFile("Game/XGame.lua");
     EventManager::Notify(B_EventType::UPDATE_OVER);
+    return true;
 }
 
 void GameManager::OnLuaReadyedOK() {

@@ -98,7 +98,9 @@ public:
     Engine::Routine OnExtractAndroidResource(std::string infile, std::string outfile, CallBack callback);
     // Reloads the language and starts Lua: the end of the update flow.
     void OnResourceInited();
-    void OnInitialize();
+    // The Lua start, "Logic/Network", `Network.Start`, "Game/XGame", UPDATE_OVER; false, with
+    // nothing after the host's start done, when the host could not start (no `Main`).
+    bool OnInitialize();
     void OnLuaReadyedOK();
     void OnPoolGetElement(std::string_view obj);
     void OnPoolPushElement(std::string_view obj);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/BundlePacker.h"
+#include "framework/lua/ScriptBundles.h"
 #include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -31,20 +32,7 @@ fs::path HostScripts() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "lua" / "host";
 }
 
-// Packs the .lua files of one fixture folder into a script bundle file with the bundle prefix.
-void PackScripts(const fs::path& folder, const fs::path& bundleFile) {
-    std::vector<Engine::BundleInput> entries;
-    for (const auto& item : fs::directory_iterator(folder)) {
-        if (item.path().extension() != ".lua") continue;
-        std::ifstream in(item.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        entries.push_back({Engine::AssetKind::Text, item.path().stem().string(), std::move(bytes)});
-    }
-    fs::create_directories(bundleFile.parent_path());
-    std::string error;
-    ASSERT_TRUE(Engine::BundlePacker::WriteFile(bundleFile, entries, uint32_t(Util::AB_Offset), error))
-        << error;
-}
+using TestScripts::PackScripts;
 
 // Stand for the download and network managers of later libraries.
 struct ProbeDownloadManager : Manager {};

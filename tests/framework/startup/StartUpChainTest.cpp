@@ -25,6 +25,7 @@
 #include "framework/startup/GameManagerMain.h"
 #include "framework/startup/Launch.h"
 #include "framework/startup/Main.h"
+#include "framework/startup/MemoryConfigTables.h"
 #include "framework/startup/StartUpFixture.h"
 #include "framework/startup/StartUpWiring.h"
 #include "net/NetworkManager.h"
@@ -34,26 +35,7 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Config tables from memory: the generated set, with the battle constants of the battle fixtures.
-class MemorySource : public ConfigTextSource {
-public:
-    MemorySource() {
-        const std::filesystem::path fixtures = std::filesystem::path(CORVANE_TESTS_DIR) / "fixtures";
-        std::ifstream in(fixtures / "battle" / "config" / "discretedata.conf", std::ios::binary);
-        const std::string constants((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (auto& file : ConfigGen::Generate({})) {
-            if (file.name == "discretedata.conf") file.text = constants;
-            files.push_back(std::move(file));
-        }
-    }
-    std::optional<std::string> LoadText(std::string_view, std::string_view asset) override {
-        for (const auto& f : files)
-            if (f.name == asset) return f.text;
-        return std::nullopt;
-    }
-    void ReleaseBundle(std::string_view) override {}
-    std::vector<ConfigGen::File> files;
-};
+using MemorySource = StartUpTest::MemoryConfigTables;
 
 class StartUpChainTest : public StartUpTest::StartUpTestBase {
 protected:
@@ -300,7 +282,7 @@ TEST_F(StartUpChainTest, TheHandOverFollowsTheLoginStateAndTheNotice) {
     // The default notice: code 0 and an empty notice of type 1, in one byte form.
     EXPECT_EQ(nlohmann::json::parse(byDefault),
               nlohmann::json::parse(R"({"code":0,"data":{"id":0,"type":1,"title":"","body":""}})"));
-    EXPECT_EQ(byDefault, R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":"" }})");
+    EXPECT_EQ(byDefault, R"({"code":0,"data":{ "id":0,"type":1,"title":"","body":""} })");
 }
 
 TEST_F(StartUpChainTest, TheFirstGameStartRegistersTheSingletonsInOrderALaterOneReloadsTheTables) {
