@@ -14,6 +14,7 @@
 #include "framework/loading/LuaFixture.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
+#include "script_bridge/ScriptFacade.h"
 
 namespace Corvane {
 namespace {
@@ -43,12 +44,7 @@ protected:
             .File("cfg", "cfg.conf", "not a prefab");
         Pack();
         Engine::UtcClock::Set([this] { return now; });
-        static const bool bound = [] {
-            LuaManager::AddBinder(&SoundManager::BindScriptFacade);
-            LuaManager::AddBinder(&LoadingSystemManager::BindScriptFacade);
-            return true;
-        }();
-        (void)bound;
+        ScriptFacade::Bind();
         Facade::ResetRegistry();
         AppFacade& facade = AppFacade::Instance();
         facade.AddManager<SoundManager>(ManagerName::Sound);  // a first add answers nothing

@@ -24,6 +24,7 @@
 #include "framework/update/DownloadManager.h"
 #include "framework/update/ThreadManager.h"
 #include "framework/update/UpdateTestFiles.h"
+#include "script_bridge/ScriptFacade.h"
 
 using namespace Corvane;
 namespace fs = std::filesystem;
@@ -78,6 +79,7 @@ protected:
         queue = facade.GetManager<ThreadManager>(ManagerName::Thread);
         queue->ClearTask();
         DownloadManager::BindStartUp();
+        ScriptFacade::Bind();
         facade.AddManager<DownloadManager>(ManagerName::Download);  // answers null when it adds
         manager = facade.GetManager<DownloadManager>(ManagerName::Download);
         facade.AddManager<LuaManager>(ManagerName::Lua);  // answers null when it adds
