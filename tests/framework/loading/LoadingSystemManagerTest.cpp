@@ -265,6 +265,11 @@ TEST_F(LoadingTest, TheScriptFacadeReachesTheSoundManagersVolumesAndPlays) {
     // A call of the wrong shape raises in the script; the manager plays on.
     EXPECT_EQ(Lua("pcall(ZEL_IOSUtils.ZEL_PlaySoundEffect, {})"), "false");
     EXPECT_EQ(sound->musicSource()->clip()->name(), "b");
+    // The synchronous clip load answers the clip, or nil for what is no clip.
+    EXPECT_EQ(Lua("ZEL_IOSUtils.ZEL_LoadAudioClip('hit.audio') ~= nil"), "true");
+    EXPECT_EQ(Lua("ZEL_IOSUtils.ZEL_LoadAudioClip('cfg.conf')"), "nil");
+    store().UnLoadBundle("hit");  // the references the loads took
+    store().UnLoadBundle("cfg");
 }
 
 }  // namespace
