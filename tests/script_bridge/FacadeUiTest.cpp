@@ -18,9 +18,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/assets/AssetsFixture.h"
 #include "framework/assets/GamePoolManager.h"
 #include "framework/config/GameLevelMap.h"
+#include "framework/core/LocalSave.h"
 #include "framework/core/TimerManager.h"
+#include "framework/language/LanguageManager.h"
 #include "framework/startup/Launch.h"
 #include "script_bridge/LuaHostFixture.h"
 #include "ui/framework/UIEffectSortOrder.h"
@@ -279,6 +282,44 @@ TEST_F(FacadeUiTest, BadInputIsALuaErrorNamingTheMemberAndCallsNothing) {
     }
     EXPECT_NE(ErrorOf("ZEL_IOSUtils.ZEL_SetToggleState(gone, true)").find("destroyed"), std::string::npos);
     EXPECT_TRUE(plain->transform()->children().empty());  // nothing was made
+}
+
+// The language members over two packed languages.
+class FacadeLanguageTest : public TestAssets::AssetsTest {
+protected:
+    FacadeLanguageTest() {
+        savedLangType = AppConstLua::LangType;
+        savedUseCache = LanguageManager::useCacheLanguageType;
+        Facade::ResetRegistry();
+        UiScriptBridge::Bind();
+        files.File("languageconfig", "languageconfig.asset", R"({"types":[1,2],"names":["lang_one","lang_two"]})")
+            .File("lang_one", "lang_one.asset", R"({"configs":[{"id":100,"type":0,"text":"eins"}]})")
+            .File("lang_two", "lang_two.asset", R"({"configs":[{"id":100,"type":0,"text":"zwei"}]})");
+        Pack();
+        LocalSave::Set("Language", "1");
+        host = GameObject::Create("LuaHost")->AddComponent<LuaManager>();
+        AppFacade::Instance().AddManager(ManagerName::Lua, host);
+    }
+    ~FacadeLanguageTest() override {
+        AppConstLua::LangType = savedLangType;
+        LanguageManager::useCacheLanguageType = savedUseCache;
+    }
+    std::string Eval(const std::string& expr) {
+        auto r = host->State()->DoString("return tostring(" + expr + ")");
+        return r.Ok() && !r.values.empty() ? std::string(r.values[0].AsString()) : "<" + r.error + ">";
+    }
+
+    LuaManager* host = nullptr;
+    int32_t savedLangType = 1;
+    bool savedUseCache = true;
+};
+
+TEST_F(FacadeLanguageTest, TheScriptReadsAndSwitchesTheLanguage) {
+    EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_GetLanguage()"), "1");
+    EXPECT_EQ(Eval("select('#', ZEL_IOSUtils.ZEL_SetLanguage(2))"), "0");
+    EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_GetLanguage()"), "2");
+    EXPECT_EQ(LanguageManager::Instance()->Get(100), "zwei");
+    EXPECT_EQ(LocalSave::Get("Language", ""), "2");
 }
 
 }  // namespace
