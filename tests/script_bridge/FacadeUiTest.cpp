@@ -144,9 +144,14 @@ TEST_F(FacadeUiTest, TheEffectLoadFunctionGetsTheEffectOnceAndNotAfterARebuild) 
     EXPECT_EQ(Seen(), "");
 }
 
-TEST_F(FacadeUiTest, TheChapterFunctionIsCalledOnEachChapterChangeAndNotAfterARebuild) {
+TEST_F(FacadeUiTest, TheIdleBattleIsShownAndHiddenAndItsChapterFunctionCalledOnEachChange) {
     SimulateManager* idle = SimulateManager::Instance();
     ASSERT_NE(idle, nullptr);
+    Do("ZEL_IOSUtils.ZEL_HideSimulate()");
+    EXPECT_FALSE(idle->isPlay || idle->Core->isActive);
+    Do("ZEL_IOSUtils.ZEL_ShowSimulate()");
+    EXPECT_TRUE(idle->isPlay && idle->Core->isActive);
+
     auto level = std::make_shared<GameLevelConfig>();
     level->chapter = 1;
     level->node = 1;
@@ -206,6 +211,9 @@ TEST_F(FacadeUiTest, TweenDelayAndCacheCompletionsRunOnceAndNotAfterARebuild) {
 TEST_F(FacadeUiTest, TheLoaderFinishFunctionRunsOnceAfterTheListAndNotAfterARebuild) {
     Do("F.Loading({})");  // nothing to preload: it ends at the end of this frame
     EXPECT_EQ(Seen(), "");
+    world.Frames(3);
+    EXPECT_EQ(Seen(), "loaded");
+    Do("ZEL_IOSUtils.ZEL_StartLoading(false)");  // the finish function went with its call
     world.Frames(3);
     EXPECT_EQ(Seen(), "loaded");
     Do("F.Loading({})");
