@@ -169,6 +169,7 @@ TEST_F(FacadeHelpersTest, ForwardingMembersReachTheirTargets) {
     EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_FPS60"), "true");
 
     EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_SyncGetToCache('pooled').name"), "pooled");
+    EXPECT_EQ(Eval("type(ZEL_IOSUtils.ZEL_TaskDelay(10, nil))"), "userdata");  // the wait's handle
     Do("ZEL_IOSUtils.ZEL_ClickEffect = false");
     EXPECT_FALSE(XUIManager::Instance()->clickEffect);
     EXPECT_EQ(Eval("ZEL_IOSUtils.ZEL_TopRoot"), "nil");  // no UI root installed
