@@ -4,8 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/lua/LuaClass.h"
-#include "engine/lua/LuaState.h"
 
 namespace Corvane {
 
@@ -68,26 +66,6 @@ void LoadingSystemManager::OnLoadCoreFinsihed() {
 Engine::Routine LoadingSystemManager::CallAtEndOfFrame(Engine::LuaFunction call) {
     co_await Engine::WaitForEndOfFrame{};
     if (!call.Empty()) call.Call();  // a raising function is logged with its traceback by the call
-}
-
-void LoadingSystemManager::BindScriptFacade(Engine::LuaState& lua) {
-    Engine::BeginStaticClass(lua.L(), "ZEL_IOSUtils")
-        .StaticReadOnly("ZEL_FillAmount",
-                        [] {
-                            LoadingSystemManager* m = Instance();
-                            return m != nullptr ? m->fillAmount() : 0.0f;
-                        })
-        .Function("ZEL_Preload",
-                  [](bool autoStart, std::vector<std::string> args) {
-                      if (LoadingSystemManager* m = Instance()) m->Preload(autoStart, args);
-                  })
-        .Function("ZEL_StartLoading",
-                  [](Engine::LuaFunction call, std::vector<std::string> args) {
-                      if (LoadingSystemManager* m = Instance()) m->StartLoading(std::move(call), args);
-                  })
-        .Function("ZEL_StartLoading", [](bool compact) {
-            if (LoadingSystemManager* m = Instance()) m->StartLoading(compact);
-        });
 }
 
 }  // namespace Corvane

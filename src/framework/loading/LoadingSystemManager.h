@@ -13,10 +13,6 @@
 #include "framework/core/Singleton.h"
 #include "framework/loading/LoadCore.h"
 
-namespace Engine {
-class LuaState;
-}
-
 namespace Corvane {
 
 class LoadingSystemManager : public Singleton<LoadingSystemManager> {
@@ -40,9 +36,6 @@ public:
 
     void Initialise() override;
     void Update() override;
-
-    // The script facade's preloading members, in a state being built.
-    static void BindScriptFacade(Engine::LuaState& lua);
 
 private:
     void ExcuteStart(bool compact);

@@ -6,8 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
-#include "engine/lua/LuaClass.h"
-#include "engine/lua/LuaState.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetManager.h"
 #include "framework/core/LocalSave.h"
@@ -38,37 +36,6 @@ SoundManager::Clip ClipOf(const Asset::AssetBundleInfo& info, const std::string&
 }  // namespace
 
 void SoundManager::BindStartUp() { StartUpCommand::BindManager<SoundManager>(ManagerName::Sound); }
-
-void SoundManager::BindScriptFacade(Engine::LuaState& lua) {
-    auto sound = [] { return AppFacade::Instance().GetManager<SoundManager>(ManagerName::Sound); };
-    Engine::BeginStaticClass(lua.L(), "ZEL_IOSUtils")
-        .Function("ZEL_PlaySoundEffect",
-                  [sound](std::string name) {
-                      if (SoundManager* m = sound()) m->PlaySoundEffect(name);
-                  })
-        .Function("ZEL_PlayBackSound",
-                  [sound](std::string name) {
-                      if (SoundManager* m = sound()) m->PlayBacksound(name);
-                  })
-        .StaticProperty(
-            "ZEL_BackSoundVolume",
-            [sound] {
-                SoundManager* m = sound();
-                return m ? m->BackSoundVolume() : 0.0f;
-            },
-            [sound](float value) {
-                if (SoundManager* m = sound()) m->SetBackSoundVolume(value);
-            })
-        .StaticProperty(
-            "ZEL_SoundEffectVolume",
-            [sound] {
-                SoundManager* m = sound();
-                return m ? m->effVolume : 0.0f;
-            },
-            [sound](float value) {
-                if (SoundManager* m = sound()) m->effVolume = value;
-            });
-}
 
 void SoundManager::OnEnable() {
     if (started_) return;

@@ -15,7 +15,6 @@
 #include "framework/facade/Base.h"
 
 namespace Engine {
-class LuaState;
 class AudioListener;
 class AudioSource;
 }  // namespace Engine
@@ -37,9 +36,6 @@ public:
 
     // Makes the start-up command add this manager under "SoundManager".
     static void BindStartUp();
-    // The script facade's volume and play members, in a state being built; they reach the
-    // manager registered under "SoundManager" (without one: nothing plays, volumes read 0).
-    static void BindScriptFacade(Engine::LuaState& lua);
 
     float bgVolume = 1.0f;
     float effVolume = 1.0f;

@@ -55,13 +55,6 @@ void StartUpWiring::AddBinding(void (*bind)()) {
 }
 
 void StartUpWiring::BindAll() {
-    // Every state the Lua host builds gets these; added once per process.
-    static const bool scriptsBound = [] {
-        LuaManager::AddBinder(&SoundManager::BindScriptFacade);
-        LuaManager::AddBinder(&LoadingSystemManager::BindScriptFacade);
-        return true;
-    }();
-    (void)scriptsBound;
     // A binding made before (a test's) is kept.
     static WiredGameServices wiredGame;
     if (&StartUpServices::Game() == &StartUpServices::StandIn()) StartUpServices::Bind(&wiredGame);

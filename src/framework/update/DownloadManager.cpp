@@ -11,14 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/Md5.h"
 #include "engine/http/HttpClient.h"
-#include "engine/lua/LuaClass.h"
-#include "engine/lua/LuaState.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/core/Util.h"
 #include "framework/core/UtilLua.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/facade/StartUpCommand.h"
-#include "framework/lua/LuaManager.h"
 #include "framework/update/HotupdateInfo.h"
 #include "framework/update/SafePath.h"
 #include "framework/update/ThreadManager.h"
@@ -54,11 +51,6 @@ std::shared_ptr<Engine::HttpOperation> Get(Engine::IHttpClient& http, const std:
     return http.Send(std::move(request));
 }
 
-DownloadManager* Registered(const char* member) {
-    auto* manager = AppFacade::Instance().GetManager<DownloadManager>(ManagerName::Download);
-    if (manager == nullptr) Engine::Log::Error(std::string(member) + ": no DownloadManager is registered");
-    return manager;
-}
 
 // The text appended to "files.txt" goes after a line feed, so it never joins the last line.
 bool AppendToList(const std::string& path, const std::string& text) {
@@ -81,33 +73,6 @@ bool AppendToList(const std::string& path, const std::string& text) {
 
 void DownloadManager::BindStartUp() {
     StartUpCommand::BindManager<DownloadManager>(ManagerName::Download);
-    static const bool bound = [] {
-        LuaManager::AddBinder(&DownloadManager::BindLua);
-        return true;
-    }();
-    (void)bound;
-}
-
-void DownloadManager::BindLua(Engine::LuaState& state) {
-    Engine::BeginStaticClass(state.L(), "ZEL_IOSUtils")
-        .Function("ZEL_CheckDownload",
-                  [](OfferCallback callback) {
-                      if (DownloadManager* m = Registered("ZEL_CheckDownload")) m->CheckDownload(std::move(callback));
-                  })
-        .Function("ZEL_UpdateResource",
-                  [](FinishCallback finish, ProgressCallback progress) {
-                      if (DownloadManager* m = Registered("ZEL_UpdateResource"))
-                          m->UpdateResource(std::move(finish), std::move(progress));
-                  })
-        .StaticProperty(
-            "ZEL_PauseDownload",
-            [] {
-                DownloadManager* m = Registered("ZEL_PauseDownload");
-                return m != nullptr && m->Pause();
-            },
-            [](bool value) {
-                if (DownloadManager* m = Registered("ZEL_PauseDownload")) m->SetPause(value);
-            });
 }
 
 bool DownloadManager::Pause() {

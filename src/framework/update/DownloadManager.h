@@ -21,10 +21,6 @@
 #include "framework/core/NotiData.h"
 #include "framework/facade/Base.h"
 
-namespace Engine {
-class LuaState;
-}  // namespace Engine
-
 namespace Corvane {
 
 class DownloadManager : public Manager {
@@ -54,11 +50,8 @@ public:
     // The query value of one run: year, minute, day, 12-hour hour, minute, second (14 digits).
     static std::string QueryValue(const std::tm& local);
 
-    // Makes the start-up command add this manager under "DownloadManager" and every Lua state
-    // built from now on carry the script-facing members.
+    // Makes the start-up command add this manager under "DownloadManager".
     static void BindStartUp();
-    // Adds ZEL_CheckDownload, ZEL_UpdateResource and ZEL_PauseDownload to ZEL_IOSUtils.
-    static void BindLua(Engine::LuaState& state);
 
     // Files to fetch in the current run.
     int32_t filesCounted() const { return counted_; }

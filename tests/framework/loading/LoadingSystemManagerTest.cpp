@@ -14,6 +14,7 @@
 #include "framework/loading/LuaFixture.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/sound/SoundManager.h"
+#include "script_bridge/ScriptFacade.h"
 
 namespace Corvane {
 namespace {
@@ -43,12 +44,7 @@ protected:
             .File("cfg", "cfg.conf", "not a prefab");
         Pack();
         Engine::UtcClock::Set([this] { return now; });
-        static const bool bound = [] {
-            LuaManager::AddBinder(&SoundManager::BindScriptFacade);
-            LuaManager::AddBinder(&LoadingSystemManager::BindScriptFacade);
-            return true;
-        }();
-        (void)bound;
+        ScriptFacade::Bind();
         Facade::ResetRegistry();
         AppFacade& facade = AppFacade::Instance();
         facade.AddManager<SoundManager>(ManagerName::Sound);  // a first add answers nothing
@@ -269,6 +265,11 @@ TEST_F(LoadingTest, TheScriptFacadeReachesTheSoundManagersVolumesAndPlays) {
     // A call of the wrong shape raises in the script; the manager plays on.
     EXPECT_EQ(Lua("pcall(ZEL_IOSUtils.ZEL_PlaySoundEffect, {})"), "false");
     EXPECT_EQ(sound->musicSource()->clip()->name(), "b");
+    // The synchronous clip load answers the clip, or nil for what is no clip.
+    EXPECT_EQ(Lua("ZEL_IOSUtils.ZEL_LoadAudioClip('hit.audio') ~= nil"), "true");
+    EXPECT_EQ(Lua("ZEL_IOSUtils.ZEL_LoadAudioClip('cfg.conf')"), "nil");
+    store().UnLoadBundle("hit");  // the references the loads took
+    store().UnLoadBundle("cfg");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "framework/update/DownloadManager.h"
 #include "framework/update/ThreadManager.h"
 #include "framework/update/UpdateTestFiles.h"
+#include "script_bridge/ScriptFacade.h"
 
 using namespace Corvane;
 namespace fs = std::filesystem;
@@ -78,10 +79,14 @@ protected:
         queue = facade.GetManager<ThreadManager>(ManagerName::Thread);
         queue->ClearTask();
         DownloadManager::BindStartUp();
+        ScriptFacade::Bind();
         facade.AddManager<DownloadManager>(ManagerName::Download);  // answers null when it adds
         manager = facade.GetManager<DownloadManager>(ManagerName::Download);
         facade.AddManager<LuaManager>(ManagerName::Lua);  // answers null when it adds
         host = facade.GetManager<LuaManager>(ManagerName::Lua);
+        RunScript();
+    }
+    void RunScript() {
         std::ifstream in(fs::path(CORVANE_TESTS_DIR) / "framework" / "update" / "lua" / "PreDownload.lua");
         std::ostringstream script;
         script << in.rdbuf();
@@ -101,9 +106,13 @@ protected:
     }
     // Frames until the Lua condition holds or ten seconds pass.
     bool FramesUntil(const std::string& condition) {
+        return FramesUntilHolds([&] { return Lua(condition) == "true"; });
+    }
+    template <class Condition>
+    bool FramesUntilHolds(Condition holds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
-            if (Lua(condition) == "true") return true;
+            if (holds()) return true;
             world.Tick();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -152,3 +161,28 @@ TEST_F(DownloadManagerLoopbackTest, AScriptChecksFetchesAndFollowsAPreDownloadFr
 }
 
 }  // namespace
+
+TEST_F(DownloadManagerLoopbackTest, TheFunctionsOfAStateRebuiltBeforeTheRepliesAreNeverCalled) {
+    AppConstLua::PreVersion = "p1.0.0";
+    AppConstLua::CurrVersion = "1.0.0";
+    // The re-login rebuild: a new host builds a new state and the module runs there again.
+    auto rebuild = [this] {
+        host->Close();
+        facade.RemoveManager(ManagerName::Lua);
+        facade.AddManager<LuaManager>(ManagerName::Lua);
+        host = facade.GetManager<LuaManager>(ManagerName::Lua);
+        ASSERT_NE(host, nullptr);
+        RunScript();
+    };
+    ASSERT_TRUE(host->State()->DoString("PreDownload.Check()").Ok());
+    rebuild();
+    ASSERT_TRUE(FramesUntilHolds([this] { return !manager->packageUrl.empty(); }));  // the offer was read
+    world.Frames(3);
+    EXPECT_EQ(Lua("#PreDownload.offers"), "0");
+
+    ASSERT_TRUE(host->State()->DoString("PreDownload.Fetch()").Ok());
+    rebuild();
+    ASSERT_TRUE(FramesUntilHolds([] { return UtilLua::PreVersion() == "1.0.9"; }));  // the fetch ran to its end
+    world.Frames(3);
+    EXPECT_EQ(Lua("#PreDownload.progress .. ' ' .. PreDownload.finished"), "0 0");
+}
