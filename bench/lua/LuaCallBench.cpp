@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "AllocationCount.h"
+#include "PairedRounds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaClass.h"
@@ -107,36 +108,17 @@ void Single(benchmark::State& s, Member call) {
     benchmark::DoNotOptimize(sum);
 }
 
-// Ours and its baseline in alternating rounds of the same run, so that a busy machine slows both
-// alike: the counters are the time per call of each and their ratio.
+// Ours and its baseline in alternating rounds of the same run (PairedRounds.h).
 void Paired(benchmark::State& s, Member ours, Member baseline) {
-    using Clock = std::chrono::steady_clock;
     constexpr int kRound = 2000;
     Calls calls;
     double sum = 0;
-    Clock::duration oursTime{}, baselineTime{};
-    int64_t rounds = 0;
-    auto run = [&](Member call) {
-        auto start = Clock::now();
-        for (int i = 0; i < kRound; ++i) sum += (calls.*call)() ? 1 : 0;
-        return Clock::now() - start;
+    auto round = [&](Member call) {
+        return [&, call] {
+            for (int i = 0; i < kRound; ++i) sum += (calls.*call)() ? 1 : 0;
+        };
     };
-    for (auto _ : s) {
-        if (rounds % 2 == 0) {
-            baselineTime += run(baseline);
-            oursTime += run(ours);
-        } else {
-            oursTime += run(ours);
-            baselineTime += run(baseline);
-        }
-        ++rounds;
-    }
-    const double count = double(rounds) * kRound;
-    const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / count;
-    const double baselineNs = std::chrono::duration<double, std::nano>(baselineTime).count() / count;
-    s.counters["ours_ns"] = oursNs;
-    s.counters["baseline_ns"] = baselineNs;
-    s.counters["ratio"] = oursNs / baselineNs;
+    Bench::PairedRounds(s, kRound, round(ours), round(baseline));
     benchmark::DoNotOptimize(sum);
 }
 

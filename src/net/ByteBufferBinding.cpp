@@ -3,7 +3,7 @@
 namespace Corvane {
 
 void BindByteBuffer(Engine::LuaState& lua) {
-    lua.BeginClass<ByteBuffer>("ByteBuffer")
+    lua.BeginClass<ByteBuffer>("Corvane.ByteBuffer")
         .Constructor<>()
         .Function("New",
                   [](std::string_view data) {

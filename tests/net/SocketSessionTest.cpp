@@ -278,15 +278,15 @@ TEST_F(SocketSession, TheScriptsSideOfTheManager) {
 }
 
 TEST_F(SocketSession, LuaBuildsAndReadsBuffers) {
-    EXPECT_EQ(Lua("(function() local b = ByteBuffer.New(); b:WriteMessage(7, 'abc'); b.sendTime = 1234;"
+    EXPECT_EQ(Lua("(function() local b = Corvane.ByteBuffer.New(); b:WriteMessage(7, 'abc'); b.sendTime = 1234;"
                   " return table.concat(b:ToBytes(), ' ') .. '/' .. b.mainId .. '/' .. b.sendTime end)()"),
               "0 0 0 11 0 0 0 7 97 98 99/7/1234");
-    EXPECT_EQ(Lua("(function() local b = ByteBuffer.New('\\0\\3abc\\1\\2'); return b:ReadString() .. b:ReadShort() end)()"),
+    EXPECT_EQ(Lua("(function() local b = Corvane.ByteBuffer.New('\\0\\3abc\\1\\2'); return b:ReadString() .. b:ReadShort() end)()"),
               "abc258");
     for (const auto& [script, message] : std::vector<std::pair<std::string, std::string>>{
-             {"ByteBuffer.New('\\1'):ReadInt()", "ByteBuffer.ReadInt: read past the end"},
-             {"ByteBuffer.New():ReadInt()", "a write buffer cannot be read"},
-             {"ByteBuffer.New():WriteMessage(70000, '')", "outside 0..65535"},
+             {"Corvane.ByteBuffer.New('\\1'):ReadInt()", "ByteBuffer.ReadInt: read past the end"},
+             {"Corvane.ByteBuffer.New():ReadInt()", "a write buffer cannot be read"},
+             {"Corvane.ByteBuffer.New():WriteMessage(70000, '')", "outside 0..65535"},
          }) {
         SCOPED_TRACE(script);
         const std::string error = Lua("select(2, pcall(function() return " + script + " end))");

@@ -1,6 +1,8 @@
 #include "engine/lua/LuaClass.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <initializer_list>
 #include <map>
 
@@ -12,6 +14,59 @@ namespace {
 
 char functionSetKey;
 char classNamesKey;  // registry key of the table: class name -> its ClassInfo (light userdata)
+char inventoryKey;   // registry key of the state's StateInventory (a userdata collected with the state)
+
+// What the builders registered in one state. Members are keyed by their Lua table ("statics",
+// "methods", "sgetters" for static properties, "getters" for instance ones) and name, so a second
+// builder that replaces a member replaces its record too.
+struct StateInventory {
+    struct Class {
+        std::string name;
+        std::string base;
+        bool delegate = false;
+        std::map<std::pair<std::string, std::string>, InventoryMember> members;
+    };
+    std::map<const ClassInfo*, Class> classes;
+};
+
+// The userdata holds a pointer, cleared once freed: a collector called again (a script can reach the
+// registry through the debug library) frees nothing twice.
+int CollectInventory(lua_State* L) {
+    auto** slot = static_cast<StateInventory**>(lua_touserdata(L, 1));
+    if (slot != nullptr && lua_objlen(L, 1) == sizeof(StateInventory*)) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
+}
+
+// The state's inventory, made on first use.
+StateInventory& InventoryOf(lua_State* L) {
+    lua_pushlightuserdata(L, &inventoryKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto** slot = static_cast<StateInventory**>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (slot == nullptr || *slot == nullptr) {
+        lua_pushlightuserdata(L, &inventoryKey);
+        slot = static_cast<StateInventory**>(lua_newuserdata(L, sizeof(StateInventory*)));
+        *slot = nullptr;
+        lua_createtable(L, 0, 2);
+        lua_pushcfunction(L, CollectInventory);
+        lua_setfield(L, -2, "__gc");
+        lua_pushliteral(L, "bound inventory");
+        lua_setfield(L, -2, "__metatable");
+        lua_setmetatable(L, -2);
+        *slot = new StateInventory();
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    return **slot;
+}
+
+StateInventory::Class& RecordOf(lua_State* L, const ClassInfo& info) {
+    StateInventory::Class& record = InventoryOf(L).classes[&info];
+    if (record.name.empty()) record.name = info.name;
+    return record;
+}
 
 const char* KeyText(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TSTRING ? lua_tostring(L, index) : luaL_typename(L, index);
@@ -77,6 +132,11 @@ int StaticNewIndex(lua_State* L) {
     return 0;
 }
 
+// Class.New(...) and Class(...) of a class scripts cannot construct: upvalue 1 is the class name.
+int RefuseConstruction(lua_State* L) {
+    return luaL_error(L, "%s cannot be constructed by scripts", lua_tostring(L, lua_upvalueindex(1)));
+}
+
 int WriteOnlyGetter(lua_State* L) {
     return luaL_error(L, "property '%s' of %s is write-only", lua_tostring(L, lua_upvalueindex(1)),
                       lua_tostring(L, lua_upvalueindex(2)));
@@ -102,11 +162,14 @@ return function(self, key)
   return nil
 end)";
 
+// A class without a constructor answers "New" with a function that refuses, so that a script's
+// Class.New(...) names the class instead of failing on a nil value.
 constexpr char kStaticIndex[] = R"(
-local getters = ...
+local getters, refuse = ...
 return function(t, key)
   local g = getters[key]
   if g ~= nil then return g() end
+  if key == "New" then return refuse end
   return nil
 end)";
 
@@ -117,6 +180,16 @@ void PushIndexClosure(lua_State* L, const char* chunk, size_t size, int nup) {
     lua_call(L, nup, 1);
 }
 
+// Sets __newindex of the table at `target`: `newIndex` over the setters, the getters and the class name.
+void SetNewIndex(lua_State* L, int mt, int target, lua_CFunction newIndex, const char* setters,
+                 const char* getters, std::string_view name) {
+    lua_getfield(L, mt, setters);
+    lua_getfield(L, mt, getters);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushcclosure(L, newIndex, 3);
+    lua_setfield(L, target, "__newindex");
+}
+
 // Sets __index (the chunk's closure over the tables `indexParts` of `mt`) and __newindex (`newIndex`
 // over the setters, the getters and the class name) on the table at `target`.
 void SetAccessors(lua_State* L, int mt, int target, std::initializer_list<const char*> indexParts,
@@ -125,11 +198,7 @@ void SetAccessors(lua_State* L, int mt, int target, std::initializer_list<const 
     for (const char* part : indexParts) lua_getfield(L, mt, part);
     PushIndexClosure(L, chunk, size, int(indexParts.size()));
     lua_setfield(L, target, "__index");
-    lua_getfield(L, mt, setters);
-    lua_getfield(L, mt, getters);
-    lua_pushlstring(L, name.data(), name.size());
-    lua_pushcclosure(L, newIndex, 3);
-    lua_setfield(L, target, "__newindex");
+    SetNewIndex(L, mt, target, newIndex, setters, getters, name);
 }
 
 std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& StaticInfos() {
@@ -254,6 +323,7 @@ void RaiseDestroyed(lua_State* L, const ClassInfo& cls) {
 
 void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
     info.name.assign(name);
+    RecordOf(L, info);
     lua_pushlightuserdata(L, &info);
     lua_rawget(L, LUA_REGISTRYINDEX);
     bool known = lua_istable(L, -1);
@@ -289,8 +359,14 @@ void BeginClass(lua_State* L, ClassInfo& info, std::string_view name) {
     lua_setfield(L, mt, "__class");
     lua_createtable(L, 0, 3);
     int cmt = lua_gettop(L);
-    SetAccessors(L, mt, cmt, {"__sgetters"}, kStaticIndex, sizeof kStaticIndex - 1, StaticNewIndex,
-                 "__ssetters", "__sgetters", name);
+    lua_getfield(L, mt, "__sgetters");
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushcclosure(L, RefuseConstruction, 1);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, cmt, "__call");  // replaced by EnableCall when the class gets a constructor
+    PushIndexClosure(L, kStaticIndex, sizeof kStaticIndex - 1, 2);
+    lua_setfield(L, cmt, "__index");
+    SetNewIndex(L, mt, cmt, StaticNewIndex, "__ssetters", "__sgetters", name);
     lua_pushvalue(L, cmt);
     lua_setfield(L, mt, "__classmeta");
     lua_setmetatable(L, cls);
@@ -328,6 +404,7 @@ bool SetBase(lua_State* L, ClassInfo& info, const ClassInfo& base) {
     if (!PushClassMetatable(L, base)) {
         info.base = nullptr;
         info.toBase = nullptr;
+        RecordBase(L, info, nullptr);
         return false;
     }
     lua_getfield(L, -1, "__index");
@@ -336,6 +413,7 @@ bool SetBase(lua_State* L, ClassInfo& info, const ClassInfo& base) {
     lua_pop(L, 3);
     if (baseHasProperties) UsePropertyIndex(L, info);
     info.base = &base;
+    RecordBase(L, info, &base);
     for (const char* part : {"methods", "getters", "setters"}) {
         PushClassPart(L, info, part);
         lua_createtable(L, 0, 1);
@@ -368,7 +446,83 @@ void PushWriteOnlyGetter(lua_State* L, const ClassInfo& info, std::string_view n
     lua_pushcclosure(L, WriteOnlyGetter, 2);
 }
 
+void RecordFunction(lua_State* L, const ClassInfo& info, const char* part, std::string_view name, bool fresh) {
+    InventoryMember& member = RecordOf(L, info).members[{part, std::string(name)}];
+    member.name.assign(name);
+    member.kind = std::string_view(part) == "methods" ? InventoryMember::Kind::Method : InventoryMember::Kind::Function;
+    member.overloads = fresh ? 1 : member.overloads + 1;
+}
+
+void RecordProperty(lua_State* L, const ClassInfo& info, bool isStatic, std::string_view name, bool readable,
+                    bool writable) {
+    InventoryMember& member = RecordOf(L, info).members[{isStatic ? "sgetters" : "getters", std::string(name)}];
+    member.name.assign(name);
+    member.kind = InventoryMember::Kind::Property;
+    member.isStatic = isStatic;
+    member.readable = readable;
+    member.writable = writable;
+}
+
+void RecordBase(lua_State* L, const ClassInfo& info, const ClassInfo* base) {
+    RecordOf(L, info).base = base != nullptr ? base->name : std::string();
+}
+
+void RecordDelegate(lua_State* L, const ClassInfo& info) { RecordOf(L, info).delegate = true; }
+
 }  // namespace Detail
+
+std::vector<InventoryClass> Inventory(lua_State* L) {
+    std::map<std::string, InventoryClass> byName;
+    if (L == nullptr) return {};
+    for (const auto& [info, record] : InventoryOf(L).classes) {
+        InventoryClass& cls = byName[record.name];
+        cls.name = record.name;
+        if (!record.base.empty()) cls.base = record.base;
+        cls.delegate = cls.delegate || record.delegate;
+        for (const auto& [key, member] : record.members) {
+            if (key.first == "statics" && member.name == "New") {
+                cls.constructible = true;
+                continue;
+            }
+            cls.members.push_back(member);
+        }
+    }
+    std::vector<InventoryClass> out;
+    out.reserve(byName.size());
+    for (auto& [name, cls] : byName) {
+        std::sort(cls.members.begin(), cls.members.end(), [](const InventoryMember& a, const InventoryMember& b) {
+            return std::tie(a.kind, a.name) < std::tie(b.kind, b.name);
+        });
+        out.push_back(std::move(cls));
+    }
+    return out;
+}
+
+std::vector<std::string> InventoryRows(const std::vector<InventoryClass>& classes) {
+    std::vector<std::pair<std::pair<std::string, std::string>, std::string>> rows;
+    for (const InventoryClass& cls : classes) {
+        std::string head = cls.name + " - " + (cls.delegate ? "delegate" : "class");
+        if (cls.constructible) head += " new";
+        if (!cls.base.empty()) head += " base=" + cls.base;
+        rows.push_back({{cls.name, "-"}, std::move(head)});
+        for (const InventoryMember& m : cls.members) {
+            std::string row = cls.name + " " + m.name + " ";
+            switch (m.kind) {
+                case InventoryMember::Kind::Function: row += "function " + std::to_string(m.overloads); break;
+                case InventoryMember::Kind::Method: row += "method " + std::to_string(m.overloads); break;
+                case InventoryMember::Kind::Property:
+                    row += std::string("property ") + (m.readable ? "r" : "") + (m.writable ? "w" : "");
+                    break;
+            }
+            rows.push_back({{cls.name, m.name}, std::move(row)});
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> out;
+    out.reserve(rows.size());
+    for (auto& row : rows) out.push_back(std::move(row.second));
+    return out;
+}
 
 const ClassInfo* FindClass(lua_State* L, std::string_view name) {
     if (L == nullptr) return nullptr;
@@ -389,6 +543,7 @@ void StaticClassBuilder::AddTo(const char* part, std::string_view name,
                                std::unique_ptr<Detail::OverloadBase> overload) {
     std::string key = std::string(part) + "/" + std::string(name);
     auto it = sets_.find(key);
+    bool fresh = false;
     if (it == sets_.end()) {
         Detail::PushClassPart(L_, *info_, part);
         lua_pushlstring(L_, name.data(), name.size());
@@ -397,8 +552,11 @@ void StaticClassBuilder::AddTo(const char* part, std::string_view name,
         lua_rawset(L_, -3);
         lua_pop(L_, 1);
         it = sets_.emplace(std::move(key), set).first;
+        fresh = true;
     }
     Detail::AddOverload(it->second, std::move(overload));
+    if (std::string_view(part) == "statics" || std::string_view(part) == "methods")
+        Detail::RecordFunction(L_, *info_, part, name, fresh);
 }
 
 void StaticClassBuilder::SetRaw(const char* part, std::string_view name, lua_CFunction function) {
@@ -407,12 +565,16 @@ void StaticClassBuilder::SetRaw(const char* part, std::string_view name, lua_CFu
     lua_pushcfunction(L_, function);
     lua_rawset(L_, -3);
     lua_pop(L_, 1);
+    sets_.erase(std::string(part) + "/" + std::string(name));
+    Detail::RecordFunction(L_, *info_, part, name, true);
 }
 
 void StaticClassBuilder::AddProperty(bool isStatic, std::string_view name,
                                      std::unique_ptr<Detail::OverloadBase> getter,
                                      std::unique_ptr<Detail::OverloadBase> setter) {
     const char* getters = isStatic ? "sgetters" : "getters";
+    const bool readable = getter != nullptr;
+    const bool writable = setter != nullptr;
     if (!isStatic) Detail::UsePropertyIndex(L_, *info_);
     if (getter) {
         AddTo(getters, name, std::move(getter));
@@ -424,6 +586,7 @@ void StaticClassBuilder::AddProperty(bool isStatic, std::string_view name,
         lua_pop(L_, 1);
     }
     if (setter) AddTo(isStatic ? "ssetters" : "setters", name, std::move(setter));
+    Detail::RecordProperty(L_, *info_, isStatic, name, readable, writable);
 }
 
 StaticClassBuilder BeginStaticClass(lua_State* L, std::string_view name) {

@@ -451,10 +451,44 @@ void UsePropertyIndex(lua_State* L, const ClassInfo& info);
 void EnableCall(lua_State* L, const ClassInfo& info);  // Class(...) calls Class.New(...)
 // A getter that raises "property '<name>' of <class> is write-only".
 void PushWriteOnlyGetter(lua_State* L, const ClassInfo& info, std::string_view name);
+// The inventory's records, kept by the builders as they register (see Inventory).
+void RecordFunction(lua_State* L, const ClassInfo& info, const char* part, std::string_view name, bool fresh);
+void RecordProperty(lua_State* L, const ClassInfo& info, bool isStatic, std::string_view name, bool readable,
+                    bool writable);
+void RecordBase(lua_State* L, const ClassInfo& info, const ClassInfo* base);
+void RecordDelegate(lua_State* L, const ClassInfo& info);
 }  // namespace Detail
 
 // The class with instances bound in this state under `name` ("Engine.GameObject"), or null.
 const ClassInfo* FindClass(lua_State* L, std::string_view name);
+
+// ---- Inventory: what the builders registered in one state, as the scripts can reach it ----
+
+struct InventoryMember {
+    enum class Kind { Function, Method, Property };
+    std::string name;
+    Kind kind = Kind::Function;
+    bool isStatic = true;    // a property of the class table rather than of its instances
+    bool readable = false;   // properties: a getter is bound
+    bool writable = false;   // properties: a setter is bound
+    int overloads = 0;       // functions and methods: the forms a call is matched against
+};
+
+struct InventoryClass {
+    std::string name;
+    std::string base;            // the bound base's name; empty without one
+    bool constructible = false;  // a static "New" (a Constructor or a factory), which is not a member row
+    bool delegate = false;       // a delegate type (RegisterDelegate)
+    std::vector<InventoryMember> members;  // sorted by kind, then name
+};
+
+// Every class registered in this state, sorted by name; empty for a state without classes.
+std::vector<InventoryClass> Inventory(lua_State* L);
+// The stable text form, one row per class and one per member, sorted:
+//   "<class> - class|delegate [new] [base=<base>]"
+//   "<class> <member> function|method <overloads>"
+//   "<class> <member> property r|w|rw"
+std::vector<std::string> InventoryRows(const std::vector<InventoryClass>& classes);
 
 // Registers a static class (a table of functions and properties) or, through ClassBuilder, a class
 // with instances. Repeating a name adds an overload; overloads are matched by argument count and
@@ -600,6 +634,7 @@ void RegisterDelegate(lua_State* L, std::string_view name) {
             LuaDelegate<Sig>{LuaStack<std::function<Sig>>::Wrap(std::move(f))});
     });
     Detail::EnableCall(L, ClassOf<LuaDelegate<Sig>>());
+    Detail::RecordDelegate(L, ClassOf<LuaDelegate<Sig>>());
 }
 
 }  // namespace Engine

@@ -31,16 +31,25 @@ struct LuaStack<bool> {
 };
 
 // Integers accept only integral numbers within the type's range: a count or an index from a script
-// is refused before use rather than truncated or wrapped.
+// is refused before use rather than truncated or wrapped. A 64-bit id crosses as a Lua number, exact
+// only up to 2^53: beyond that the number a script holds may already be a rounded neighbour, so it
+// is refused as not integral, as the push side refuses such a value on the way out.
 template <class T>
 struct LuaStack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static constexpr bool isValue = true;
-    static const char* Expected() { return "integer in range"; }
+    static constexpr bool kWide = sizeof(T) > 4;
+    static const char* Expected() { return kWide ? "integer within 2^53" : "integer in range"; }
     static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER && Fits(lua_tonumber(L, i)); }
     // Within the range (NaN is not), then integral: the conversion is defined once in range.
     static bool Fits(double d) {
-        return d >= double(std::numeric_limits<T>::min()) &&
-               d < double(std::numeric_limits<T>::max()) + 1.0 && double(T(d)) == d;
+        if constexpr (kWide) {
+            constexpr double limit = double(kLuaExactIntegerLimit);
+            const double low = std::is_signed_v<T> ? -limit : 0.0;
+            return d >= low && d <= limit && double(T(d)) == d;
+        } else {
+            return d >= double(std::numeric_limits<T>::min()) &&
+                   d < double(std::numeric_limits<T>::max()) + 1.0 && double(T(d)) == d;
+        }
     }
     static T Get(lua_State* L, int i) { return T(lua_tonumber(L, i)); }
     // A value beyond 2^53 raises a Lua error rather than arrive rounded. Calls from C++ check their

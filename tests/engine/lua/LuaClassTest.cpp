@@ -199,6 +199,111 @@ TEST_F(LuaClassTest, PushingAClassNotRegisteredInTheStateGivesNil) {
     EXPECT_TRUE(log.Has("not registered"));
 }
 
+TEST_F(LuaClassTest, TheInventoryRecordsWhatTheBuildersRegistered) {
+    state.RegisterDelegate<void()>("Tick");
+    // A second builder of a class replaces a member it repeats (the Lua table holds the new set) and
+    // adds the others; the inventory follows the table, not the sum of the calls.
+    state.BeginStaticClass("Registry").Function("Next", [] { return 0; }).StaticWriteOnly("sink", [](int) {});
+    const std::vector<std::string> want = {
+        "Circle - class new base=Corvane.Shape",
+        "Circle Round method 1",
+        "Corvane.Shape - class",
+        "Corvane.Shape Corners method 1",
+        "Corvane.Shape Describe method 1",
+        "Corvane.Shape name property rw",
+        "Corvane.Shape sides property r",
+        "Registry - class",
+        "Registry Add function 2",
+        "Registry Next function 1",
+        "Registry Sum function 1",
+        "Registry counter property r",
+        "Registry mode property rw",
+        "Registry sink property w",
+        "Square - class new base=Corvane.Shape",
+        "Square Area method 1",
+        "Square Grow method 3",
+        "Square Unit function 1",
+        "Square secret property w",
+        "Square size property rw",
+        "Tick - delegate new",
+    };
+    EXPECT_EQ(Engine::InventoryRows(Engine::Inventory(state.L())), want);
+
+    // Kinds and static marks as the rows do not show them.
+    for (const auto& cls : Engine::Inventory(state.L())) {
+        for (const auto& m : cls.members) {
+            SCOPED_TRACE(cls.name + "." + m.name);
+            if (m.kind == Engine::InventoryMember::Kind::Property) {
+                EXPECT_EQ(m.isStatic, cls.name == "Registry");
+            }
+        }
+    }
+}
+
+TEST_F(LuaClassTest, TheInventoryIsKeptPerState) {
+    Engine::LuaState other;
+    other.Start();
+    EXPECT_TRUE(Engine::Inventory(other.L()).empty());
+    other.BeginClass<Circle>("Circle").Constructor<>();
+    EXPECT_EQ(Engine::InventoryRows(Engine::Inventory(other.L())),
+              std::vector<std::string>{"Circle - class new"});
+    EXPECT_EQ(Engine::Inventory(state.L()).size(), 4u);  // this state's records are untouched
+    EXPECT_TRUE(Engine::Inventory(nullptr).empty());
+}
+
+// 64-bit ids cross as Lua numbers: exact up to 2^53, refused beyond it on the way in as on the way
+// out, with an argument error naming the member, before anything is called.
+TEST_F(LuaClassTest, WideIntegersAreExactUpToTwoToThe53AndRefusedBeyond) {
+    static int64_t received;
+    static uint64_t receivedUnsigned;
+    received = 0;
+    receivedUnsigned = 0;
+    state.BeginStaticClass("Ids")
+        .Function("Take", [](int64_t id) { received = id; })
+        .Function("TakeUnsigned", [](uint64_t id) { receivedUnsigned = id; })
+        .Function("TakeAll", [](std::vector<int64_t> ids) { received = ids.empty() ? 0 : ids.back(); })
+        .StaticProperty("current", [] { return received; }, [](int64_t id) { received = id; })
+        .Function("Echo", [](int64_t id) { return id; });
+    struct Case {
+        const char* chunk;
+        int64_t want;  // the value received, or 0 when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Ids.Take(2^53 - 1)", (int64_t(1) << 53) - 1, nullptr},
+        {"Ids.Take(-(2^53 - 1))", -((int64_t(1) << 53) - 1), nullptr},
+        {"Ids.Take(2^53)", int64_t(1) << 53, nullptr},
+        {"Ids.Take(2^53 + 2)", 0, "bad argument #1 to 'Ids.Take' (integer within 2^53 expected, got number)"},
+        {"Ids.Take(-(2^53 + 2))", 0, "bad argument #1 to 'Ids.Take'"},
+        {"Ids.Take(2^63)", 0, "bad argument #1 to 'Ids.Take'"},
+        {"Ids.TakeAll({1, 2^53 + 2})", 0, "bad argument #1 to 'Ids.TakeAll' (array table expected"},
+        {"Ids.current = 2^53 + 2", 0, "bad argument #1 to 'Ids.current'"},
+        {"Ids.current = 2^53 - 1", (int64_t(1) << 53) - 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        received = 0;
+        const std::string error = Error(c.chunk);
+        if (c.error == nullptr) {
+            EXPECT_EQ(error, "");
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+        EXPECT_EQ(received, c.want);
+    }
+    EXPECT_NE(Error("Ids.TakeUnsigned(2^53 + 2)").find("bad argument #1 to 'Ids.TakeUnsigned'"), std::string::npos);
+    EXPECT_NE(Error("Ids.TakeUnsigned(-1)").find("bad argument #1 to 'Ids.TakeUnsigned'"), std::string::npos);
+    Run("Ids.TakeUnsigned(2^53 - 1)");
+    EXPECT_EQ(receivedUnsigned, (uint64_t(1) << 53) - 1);
+    // Both ways at the limit: the value that went in comes back the same number.
+    EXPECT_EQ(Eval("tostring(Ids.Echo(2^53 - 1) == 2^53 - 1)"), "true");
+    EXPECT_EQ(Eval("string.format('%.0f', Ids.Echo(2^53 - 1))"), "9007199254740991");
+    // The narrow types keep their own ranges.
+    Engine::PushFunction(state.L(), "Small", [](int32_t v) { return v; });
+    lua_setglobal(state.L(), "Small");
+    EXPECT_NE(Error("Small(2^31)").find("integer in range expected"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
