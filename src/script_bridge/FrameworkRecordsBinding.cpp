@@ -46,7 +46,6 @@ void RegisterFrameworkRecords(Engine::LuaState& state) {
 
     state.BeginStaticClass("TransformEx")
         .Function("Reset", [](Engine::Transform& node) { TransformEx::Reset(&node); })
-        .Function("Reset", [](Engine::GameObject& node) { TransformEx::Reset(&node); })
         .Function("Find", &TransformEx_Find);
 
     // Every field is read and written by the scripts, the log service's keys included.

@@ -315,6 +315,7 @@ void ScrollListBinding::Register(Engine::LuaState& state) {
     state.BeginClass<CheckerDelegate>("MyScrollList.RefreshKeepFirstItemShowRatioCheckerHandle")
         .Function("New", &Checker_New);
     Engine::Detail::EnableCall(L, Engine::ClassOf<CheckerDelegate>());
+    Engine::Detail::RecordDelegate(L, Engine::ClassOf<CheckerDelegate>());
 
     state.BeginClass<NormalScrollList>("NormalScrollList")
         .Base<BaseScrollList>()

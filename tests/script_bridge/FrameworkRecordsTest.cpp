@@ -43,7 +43,7 @@ TEST_F(FrameworkRecordsTest, TheLocalStoreIsReadAndWrittenFromLua) {
     EXPECT_EQ(LocalSave::GetInt("ServerId", 0), 12);
 }
 
-TEST_F(FrameworkRecordsTest, TransformHelpersResetByObjectOrTransformAndFindByPath) {
+TEST_F(FrameworkRecordsTest, TransformHelpersResetATransformAndFindByPath) {
     GameObject* top = GameObject::Create("Singleton");
     GameObject* child = GameObject::Create("Manager", top->transform());
     GameObject* leaf = GameObject::Create("Leaf", child->transform());
@@ -56,8 +56,8 @@ TEST_F(FrameworkRecordsTest, TransformHelpersResetByObjectOrTransformAndFindByPa
     EXPECT_EQ(Eval("TransformEx.Find('Singleton', 'Manager/Leaf').name"), "Leaf");
     EXPECT_EQ(Eval("TransformEx.Find('Singleton', 'Manager/None')"), "nil");
     EXPECT_EQ(Eval("TransformEx.Find('Nowhere', 'Manager')"), "nil");
-    Do("TransformEx.Reset(TransformEx.Find('Singleton', 'Manager'))");  // the object
-    Do("TransformEx.Reset(leaf)");                                       // its transform
+    Do("TransformEx.Reset(TransformEx.Find('Singleton', 'Manager').transform)");
+    Do("TransformEx.Reset(leaf)");
     for (GameObject* go : {child, leaf}) {
         SCOPED_TRACE(go->name());
         EXPECT_FLOAT_EQ(go->transform()->localPosition().x, 0);
@@ -68,11 +68,12 @@ TEST_F(FrameworkRecordsTest, TransformHelpersResetByObjectOrTransformAndFindByPa
     SetGlobal("gone", gone->transform());
     Engine::Object::DestroyImmediate(gone);
     for (const char* bad : {"TransformEx.Reset(nil)", "TransformEx.Reset(5)", "TransformEx.Reset(gone)",
+                            "TransformEx.Reset(TransformEx.Find('Singleton', 'Manager'))",  // an object
                             "TransformEx.Find('Singleton')", "TransformEx.Find(1, 'Manager')"}) {
         SCOPED_TRACE(bad);
         EXPECT_NE(ErrorOf(bad), "");
     }
-    EXPECT_EQ(Eval("TransformEx.New"), "nil");  // used through its statics only
+    EXPECT_NE(ErrorOf("TransformEx.New()").find("TransformEx"), std::string::npos);  // statics only
 }
 
 // Every field of the server record, the log service's keys included, read and written by scripts.

@@ -12,9 +12,6 @@
 
 #include "LuaHostFixture.h"
 #include "engine/lua/LuaClass.h"
-#include "framework/loading/LoadingSystemManager.h"
-#include "framework/sound/SoundManager.h"
-#include "framework/update/DownloadManager.h"
 #include "net/ByteBufferBinding.h"
 #include "ui/framework/UIGoTable.h"
 #include "ui/widgets/NumberWidgets.h"
@@ -112,14 +109,11 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // The real host with every binder the game's start-up adds: the facade and the UI bridge (the
-// fixture's), the byte buffer, and the managers' own members of the facade.
+// fixture's) and the byte buffer.
 struct EveryBinder {
     EveryBinder() {
         static const bool added = [] {
             LuaManager::AddBinder(&BindByteBuffer);
-            LuaManager::AddBinder(&SoundManager::BindScriptFacade);
-            LuaManager::AddBinder(&LoadingSystemManager::BindScriptFacade);
-            LuaManager::AddBinder(&DownloadManager::BindLua);
             return true;
         }();
         (void)added;
@@ -131,8 +125,8 @@ protected:
     std::string Error(const std::string& chunk) { return host->State()->DoString(chunk).error; }
 };
 
-// The shares of the facade land one by one; once all are in, this comparison holds.
-TEST_F(InventoryTest, DISABLED_TheRegistryMatchesTheContractFile) {
+// Every class and member the scripts can reach, as the contract file lists them.
+TEST_F(InventoryTest, TheRegistryMatchesTheContractFile) {
     const Contract contract = ReadContract();
     const std::vector<std::string> diff = Compare(contract, Engine::Inventory(L()));
     EXPECT_TRUE(diff.empty()) << diff.size() << " differences from " << ContractPath() << ":\n" << Lines(diff);
