@@ -206,6 +206,25 @@ TEST_F(ContractHostTest, AFunctionTheScriptsLeaveOutIsALoggedMissAndTheCallerGoe
     EXPECT_EQ(StartUpFunnel::Steps().back(), "Lua hand-over: XGame.UILaunch");
 }
 
+// A script error ends the operation that called the script: logged, and the rest of it skipped.
+TEST_F(ContractHostTest, AScriptErrorEndsTheCallingOperation) {
+    Scripts(Source::Folders);
+    Boot();
+    ASSERT_TRUE(Do("ContractRaiseInOnInitOK = true"));
+    Login();
+    Lines start = StartUpLog(false);
+    start.pop_back();  // no INIT_LUA after the failed OnInitOK
+    EXPECT_EQ(Log(), start);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnInitOK failed on purpose"));
+
+    ASSERT_TRUE(Do("function XGame.UILaunch() Note('XGame.UILaunch') error('UILaunch failed on purpose') end"));
+    const size_t steps = StartUpFunnel::Steps().size();
+    HandOver(0, "");
+    EXPECT_EQ(Log(), Lines{"XGame.UILaunch"});
+    EXPECT_EQ(StartUpFunnel::Steps().size(), steps);  // the hand-over's step is not recorded
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UILaunch failed on purpose"));
+}
+
 TEST_F(ContractHostTest, WithoutMainTheStartStopsWithAClearError) {
     Scripts(Source::Folders);
     fs::copy_file(ContractScripts("host/NoMain") / "Main.lua", fs::path(AppConstLua::ProjectLuaRoot()) / "Main.lua",

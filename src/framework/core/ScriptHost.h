@@ -41,6 +41,10 @@ public:
 
     // Runs a full garbage collection of the script state.
     virtual void CollectGarbage() = 0;
+
+    // Whether the last Call that returned ended in a script error rather than a miss (nested
+    // calls have returned by then). A host that cannot tell answers false.
+    virtual bool LastCallRaised() const { return false; }
 };
 
 // The one registration point. Main thread only. The host stays owned by whoever registered it
@@ -57,6 +61,9 @@ public:
         if (host_ == nullptr) return std::nullopt;
         return host_->Call(path, args);
     }
+    // Whether the last call through the registered host raised a script error: the caller skips
+    // the rest of its operation, as it would had the error unwound through it.
+    static bool LastCallRaised() { return host_ != nullptr && host_->LastCallRaised(); }
 
 private:
     static inline IScriptHost* host_ = nullptr;

@@ -198,6 +198,7 @@ inline bool LuaManager::PushScriptValue(lua_State* L, std::string_view path, con
 }
 
 std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<const ScriptValue> args) {
+    lastCallRaised = false;
     if (!lua || !lua->IsOpen()) return std::nullopt;
     Engine::LuaCallResult result = lua->CallPushing(path, [&](lua_State* L) {
         // A runaway argument list is cut, never overflows the stack. The call's start leaves room
@@ -211,6 +212,7 @@ std::optional<ScriptValues> LuaManager::Call(std::string_view path, std::span<co
         }
         return pushed;
     });
+    lastCallRaised = result.status == Engine::LuaCallStatus::Error;
     if (!result.Ok()) return std::nullopt;
     ScriptValues out;
     if (result.values.empty()) return out;

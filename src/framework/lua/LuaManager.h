@@ -82,6 +82,7 @@ public:
     // Results that are not nil, booleans, numbers or strings come back as nil.
     std::optional<ScriptValues> Call(std::string_view path, std::span<const ScriptValue> args) override;
     void CollectGarbage() override { LuaGC(); }
+    bool LastCallRaised() const override { return lastCallRaised; }
 
 private:
     void OpenLibs();
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<LuaLoader> loader;
     Engine::Handle<Engine::LuaLooper> loop;
     bool isStart = false;
+    bool lastCallRaised = false;
 
     static std::vector<Binder>& Binders();
     static std::map<uint32_t, ObjectPusher>& ObjectKinds();

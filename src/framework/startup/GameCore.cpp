@@ -37,10 +37,13 @@ void GameCore::OnDestroy() {
 
 void GameCore::On_LuaStarted(EventParam* /*param*/) {
     StartUpServices::Game().ChangeUIRoot("uiroot_main");
+    // A script error ends the operation where it is raised (logged by the host).
     UtilLua::RequireNew("EventDispatcherHelper");
+    if (ScriptHost::LastCallRaised()) return;
     GameStart();
     const ScriptValue debug[] = {bool(AppConstLua::Debug)};
     UtilLua::CallMethod("XGame.OnInitOK", debug);
+    if (ScriptHost::LastCallRaised()) return;
     EventManager::Notify(B_EventType::INIT_LUA);
 }
 

@@ -78,13 +78,16 @@ void GameManagerMain::OnLoadEnd() {
     if (state != 0) {
         const ScriptValue args[] = {present ? notice : std::string(kDefaultNotice), int64_t(state)};
         UtilLua::CallMethod("XGame.UINotice", args);
+        if (ScriptHost::LastCallRaised()) return;  // the script error ends the hand-over
         StartUpFunnel::Step("Lua hand-over", "XGame.UINotice");
     } else if (present) {
         const ScriptValue args[] = {notice, int64_t(0)};
         UtilLua::CallMethod("XGame.UINotice", args);
+        if (ScriptHost::LastCallRaised()) return;  // the script error ends the hand-over
         StartUpFunnel::Step("Lua hand-over", "XGame.UINotice");
     } else {
         UtilLua::CallMethod("XGame.UILaunch", {});
+        if (ScriptHost::LastCallRaised()) return;
         StartUpFunnel::Step("Lua hand-over", "XGame.UILaunch");
     }
 }

@@ -10,6 +10,7 @@ end
 
 function XGame.OnInitOK(debug)
   Note("XGame.OnInitOK " .. tostring(debug))
+  if ContractRaiseInOnInitOK then error("OnInitOK failed on purpose") end
 end
 
 function XGame.UINotice(notice, state)
