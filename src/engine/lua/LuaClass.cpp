@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <tuple>
 #include <initializer_list>
 #include <map>
+#include <tuple>
 
 #include "engine/lua/LuaLog.h"
 
