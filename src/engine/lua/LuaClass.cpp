@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <tuple>
@@ -250,8 +251,17 @@ int CollectFunctionSet(lua_State* L) {
 
 int CallFunctionSet(lua_State* L) {
     auto* set = static_cast<FunctionSet*>(lua_touserdata(L, lua_upvalueindex(1)));
-    if (set->overloads.size() == 1) return set->overloads[0]->Invoke(L, set->name.c_str());
     int n = lua_gettop(L);
+    if (set->overloads.size() == 1) {
+        // Arguments past the last parameter are refused unless nil, so a wrong count is not
+        // silently taken for another call.
+        const int arity = set->overloads[0]->Arity();
+        for (int i = arity + 1; arity >= 0 && i <= n; ++i) {
+            if (!lua_isnil(L, i))
+                return luaL_error(L, "too many arguments to '%s' (%d expected, got %d)", set->name.c_str(), arity, n);
+        }
+        return set->overloads[0]->Invoke(L, set->name.c_str());
+    }
     for (auto& overload : set->overloads) {
         if ((overload->Arity() == n || overload->Arity() < 0) && overload->Matches(L))
             return overload->Invoke(L, set->name.c_str());
@@ -316,7 +326,9 @@ void RaiseArgument(lua_State* L, int index, const char* function, const char* ex
     std::abort();  // not reached: luaL_error does not return
 }
 
-void RaiseDestroyed(lua_State* L, const ClassInfo& cls) {
+void RaiseDestroyed(lua_State* L, const ClassInfo& cls, int index, const char* function) {
+    if (function != nullptr && std::strcmp(function, "?") != 0)
+        luaL_error(L, "attempt to use destroyed %s (argument #%d to '%s')", cls.name.c_str(), index, function);
     luaL_error(L, "attempt to use destroyed %s", cls.name.c_str());
     std::abort();  // not reached
 }

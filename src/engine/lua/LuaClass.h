@@ -110,7 +110,8 @@ void PushNewBox(lua_State* L, const ClassInfo& cls, A&&... args);
 void* NewBoxMemory(lua_State* L, size_t size);
 void SetBoxed(lua_State* L, BoundBox* box);
 [[noreturn]] void RaiseArgument(lua_State* L, int index, const char* function, const char* expected);
-[[noreturn]] void RaiseDestroyed(lua_State* L, const ClassInfo& cls);
+// Names the call when there is one: "attempt to use destroyed T (argument #2 to 'F')".
+[[noreturn]] void RaiseDestroyed(lua_State* L, const ClassInfo& cls, int index = 0, const char* function = nullptr);
 
 template <class Box, class... A>
 void PushNewBox(lua_State* L, const ClassInfo& cls, A&&... args) {
@@ -159,7 +160,7 @@ T* CheckBound(lua_State* L, int index, const char* function = "?") {
     if (box == nullptr || !Detail::IsA(box->cls, ClassOf<T>()))
         Detail::RaiseArgument(L, index, function, ClassOf<T>().name.c_str());
     void* p = Detail::Resolve(box, ClassOf<T>());
-    if (p == nullptr) Detail::RaiseDestroyed(L, ClassOf<T>());
+    if (p == nullptr) Detail::RaiseDestroyed(L, ClassOf<T>(), index, function);
     return static_cast<T*>(p);
 }
 
@@ -302,7 +303,7 @@ struct Invoker {
     static int Invoke(lua_State* L, F& fn, const char* name) {
         void* slots[sizeof...(P) + 1] = {};
         CheckAll(L, name, slots, std::index_sequence_for<P...>{});
-        return GuardCall(L, [&] { return CallAndPush(L, fn, slots, std::index_sequence_for<P...>{}); });
+        return GuardCall(L, name, [&] { return CallAndPush(L, fn, slots, std::index_sequence_for<P...>{}); });
     }
     template <size_t... I>
     static bool MatchAll([[maybe_unused]] lua_State* L, std::index_sequence<I...>) {
@@ -362,8 +363,8 @@ struct RawOverload final : OverloadBase {
     explicit RawOverload(lua_CFunction f) : fn(f) {}
     int Arity() const override { return -1; }
     bool Matches(lua_State*) const override { return true; }
-    int Invoke(lua_State* L, const char*) override {
-        return GuardCall(L, [&] { return fn(L); });
+    int Invoke(lua_State* L, const char* name) override {
+        return GuardCall(L, name, [&] { return fn(L); });
     }
 };
 

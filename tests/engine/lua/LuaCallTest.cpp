@@ -177,13 +177,13 @@ TEST_F(LuaCallTest, CppExceptionsBecomeLuaErrorsAtTheBoundary) {
         return n;
     });
     lua_setglobal(L, "Throws");
-    // Caught by the script itself: the exception arrives as an ordinary Lua error.
+    // Caught by the script itself: the exception arrives as an ordinary Lua error naming the member.
     Run("local ok, err = pcall(Throws, 1) Caught = (not ok) and err");
-    EXPECT_EQ(Eval("Caught"), "C++ exception: bad count");
+    EXPECT_EQ(Eval("Caught"), "C++ exception: Throws: bad count");
     // Uncaught: reported to the C++ caller, and the state goes on working.
     auto r = state.DoString("Throws(2)");
     EXPECT_EQ(r.status, LuaCallStatus::Error);
-    EXPECT_NE(r.error.find("C++ exception: bad count"), std::string::npos);
+    EXPECT_NE(r.error.find("C++ exception: Throws: bad count"), std::string::npos);
     EXPECT_EQ(Eval("tostring(Throws(0))"), "0");
     // A Lua error raised inside a bound function (a failed argument check) is not swallowed.
     r = state.DoString("Throws('x')");

@@ -164,6 +164,23 @@ TEST_F(LuaClassTest, ObjectsOwnedByCppReadAsDestroyedOnceGone) {
     EXPECT_EQ(Eval("getmetatable(held)"), "Square");
 }
 
+// A call a function cannot take is an error naming it: arguments past its parameters (nil aside),
+// and a destroyed object in place of a live one.
+TEST_F(LuaClassTest, CallsAFunctionCannotTakeAreErrorsNamingIt) {
+    Engine::PushFunction(state.L(), "Measure", [](const Square& s) { return s.size; });
+    lua_setglobal(state.L(), "Measure");
+    auto owned = std::make_shared<Square>(3);
+    Engine::PushBound(state.L(), std::weak_ptr<Square>(owned));
+    lua_setglobal(state.L(), "held");
+    EXPECT_EQ(Eval("tostring(Measure(held))"), "3");
+    EXPECT_EQ(Eval("tostring(Measure(held, nil))"), "3");
+    EXPECT_NE(Error("Measure(held, 1)").find("too many arguments to 'Measure' (1 expected, got 2)"), std::string::npos);
+    EXPECT_NE(Error("Registry.Next(1)").find("too many arguments to "), std::string::npos);
+    owned.reset();
+    EXPECT_NE(Error("Measure(held)").find("attempt to use destroyed Square (argument #1 to 'Measure')"),
+              std::string::npos);
+}
+
 TEST_F(LuaClassTest, ObjectsCreatedByScriptsAreFreedWithTheirUserdata) {
     auto keep = std::make_shared<Square>(2);
     std::weak_ptr<Square> watch = keep;

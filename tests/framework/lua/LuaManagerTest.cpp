@@ -220,7 +220,7 @@ TEST_F(LuaManagerTest, CallsByPathAndTheScriptHostBoundary) {
     lua_setglobal(host->State()->L(), "Explode");
     log.Clear();
     EXPECT_FALSE(UtilLua::CallMethod("Explode", {}).has_value());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "C++ exception: native failure"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "C++ exception: Explode: native failure"));
     EXPECT_TRUE(UtilLua::CallMethod("XGame.OnInitOK", args).has_value());
 }
 
