@@ -2,9 +2,8 @@
 // lua_CFunction doing the same work on the same inputs: a forwarding function returning a text, and
 // an array property built into a new Lua table on every read. Every result is consumed in Lua.
 //
-// The members are registered here, in the facade's shape (a static class "ZEL_IOSUtils", the
-// builder's Function and StaticReadOnly), forwarding to the same targets as the facade's: the
-// benchmark measures the binding layer, whichever share of the facade has landed.
+// The members are the facade's own (ZEL_IOSUtils.ZEL_GetSdkClient and ZEL_CurrTeam, registered by
+// the script bridge); the baselines reach the same network manager and the same role manager slots.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -20,17 +19,21 @@
 #include "engine/core/TestWorld.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaState.h"
+#include "framework/core/SingletonState.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaHelper.h"
+#include "battle/roles/HeroRole.h"
+#include "battle_view/RoleManager.h"
 #include "net/NetworkManager.h"
+#include "script_bridge/ScriptFacade.h"
 
 namespace {
 
 constexpr int kInner = 1000;
 
-// A team of six slots as the role manager keeps it: ids, 0 for an empty slot.
-std::array<int64_t, 6> team = {1001, 0, 2000000000001, 0, 5, 9007199254740991};
+// The current team's ids, slot by slot (0 for an empty slot), placed in the role manager's slots.
+constexpr std::array<int64_t, 6> kTeam = {1001, 0, 2000000000001, 0, 5, 9007199254740991};
 
 Corvane::NetworkManager& Net() {
     auto* net = Corvane::LuaHelper::GetNetManager();
@@ -39,8 +42,6 @@ Corvane::NetworkManager& Net() {
 }
 
 std::string SdkClient() { return Net().GetSdkClient(); }
-
-std::vector<int64_t> CurrTeam() { return std::vector<int64_t>(team.begin(), team.end()); }
 
 // ---- The baselines: what a careful hand-writer binds, exceptions kept out of Lua ----
 
@@ -62,9 +63,12 @@ int PlainStaticIndex(lua_State* L) {
     size_t size = 0;
     const char* key = lua_tolstring(L, 2, &size);
     if (key == nullptr || size != 12 || std::memcmp(key, "ZEL_CurrTeam", 12) != 0) return 0;
-    lua_createtable(L, int(team.size()), 0);
-    for (size_t i = 0; i < team.size(); ++i) {
-        lua_pushnumber(L, lua_Number(team[i]));
+    Corvane::RoleManager* roles = Corvane::RoleManager::Instance();
+    if (roles == nullptr) return luaL_error(L, "no role manager");
+    const auto& slots = roles->CurrTeam;
+    lua_createtable(L, int(slots.size()), 0);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        lua_pushnumber(L, lua_Number(slots[i] ? slots[i]->Id : 0));
         lua_rawseti(L, -2, int(i + 1));
     }
     return 1;
@@ -75,13 +79,19 @@ int PlainStaticIndex(lua_State* L) {
 class Facade {
 public:
     Facade() {
+        Corvane::SingletonState::ResetAll();  // each run's world holds its own managers
         world_.emplace();
         net_ = Engine::GameObject::Create("NetworkManager")->AddComponent<Corvane::NetworkManager>();
         Corvane::AppFacade::Instance().AddManager(Corvane::ManagerName::Network, net_);
+        Corvane::RoleManager* roles = Corvane::RoleManager::Instance();
+        if (roles == nullptr) throw std::runtime_error("no role manager");
+        for (size_t i = 0; i < kTeam.size(); ++i)
+            roles->CurrTeam[i] = kTeam[i] != 0 ? Corvane::HeroRole::Create(kTeam[i]) : nullptr;
         state_.Start();
-        state_.BeginStaticClass("ZEL_IOSUtils")
-            .Function("ZEL_GetSdkClient", &SdkClient)
-            .StaticReadOnly("ZEL_CurrTeam", &CurrTeam);
+        // The facade's groups that hold the two members, in the start-up's order.
+        Corvane::ScriptFacade::RegisterBattleRecords(state_);
+        Corvane::ScriptFacade::RegisterSdkFacade(state_);
+        Corvane::ScriptFacade::RegisterRolesFacade(state_);
         lua_State* L = state_.L();
         lua_newtable(L);
         lua_pushcfunction(L, PlainGetSdkClient);

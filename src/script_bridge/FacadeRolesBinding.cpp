@@ -32,11 +32,15 @@ struct Vector3Arg {
 // An array table of bound records, copied; with OrNil, nil passes as none.
 template <class T, bool OrNil>
 struct RecordsArg {
-    std::optional<std::vector<T>> items;
+    // Flag and vector rather than an optional vector: GCC 12 at -O3 reports a wrapped vector in
+    // the argument tuple as maybe uninitialised.
+    bool given = false;  // false for nil
+    std::vector<T> items;
 };
 // An array table of integer ids, or nil.
 struct IdsOrNilArg {
-    std::optional<std::vector<int64_t>> ids;
+    bool given = false;  // false for nil
+    std::vector<int64_t> ids;
 };
 // Results: an engine object or nil; an attribute row or nil.
 struct ObjectResult {
@@ -126,11 +130,11 @@ struct LuaStack<RecordsArg<T, OrNil>> {
         RecordsArg<T, OrNil> out;
         if (lua_isnoneornil(L, i)) return out;
         const int n = int(lua_objlen(L, i));
-        out.items.emplace();
-        out.items->reserve(size_t(n));
+        out.given = true;
+        out.items.reserve(size_t(n));
         for (int k = 1; k <= n; ++k) {
             lua_rawgeti(L, i, k);
-            out.items->push_back(*ToBound<T>(L, -1));
+            out.items.push_back(*ToBound<T>(L, -1));
             lua_pop(L, 1);
         }
         return out;
@@ -146,7 +150,7 @@ struct LuaStack<IdsOrNilArg> {
     }
     static IdsOrNilArg Get(lua_State* L, int i) {
         if (lua_isnoneornil(L, i)) return {};
-        return {LuaStack<std::vector<int64_t>>::Get(L, i)};
+        return {true, LuaStack<std::vector<int64_t>>::Get(L, i)};
     }
 };
 
@@ -193,8 +197,8 @@ void RegisterRolesFacade(Engine::LuaState& state) {
         .Function("ZEL_OpenArray",
                   [](bool forbattle, int32_t type, Teams teams, int32_t index, const TeamData* defaultAtk,
                      IdsOrNilArg fixedAtkIds) {
-                      F::ZEL_OpenArray(forbattle, type, teams.items ? &*teams.items : nullptr, index,
-                                       defaultAtk, std::move(fixedAtkIds.ids));
+                      F::ZEL_OpenArray(forbattle, type, teams.given ? &teams.items : nullptr, index, defaultAtk,
+                                       fixedAtkIds.given ? std::optional(std::move(fixedAtkIds.ids)) : std::nullopt);
                   })
         .Function("ZEL_RegisterDefClick", &F::ZEL_RegisterDefClick)
         .Function("ZEL_RegisterHeroChange", &F::ZEL_RegisterHeroChange)
@@ -217,10 +221,10 @@ void RegisterRolesFacade(Engine::LuaState& state) {
         .StaticReadOnly("ZEL_CurrHostileTeamIds", &F::ZEL_CurrHostileTeamIds)
         .StaticReadOnly("ZEL_CurrNeutralTeam", &F::ZEL_CurrNeutralTeam)
         .Function("ZEL_SetGuildBossAddBuff", &F::ZEL_SetGuildBossAddBuff)
-        .Function("ZEL_AddRoles", [](Roles args) { F::ZEL_AddRoles(*args.items); })
+        .Function("ZEL_AddRoles", [](Roles args) { F::ZEL_AddRoles(args.items); })
         .Function("ZEL_RemoveRoles", &F::ZEL_RemoveRoles)
-        .Function("ZEL_AddLeaseRoles", [](Roles args) { F::ZEL_AddLeaseRoles(*args.items); })
-        .Function("ZEL_AddTempRoles", [](Roles args) { F::ZEL_AddTempRoles(*args.items); })
+        .Function("ZEL_AddLeaseRoles", [](Roles args) { F::ZEL_AddLeaseRoles(args.items); })
+        .Function("ZEL_AddTempRoles", [](Roles args) { F::ZEL_AddTempRoles(args.items); })
         .Function("ZEL_RemoveTempRoles", &F::ZEL_RemoveTempRoles)
         .Function("ZEL_InitRoles", &F::ZEL_InitRoles)
         .Function("ZEL_CreateHeroEntity",
