@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/lua/LuaClass.h"
+#include "script_bridge/FacadeArgs.h"
 
 namespace Corvane::RecordArgs {
 
@@ -98,18 +99,7 @@ template <class T>
 struct LuaStack<Corvane::RecordArgs::Copies<T>> {
     static constexpr bool isValue = true;
     static const char* Expected() { return "array table of objects"; }
-    static bool Is(lua_State* L, int i) {
-        i = Detail::AbsIndex(L, i);
-        if (!lua_istable(L, i)) return false;
-        const int n = int(lua_objlen(L, i));
-        for (int k = 1; k <= n; ++k) {
-            lua_rawgeti(L, i, k);
-            const bool ok = ToBound<T>(L, -1) != nullptr;
-            lua_pop(L, 1);
-            if (!ok) return false;
-        }
-        return true;
-    }
+    static bool Is(lua_State* L, int i) { return IsBoundArray<T>(L, Detail::AbsIndex(L, i)); }
     static Corvane::RecordArgs::Copies<T> Get(lua_State* L, int i) {
         i = Detail::AbsIndex(L, i);
         Corvane::RecordArgs::Copies<T> out;

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/lua/LuaEngineBindings.h"
 #include "engine/lua/LuaState.h"
+#include "script_bridge/FacadeArgs.h"
 #include "script_bridge/FacadeRoles.h"
 #include "script_bridge/ScriptFacade.h"
 
@@ -24,10 +25,6 @@ namespace {
 template <bool OrNil>
 struct ObjectArg {
     Engine::GameObject* object = nullptr;
-};
-// A table with the numbers x, y and z.
-struct Vector3Arg {
-    Engine::Vector3 value;
 };
 // An array table of bound records, copied; with OrNil, nil passes as none.
 template <class T, bool OrNil>
@@ -81,32 +78,6 @@ struct LuaStack<ObjectArg<OrNil>> {
     static ObjectArg<OrNil> Get(lua_State* L, int i) { return {ToBound<GameObject>(L, i)}; }
 };
 
-template <>
-struct LuaStack<Vector3Arg> {
-    static constexpr bool isValue = true;
-    static const char* Expected() { return "table with numbers x, y, z"; }
-    static bool Is(lua_State* L, int i) {
-        if (!lua_istable(L, i)) return false;
-        bool numbers = true;
-        for (const char* key : {"x", "y", "z"}) {
-            lua_getfield(L, i, key);
-            numbers = numbers && lua_type(L, -1) == LUA_TNUMBER;
-            lua_pop(L, 1);
-        }
-        return numbers;
-    }
-    static Vector3Arg Get(lua_State* L, int i) {
-        float v[3] = {};
-        int k = 0;
-        for (const char* key : {"x", "y", "z"}) {
-            lua_getfield(L, i, key);
-            v[k++] = float(lua_tonumber(L, -1));
-            lua_pop(L, 1);
-        }
-        return {{v[0], v[1], v[2]}};
-    }
-};
-
 template <class T, bool OrNil>
 struct LuaStack<RecordsArg<T, OrNil>> {
     static constexpr bool isValue = true;
@@ -114,18 +85,7 @@ struct LuaStack<RecordsArg<T, OrNil>> {
         static const std::string text = ClassOf<T>().name + " array" + (OrNil ? " or nil" : "");
         return text.c_str();
     }
-    static bool Is(lua_State* L, int i) {
-        if (OrNil && lua_isnoneornil(L, i)) return true;
-        if (!lua_istable(L, i)) return false;
-        const int n = int(lua_objlen(L, i));
-        for (int k = 1; k <= n; ++k) {
-            lua_rawgeti(L, i, k);
-            const bool ok = ToBound<T>(L, -1) != nullptr;
-            lua_pop(L, 1);
-            if (!ok) return false;
-        }
-        return true;
-    }
+    static bool Is(lua_State* L, int i) { return (OrNil && lua_isnoneornil(L, i)) || IsBoundArray<T>(L, i); }
     static RecordsArg<T, OrNil> Get(lua_State* L, int i) {
         RecordsArg<T, OrNil> out;
         if (lua_isnoneornil(L, i)) return out;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/lua/LuaClass.h"
 #include "engine/lua/LuaState.h"
+#include "script_bridge/FacadeArgs.h"
 #include "script_bridge/ScriptFacade.h"
 #include "script_bridge/UiScriptBridge.h"
 #include "script_bridge/ZEL_Component.h"
@@ -16,10 +17,6 @@ struct GoArg {
 // A function held for the UI: a Lua function, or nil for none.
 struct HeldFunction {
     ScriptRef ref;
-};
-// Three numbers as a table {x = , y = , z = }.
-struct Vector3Arg {
-    Engine::Vector3 v;
 };
 
 }  // namespace
@@ -45,32 +42,6 @@ struct LuaStack<Corvane::ScriptFacade::HeldFunction> {
     static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_isfunction(L, i); }
     static Corvane::ScriptFacade::HeldFunction Get(lua_State* L, int i) {
         return {Corvane::UiScriptBridge::Hold(L, i)};
-    }
-};
-
-template <>
-struct LuaStack<Corvane::ScriptFacade::Vector3Arg> {
-    static constexpr bool isValue = true;
-    static const char* Expected() { return "table of numbers x, y, z"; }
-    static bool Is(lua_State* L, int i) {
-        if (!lua_istable(L, i)) return false;
-        bool numbers = true;
-        for (const char* key : {"x", "y", "z"}) {
-            lua_getfield(L, i, key);
-            numbers = numbers && lua_type(L, -1) == LUA_TNUMBER;
-            lua_pop(L, 1);
-        }
-        return numbers;
-    }
-    static Corvane::ScriptFacade::Vector3Arg Get(lua_State* L, int i) {
-        float v[3] = {};
-        int n = 0;
-        for (const char* key : {"x", "y", "z"}) {
-            lua_getfield(L, i, key);
-            v[n++] = float(lua_tonumber(L, -1));
-            lua_pop(L, 1);
-        }
-        return {{v[0], v[1], v[2]}};
     }
 };
 
@@ -129,7 +100,7 @@ void RegisterComponentFacade(Engine::LuaState& state) {
                   [](GoArg go, std::string content) { C::ZEL_CaptureText_SetText(go.go, std::move(content)); })
         .Function("ZEL_FollowTarget_SetTarget",
                   [](GoArg go, Engine::Transform* target, Vector3Arg offest) {
-                      C::ZEL_FollowTarget_SetTarget(go.go, target, offest.v);
+                      C::ZEL_FollowTarget_SetTarget(go.go, target, offest.value);
                   })
         .Function("ZEL_Fly_Play", [](GoArg go, Engine::Transform* end, int32_t type) { C::ZEL_Fly_Play(go.go, end, type); })
         .Function("ZEL_RotateList_Rerotate", [](GoArg go, bool state) { C::ZEL_RotateList_Rerotate(go.go, state); })
