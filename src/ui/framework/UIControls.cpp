@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -24,7 +26,9 @@ Engine::Signal<float>* SliderValueChanged(Engine::GameObject* go) {
     auto* c = Control<Engine::Slider>(go);
     return c ? &c->onValueChanged : nullptr;
 }
-// The engine has no scroll view yet: no object carries one.
-Engine::Signal<Engine::Vector2>* ScrollValueChanged(Engine::GameObject*) { return nullptr; }
+Engine::Signal<Engine::Vector2>* ScrollValueChanged(Engine::GameObject* go) {
+    auto* c = Control<Engine::ScrollRect>(go);
+    return c ? &c->onValueChanged : nullptr;
+}
 
 }  // namespace Corvane::UIControls
