@@ -101,15 +101,8 @@ struct LuaStack<Corvane::RecordArgs::Copies<T>> {
     static const char* Expected() { return "array table of objects"; }
     static bool Is(lua_State* L, int i) { return IsBoundArray<T>(L, Detail::AbsIndex(L, i)); }
     static Corvane::RecordArgs::Copies<T> Get(lua_State* L, int i) {
-        i = Detail::AbsIndex(L, i);
         Corvane::RecordArgs::Copies<T> out;
-        const int n = int(lua_objlen(L, i));
-        out.items.reserve(size_t(n));
-        for (int k = 1; k <= n; ++k) {
-            lua_rawgeti(L, i, k);
-            out.items.push_back(*ToBound<T>(L, -1));
-            lua_pop(L, 1);
-        }
+        out.items = CopyBoundArray<T>(L, Detail::AbsIndex(L, i));
         return out;
     }
     static void Push(lua_State* L, const Corvane::RecordArgs::Copies<T>& v) {

@@ -1,5 +1,7 @@
 #pragma once
 // Argument shapes the facade's binding files share: a position table and arrays of bound records.
+#include <vector>
+
 #include "engine/lua/LuaClass.h"
 #include "engine/core/Vector3.h"
 
@@ -52,6 +54,20 @@ bool IsBoundArray(lua_State* L, int i) {
         if (!ok) return false;
     }
     return true;
+}
+
+// Copies of the Ts of the array table at `i` (an absolute index), checked by IsBoundArray first.
+template <class T>
+std::vector<T> CopyBoundArray(lua_State* L, int i) {
+    std::vector<T> out;
+    const int n = int(lua_objlen(L, i));
+    out.reserve(size_t(n));
+    for (int k = 1; k <= n; ++k) {
+        lua_rawgeti(L, i, k);
+        out.push_back(*ToBound<T>(L, -1));
+        lua_pop(L, 1);
+    }
+    return out;
 }
 
 }  // namespace Engine

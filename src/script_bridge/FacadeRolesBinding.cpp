@@ -89,14 +89,8 @@ struct LuaStack<RecordsArg<T, OrNil>> {
     static RecordsArg<T, OrNil> Get(lua_State* L, int i) {
         RecordsArg<T, OrNil> out;
         if (lua_isnoneornil(L, i)) return out;
-        const int n = int(lua_objlen(L, i));
         out.given = true;
-        out.items.reserve(size_t(n));
-        for (int k = 1; k <= n; ++k) {
-            lua_rawgeti(L, i, k);
-            out.items.push_back(*ToBound<T>(L, -1));
-            lua_pop(L, 1);
-        }
+        out.items = CopyBoundArray<T>(L, i);
         return out;
     }
 };
