@@ -1,0 +1,1 @@
+// Developer aid placed in test scenes; nothing in the game's flow calls it.

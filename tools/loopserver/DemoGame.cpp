@@ -1,0 +1,7 @@
+#include "DemoGame.h"
+
+namespace Loop {
+
+void ServeDemoGame(GameServer&) {}
+
+}  // namespace Loop
