@@ -135,6 +135,13 @@ TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
     const RunResult run = program.Run();
     ASSERT_EQ(run.exitCode, 0) << run.message;
     EXPECT_EQ(demoError, "");
+    // Nothing the run looked for was missing from the content.
+    for (const auto& entry : log.entries()) {
+        if (entry.level != Engine::LogLevel::Error) continue;
+        for (const char* missing : {"no bundle file", "No Asset", "did not load", "no skeleton data", "has no point",
+                                    "no row", "no level row", "no find ui", "has no SceneConfig"})
+            EXPECT_EQ(entry.message.find(missing), std::string::npos) << entry.message;
+    }
 
     // The game module's steps in order (the session's own steps come between "back home" and
     // the marker).
