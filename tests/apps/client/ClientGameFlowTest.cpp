@@ -268,3 +268,36 @@ TEST_F(ClientGameFlowTest, ThePackedContentHoldsWhatTheTablesName) {
     }
     world.Tick();
 }
+
+// The demo starts from whichever hand-over the start-up makes once the login has succeeded (the
+// launch, or the notice beside it), and not from the notice of a failed login.
+TEST_F(ClientGameFlowTest, TheDemoStartsOnlyFromASuccessfulLoginsHandOver) {
+    struct Case {
+        const char* name;
+        std::string notice;  // the stand-in network manager's notice
+        int32_t state;       // the login reply's status
+        const char* received;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"launch", "", 0, "UILaunch 0", true},
+        {"notice beside the login", R"({"data":"maintenance at noon"})", 0, "UINotice 0", true},
+        {"failed login", "", 3, "UINotice 3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientSettings settings = Demo(3000);
+        settings.demoNotice = c.notice;
+        settings.demoState = c.state;
+        ClientProgram program(settings, nullptr);
+        std::string reported, received;
+        program.SetBeforeExit([&] {
+            reported = Lua("return table.concat(Reported or {}, '\\n')");
+            received = Lua("return XGame.Received()");
+        });
+        program.Run();
+        EXPECT_NE(received.find(c.received), std::string::npos) << received;
+        EXPECT_EQ(reported.find("home: ") != std::string::npos, c.plays) << reported;
+        EXPECT_EQ(reported.find("demo complete: ok") != std::string::npos, c.plays) << reported;
+    }
+}
