@@ -194,6 +194,29 @@ TEST_F(ClientGameFlowTest, ThePackedContentHoldsWhatTheTablesName) {
         EXPECT_FALSE(bundle->GetAllAssetNames().empty()) << name;
         bundles[name] = bundle;
     }
+    // Every page, model, effect and map builds with each reference it names found (the object
+    // pool's lookups aside: this world has none; the run above finds them).
+    log.Clear();
+    std::set<std::string> built;
+    for (const auto& [name, bundle] : bundles)
+        for (const std::string& asset : bundle->GetAllAssetNames())
+            if (auto page = bundle->LoadAsset<Engine::Prefab>(asset)) {
+                SCOPED_TRACE(name + "/" + asset);
+                Engine::GameObject* go = page->Instantiate();
+                EXPECT_NE(go, nullptr);
+                built.insert(name);
+                if (go) Engine::Object::Destroy(go);
+            }
+    world.Tick();
+    for (const char* page : {"role_hero", "role_monster", "scene_2d", "map_forest", "map_idle", "ui_hud", "ui_hurt",
+                             "ui_state1", "ui_chapter_friend", "ui_chapter_line", "uiroot_main"})
+        EXPECT_TRUE(built.count(page)) << page;
+    for (const auto& entry : log.entries()) {
+        if (entry.message.rfind("No Asset:", 0) == 0) continue;
+        EXPECT_NE(entry.level, Engine::LogLevel::Error) << entry.message;
+        EXPECT_NE(entry.message.rfind("Prefab:", 0), 0u) << entry.message;  // unknown types, missing references
+    }
+
     auto prefab = [&](std::string name) -> std::shared_ptr<Engine::Prefab> {
         if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
         auto it = bundles.find(name);
