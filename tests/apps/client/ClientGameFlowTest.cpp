@@ -5,6 +5,7 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,8 +23,10 @@
 #include "battle_view/SceneConfig.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundlePacker.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SkeletonDataAsset.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
@@ -105,6 +108,31 @@ protected:
                              error);
         EXPECT_TRUE(s) << error;
         return s.value_or(ClientSettings{});
+    }
+    // A copy of the demo package whose table bundle has `table`'s text changed by `change`.
+    fs::path PackageWithTable(const std::string& table, const std::function<void(std::string&)>& change) {
+        const fs::path copy = folder / "package";
+        fs::copy(kPackage, copy, fs::copy_options::recursive);
+        std::vector<Engine::BundleInput> entries;
+        {
+            auto bundle = Engine::AssetBundle::LoadFromFile(copy / "battle_config", kBundleOffset);
+            EXPECT_NE(bundle, nullptr);
+            if (!bundle) return copy;
+            bool found = false;
+            for (const std::string& name : bundle->GetAllAssetNames()) {
+                std::string text = bundle->LoadAsset<Engine::TextAsset>(name)->text();
+                if (name.rfind(table, 0) == 0) {
+                    change(text);
+                    found = true;
+                }
+                entries.push_back({Engine::AssetKind::Text, name, std::vector<uint8_t>(text.begin(), text.end())});
+            }
+            EXPECT_TRUE(found) << table;
+            bundle->Unload(true);
+        }
+        std::string error;
+        EXPECT_TRUE(Engine::BundlePacker::WriteFile(copy / "battle_config", entries, kBundleOffset, error)) << error;
+        return copy;
     }
     // A chunk's first value as text, run in the live scripts' state.
     static std::string Lua(const std::string& chunk) {
@@ -323,4 +351,28 @@ TEST_F(ClientGameFlowTest, TheDemoStartsOnlyFromASuccessfulLoginsHandOver) {
         EXPECT_EQ(reported.find("home: ") != std::string::npos, c.plays) << reported;
         EXPECT_EQ(reported.find("demo complete: ok") != std::string::npos, c.plays) << reported;
     }
+}
+
+// A step that does not come is a Lua error of the demo, in the engine log, and the run goes no
+// further: without the idle monsters' weights no monster spawns.
+TEST_F(ClientGameFlowTest, AStepThatNeverComesEndsTheDemoWithALuaError) {
+    ClientSettings settings = Demo(2600);  // the 30 s wait at 60 frames a second, and the start
+    settings.packageFolder = PackageWithTable("discretedata", [](std::string& text) {
+                                 const size_t row = text.find("\"90000002\"");
+                                 ASSERT_NE(row, std::string::npos);
+                                 text.erase(row, text.find('\n', row) + 1 - row);
+                             }).string();
+    ClientProgram program(settings, nullptr);
+    std::string reported, demoError;
+    program.SetBeforeExit([&] {
+        reported = Lua("return table.concat(Reported or {}, '\\n')");
+        demoError = Lua("return tostring(XGame.demoError or '')");
+    });
+    program.Run();
+    EXPECT_NE(reported.find("home: "), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("idle monsters spawned"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("demo complete"), std::string::npos) << reported;
+    const std::string why = "the idle battle's monsters not seen in 30 s";
+    EXPECT_NE(demoError.find(why), std::string::npos) << demoError;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, why));
 }
