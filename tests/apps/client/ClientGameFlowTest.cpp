@@ -134,6 +134,23 @@ protected:
         EXPECT_TRUE(Engine::BundlePacker::WriteFile(copy / "battle_config", entries, kBundleOffset, error)) << error;
         return copy;
     }
+    // What a run left in the scripts: the progress lines, the start-up's calls into XGame and the
+    // demo's error, read while the scripts are still up.
+    struct Seen {
+        RunResult run;
+        std::string reported, received, demoError;
+    };
+    static Seen RunDemo(const ClientSettings& settings) {
+        ClientProgram program(settings, nullptr);
+        Seen seen;
+        program.SetBeforeExit([&seen] {
+            seen.reported = Lua("return table.concat(Reported or {}, '\\n')");
+            seen.received = Lua("return XGame.Received()");
+            seen.demoError = Lua("return tostring(XGame.demoError or '')");
+        });
+        seen.run = program.Run();
+        return seen;
+    }
     // A chunk's first value as text, run in the live scripts' state.
     static std::string Lua(const std::string& chunk) {
         auto* host = AppFacade::Instance().GetManager<LuaManager>(ManagerName::Lua);
@@ -154,13 +171,7 @@ protected:
 TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
     const BattleRun::FixedClocks clocks;  // the battle's wall-clock ids, as battlerun fixes them
     StageOver stage;
-    ClientProgram program(Demo(12000), nullptr);
-    std::string reported, demoError;
-    program.SetBeforeExit([&] {
-        reported = Lua("return table.concat(Reported or {}, '\\n')");
-        demoError = Lua("return tostring(XGame.demoError or '')");
-    });
-    const RunResult run = program.Run();
+    const auto [run, reported, received, demoError] = RunDemo(Demo(12000));
     ASSERT_EQ(run.exitCode, 0) << run.message;
     EXPECT_EQ(demoError, "");
     // Nothing the run looked for was missing from the content.
@@ -340,13 +351,9 @@ TEST_F(ClientGameFlowTest, TheDemoStartsOnlyFromASuccessfulLoginsHandOver) {
         ClientSettings settings = Demo(3000);
         settings.demoNotice = c.notice;
         settings.demoState = c.state;
-        ClientProgram program(settings, nullptr);
-        std::string reported, received;
-        program.SetBeforeExit([&] {
-            reported = Lua("return table.concat(Reported or {}, '\\n')");
-            received = Lua("return XGame.Received()");
-        });
-        program.Run();
+        const Seen seen = RunDemo(settings);
+        const std::string& reported = seen.reported;
+        const std::string& received = seen.received;
         EXPECT_NE(received.find(c.received), std::string::npos) << received;
         EXPECT_EQ(reported.find("home: ") != std::string::npos, c.plays) << reported;
         EXPECT_EQ(reported.find("demo complete: ok") != std::string::npos, c.plays) << reported;
@@ -362,13 +369,9 @@ TEST_F(ClientGameFlowTest, AStepThatNeverComesEndsTheDemoWithALuaError) {
                                  ASSERT_NE(row, std::string::npos);
                                  text.erase(row, text.find('\n', row) + 1 - row);
                              }).string();
-    ClientProgram program(settings, nullptr);
-    std::string reported, demoError;
-    program.SetBeforeExit([&] {
-        reported = Lua("return table.concat(Reported or {}, '\\n')");
-        demoError = Lua("return tostring(XGame.demoError or '')");
-    });
-    program.Run();
+    const Seen seen = RunDemo(settings);
+    const std::string& reported = seen.reported;
+    const std::string& demoError = seen.demoError;
     EXPECT_NE(reported.find("home: "), std::string::npos) << reported;
     EXPECT_EQ(reported.find("idle monsters spawned"), std::string::npos) << reported;
     EXPECT_EQ(reported.find("demo complete"), std::string::npos) << reported;
