@@ -48,8 +48,8 @@ local Demo = {started = false, rounds = 0, hits = 0, deaths = 0}
 XGame.demo = Demo
 
 -- Runs fn; an error is kept in XGame.demoError and raised again, so that the host logs it.
-local function Guard(fn, ...)
-    local ok, err = xpcall(fn, debug.traceback, ...)
+local function Guard(fn)
+    local ok, err = xpcall(fn, debug.traceback)
     if not ok then
         XGame.demoError = XGame.demoError or tostring(err)
         print("[lua] demo failed: " .. tostring(err))
