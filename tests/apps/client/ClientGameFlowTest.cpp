@@ -209,6 +209,17 @@ TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
         EXPECT_EQ(steps[3 + i].second, std::to_string(i + 1) + (won ? " won" : " lost"));
     }
     EXPECT_EQ(steps[3 + stage.result->size()].second, results.dump());
+    // The callbacks' counts: the hit checks came, and every monster's fall when the stage was won.
+    int rounds = 0, hits = 0, fell = 0;
+    ASSERT_EQ(std::sscanf(steps[4 + stage.result->size()].second.c_str(), "%d rounds, %d hits, %d monsters fell", &rounds,
+                          &hits, &fell),
+              3)
+        << steps[4 + stage.result->size()].second;
+    EXPECT_EQ(size_t(rounds), stage.result->size());
+    EXPECT_GT(hits, 0);
+    if (stage.result->back()) {
+        EXPECT_EQ(fell, 3);  // the stage's three monsters
+    }
 
     // The same battle played headless from its record with the package's tables.
     BattleRun::LoadConfig(ConfigFolder());
