@@ -208,3 +208,82 @@ TEST_F(ClientSocketSessionTest, ALostOrFailedConnectionShowsTheReconnectionWindo
         EXPECT_FALSE(SocketClient::loggedIn);
     }
 }
+
+// What the server sends decides how the session ends; nothing it sends stops the run.
+TEST_F(ClientSocketSessionTest, TheServersRepliesDecideHowTheSessionEnds) {
+    using Frames = std::vector<Loop::Frame>;
+    const std::string welcome = std::string(4, '\0') + Loop::DemoText("hi");
+    const Loop::Frame notice{Loop::DemoNotice, Loop::DemoText("news")};
+    struct Case {
+        const char* name;
+        Frames loginReplies;  // the server's answer to the login; heartbeats are echoed
+        Strings lines;        // before the last
+        const char* over;     // in the last, "session over: ..."
+        const char* done;
+    };
+    const Case cases[] = {
+        {"a refused login",
+         {{Loop::DemoLoginReply, std::string("\0\0\0\3", 4) + Loop::DemoText("full")}},
+         {"socket connected: ", "frame sent: 1001", "frame received: 1002"},
+         "session over: login refused (status 3)",
+         "nil"},
+        {"a login reply that does not read",
+         {{Loop::DemoLoginReply, std::string("\0\0", 2)}},
+         {"socket connected: ", "frame sent: 1001", "frame received: 1002"},
+         "read past the end",
+         "nil"},
+        {"an unknown message among the known",
+         {{Loop::DemoLoginReply, welcome}, {3000, "?"}, notice},
+         {"socket connected: ", "frame sent: 1001", "frame received: 1002", "frame sent: 10000",
+          "frame received: 3000", "frame received: 2001", "frame received: 10000"},
+         "session over: logged in (hi), notice \"news\", 1 heartbeat echoed",
+         "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop::GameServer server;
+        server.Script(Loop::DemoLogin, c.loginReplies);
+        server.Script(Loop::DemoHeartbeat, {{Loop::DemoHeartbeat, ""}});
+        Strings lines;
+        std::string done;
+        bool shown = true;
+        const RunResult result = Run(server.Port(), [&] {
+            Do(kStartSession);
+            EXPECT_TRUE(FramesUntil(SessionOver));
+            lines = SessionLines();
+            done = Eval("SessionDone");
+            shown = Reconnection::Instance() != nullptr && Reconnection::Instance()->State();
+        });
+        EXPECT_EQ(result.exitCode, 0) << result.message;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(Strings(lines.begin(), lines.end() - 1), c.lines);
+        EXPECT_EQ(lines.back().rfind("session over: ", 0), 0u) << lines.back();
+        EXPECT_NE(lines.back().find(c.over), std::string::npos) << lines.back();
+        EXPECT_EQ(done, c.done);
+        EXPECT_FALSE(shown);
+        // The scripts closed the socket themselves.
+        EXPECT_TRUE(server.WaitUntil([](const Loop::GameServer::Stats& s) { return s.open == 0; }));
+    }
+}
+
+// Until the session is over a heartbeat goes out every 5 s of frame time, the first at once.
+TEST_F(ClientSocketSessionTest, HeartbeatsRepeatWhileTheSessionWaits) {
+    Loop::GameServer server;  // answers the login, echoes nothing, sends no notice
+    server.Script(Loop::DemoLogin, {{Loop::DemoLoginReply, std::string(4, '\0') + Loop::DemoText("hi")}});
+    const auto received = [&server] { return server.Snapshot().received.size(); };
+    const RunResult result = Run(server.Port(), [&] {
+        Do(kStartSession);
+        ASSERT_TRUE(FramesUntil([&] { return received() == 2; }));
+        // 4 s of frames: no second heartbeat yet; by 6 s it is there.
+        for (int i = 0; i < 240; ++i) Engine::World::Current()->Tick(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(received(), 2u);
+        EXPECT_TRUE(FramesUntil([&] { return received() == 3; }, 120));
+        EXPECT_FALSE(SessionOver());
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.message;
+    const Loop::GameServer::Stats stats = server.Snapshot();
+    ASSERT_EQ(stats.received.size(), 3u);
+    EXPECT_EQ(stats.received[1], (Loop::Frame{Loop::DemoHeartbeat, ""}));
+    EXPECT_EQ(stats.received[2], (Loop::Frame{Loop::DemoHeartbeat, ""}));
+}
