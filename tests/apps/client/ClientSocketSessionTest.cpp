@@ -25,7 +25,6 @@
 #include "net/Reconnection.h"
 #include "net/ReconnectionPage.h"
 #include "net/SocketClient.h"
-#include "script_bridge/ScriptFacade.h"
 
 using namespace Corvane;
 using namespace Corvane::Client;
@@ -43,8 +42,6 @@ protected:
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
-        // The scripts reach the network manager through the facade.
-        ScriptFacade::Bind();
     }
     ~ClientSocketSessionTest() override { fs::remove_all(folder); }
 

@@ -80,7 +80,8 @@ local function lost(code)
     local cause = code == 103 and "connection lost" or "connection failed"
     print("[lua] Network: " .. cause .. " (" .. code .. ")")
     ZEL_IOSUtils.ZEL_ShowConnectPage(kConnectError)
-    if session then finish(cause .. " (" .. code .. "), reconnection window shown") end
+    local window = ZEL_IOSUtils.ZEL_GetReconState() and "reconnection window shown" or "no reconnection window"
+    if session then finish(cause .. " (" .. code .. "), " .. window) end
 end
 
 local handlers = {}
