@@ -275,7 +275,8 @@ TEST_F(ClientSocketSessionTest, HeartbeatsRepeatWhileTheSessionWaits) {
         for (int i = 0; i < 240; ++i) Engine::World::Current()->Tick(1.0f / 60.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(received(), 2u);
-        EXPECT_TRUE(FramesUntil([&] { return received() == 3; }, 120));
+        for (int i = 0; i < 120; ++i) Engine::World::Current()->Tick(1.0f / 60.0f);
+        EXPECT_TRUE(server.WaitUntil([](const Loop::GameServer::Stats& s) { return s.received.size() == 3; }));
         EXPECT_FALSE(SessionOver());
     });
     EXPECT_EQ(result.exitCode, 0) << result.message;
