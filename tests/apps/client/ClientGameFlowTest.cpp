@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <any>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,10 +13,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BattleRun.h"
 #include "ClientProgram.h"
+#include "DemoGame.h"
+#include "GameServer.h"
 #include "battle/GameCtrl.h"
 #include "battle/rules/BattleHash.h"
 #include "battle_view/BattleManager.h"
@@ -31,6 +35,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/lua/LuaState.h"
 #include "framework/core/EventManager.h"
 #include "framework/facade/AppFacade.h"
@@ -94,17 +99,29 @@ private:
 class ClientGameFlowTest : public ::testing::Test {
 protected:
     ClientGameFlowTest() {
+        Loop::ServeDemoGame(server);
         folder = fs::temp_directory_path() / ("corvane_flow_" + std::to_string(::getpid()) + "_" +
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
     }
     ~ClientGameFlowTest() override { fs::remove_all(folder); }
-    ClientSettings Demo(int64_t frames) {
+    // The demo's settings with a login reply of `status` naming the test's loopback game server
+    // (which answers as the demo's server does).
+    ClientSettings Demo(int64_t frames, int32_t status = 0) {
+        const nlohmann::json account = {{"userId", 7}, {"userName", "demo"}, {"serverId", 1}, {"token", "t0k"}};
+        const nlohmann::json reply = {{"serverIpPort", "127.0.0.1:" + std::to_string(server.Port())},
+                                      {"check", 0},
+                                      {"sourceUrl", "http://127.0.0.1:1/res"},
+                                      {"platformId", 0},
+                                      {"data", {{"status", status}, {"msg", ""}}},
+                                      {"serverData", account.dump()}};
+        const fs::path replyFile = folder / "reply.json";
+        std::ofstream(replyFile) << reply.dump();
         std::string error;
         std::optional<ClientSettings> s =
             ParseCommandLine({"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
-                              kPackage.string(), "--frames", std::to_string(frames)},
+                              kPackage.string(), "--loginReply", replyFile.string(), "--frames", std::to_string(frames)},
                              error);
         EXPECT_TRUE(s) << error;
         return s.value_or(ClientSettings{});
@@ -140,10 +157,17 @@ protected:
         RunResult run;
         std::string reported, received, demoError;
     };
-    static Seen RunDemo(const ClientSettings& settings) {
+    // With `toTheMarker`, frames go on (with time for the socket's threads) once the program's
+    // have run, until the marker or the demo's error, for a bounded while.
+    static Seen RunDemo(const ClientSettings& settings, bool toTheMarker = false) {
         ClientProgram program(settings, nullptr);
         Seen seen;
-        program.SetBeforeExit([&seen] {
+        program.SetBeforeExit([&seen, toTheMarker] {
+            auto ended = [] { return Lua("return tostring(XGame.demoError ~= nil or Reported[#Reported]:find('^demo complete') ~= nil)") == "true"; };
+            for (int i = 0; toTheMarker && i < 3000 && !ended(); ++i) {
+                Engine::World::Current()->Tick(1.0f / 60.0f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             seen.reported = Lua("return table.concat(Reported or {}, '\\n')");
             seen.received = Lua("return XGame.Received()");
             seen.demoError = Lua("return tostring(XGame.demoError or '')");
@@ -161,6 +185,7 @@ protected:
     }
     fs::path folder;
     Engine::LogCapture log;  // the engine log of the runs, kept out of the test output
+    Loop::GameServer server;
 };
 
 }  // namespace
@@ -171,7 +196,7 @@ protected:
 TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
     const BattleRun::FixedClocks clocks;  // the battle's wall-clock ids, as battlerun fixes them
     StageOver stage;
-    const auto [run, reported, received, demoError] = RunDemo(Demo(12000));
+    const auto [run, reported, received, demoError] = RunDemo(Demo(12000), true);
     ASSERT_EQ(run.exitCode, 0) << run.message;
     EXPECT_EQ(demoError, "");
     // Nothing the run looked for was missing from the content.
@@ -198,6 +223,11 @@ TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
     for (size_t i = 0; i < stage.result->size(); ++i) want.push_back("round");
     for (const char* s : {"battle over", "back home", "demo complete"}) want.push_back(s);
     ASSERT_EQ(names, want) << reported;
+
+    // The socket session runs between the return home and the marker.
+    const size_t home = reported.find("\nback home: "), connected = reported.find("\nsocket connected: "),
+                 over = reported.find("\nsession over: logged in"), marker = reported.find("\ndemo complete: ");
+    EXPECT_TRUE(home < connected && connected < over && over < marker && marker != std::string::npos) << reported;
 
     EXPECT_EQ(steps[0].second, "chapter level 1102");
     EXPECT_GT(std::stoi(steps[1].second), 0);  // monsters on the idle field
@@ -359,10 +389,9 @@ TEST_F(ClientGameFlowTest, TheDemoStartsOnlyFromASuccessfulLoginsHandOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClientSettings settings = Demo(3000);
+        ClientSettings settings = Demo(3000, c.state);
         settings.demoNotice = c.notice;
-        settings.demoState = c.state;
-        const Seen seen = RunDemo(settings);
+        const Seen seen = RunDemo(settings, c.plays);
         const std::string& reported = seen.reported;
         const std::string& received = seen.received;
         EXPECT_NE(received.find(c.received), std::string::npos) << received;
