@@ -14,7 +14,8 @@
 namespace Engine {
 void PrintTo(const GuiLabel& label, std::ostream* out) {
     const Rect& r = label.position;
-    *out << "\"" << label.text << "\" at (" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+    *out << "\"" << label.text << "\" at (" << r.x << ", " << r.y << ", " << r.width << ", " << r.height
+         << ")";
 }
 }  // namespace Engine
 
