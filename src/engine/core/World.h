@@ -17,7 +17,7 @@
 //   8. the Layout hooks (UI layout and text rebuild), then the immediate-mode GUI pass (OnGUI);
 //   9. routines waiting for the end of the frame;
 //  10. deferred destroys (Destroy), in the order asked.
-// Components take part in 2, 5 and 7 in the order they were woken.
+// Components take part in 2, 5, 7 and the GUI pass in the order they were woken.
 #include <cstdint>
 #include <exception>
 #include <functional>
