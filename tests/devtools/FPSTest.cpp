@@ -134,7 +134,7 @@ TEST_F(FPSTest, AClockSetBackFreezesTheLabelUntilItCatchesUp) {
     world.Frames(60);
     now = kStart + 1016;
     world.Tick();
-    ASSERT_EQ(Shown(), Label(60));
+    ASSERT_EQ(Shown(), "<size=50>FPS : 60</size>");
     const int64_t closed = now;
     now = closed - 5000;
     world.Frames(100);
