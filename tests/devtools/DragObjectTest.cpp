@@ -121,4 +121,22 @@ TEST(DragPicking, WithoutAMainCameraAPressLogsOnceAndTheComponentDragsOnceOneIsT
     }
 }
 
+TEST(DragPicking, DragObjectInAWorldWithoutACubeLayerSaysSoOnceAndDragsNothing) {
+    Engine::TestWorld world;  // no layer names beyond the fixed ones
+    Engine::LogCapture log;
+    Scene::AddCamera();
+    Engine::GameObject* box = Scene::Box("box", {0, 0, 0}, 0);
+    auto* drag = Engine::GameObject::Create("host")->AddComponent<Corvane::DragObject>();
+    world.Frames(2);
+    EXPECT_EQ(drag->canDrag, 0);
+    Engine::Input::InjectPointerDown(Scene::ScreenOf({0, 0, 0}));
+    world.Tick();
+    Engine::Input::InjectPointerMove(Scene::ScreenOf({20, 0, 0}));
+    world.Tick();
+    EXPECT_FALSE(drag->isClickCube);
+    EXPECT_TRUE(Near(box->transform()->position(), Vector3::zero()));
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].message, "DragObject: no layer named Cube; nothing can be dragged");
+}
+
 }  // namespace
