@@ -5,6 +5,7 @@
 //       co_await WaitForSeconds{0.5f};   // resumes after Update in the frame the time is reached
 //       co_await WaitForNextFrame{};      // after Update of the next frame
 //       co_await WaitForEndOfFrame{};     // after the frame's layout, before deferred destroys
+//       co_await WaitForFixedUpdate{};    // after the next fixed step (its FixedUpdate and triggers)
 //       co_await WaitUntil{[this] { return ready; }};
 //       co_await operation;               // a std::shared_ptr<AsyncOperation>: until it completes
 //       co_await Other();                 // runs another routine to its end as part of this one
@@ -86,6 +87,13 @@ struct WaitForNextFrame {
     void await_resume() const noexcept {}
 };
 struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+// Resumes after the next fixed step's FixedUpdate and trigger step; a frame without fixed steps
+// keeps it waiting. From inside a fixed step it waits for the following one.
+struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}

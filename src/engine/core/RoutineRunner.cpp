@@ -73,6 +73,12 @@ bool WaitForEndOfFrame::await_suspend(Routine::Handle h) const noexcept {
     e->runner->WaitEndOfFrame(*e);
     return true;
 }
+bool WaitForFixedUpdate::await_suspend(Routine::Handle h) const noexcept {
+    RoutineEntry* e = EntryOf(h);
+    if (!e) return false;
+    e->runner->WaitFixedStep(*e);
+    return true;
+}
 bool WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     RoutineEntry* e = EntryOf(h);
     if (!e) return false;
@@ -210,6 +216,7 @@ void RoutineRunner::RunAfterUpdate(float deltaTime, float unscaledDeltaTime) {
                 break;
             case RoutineWait::None:
             case RoutineWait::EndOfFrame:
+            case RoutineWait::FixedStep:
                 break;
         }
         if (ready && !e.finished) Resume(e);
@@ -225,6 +232,18 @@ void RoutineRunner::RunEndOfFrame() {
         RoutineEntry& e = *entries_[i];
         if (e.finished || e.running || e.stopped) continue;
         if (e.wait == RoutineWait::EndOfFrame && e.targetEndOfFrame <= endOfFramePhases_) Resume(e);
+    }
+    --phaseDepth_;
+    Compact();
+}
+
+void RoutineRunner::RunFixedStep() {
+    ++fixedSteps_;
+    ++phaseDepth_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        RoutineEntry& e = *entries_[i];
+        if (e.finished || e.running || e.stopped) continue;
+        if (e.wait == RoutineWait::FixedStep && e.targetFixedStep <= fixedSteps_) Resume(e);
     }
     --phaseDepth_;
     Compact();
@@ -252,6 +271,11 @@ void RoutineRunner::WaitNextFrame(RoutineEntry& e) {
 void RoutineRunner::WaitEndOfFrame(RoutineEntry& e) {
     e.wait = RoutineWait::EndOfFrame;
     e.targetEndOfFrame = endOfFramePhases_ + 1;
+}
+
+void RoutineRunner::WaitFixedStep(RoutineEntry& e) {
+    e.wait = RoutineWait::FixedStep;
+    e.targetFixedStep = fixedSteps_ + 1;
 }
 
 void RoutineRunner::WaitSeconds(RoutineEntry& e, float seconds, bool realtime) {

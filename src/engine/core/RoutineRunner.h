@@ -13,7 +13,7 @@ namespace Engine {
 
 class RoutineRunner;
 
-enum class RoutineWait { None, NextFrame, EndOfFrame, Seconds, RealSeconds, Condition, Operation };
+enum class RoutineWait { None, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Condition, Operation };
 
 // The state of one started routine (internal to the runner and the awaitables).
 struct RoutineEntry {
@@ -25,6 +25,7 @@ struct RoutineEntry {
     RoutineWait wait = RoutineWait::None;
     int64_t targetFrame = 0;
     int64_t targetEndOfFrame = 0;
+    int64_t targetFixedStep = 0;
     float seconds = 0;
     float elapsed = 0;
     bool invert = false;  // WaitWhile
@@ -56,12 +57,15 @@ public:
     void BeginFrame(int64_t frame) { frame_ = frame; }
     void RunAfterUpdate(float deltaTime, float unscaledDeltaTime);
     void RunEndOfFrame();
+    // After each fixed step: the routines waiting for it.
+    void RunFixedStep();
     // Destroys every routine without running it further (world teardown).
     void Clear();
 
     // Called by the awaitables.
     void WaitNextFrame(RoutineEntry& e);
     void WaitEndOfFrame(RoutineEntry& e);
+    void WaitFixedStep(RoutineEntry& e);
     void WaitSeconds(RoutineEntry& e, float seconds, bool realtime);
     void WaitCondition(RoutineEntry& e, std::function<bool()> condition, bool invert);
     void WaitOperation(RoutineEntry& e, std::shared_ptr<AsyncOperation> operation);
@@ -75,6 +79,7 @@ private:
     uint64_t nextId_ = 1;
     int64_t frame_ = 0;
     int64_t endOfFramePhases_ = 0;
+    int64_t fixedSteps_ = 0;
     int phaseDepth_ = 0;
 };
 

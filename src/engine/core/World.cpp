@@ -776,6 +776,7 @@ void World::Tick(float deltaTime) {
         time_.deltaTime = time_.fixedDeltaTime;
         RunBehaviours(&MonoBehaviour::FixedUpdate, kFixedUpdateHook, "FixedUpdate");
         RunHooks(FramePhase::FixedStep);
+        routines_.RunFixedStep();
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }

@@ -6,7 +6,7 @@
 // One frame, World::Tick(dt), in fixed phases:
 //   1. scene loads asked asynchronously before this frame;
 //   2. fixed steps as the accumulated scaled time asks: FixedUpdate, then the FixedStep hooks
-//      (trigger enter and exit);
+//      (trigger enter and exit), then routines waiting for a fixed step;
 //   3. tasks posted from other threads, in posting order, then the millisecond waits that are
 //      due (TaskDelay), then the injected input is applied (Input), then the Input hooks;
 //   4. Start for components that have not started (also those enabled during this phase);

@@ -54,6 +54,34 @@ TEST_F(Routines, EachWaitResumesInItsPhaseOfTheRightFrame) {
     EXPECT_EQ(world->routines().count(), 0u);
 }
 
+TEST(RoutineFixedSteps, AWaitForTheFixedStepResumesAfterTheNextStepWhicheverFrameRunsIt) {
+    WorldSettings settings;
+    settings.fixedDeltaTime = 0.5f;
+    TestWorld w(settings);
+    std::vector<std::string> out;
+    struct Stepped : Host {
+        using Host::Host;
+        void FixedUpdate() override { Mark("F"); }
+    };
+    auto* h = GameObject::Create("h")->AddComponent<Stepped>(&out);
+    h->markUpdates = true;
+    auto body = [](Host* host) -> Routine {
+        co_await WaitForFixedUpdate{};
+        host->Mark("fixed1");
+        co_await WaitForFixedUpdate{};  // from inside a step: the following one
+        host->Mark("fixed2");
+        co_await WaitForFixedUpdate{};
+        host->Mark("fixed3");
+    };
+    h->StartCoroutine(body(h));
+    w.Tick(0.25f);  // no fixed step in this frame: still waiting
+    w.Tick(0.25f);
+    w.Tick(1.0f);   // two steps in one frame
+    EXPECT_EQ(out, (std::vector<std::string>{"1:U", "1:L", "2:F", "2:fixed1", "2:U", "2:L", "3:F", "3:fixed2",
+                                             "3:F", "3:fixed3", "3:U", "3:L"}));
+    EXPECT_EQ(w->routines().count(), 0u);
+}
+
 TEST_F(Routines, SecondsAreSummedInSinglePrecisionFromTheNextFrame) {
     struct Case {
         float seconds, dt;
