@@ -317,6 +317,10 @@ void BM_HomeFrame(benchmark::State& state) {
     size_t heroes = 0, monsters = 0;
     program.SetBeforeExit([&] {
         // Held at "Home": the idle battle goes on, the stage battle never comes.
+        if (Lua("return type(XGame.demo and XGame.demo.EnterStage)") != "function") {
+            error = "the demo has no step to the stage battle (XGame.demo.EnterStage) to hold";
+            return;
+        }
         Lua("XGame.demo.EnterStage = function() end");
         if (!TickUntilReported("idle monsters spawned")) {
             error = "the idle battle's monsters did not come: " + Lua("return tostring(XGame.demoError)");
@@ -327,6 +331,11 @@ void BM_HomeFrame(benchmark::State& state) {
         objectsBefore = world.objectCount();
         for (auto _ : state) world.Tick(kFrame);
         objectsAfter = world.objectCount();
+        size_t from = 0;
+        if (const int left = Reported("stage entered", from); left > 0)
+            error = "the demo left \"Home\" during the timed frames";
+        else if (left < 0)
+            error = "the demo failed at \"Home\": " + Lua("return tostring(XGame.demoError)");
         // The field fills with effects and bullets as it fights: the tree at the end is the
         // largest of the stretch.
         homeTrees.push_back(TreeOf(world));
