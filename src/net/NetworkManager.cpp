@@ -69,6 +69,7 @@ void SocketEvent::Dispatch() {
 
 void NetworkManager::BindStartUp() {
     StartUpCommand::BindManager<NetworkManager>(ManagerName::Network);
+    Reconnection::RegisterPrefabType();
     static const bool bound = [] {
         LuaManager::AddBinder(BindByteBuffer);
         return true;

@@ -1,5 +1,8 @@
 #include "net/Reconnection.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/PrefabComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -62,6 +65,15 @@ std::string_view ReConTypeName(ReConType type) {
             return "RepeatLogin";
     }
     return "Unknown";
+}
+
+void Reconnection::RegisterPrefabType() {
+    static const bool registered = [] {
+        Engine::PrefabComponents::RegisterType<Reconnection>("Reconnection",
+                                                             [](Reconnection&, const nlohmann::json&) {});
+        return true;
+    }();
+    (void)registered;
 }
 
 void Reconnection::Awake() {

@@ -39,6 +39,9 @@ public:
     std::unique_ptr<Engine::Component> Clone() const override {
         return std::make_unique<Reconnection>(*this);
     }
+    // The type the packed page names ("Reconnection"; no fields: its nodes come from the page's
+    // node table). Once; a second call changes nothing.
+    static void RegisterPrefabType();
 
     // True while the window is enabled and shown.
     bool State() const { return state_; }

@@ -41,6 +41,7 @@
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
 #include "framework/lua/LuaManager.h"
+#include "net/Reconnection.h"
 
 using namespace Corvane;
 using namespace Corvane::Client;
@@ -265,6 +266,7 @@ TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
 TEST_F(ClientGameFlowTest, ThePackedContentHoldsWhatTheTablesName) {
     Engine::TestWorld world;
     BattleViewPrefabTypes::Register();
+    Reconnection::RegisterPrefabType();  // the reconnection page's window
     std::map<std::string, std::shared_ptr<Engine::AssetBundle>> bundles;
     for (const auto& entry : fs::directory_iterator(kPackage)) {
         if (!entry.is_regular_file()) continue;

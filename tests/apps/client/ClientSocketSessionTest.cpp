@@ -17,13 +17,16 @@
 #include "GameServer.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/assets/GamePoolManager.h"
 #include "framework/core/AppConstLua.h"
 #include "framework/facade/AppFacade.h"
 #include "framework/facade/ManagerName.h"
+#include "framework/language/LanguageManager.h"
 #include "framework/lua/LuaManager.h"
 #include "net/NetworkManager.h"
 #include "net/Reconnection.h"
-#include "net/ReconnectionPage.h"
 #include "net/SocketClient.h"
 
 using namespace Corvane;
@@ -151,8 +154,10 @@ TEST_F(ClientSocketSessionTest, TheDemoSessionLogsInExchangesAHeartbeatAndTakesT
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find("t0k"), std::string::npos) << entry.message;
 }
 
-// A session that cannot finish: the scripts hear 103 or 102, the reconnection window shows, the
-// session ends without its completion, and the run goes on.
+// A session that cannot finish: the scripts hear 103 or 102, the demo package's reconnection page
+// shows the connection error's message and its one way out, the session ends without its
+// completion, and the run goes on. The way out hides and pools the page and hands back to the
+// scripts.
 TEST_F(ClientSocketSessionTest, ALostOrFailedConnectionShowsTheReconnectionWindow) {
     struct Case {
         const char* name;
@@ -180,9 +185,10 @@ TEST_F(ClientSocketSessionTest, ALostOrFailedConnectionShowsTheReconnectionWindo
         ReConType kind = ReConType::None;
         bool shown = false;
         std::string parent;
+        Strings groups;  // the page's groups that show
+        std::string message, expectedMessage, afterExit;
+        bool closed = false, pooled = false;
         const RunResult result = Run(port, [&] {
-            // Until the demo package carries the reconnection page, the pool holds one.
-            NetTest::ParkReconnectionPage();
             Do(kStartSession);
             if (server) {
                 ASSERT_TRUE(FramesUntil([&] { return server->Snapshot().received.size() == 2; }));
@@ -194,7 +200,26 @@ TEST_F(ClientSocketSessionTest, ALostOrFailedConnectionShowsTheReconnectionWindo
             Reconnection* window = Reconnection::Instance();
             shown = window != nullptr && window->State();
             kind = Reconnection::Type;
-            if (shown) parent = window->transform()->parent()->name();
+            if (!shown) return;
+            parent = window->transform()->parent()->name();
+            for (const char* key : {"obj_btns", "btn_confirm", "btn_cancel", "btn_go", "obj_load", "obj_tips"}) {
+                Engine::GameObject* node = window->go_table.count(key) ? window->go_table[key].object() : nullptr;
+                if (node == nullptr) {
+                    groups.push_back(std::string("no ") + key);
+                } else if (node->activeInHierarchy()) {
+                    groups.push_back(key);
+                }
+            }
+            Engine::GameObject* text = window->go_table["text_content"].object();
+            if (Engine::Text* label = text ? text->GetComponent<Engine::Text>() : nullptr) message = label->text();
+            expectedMessage = LanguageManager::Instance()->GetLoadingText(100014);
+            Engine::GameObject* go = window->go_table["btn_go"].object();
+            ASSERT_NE(go, nullptr);
+            const std::string before = Eval("XGame.Received()");
+            go->GetComponent<Engine::Button>()->Press();
+            closed = !window->State() && !window->gameObject()->activeSelf();
+            pooled = GamePoolManager::Instance()->ObjPool()->IsExist(Reconnection::kPageName);
+            afterExit = Eval("XGame.Received()").substr(before.size());
         });
         EXPECT_EQ(result.exitCode, 0) << result.message;
         EXPECT_EQ(lines, c.lines);
@@ -202,6 +227,12 @@ TEST_F(ClientSocketSessionTest, ALostOrFailedConnectionShowsTheReconnectionWindo
         EXPECT_TRUE(shown);
         EXPECT_EQ(kind, ReConType::ConnectError);
         EXPECT_EQ(parent, "Top");
+        EXPECT_EQ(groups, (Strings{"btn_go", "obj_tips"}));
+        EXPECT_FALSE(expectedMessage.empty());
+        EXPECT_EQ(message, expectedMessage);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(pooled);
+        EXPECT_EQ(afterExit, "\nReConnection");
         EXPECT_FALSE(SocketClient::loggedIn);
     }
 }

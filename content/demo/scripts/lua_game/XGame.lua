@@ -207,6 +207,12 @@ function XGame.UILaunch(...)
     Guard(Demo.Start)
 end
 
+-- The reconnection window was left by one of its buttons (already hidden and pooled): the demo
+-- has no session to take up again, so it only notes the call.
+function XGame.ReConnection()
+    note("ReConnection")
+end
+
 function XGame.OnApplicationPause(paused)
     note("OnApplicationPause " .. tostring(paused))
 end
