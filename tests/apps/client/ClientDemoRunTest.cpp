@@ -15,6 +15,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/crypto/Md5.h"
 #include "framework/config/ConfigMap.h"
+#include "framework/core/ScriptHost.h"
 
 using namespace Corvane;
 using namespace Corvane::Client;
@@ -165,6 +166,30 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndStarts
     for (const std::string& line : progress.Lines()) EXPECT_EQ(line.find(kDemoKey), std::string::npos) << line;
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find(kDemoKey), std::string::npos);
     EXPECT_EQ(HalfWritten(), Strings{});
+}
+
+// The scripts' steps reach the program's progress (the printed lines included) through the
+// binding, not the scripts' own fallback.
+TEST_F(ClientDemoRunTest, TheScriptsReportTheirStepsThroughTheProgram) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ClientProgram program(Demo(), out);
+    program.SetBeforeExit([] {
+        const ScriptValue args[] = {std::string("home"), std::string("entered")};
+        EXPECT_TRUE(ScriptHost::Call("Report", args));
+    });
+    const RunResult result = program.Run();
+    ASSERT_EQ(result.exitCode, 0) << result.message;
+    const Strings& lines = program.Progress().Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "home: entered");
+    std::rewind(out);
+    std::string printed;
+    for (int c; (c = std::fgetc(out)) != EOF;) printed.push_back(char(c));
+    std::fclose(out);
+    EXPECT_NE(printed.find("\n[progress] home: entered\n[progress] exit: 0\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("[home]"), std::string::npos);  // not the scripts' own line
+    EXPECT_EQ(printed.rfind("[progress] settings: server demo, area 1, sdk on, scenario demo, login screen, ", 0), 0u);
 }
 
 TEST_F(ClientDemoRunTest, TheNextRunKeepsTheConsentAndTheDownloadedFiles) {
