@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 
@@ -22,6 +21,7 @@
 #include "framework/language/LanguageManager.h"
 #include "framework/lua/LuaManager.h"
 #include "framework/update/GameManager.h"
+#include "framework/update/TokenData.h"
 #include "framework/update/UpdateTypes.h"
 #include "net/NetworkManager.h"
 #include "net/login/GameLogin.h"
@@ -183,18 +183,15 @@ void ClientWatch::WrapTokenReceiver() {
     net->getTokenCallback = [self, receiver = net->getTokenCallback](const std::string& reply) {
         if (ClientWatch* watch = self.Get()) {
             // The reply carries the account's token: only what the run goes on with is reported.
-            const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
-            const auto text = [&parsed](const char* key) {
-                return parsed.is_object() && parsed.contains(key) && parsed[key].is_string()
-                           ? parsed[key].get<std::string>()
-                           : std::string("?");
-            };
-            std::string status = "?";
-            if (parsed.is_object() && parsed.contains("data") && parsed["data"].is_object() &&
-                parsed["data"].contains("status"))
-                status = parsed["data"]["status"].dump();
-            watch->progress->Step("token reply", "status " + status + ", game server " + text("serverIpPort") +
-                                                     ", resources " + text("sourceUrl"));
+            std::string error;
+            const std::optional<TokenData> token = ParseTokenData(reply, &error);
+            if (!token)
+                watch->progress->Step("token reply", "unreadable: " + error);
+            else
+                watch->progress->Step("token reply", "status " + (token->data ? std::to_string(token->data->status)
+                                                                              : std::string("none")) +
+                                                         ", game server " + token->serverIpPort + ", resources " +
+                                                         token->sourceUrl);
         }
         receiver(reply);
     };
