@@ -87,7 +87,12 @@ void ClientProgress::Route(ClientProgress* progress) {
     static const bool bound = [] {
         LuaManager::AddBinder([](Engine::LuaState& state) {
             state.BeginStaticClass("ClientProgress").Function("Step", [](std::string step, std::string detail) {
-                if (ClientProgress* current = Routed()) current->Step(step, detail);
+                if (ClientProgress* current = Routed()) {
+                    current->Step(step, detail);
+                } else {
+                    // A state outside a run (a test's) prints as the scripts' own fallback does.
+                    std::printf("[%s] %s\n", step.c_str(), detail.c_str());
+                }
             });
         });
         return true;

@@ -2,7 +2,8 @@
 // The run's progress: one line per step, printed as "[progress] step: detail" ("[progress] step"
 // without a detail) and kept in order as "step: detail". The program reports its own steps; the
 // scripts report theirs through `ClientProgress.Step(step, detail)`, bound into every Lua state
-// the host builds and routed to the progress of the run going on (none: the call does nothing).
+// the host builds and routed to the progress of the run going on (none: printed as the scripts'
+// own fallback line, "[step] detail").
 //
 // ClientWatch is the program's observer inside the run: a component on a persistent object that
 // follows the bus events, the download queue's results and the SDK bridge, reports the steps of
