@@ -3,8 +3,10 @@
 // progress lines, the launch steps (posted and received), the downloaded files and their use, and
 // the runs that must end with one clear message.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -298,6 +300,41 @@ TEST_F(ClientDemoRunTest, TheRunEndsAtTheProgressStepItWaitsFor) {
             EXPECT_FALSE(program.Progress().Has("lua started"));
         } else {
             EXPECT_EQ(result.message, "\"no such step\" not reached in 300 frames");
+        }
+    }
+}
+
+// The demo HTTP server's resource side: the set's files as built, the version documents naming
+// the server, nothing outside the set's folder.
+TEST_F(ClientDemoRunTest, TheDemoHttpServerServesTheHotUpdateSetAndNothingElse) {
+    std::string error;
+    const std::unique_ptr<DemoServers> servers = DemoServers::Start(Demo(), error);
+    ASSERT_NE(servers, nullptr) << error;
+    httplib::Client client("127.0.0.1", servers->http->Port());
+    const fs::path set = CORVANE_DEMO_HOTUPDATE;
+    struct Case {
+        std::string path;
+        int status;
+        std::string body;  // empty: not compared
+    };
+    const std::string base = servers->http->Base();
+    const Case cases[] = {
+        {"/res/android/8/hotupdate.json", 200, R"({"version":"1.0.1","packageUrl":")" + base + "/res/patch/\"}\n"},
+        {"/res/patch/files.txt?v=20260101", 200, ReadFile(set / "patch" / "files.txt")},
+        {"/res/patch/battle_config", 200, ReadFile(set / "patch" / "battle_config")},
+        {"/res/patch/missing", 404, ""},
+        {"/res/../patch/files.txt", 404, ""},
+        {"/res/patch/%2e%2e/%2e%2e/android/8/hotupdate.json", 404, ""},
+        {"/res//etc/passwd", 404, ""},
+        {"/res/", 404, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const httplib::Result reply = client.Get(c.path);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, c.status);
+        if (!c.body.empty()) {
+            EXPECT_EQ(reply->body, c.body);
         }
     }
 }
