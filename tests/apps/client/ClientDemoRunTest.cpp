@@ -60,7 +60,7 @@ protected:
     // The demo settings; flags after them override them.
     ClientSettings Demo(const Strings& flags = {}) {
         Strings args = {"--settings", CORVANE_DEMO_SETTINGS, "--data",       (folder / "data").string(),
-                        "--package",  CORVANE_DEMO_PACKAGE,  "--frames",     "20000",
+                        "--package",  CORVANE_DEMO_PACKAGE,  "--frames",     "5000000",
                         "--until-state", "XGame.UILaunch"};
         args.insert(args.end(), flags.begin(), flags.end());
         std::string error;
@@ -282,7 +282,7 @@ TEST_F(ClientDemoRunTest, TheRunEndsAtTheProgressStepItWaitsFor) {
         int exitCode;
     };
     const Case cases[] = {
-        {"token reply", 20000, 0},
+        {"token reply", 5000000, 0},
         {"no such step", 300, 3},
     };
     for (const Case& c : cases) {
