@@ -20,21 +20,9 @@ inline Engine::GameObject* UiNode(const std::string& name, Engine::GameObject* p
                                                                  parent ? parent->transform() : nullptr);
 }
 
-// Installs the UI root and parks the page; the texts are "t<id>". Answers the page object.
-inline Engine::GameObject* InstallReconnectionPage() {
-    auto pack = std::make_shared<LanguagePack>();
-    for (int32_t id : {100014, 100015, 100016, 100027})
-        pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
-    pack->InitData();
-    LanguageManager::Instance()->languagePack = pack;
-
+// Parks the page in the pool of the running UI manager; answers the page object.
+inline Engine::GameObject* ParkReconnectionPage() {
     GameObjectPool& pool = *GamePoolManager::Instance()->ObjPool();
-    Engine::GameObject* uiRoot = UiNode("uiroot_main", nullptr);
-    Engine::GameObject* canvas = UiNode("Canvas", uiRoot);
-    for (const char* name : {"CenterPageNode", "BattleUINode", "Top"}) UiNode(name, canvas);
-    pool.RetrunToCache(uiRoot, "", false);
-    XUIManager::Instance()->ChangeUIRoot("uiroot_main");
-
     Engine::GameObject* page = UiNode(Reconnection::kPageName, nullptr);
     page->SetActive(false);
     auto* table = page->AddComponent<UIGoTable>();
@@ -53,6 +41,23 @@ inline Engine::GameObject* InstallReconnectionPage() {
     page->AddComponent<Reconnection>();
     pool.RetrunToCache(page, "", false);
     return page;
+}
+
+// Installs the UI root and parks the page; the texts are "t<id>". Answers the page object.
+inline Engine::GameObject* InstallReconnectionPage() {
+    auto pack = std::make_shared<LanguagePack>();
+    for (int32_t id : {100014, 100015, 100016, 100027})
+        pack->configs.push_back({id, LanType::Text, "t" + std::to_string(id)});
+    pack->InitData();
+    LanguageManager::Instance()->languagePack = pack;
+
+    GameObjectPool& pool = *GamePoolManager::Instance()->ObjPool();
+    Engine::GameObject* uiRoot = UiNode("uiroot_main", nullptr);
+    Engine::GameObject* canvas = UiNode("Canvas", uiRoot);
+    for (const char* name : {"CenterPageNode", "BattleUINode", "Top"}) UiNode(name, canvas);
+    pool.RetrunToCache(uiRoot, "", false);
+    XUIManager::Instance()->ChangeUIRoot("uiroot_main");
+    return ParkReconnectionPage();
 }
 
 }  // namespace Corvane::NetTest

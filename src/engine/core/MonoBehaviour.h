@@ -5,6 +5,7 @@
 //   OnEnable   each time it becomes enabled on an active object (right after Awake the first time).
 //   Start      once, in the frame's start phase, before its first Update.
 //   FixedUpdate, Update, LateUpdate   every frame while enabled and started (see World::Tick).
+//   OnGUI      once per frame while enabled and started, in the immediate-mode GUI pass (GuiPass).
 //   OnDisable  each time it stops being enabled on an active object, and before OnDestroy.
 //   OnDestroy  when it or its object is destroyed, if it was woken.
 //   OnApplicationPause(paused), OnApplicationQuit   from Application.
@@ -27,6 +28,7 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
+    virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}

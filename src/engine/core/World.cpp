@@ -40,11 +40,12 @@ uint8_t World::OverriddenHooks(MonoBehaviour* b) {
     if (differs(&MonoBehaviour::FixedUpdate)) hooks |= kFixedUpdateHook;
     if (differs(&MonoBehaviour::Update)) hooks |= kUpdateHook;
     if (differs(&MonoBehaviour::LateUpdate)) hooks |= kLateUpdateHook;
+    if (differs(&MonoBehaviour::OnGUI)) hooks |= kOnGUIHook;
     return hooks;
 #pragma GCC diagnostic pop
 #else
     (void)b;
-    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+    return kFixedUpdateHook | kUpdateHook | kLateUpdateHook | kOnGUIHook;
 #endif
 }
 
@@ -798,6 +799,9 @@ void World::Tick(float deltaTime) {
     }
     RunBehaviours(&MonoBehaviour::LateUpdate, kLateUpdateHook, "LateUpdate");
     RunHooks(FramePhase::Layout);
+    gui_.Begin();
+    RunBehaviours(&MonoBehaviour::OnGUI, kOnGUIHook, "OnGUI");
+    gui_.End();
     inEndOfFrame_ = true;
     routines_.RunEndOfFrame();
     inEndOfFrame_ = false;

@@ -14,10 +14,10 @@
 //   6. routines waiting for a frame, seconds, a condition or an operation, then the repeated
 //      timed calls (InvokeRepeating);
 //   7. LateUpdate;
-//   8. the Layout hooks (UI layout and text rebuild);
+//   8. the Layout hooks (UI layout and text rebuild), then the immediate-mode GUI pass (OnGUI);
 //   9. routines waiting for the end of the frame;
 //  10. deferred destroys (Destroy), in the order asked.
-// Components take part in 2, 5 and 7 in the order they were woken.
+// Components take part in 2, 5, 7 and the GUI pass in the order they were woken.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -36,6 +36,7 @@
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuiPass.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
 #include "engine/core/InvokeRunner.h"
@@ -177,6 +178,7 @@ public:
     RoutineRunner& routines() { return routines_; }
     InvokeRunner& invokes() { return invokes_; }
     TimedTaskQueue& timedTasks() { return timedTasks_; }
+    GuiPass& gui() { return gui_; }
     const WorldSettings& settings() const { return settings_; }
 
 private:
@@ -266,7 +268,7 @@ private:
         uint8_t hooks = 0;  // the k...Hook bits its type overrides
         bool updatable = false;
     };
-    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8;
     static uint8_t OverriddenHooks(MonoBehaviour* behaviour);
     void SetUpdatable(MonoBehaviour* behaviour, bool updatable);
     std::vector<BehaviourSlot> behaviours_;
@@ -285,6 +287,7 @@ private:
     RoutineRunner routines_;
     InvokeRunner invokes_;
     TimedTaskQueue timedTasks_;
+    GuiPass gui_;
     std::vector<Hook> hooks_;
     HookId nextHookId_ = 1;
     std::mutex postedMutex_;

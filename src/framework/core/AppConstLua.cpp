@@ -40,6 +40,7 @@ void AppConstLua::ReadBuildSettings(const SettingLookup& lookup) {
     apply("CORVANE_SECRET_ID", SecretId);
     apply("CORVANE_SECRET_KEY", SecretKey);
     apply("CORVANE_LOGIN_KEY", LoginKey);
+    apply("CORVANE_DEV_HOST", DevHost);
 }
 
 void AppConstLua::ReadBuildSettings() {

@@ -58,6 +58,9 @@ public:
     // The login requests' signing key, shared with the login service. A secret like the two
     // above: from the build settings, empty by default, never logged.
     static inline std::string LoginKey;
+    // The developer server of the frame-rate overlay's version probe, "host" or "host:port" (port
+    // 8080 when none is given); from the build settings. Empty, as release builds leave it: no probe.
+    static inline std::string DevHost;
     static inline std::string NetWorkType = "None";
     static inline std::string AreaId = "0_0";
     static inline std::string AppId = "0";
@@ -92,8 +95,8 @@ public:
     static void SetRunType(int32_t v);
 
     // Reads the settings of the build: "CORVANE_WEB_URL" (WebUrl), "CORVANE_SECRET_ID",
-    // "CORVANE_SECRET_KEY" and "CORVANE_LOGIN_KEY". An unset or empty variable leaves the field
-    // as it is.
+    // "CORVANE_SECRET_KEY", "CORVANE_LOGIN_KEY" and "CORVANE_DEV_HOST" (DevHost). An unset or empty
+    // variable leaves the field as it is.
     using SettingLookup = std::function<const char*(const char* name)>;
     static void ReadBuildSettings(const SettingLookup& lookup);
     static void ReadBuildSettings();  // from the process environment

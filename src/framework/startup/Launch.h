@@ -19,6 +19,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/core/MonoBehaviour.h"
 #include "framework/core/AppConstLua.h"
+#include "framework/core/InspectorAttributes.h"
 #include "framework/startup/ServerInfo.h"
 
 namespace Corvane {
@@ -40,6 +41,7 @@ public:
     std::string preVersion = "p1.0.0";
     int32_t languageType = 1;
     int32_t Area = 1;  // publishing area number
+    static constexpr CNPopup kAreaAttr{"SDK渠道", 1, PublishingAreas::kDisplayNames};  // choice n: area n
     std::string langVersion = "1.0.0";
     bool debug = true;
     bool accessSdk = true;

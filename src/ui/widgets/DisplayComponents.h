@@ -15,6 +15,7 @@
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RenderTexture.h"
+#include "framework/core/InspectorAttributes.h"
 #include "ui/framework/TreeRef.h"
 
 namespace Engine {
@@ -136,6 +137,7 @@ public:
 class VC_Display : public Engine::MonoBehaviour {
 public:
     int32_t mask = 0;
+    static constexpr MaskAttr kMaskAttr{"显示版本", PublishingAreas::kDisplayNames};  // bit n - 1: area n
 
     void OnEnable() override;
     std::unique_ptr<Engine::Component> Clone() const override { return std::make_unique<VC_Display>(*this); }

@@ -210,7 +210,7 @@ TEST_F(ClientBootTest, RunsEndOnTheirStateOrFrameCount) {
     };
     const Case cases[] = {
         {"", 3, 0, 3},
-        {"Home", 5, 3, 5},  // the demo never goes home: the frames run out first
+        {"Home", 3, 3, 3},  // the demo goes home once the scripts have the game: the frames run out first
         {"Launch", 100, 0, 0},  // entered at creation, before the first frame
         {"XGame.UINotice", 30, 3, 30},  // the demo login succeeds without a notice
     };
