@@ -11,10 +11,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "ClientProgram.h"
 #include "DemoServers.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/World.h"
 #include "engine/crypto/Md5.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/core/ScriptHost.h"
@@ -98,8 +100,10 @@ protected:
     Engine::LogCapture log;  // the engine log of the runs, kept out of the test output
 };
 
-TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndStartsTheScripts) {
-    ClientProgram program(Demo(), nullptr);
+TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysTheDemoToItsMarker) {
+    ClientSettings settings = Demo({"--until", "demo complete"});
+    settings.untilState.clear();
+    ClientProgram program(settings, nullptr);
     std::vector<int32_t> received;  // the launch steps at the HTTP sink
     std::vector<std::string> downloads;
     int32_t attack = 0;
@@ -107,6 +111,16 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndStarts
     program.SetBeforeExit([&] {
         const DemoServers* servers = program.Servers();
         ASSERT_NE(servers, nullptr);
+        // The last steps' posts may still be on their way: frames go on for a bounded while.
+        const auto posts = [&program] {
+            const Strings& lines = program.Progress().Lines();
+            return size_t(std::count_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.rfind("launch step: ", 0) == 0; }));
+        };
+        for (int i = 0; i < 2000 && servers->http->RequestsFor(Loop::HttpServer::LaunchPath).size() + 1 < posts(); ++i) {
+            Engine::World::Current()->Tick(1.0f / 60.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         for (const auto& request : servers->http->RequestsFor(Loop::HttpServer::LaunchPath))
             received.push_back(nlohmann::json::parse(request.body, nullptr, false).value("step_id", -1));
         for (const auto& request : servers->http->Requests())
@@ -123,14 +137,20 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndStarts
     Strings steps = FirstSteps(progress);
     std::erase(steps, "launch step");
     EXPECT_EQ(steps, (Strings{"settings", "consent", "sdk init", "sdk login", "token reply", "update check",
-                              "download", "file checked", "lua started", "exit"}));
+                              "download", "file checked", "lua started", "home", "idle monsters spawned",
+                              "stage entered", "round", "battle over", "back home", "socket connected",
+                              "frame sent", "frame received", "session over", "demo complete", "exit"}));
     // The steps as the client posted them; the main notice (5015) goes beside the login.
     std::vector<int32_t> posted;
     for (const std::string& code : Details(progress, "launch step")) posted.push_back(std::stoi(code));
     std::vector<int32_t> withoutNotice;
     std::copy_if(posted.begin(), posted.end(), std::back_inserter(withoutNotice), [](int32_t s) { return s != 5015; });
-    EXPECT_EQ(withoutNotice,
-              (std::vector<int32_t>{5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010, 5012}));
+    EXPECT_EQ(withoutNotice, (std::vector<int32_t>{5001, 5002, 5003, 5004, 5005, 5006, 5007, 5008, 5009, 5010,
+                                                   5012, 5017, 5018}));
+    const auto notice = std::find(posted.begin(), posted.end(), 5015);
+    ASSERT_NE(notice, posted.end());
+    EXPECT_GT(notice - std::find(posted.begin(), posted.end(), 5004), 0);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), 5015), 1);
     // 5001 comes from the network manager's creation, before the server record is read: it has
     // no address to go to. Every later one reaches the sink.
     std::vector<int32_t> afterRecord(posted.begin() + 1, posted.end());
