@@ -1,6 +1,9 @@
 // The client program: boots from the launch scene to the scripts, headless.
-//   corvane_client [--settings FILE] [--data DIR] [--package DIR] [--server KEY] [--debug on|off]
-//                  [--frameRate N] [--frames N] [--until-state NAME]
+//   corvane_client [--settings FILE] [--KEY VALUE ...] [--frames N] [--until STEP] [--until-state NAME]
+// Every key of a settings file is a flag too (ClientSettings.h). Progress goes to standard output,
+// one "[progress] step: detail" line per step; a failure is one "corvane_client: ..." line on
+// standard error. Exit codes: 0 done (the step or state reached, the frames run, or the quit),
+// 1 the run could not go on, 2 bad settings, 3 the frames ran out before the step or state.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +24,5 @@ int main(int argc, char** argv) {
     }
     const Corvane::Client::RunResult result = Corvane::Client::ClientProgram(*settings).Run();
     if (result.exitCode != 0) std::fprintf(stderr, "corvane_client: %s\n", result.message.c_str());
-    else std::printf("[start-up] done after %lld frames\n", static_cast<long long>(result.frames));
     return result.exitCode;
 }

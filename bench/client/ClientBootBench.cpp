@@ -58,7 +58,7 @@ void BM_WorldOnly(benchmark::State& state) {
 
 void BM_ClientBootToUILaunch(benchmark::State& state) {
     Measure(state, {CORVANE_CLIENT, "--settings", CORVANE_DEMO_SETTINGS, "--data", DataFolder(), "--package",
-                    CORVANE_DEMO_PACKAGE, "--until-state", "XGame.UILaunch", "--frames", "600"});
+                    CORVANE_DEMO_PACKAGE, "--until-state", "XGame.UILaunch", "--frames", "100000"});
 }
 
 }  // namespace

@@ -547,6 +547,7 @@ void NetworkManagerHttp::PostLaunch(int32_t steps, const std::string& /*name*/) 
         QueueLaunchStep(steps);
         return;
     }
+    if (launchStepHeard) launchStepHeard(steps);
     if (AppConstLua::CheckState) return;
     const std::optional<int32_t> platform = AreaPlatformId();
     const std::string channelText = GetSdkClient();

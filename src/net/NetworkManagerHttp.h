@@ -112,6 +112,8 @@ public:
     void Guid(int32_t steps, const std::string& name);
     void ClickLog(int64_t creatTime, int32_t vip, int32_t lv, int32_t id, int32_t steps, const std::string& name);
     void PostLaunch(int32_t steps, const std::string& name);
+    // Hears every launch step as it is posted on the main thread, sent or not (a program's progress).
+    static inline std::function<void(int32_t)> launchStepHeard;
     void Bind(int32_t type, const std::string& str);
     void PaySend(int32_t type, const std::string& uid, const std::string& serverId, const std::string& oder);
     void StartBind(int32_t type, Engine::LuaFunction function);

@@ -3,8 +3,13 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/crypto/Md5.h"
 
 namespace Loop {
 
@@ -32,7 +37,7 @@ HttpServer::HttpServer() : impl_(std::make_unique<Impl>()) {
                           .query = {request.params.begin(), request.params.end()},
                           .headers = {request.headers.begin(), request.headers.end()},
                           .body = request.body};
-        const HttpReply reply = Answer(request.path);
+        const HttpReply reply = Answer(request.path, request.body);
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(std::move(record));
@@ -72,7 +77,24 @@ void HttpServer::SetGamePort(uint16_t port) {
     gamePort_ = port;
 }
 
-HttpReply HttpServer::Answer(const std::string& path) {
+void HttpServer::SetGameServer(std::string host, uint16_t port) {
+    std::lock_guard lock(mutex_);
+    gameHost_ = std::move(host);
+    gamePort_ = port;
+}
+
+void HttpServer::ServeFiles(std::string_view prefix, std::filesystem::path folder) {
+    std::lock_guard lock(mutex_);
+    filePrefix_ = std::string(prefix);
+    fileFolder_ = std::move(folder);
+}
+
+void HttpServer::SetLoginKey(std::string key) {
+    std::lock_guard lock(mutex_);
+    loginKey_ = std::move(key);
+}
+
+HttpReply HttpServer::Answer(const std::string& path, const std::string& body) {
     std::lock_guard lock(mutex_);
     if (auto q = queued_.find(path); q != queued_.end() && !q->second.empty()) {
         HttpReply reply = std::move(q->second.front());
@@ -80,12 +102,50 @@ HttpReply HttpServer::Answer(const std::string& path) {
         return reply;
     }
     if (auto s = standing_.find(path); s != standing_.end()) return s->second;
+    if (path == LoginPath && !loginKey_.empty() && !SignedWithKey(body))
+        return {403, R"({"error":"the login request is not signed with the login key"})"};
+    if (std::optional<HttpReply> file = FileReply(path)) return *file;
     return DefaultReply(path);
+}
+
+bool HttpServer::SignedWithKey(const std::string& body) const {
+    const nlohmann::json request = nlohmann::json::parse(body, nullptr, false);
+    if (!request.is_object()) return false;
+    auto text = [&request](const char* key) {
+        const auto it = request.find(key);
+        return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const std::string sign = text("sign");
+    return !sign.empty() &&
+           sign == Engine::Md5::Hex(text("pfId") + text("clientId") + text("params") + text("data") + loginKey_);
+}
+
+std::optional<HttpReply> HttpServer::FileReply(const std::string& path) const {
+    if (fileFolder_.empty() || !path.starts_with(filePrefix_ + "/")) return std::nullopt;
+    const std::filesystem::path relative(path.substr(filePrefix_.size() + 1));
+    // Only plain names below the folder: no root, no "..", no "." and no empty segment.
+    if (relative.empty() || relative.is_absolute()) return HttpReply{404, R"({"error":"no such file"})"};
+    for (const auto& part : relative)
+        if (part.empty() || part == "." || part == "..") return HttpReply{404, R"({"error":"no such file"})"};
+    std::ifstream in(fileFolder_ / relative, std::ios::binary);
+    std::error_code ec;
+    if (!in || !std::filesystem::is_regular_file(fileFolder_ / relative, ec))
+        return HttpReply{404, R"({"error":"no such file"})"};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string content = std::move(bytes).str();
+    if (relative.extension() == ".json") {
+        constexpr std::string_view marker = "@BASE@";
+        const std::string base = Base();
+        for (size_t at = content.find(marker); at != std::string::npos; at = content.find(marker, at + base.size()))
+            content.replace(at, marker.size(), base);
+    }
+    return HttpReply{200, std::move(content)};
 }
 
 HttpReply HttpServer::DefaultReply(const std::string& path) const {
     if (path == LoginPath) {
-        return {200, R"({"serverIpPort":"127.0.0.1:)" + std::to_string(gamePort_) + R"(","check":0,"sourceUrl":")" +
+        return {200, R"({"serverIpPort":")" + gameHost_ + ":" + std::to_string(gamePort_) + R"(","check":0,"sourceUrl":")" +
                          Base() + R"(/res","platformId":1,"data":{"status":0,"msg":"","notice":"","title":""},)"
                          R"("serverData":"{\"userId\":1,\"userName\":\"loop_qz\",\"serverId\":1,\"playerId\":1,)"
                          R"(\"token\":\"loop\",\"channelId\":\"0\",\"platformId\":\"1\"}"})"};
@@ -94,16 +154,18 @@ HttpReply HttpServer::DefaultReply(const std::string& path) const {
     if (path == NoticePath || path == NoticeMainPath) return {200, R"({"title":"loop","notice":"hello"})"};
     for (std::string_view known : Paths)
         if (path == known) return {200, R"({"code":0})"};
+    if (path.starts_with(std::string(LogPrefix) + "/")) return {200, R"({"code":0})"};
     return {404, R"({"error":"no such endpoint"})"};
 }
 
-std::string HttpServer::ServerRecordJson(std::string_view extra) const {
-    const std::string base = Base();
+std::string HttpServer::RecordJson(std::string_view baseText, std::string_view extra) {
+    const std::string base(baseText);
     std::string record = R"({"Id":1,"Name":"loop","LoginUrl":")" + base + R"(/login","LoginApi":"/token",)" +
                          R"("ServerListApi":"/servers","SysUrl":")" + base + R"(/sys","LaunchApi":"/launch",)" +
                          R"("GuidApi":"/guide","FeedbackApi":"/feedback","NoticeApi":"/notice",)" +
                          R"("NoticeMainApi":"/notice/main","ClickUrl":"/click","BindUrl":")" + base +
-                         R"(/bind","BindApi":"/account","PayVQApi":"/payvq")";
+                         R"(/bind","BindApi":"/account","PayVQApi":"/payvq","SysUrl2":")" + base +
+                         std::string(LogPrefix) + R"(")";
     if (!extra.empty()) record += "," + std::string(extra);
     return record + "}";
 }

@@ -1,17 +1,20 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for tests: answers every endpoint of the operator's web services
-// (login, server list, notices, feedback, launch, guide and click logs, bind, pay report) under
-// fixed paths, each with a scripted status and body, and records every request it receives.
+// (login, server list, notices, feedback, launch, guide and click logs, bind, pay report, the
+// launch log's ingress) under fixed paths, each with a scripted status and body, serves the files
+// of a folder (a resource server), and records every request it receives.
 // cpp-httplib serves on the server's own threads; the calls below are safe from any thread.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +52,8 @@ public:
     static constexpr std::string_view Paths[] = {LoginPath,  ServerListPath, NoticePath, NoticeMainPath,
                                                  FeedbackPath, LaunchPath,   GuidPath,   ClickPath,
                                                  BindPath,   PayVQPath};
+    // The launch log's ingress base (the record's SysUrl2): every path under it answers code 0.
+    static constexpr std::string_view LogPrefix = "/log";
 
     HttpServer();   // listening when it returns
     ~HttpServer();  // stops serving
@@ -63,12 +68,23 @@ public:
     void Script(std::string_view path, HttpReply reply);
     // The reply to the next request for `path` only, before the standing one; queued in order.
     void Queue(std::string_view path, HttpReply reply);
-    // The game server port the default login reply names.
+    // The game server the default login reply names (host "127.0.0.1" unless given).
     void SetGamePort(uint16_t port);
+    void SetGameServer(std::string host, uint16_t port);
+    // The files of `folder` under `prefix` ("/res": GET /res/a/b serves folder/a/b), answered
+    // after the scripted replies; a path that is not a plain relative path inside the folder is
+    // answered 404. In ".json" files the text "@BASE@" is replaced by Base(), so version
+    // documents can name this server without knowing its port beforehand.
+    void ServeFiles(std::string_view prefix, std::filesystem::path folder);
+    // The login requests' signing key: once set, a login request whose "sign" is not the MD5 of
+    // its pfId, clientId, params and data and the key is answered 403.
+    void SetLoginKey(std::string key);
 
     // One server record of "server.lua" whose addresses point at this server, with `extra`
     // fields (a JSON object's members, without braces) appended when not empty.
-    std::string ServerRecordJson(std::string_view extra = {}) const;
+    std::string ServerRecordJson(std::string_view extra = {}) const { return RecordJson(Base(), extra); }
+    // The same for a server of this kind at `base` ("http://host:port").
+    static std::string RecordJson(std::string_view base, std::string_view extra = {});
 
     std::vector<HttpRecord> Requests() const;
     std::vector<HttpRecord> RequestsFor(std::string_view path) const;
@@ -78,8 +94,10 @@ public:
 
 private:
     struct Impl;
-    HttpReply Answer(const std::string& path);
+    HttpReply Answer(const std::string& path, const std::string& body);
     HttpReply DefaultReply(const std::string& path) const;
+    std::optional<HttpReply> FileReply(const std::string& path) const;
+    bool SignedWithKey(const std::string& body) const;
 
     std::unique_ptr<Impl> impl_;
     uint16_t port_ = 0;
@@ -89,7 +107,11 @@ private:
     std::vector<HttpRecord> requests_;
     std::map<std::string, HttpReply, std::less<>> standing_;
     std::map<std::string, std::deque<HttpReply>, std::less<>> queued_;
+    std::string gameHost_ = "127.0.0.1";
     uint16_t gamePort_ = 0;
+    std::string filePrefix_;
+    std::filesystem::path fileFolder_;
+    std::string loginKey_;
 
     friend struct Impl;
 };

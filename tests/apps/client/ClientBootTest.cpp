@@ -31,7 +31,7 @@ protected:
     ClientSettings Demo(const std::string& until) {
         std::string error;
         std::optional<ClientSettings> s = ParseCommandLine(
-            {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+            {"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package",
              CORVANE_DEMO_PACKAGE, "--frames", "600", "--until-state", until},
             error);
         EXPECT_TRUE(s) << error;
@@ -180,7 +180,7 @@ TEST_F(ClientBootTest, SettingsFilesAndFlagsAreChecked) {
         {"", {"--frames", "-1"}, "--frames: not a positive count"},
         {"", {"--colour", "blue"}, "--colour: unknown key"},
         {"", {"--debug"}, "--debug: unknown or without a value"},
-        {"login = cloud\n", {}, "bad.settings line 1: login: not reply, server or sdk"},
+        {"login = cloud\n", {}, "bad.settings line 1: login: not reply, server, sdk or screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

@@ -121,7 +121,7 @@ protected:
         std::ofstream(replyFile) << reply.dump();
         std::string error;
         std::optional<ClientSettings> s =
-            ParseCommandLine({"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+            ParseCommandLine({"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package",
                               kPackage.string(), "--loginReply", replyFile.string(), "--frames", std::to_string(frames)},
                              error);
         EXPECT_TRUE(s) << error;

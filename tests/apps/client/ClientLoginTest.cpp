@@ -48,7 +48,7 @@ protected:
     // Flags after the common ones override them ("--login sdk"...).
     RunResult Run(const Strings& flags = {}, std::function<void()> beforeExit = {}) {
         std::string error;
-        Strings args = {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+        Strings args = {"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package",
                         (folder / "package").string(), "--login", "server", "--frames", "5000000", "--until-state",
                         "XGame.UILaunch"};
         args.insert(args.end(), flags.begin(), flags.end());

@@ -62,7 +62,7 @@ protected:
         std::ofstream(replyFile) << reply.dump();
         std::string error;
         std::optional<ClientSettings> settings = ParseCommandLine(
-            {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+            {"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package",
              CORVANE_DEMO_PACKAGE, "--loginReply", replyFile.string(), "--frames", "2000", "--until-state",
              "XGame.UILaunch"},
             error);

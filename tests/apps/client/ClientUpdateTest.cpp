@@ -89,7 +89,7 @@ TEST_F(ClientUpdateTest, TheLoginReplyLeadsThroughTheHotUpdateToTheHandOver) {
     std::ofstream(folder / "reply.json", std::ios::binary) << reply;
     std::string error;
     std::optional<ClientSettings> settings = ParseCommandLine(
-        {"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package", CORVANE_DEMO_PACKAGE,
+        {"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package", CORVANE_DEMO_PACKAGE,
          "--loginReply", (folder / "reply.json").string(), "--update", "on", "--frames", "5000000", "--until-state",
          "XGame.UILaunch"},
         error);
@@ -106,10 +106,9 @@ TEST_F(ClientUpdateTest, TheLoginReplyLeadsThroughTheHotUpdateToTheHandOver) {
     const RunResult result = program.Run();
     ASSERT_EQ(result.exitCode, 0) << result.message;
     std::vector<int32_t> launchSteps;
-    // Every launch step reaches the network manager's telemetry, which the demo's settings (SDK on,
-    // no channel id) leave unsent with a "launch step N not sent" line.
-    for (const auto& entry : log.entries())
-        if (entry.message.rfind("launch step ", 0) == 0) launchSteps.push_back(std::stoi(entry.message.substr(12)));
+    // Every launch step reaches the network manager's telemetry, as the program's progress shows.
+    for (const std::string& line : program.Progress().Lines())
+        if (line.rfind("launch step: ", 0) == 0) launchSteps.push_back(std::stoi(line.substr(13)));
 
     std::vector<std::string> got;
     for (const std::string& step : StartUpFunnel::Steps())
@@ -137,7 +136,7 @@ TEST_F(ClientUpdateTest, TheLoginReplyLeadsThroughTheHotUpdateToTheHandOver) {
 TEST_F(ClientUpdateTest, ASecondLoginReplacesTheLuaState) {
     std::string error;
     std::optional<ClientSettings> settings =
-        ParseCommandLine({"--settings", CORVANE_DEMO_SETTINGS, "--data", (folder / "data").string(), "--package",
+        ParseCommandLine({"--settings", CORVANE_STANDIN_SETTINGS, "--data", (folder / "data").string(), "--package",
                           CORVANE_DEMO_PACKAGE, "--frames", "600", "--until-state", "XGame.UILaunch"},
                          error);
     ASSERT_TRUE(settings) << error;

@@ -8,6 +8,7 @@
     "LogSK": "",
     "PackageName": "org.corvane.demo",
     "PlatformAndroid": "0",
+    "ChannelIdAndroid": "7",
     "FBUrl": ""
   }
 }
