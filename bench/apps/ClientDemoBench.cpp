@@ -381,7 +381,7 @@ void BM_BareWorldFrame(benchmark::State& state) {
 }
 
 // Argument 1: every run a first start (an empty data folder: consent panel, full download);
-// 0: every run a later start (the folder of the run before).
+// 0: every run a later start (the folder of the run before: no consent panel, no download).
 void BM_DemoRun(benchmark::State& state) {
     Demo& demo = TheDemo();
     const bool firstStart = state.range(0) != 0;
