@@ -1,15 +1,17 @@
-// The client program in-process on the packed demo content, with a loopback game server that
-// answers as the demo's does and a login reply naming it:
+// The client program in-process in its demo mode (content/demo/client.settings: its own loopback
+// servers, the login screen over the SDK simulator, the hot update), on the packed demo content:
 //   BM_HomeFrame       one engine frame at "Home" with the idle battle and its views running (the
-//                      demo is held there: its step to the stage battle is replaced by nothing);
+//                      run stops at the step "home" and the demo is held there: its step to the
+//                      stage battle is replaced by nothing);
 //   BM_BareWorldFrame  one frame of a bare world holding as many objects and behaviours as the
 //                      client's world at the end of its timed frames (the repetition of the
 //                      median object count), in the same tree, activity and enabled states,
 //                      each behaviour overriding the same frame hooks with a call counter;
-//   BM_DemoRun         the whole demo run's wall time: from the program's start to the
-//                      completion marker (frames unpaced, as under --frames).
+//   BM_DemoRun         the whole demo run's wall time: from the program's start to the step
+//                      "demo complete", where the program's run control stops it (frames
+//                      unpaced, as under --frames), as a first start or a later one.
 // The engine log, the program's lines and the scripts' prints go to /dev/null, as a run writes
-// them. Every run reuses one data folder, so all runs after the first are later starts.
+// them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <luajit-2.1/lua.hpp>
@@ -20,15 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "ClientProgram.h"
-#include "DemoGame.h"
-#include "GameServer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
@@ -51,6 +49,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kHomeFrames = 500;       // timed frames of one repetition
 constexpr int kSettleFrames = 30;      // frames after the idle monsters' spawn before timing
 constexpr int kStepLimit = 30000;      // frames a demo step may take before the run is refused
+// Frames the program may take to its step: login and downloads go over loopback HTTP while
+// frames run unpaced, so a step may lie many frames on.
+constexpr int64_t kRunFrames = 5000000;
 
 // Standard output (the scripts' prints) goes to /dev/null while it lives.
 class QuietStdout {
@@ -81,24 +82,16 @@ size_t RootsNamed(const Engine::World& world, std::string_view name) {
     return n;
 }
 
-// The process's loopback game server, data folder and login reply naming the server.
+// The demo mode's settings (content/demo/client.settings): the program's own loopback servers,
+// the login screen over the SDK simulator with the consent passed, the hot update from the demo
+// HTTP server. One data folder for the process; the engine log goes to /dev/null.
 struct Demo {
-    Loop::GameServer server;
     fs::path folder;
     std::FILE* sink = nullptr;
     Demo() {
-        Loop::ServeDemoGame(server);
         folder = fs::temp_directory_path() / ("corvane_demo_bench_" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "data");
-        const nlohmann::json account = {{"userId", 7}, {"userName", "demo"}, {"serverId", 1}, {"token", "t0k"}};
-        const nlohmann::json reply = {{"serverIpPort", "127.0.0.1:" + std::to_string(server.Port())},
-                                      {"check", 0},
-                                      {"sourceUrl", "http://127.0.0.1:1/res"},
-                                      {"platformId", 0},
-                                      {"data", {{"status", 0}, {"msg", ""}}},
-                                      {"serverData", account.dump()}};
-        std::ofstream(folder / "reply.json") << reply.dump();
         sink = std::fopen("/dev/null", "w");
         Engine::Log::SetSink([this](Engine::LogLevel, std::string_view line) {
             std::fwrite(line.data(), 1, line.size(), sink);
@@ -110,16 +103,20 @@ struct Demo {
         std::fclose(sink);
         fs::remove_all(folder);
     }
-    // The demo's settings with the login reply, run until the hand-over to the game module.
-    ClientSettings Settings() const {
+    // An empty data folder: the next run is a first start (consent panel, full download).
+    void Clear() const {
+        fs::remove_all(folder / "data");
+        fs::create_directories(folder / "data");
+    }
+    // The demo mode's settings, run (frames unpaced) until the progress step `until`.
+    ClientSettings Settings(const std::string& until) const {
         ClientSettings s;
         std::string error;
         if (!ReadSettingsFile(CORVANE_DEMO_SETTINGS, s, error)) std::fprintf(stderr, "bench_client_demo: %s\n", error.c_str());
         s.dataFolder = (folder / "data").string();
         s.packageFolder = CORVANE_DEMO_PACKAGE;
-        s.loginReply = (folder / "reply.json").string();
-        s.frames = 2000;
-        s.untilState = "XGame.UILaunch";
+        s.frames = kRunFrames;
+        s.untilStep = until;
         return s;
     }
 };
@@ -311,10 +308,10 @@ const Tree* MedianTree() {
 
 void BM_HomeFrame(benchmark::State& state) {
     Demo& demo = TheDemo();
-    ClientProgram program(demo.Settings(), demo.sink);
+    ClientProgram program(demo.Settings("home"), demo.sink);
     std::string error;
     size_t objectsBefore = 0, objectsAfter = 0, behaviours = 0;
-    size_t heroes = 0, monsters = 0;
+    size_t heroes = 0, monsters = 0, heroesBefore = 0, monstersBefore = 0;
     program.SetBeforeExit([&] {
         // Held at "Home": the idle battle goes on, the stage battle never comes.
         if (Lua("return type(XGame.demo and XGame.demo.EnterStage)") != "function") {
@@ -329,6 +326,8 @@ void BM_HomeFrame(benchmark::State& state) {
         Engine::World& world = *Engine::World::Current();
         for (int i = 0; i < kSettleFrames; ++i) world.Tick(kFrame);
         objectsBefore = world.objectCount();
+        heroesBefore = RootsNamed(world, "role_hero");
+        monstersBefore = RootsNamed(world, "role_monster");
         for (auto _ : state) world.Tick(kFrame);
         objectsAfter = world.objectCount();
         size_t from = 0;
@@ -356,6 +355,8 @@ void BM_HomeFrame(benchmark::State& state) {
     state.counters["objects"] = double(objectsBefore);
     state.counters["objects_after"] = double(objectsAfter);
     state.counters["behaviours_after"] = double(behaviours);
+    state.counters["heroes"] = double(heroesBefore);
+    state.counters["monsters"] = double(monstersBefore);
     state.counters["heroes_after"] = double(heroes);
     state.counters["monsters_after"] = double(monsters);
     state.SetItemsProcessed(state.iterations());
@@ -379,31 +380,39 @@ void BM_BareWorldFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// Argument 1: every run a first start (an empty data folder: consent panel, full download);
+// 0: every run a later start (the folder of the run before: no consent panel, no download).
 void BM_DemoRun(benchmark::State& state) {
     Demo& demo = TheDemo();
+    const bool firstStart = state.range(0) != 0;
+    if (!firstStart) {
+        // The folder a finished run leaves.
+        demo.Clear();
+        QuietStdout quiet;
+        const RunResult run = ClientProgram(demo.Settings("demo complete"), demo.sink).Run();
+        if (run.exitCode != 0) {
+            state.SkipWithError(("the client stopped: " + run.message).c_str());
+            return;
+        }
+    }
     int64_t frames = 0;
     for (auto _ : state) {
+        if (firstStart) demo.Clear();
         std::optional<QuietStdout> quiet;
         quiet.emplace();
         const auto start = std::chrono::steady_clock::now();
-        ClientProgram program(demo.Settings(), demo.sink);
-        std::string error;
+        ClientProgram program(demo.Settings("demo complete"), demo.sink);
         std::chrono::steady_clock::time_point end;
-        int64_t after = 0;
-        program.SetBeforeExit([&] {
-            const bool complete = TickUntilReported("demo complete");
-            end = std::chrono::steady_clock::now();
-            if (!complete) error = "the demo did not complete: " + Lua("return tostring(XGame.demoError)");
-            after = int64_t(Engine::World::Current()->time().frameCount);
-        });
+        // The program's run control stops at the marker; its quit and the launch log's last
+        // posts after it are not the run's.
+        program.SetBeforeExit([&] { end = std::chrono::steady_clock::now(); });
         const RunResult run = program.Run();
         quiet.reset();
-        if (error.empty() && run.exitCode != 0) error = "the client stopped: " + run.message;
-        if (!error.empty()) {
-            state.SkipWithError(error.c_str());
+        if (run.exitCode != 0) {
+            state.SkipWithError(("the client stopped: " + run.message).c_str());
             return;
         }
-        frames = after;
+        frames = run.frames;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["frames"] = double(frames);
@@ -415,5 +424,5 @@ BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iteration
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareWorldFrame)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(kHomeFrames)->Repetitions(10)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_DemoRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)
+BENCHMARK(BM_DemoRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)
     ->ReportAggregatesOnly(true);
