@@ -207,7 +207,7 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysT
     // The stage battle played over the changed row. The hot update's tables differ from the
     // package's in hero 10001's physical attack alone; battlerun's play of the stage's record over
     // the changed tables is the battle the run played (result, digest, every role's final row),
-    // and over the package's tables it is another, hero 10001 with the smaller attack.
+    // and over the package's tables it is another.
     ASSERT_TRUE(stage.result);
     EXPECT_EQ(stage.ends, 1);
     EXPECT_EQ(TableChanges(PackageTables(), PatchedTables()),
@@ -218,10 +218,17 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysT
     EXPECT_EQ(stage.rowsJson, patched.rowsJson);
     const BattleRun::Outcome unpatched = PlayStageRecord(PackageTables());
     EXPECT_NE(stage.hash, unpatched.hash);
-    const nlohmann::json runHero = RoleRow(stage.rowsJson, 10001), packageHero = RoleRow(unpatched.rowsJson, 10001);
-    ASSERT_FALSE(runHero.is_null()) << stage.rowsJson;
-    ASSERT_FALSE(packageHero.is_null()) << unpatched.rowsJson;
-    EXPECT_GT(runHero["Attrs"][3].get<int64_t>(), packageHero["Attrs"][3].get<int64_t>()) << runHero << "\n" << packageHero;
+    // Each hero's physical attack (attribute 3) in the two battles: hero 10001's in the ratio of
+    // the changed row to the package's (40000 to 10000), every other one's the same.
+    for (const int32_t hero : {10001, 10002, 10003}) {
+        SCOPED_TRACE(hero);
+        const nlohmann::json run = RoleRow(stage.rowsJson, hero), package = RoleRow(unpatched.rowsJson, hero);
+        ASSERT_FALSE(run.is_null()) << stage.rowsJson;
+        ASSERT_FALSE(package.is_null()) << unpatched.rowsJson;
+        const int64_t attack = run["Attrs"][3].get<int64_t>(), before = package["Attrs"][3].get<int64_t>();
+        EXPECT_GT(before, 0);
+        EXPECT_EQ(attack * 10000, before * (hero == 10001 ? 40000 : 10000)) << run << "\n" << package;
+    }
     EXPECT_EQ(Details(progress, "exit"), Strings{"0"});
 
     // The signing key is a secret: in no progress line and no log line.
