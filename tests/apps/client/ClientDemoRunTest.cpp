@@ -15,6 +15,7 @@
 
 #include "ClientProgram.h"
 #include "DemoServers.h"
+#include "StageBattle.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/crypto/Md5.h"
@@ -23,19 +24,13 @@
 
 using namespace Corvane;
 using namespace Corvane::Client;
+using namespace Corvane::ClientTest;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
 namespace {
 
 constexpr const char* kDemoKey = "corvane-demo-login-key";  // the demo settings' value
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // "path|md5|size" lines of the hot-update set's list.
 std::vector<std::pair<std::string, std::string>> ListedFiles() {
@@ -47,6 +42,30 @@ std::vector<std::pair<std::string, std::string>> ListedFiles() {
         files.emplace_back(line.substr(0, bar), line.substr(bar + 1, line.find('|', bar + 1) - bar - 1));
     }
     return files;
+}
+
+// What turns the config tables of folder `from` into those of `to`, as one JSON patch over
+// {file: table} (tables that are not JSON compare as their text).
+nlohmann::json TableChanges(const fs::path& from, const fs::path& to) {
+    const auto tables = [](const fs::path& folder) {
+        nlohmann::json all = nlohmann::json::object();
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string text = ReadFile(entry.path());
+            nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+            all[entry.path().filename().string()] = table.is_discarded() ? nlohmann::json(text) : table;
+        }
+        return all;
+    };
+    return nlohmann::json::diff(tables(from), tables(to));
+}
+
+// The result row of the role of config row `cid` in a battle's result rows; null when none.
+nlohmann::json RoleRow(const std::string& rowsJson, int32_t cid) {
+    const nlohmann::json rows = nlohmann::json::parse(rowsJson, nullptr, false);
+    if (!rows.is_array()) return nullptr;
+    for (const nlohmann::json& row : rows)
+        if (row.is_object() && row.value("Cid", 0) == cid) return row;
+    return nullptr;
 }
 
 class ClientDemoRunTest : public ::testing::Test {
@@ -103,6 +122,8 @@ protected:
 TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysTheDemoToItsMarker) {
     ClientSettings settings = Demo({"--until", "demo complete"});
     settings.untilState.clear();
+    const BattleRun::FixedClocks clocks;  // the battle's wall-clock ids, as battlerun fixes them
+    StageOver stage;
     ClientProgram program(settings, nullptr);
     std::vector<int32_t> received;  // the launch steps at the HTTP sink
     std::vector<std::string> downloads;
@@ -182,6 +203,32 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysT
     EXPECT_EQ(Details(progress, "lua started"),
               Strings{"Main, Logic/Network, Game/XGame; patch 1.0.1 (hot update)"});
     EXPECT_EQ(attack, 40000);  // the changed row of the downloaded "battle_config"
+
+    // The stage battle played over the changed row. The hot update's tables differ from the
+    // package's in hero 10001's physical attack alone; battlerun's play of the stage's record over
+    // the changed tables is the battle the run played (result, digest, every role's final row),
+    // and over the package's tables it is another.
+    ASSERT_TRUE(stage.result);
+    EXPECT_EQ(stage.ends, 1);
+    EXPECT_EQ(TableChanges(PackageTables(), PatchedTables()),
+              nlohmann::json::parse(R"([{"op":"replace","path":"/hero.conf/10001/attrs/3","value":40000}])"));
+    const BattleRun::Outcome patched = PlayStageRecord(PatchedTables());
+    EXPECT_EQ(*stage.result, patched.result);
+    EXPECT_EQ(stage.hash, patched.hash);
+    EXPECT_EQ(stage.rowsJson, patched.rowsJson);
+    const BattleRun::Outcome unpatched = PlayStageRecord(PackageTables());
+    EXPECT_NE(stage.hash, unpatched.hash);
+    // Each hero's physical attack (attribute 3) in the two battles: hero 10001's in the ratio of
+    // the changed row to the package's (40000 to 10000), every other one's the same.
+    for (const int32_t hero : {10001, 10002, 10003}) {
+        SCOPED_TRACE(hero);
+        const nlohmann::json run = RoleRow(stage.rowsJson, hero), package = RoleRow(unpatched.rowsJson, hero);
+        ASSERT_FALSE(run.is_null()) << stage.rowsJson;
+        ASSERT_FALSE(package.is_null()) << unpatched.rowsJson;
+        const int64_t attack = run["Attrs"][3].get<int64_t>(), before = package["Attrs"][3].get<int64_t>();
+        EXPECT_GT(before, 0);
+        EXPECT_EQ(attack * 10000, before * (hero == 10001 ? 40000 : 10000)) << run << "\n" << package;
+    }
     EXPECT_EQ(Details(progress, "exit"), Strings{"0"});
 
     // The signing key is a secret: in no progress line and no log line.

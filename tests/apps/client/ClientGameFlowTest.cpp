@@ -18,6 +18,7 @@
 
 #include "BattleRun.h"
 #include "ClientProgram.h"
+#include "StageBattle.h"
 #include "DemoGame.h"
 #include "GameServer.h"
 #include "battle/GameCtrl.h"
@@ -45,6 +46,7 @@
 
 using namespace Corvane;
 using namespace Corvane::Client;
+using namespace Corvane::ClientTest;
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 using Json = nlohmann::ordered_json;
@@ -52,20 +54,9 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const fs::path kPackage = CORVANE_DEMO_PACKAGE;
-const fs::path kContent = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "content" / "demo";
 constexpr uint64_t kBundleOffset = 32;  // the bundle prefix of the demo package
 
-// The config tables the package's "battle_config" bundle was packed from.
-fs::path ConfigFolder() { return kPackage.parent_path() / "stage" / "bundles" / "battle_config"; }
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-Json Table(const std::string& file) { return Json::parse(ReadFile(ConfigFolder() / file)); }
+Json Table(const std::string& file) { return Json::parse(ReadFile(PackageTables() / file)); }
 
 // "step: detail" split at the first ": ".
 std::pair<std::string, std::string> Split(const std::string& line) {
@@ -73,29 +64,6 @@ std::pair<std::string, std::string> Split(const std::string& line) {
     if (at == std::string::npos) return {line, ""};
     return {line.substr(0, at), line.substr(at + 2)};
 }
-
-// The stage battle's end as the bus announces it: the result and the battle's digest at that
-// moment (the idle battle's ends are not the stage's).
-class StageOver {
-public:
-    StageOver() { EventManager::Regist(B_EventType::BATTLE_OVER, Handler()); }
-    ~StageOver() { EventManager::UnRegist(B_EventType::BATTLE_OVER, Handler()); }
-    StageOver(const StageOver&) = delete;
-    StageOver& operator=(const StageOver&) = delete;
-    std::optional<BattleResult> result;
-    uint64_t hash = 0;
-    int ends = 0;
-
-private:
-    EventManager::Handler Handler() { return EventManager::Handler::Bind<&StageOver::On>(this); }
-    void On(const std::any& payload) {
-        BattleManager* battles = BattleManager::Instance();
-        if (!battles || !battles->InDungeon || !battles->ctrl) return;
-        ++ends;
-        result = std::any_cast<BattleResult>(payload);
-        hash = BattleHash::Of(*battles->ctrl);
-    }
-};
 
 class ClientGameFlowTest : public ::testing::Test {
 protected:
@@ -253,11 +221,10 @@ TEST_F(ClientGameFlowTest, TheDemoGoesHomeFightsTheStageAndReachesItsMarker) {
     }
 
     // The same battle played headless from its record with the package's tables.
-    BattleRun::LoadConfig(ConfigFolder());
-    const BattleRun::Outcome headless =
-        BattleRun::Play(ReadFile(kContent / "battles" / "stage.json"), false, 100000, true);
+    const BattleRun::Outcome headless = PlayStageRecord(PackageTables());
     EXPECT_EQ(*stage.result, headless.result);
     EXPECT_EQ(stage.hash, headless.hash);
+    EXPECT_EQ(stage.rowsJson, headless.rowsJson);
 }
 
 // Every packed bundle opens; every model row's root model instantiates with its bones and a
