@@ -127,24 +127,34 @@ void ReadReferences(GameLogin& login, const nlohmann::json& fields, const PageRe
 }
 
 constexpr PageReference<Engine::Button> kButtons[] = {
-    {"btn", &GameLogin::btn},           {"bgBtn", &GameLogin::bgBtn},
-    {"btnConfirm", &GameLogin::btnConfirm}, {"btnCancel", &GameLogin::btnCancel},
-    {"btnFb", &GameLogin::btnFb},       {"agreementok", &GameLogin::agreementok},
-    {"disagree", &GameLogin::disagree}, {"Visitor", &GameLogin::Visitor},
-    {"FB", &GameLogin::FB},             {"GP", &GameLogin::GP},
-    {"wobQuit", &GameLogin::wobQuit},   {"btnQQ", &GameLogin::btnQQ},
+    {"btn", &GameLogin::btn},
+    {"bgBtn", &GameLogin::bgBtn},
+    {"btnConfirm", &GameLogin::btnConfirm},
+    {"btnCancel", &GameLogin::btnCancel},
+    {"btnFb", &GameLogin::btnFb},
+    {"agreementok", &GameLogin::agreementok},
+    {"disagree", &GameLogin::disagree},
+    {"Visitor", &GameLogin::Visitor},
+    {"FB", &GameLogin::FB},
+    {"GP", &GameLogin::GP},
+    {"wobQuit", &GameLogin::wobQuit},
+    {"btnQQ", &GameLogin::btnQQ},
     {"btnWX", &GameLogin::btnWX},
 };
 constexpr PageReference<Engine::Text> kTexts[] = {
-    {"tips", &GameLogin::tips},       {"tipsprogress", &GameLogin::tipsprogress},
-    {"downprogress", &GameLogin::downprogress}, {"title", &GameLogin::title},
-    {"content", &GameLogin::content}, {"hava", &GameLogin::hava},
-    {"cancel", &GameLogin::cancel},   {"confirm", &GameLogin::confirm},
+    {"tips", &GameLogin::tips},
+    {"tipsprogress", &GameLogin::tipsprogress},
+    {"downprogress", &GameLogin::downprogress},
+    {"title", &GameLogin::title},
+    {"content", &GameLogin::content},
+    {"hava", &GameLogin::hava},
+    {"cancel", &GameLogin::cancel},
+    {"confirm", &GameLogin::confirm},
     {"fb", &GameLogin::fb},
 };
 constexpr PageReference<Engine::GameObject> kObjects[] = {
-    {"tipsPage", &GameLogin::tipsPage}, {"agreement", &GameLogin::agreement},
-    {"loginGO", &GameLogin::loginGO},   {"loadingGo", &GameLogin::loadingGo},
+    {"tipsPage", &GameLogin::tipsPage},   {"agreement", &GameLogin::agreement},
+    {"loginGO", &GameLogin::loginGO},     {"loadingGo", &GameLogin::loadingGo},
     {"plonPanel", &GameLogin::plonPanel},
 };
 constexpr PageReference<UIProgress> kProgress[] = {{"progress", &GameLogin::progress}};
@@ -155,15 +165,16 @@ constexpr PageReference<Engine::InputField> kInputs[] = {{"input", &GameLogin::i
 
 void GameLogin::RegisterPrefabType() {
     static const bool registered = [] {
-        Engine::PrefabComponents::RegisterType<GameLogin>("GameLogin", [](GameLogin& login, const nlohmann::json& f) {
-            login.mTrans = login.transform();
-            ReadReferences(login, f, kButtons);
-            ReadReferences(login, f, kTexts);
-            ReadReferences(login, f, kObjects);
-            ReadReferences(login, f, kProgress);
-            ReadReferences(login, f, kLists);
-            ReadReferences(login, f, kInputs);
-        });
+        Engine::PrefabComponents::RegisterType<GameLogin>("GameLogin",
+                                                          [](GameLogin& login, const nlohmann::json& f) {
+                                                              login.mTrans = login.transform();
+                                                              ReadReferences(login, f, kButtons);
+                                                              ReadReferences(login, f, kTexts);
+                                                              ReadReferences(login, f, kObjects);
+                                                              ReadReferences(login, f, kProgress);
+                                                              ReadReferences(login, f, kLists);
+                                                              ReadReferences(login, f, kInputs);
+                                                          });
         return true;
     }();
     (void)registered;

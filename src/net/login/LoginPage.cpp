@@ -128,7 +128,8 @@ GameLogin* InstantiateLoginPage(const Engine::Prefab& page, Engine::Transform* p
         return nullptr;
     }
     // Prefabs carry no scale: the hint starts hidden, as the tween that shows it expects.
-    if (Engine::Transform* hint = root->transform()->Find("Tips")) hint->SetLocalScale(Engine::Vector3::zero());
+    if (Engine::Transform* hint = root->transform()->Find("Tips"))
+        hint->SetLocalScale(Engine::Vector3::zero());
     return login;
 }
 

@@ -30,17 +30,17 @@ using Engine::GameObject;
 
 namespace {
 
-const std::filesystem::path kPackedPage =
-    std::filesystem::path(CORVANE_TESTS_DIR) / ".." / "content" / "demo" / "bundles" / kLoginPageName /
-    (std::string(kLoginPageName) + ".prefab");
+const std::filesystem::path kPackedPage = std::filesystem::path(CORVANE_TESTS_DIR) / ".." / "content" /
+                                          "demo" / "bundles" / kLoginPageName /
+                                          (std::string(kLoginPageName) + ".prefab");
 
 std::shared_ptr<Engine::Prefab> PrefabOf(const std::string& text) {
     UiPrefabTypes::Register();
     Engine::UiPrefabComponents::Register();
     GameLogin::RegisterPrefabType();
     std::string error;
-    auto data =
-        Engine::AssetDecoder::Prefab(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    auto data = Engine::AssetDecoder::Prefab(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
     EXPECT_TRUE(data) << error;
     if (!data) return nullptr;
     return std::make_shared<Engine::Prefab>(kLoginPageName, std::move(*data));
@@ -67,9 +67,11 @@ std::string PathOf(const GameObject* go, const GameObject* root) {
 // Every node of the tree, one line each: its path, whether it is up, its components' types.
 void Describe(const GameObject* go, const GameObject* root, std::vector<std::string>& out) {
     std::string line = PathOf(go, root) + (go->activeSelf() ? " on:" : " off:");
-    for (size_t i = 0; i < go->componentCount(); ++i) line += std::string(" ") + typeid(*go->GetComponentAt(i)).name();
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        line += std::string(" ") + typeid(*go->GetComponentAt(i)).name();
     out.push_back(line);
-    for (int i = 0; i < go->transform()->childCount(); ++i) Describe(go->transform()->GetChild(i)->gameObject(), root, out);
+    for (int i = 0; i < go->transform()->childCount(); ++i)
+        Describe(go->transform()->GetChild(i)->gameObject(), root, out);
 }
 
 template <class T>
@@ -85,28 +87,45 @@ std::string Target(const Engine::Handle<T>& ref, const GameObject* root) {
 std::map<std::string, std::string> References(const GameLogin& l) {
     const GameObject* root = l.gameObject();
     std::map<std::string, std::string> refs = {
-        {"input", Target(l.input, root)},         {"btn", Target(l.btn, root)},
-        {"bgBtn", Target(l.bgBtn, root)},         {"progress", Target(l.progress, root)},
-        {"tips", Target(l.tips, root)},           {"tipsprogress", Target(l.tipsprogress, root)},
-        {"downprogress", Target(l.downprogress, root)}, {"tipsPage", Target(l.tipsPage, root)},
-        {"title", Target(l.title, root)},         {"content", Target(l.content, root)},
-        {"hava", Target(l.hava, root)},           {"cancel", Target(l.cancel, root)},
-        {"confirm", Target(l.confirm, root)},     {"fb", Target(l.fb, root)},
-        {"btnConfirm", Target(l.btnConfirm, root)}, {"btnCancel", Target(l.btnCancel, root)},
-        {"btnFb", Target(l.btnFb, root)},         {"drop", Target(l.drop, root)},
-        {"agreement", Target(l.agreement, root)}, {"agreementok", Target(l.agreementok, root)},
-        {"disagree", Target(l.disagree, root)},   {"Visitor", Target(l.Visitor, root)},
-        {"FB", Target(l.FB, root)},               {"GP", Target(l.GP, root)},
-        {"loginGO", Target(l.loginGO, root)},     {"loadingGo", Target(l.loadingGo, root)},
-        {"wobQuit", Target(l.wobQuit, root)},     {"plonPanel", Target(l.plonPanel, root)},
-        {"btnQQ", Target(l.btnQQ, root)},         {"btnWX", Target(l.btnWX, root)},
+        {"input", Target(l.input, root)},
+        {"btn", Target(l.btn, root)},
+        {"bgBtn", Target(l.bgBtn, root)},
+        {"progress", Target(l.progress, root)},
+        {"tips", Target(l.tips, root)},
+        {"tipsprogress", Target(l.tipsprogress, root)},
+        {"downprogress", Target(l.downprogress, root)},
+        {"tipsPage", Target(l.tipsPage, root)},
+        {"title", Target(l.title, root)},
+        {"content", Target(l.content, root)},
+        {"hava", Target(l.hava, root)},
+        {"cancel", Target(l.cancel, root)},
+        {"confirm", Target(l.confirm, root)},
+        {"fb", Target(l.fb, root)},
+        {"btnConfirm", Target(l.btnConfirm, root)},
+        {"btnCancel", Target(l.btnCancel, root)},
+        {"btnFb", Target(l.btnFb, root)},
+        {"drop", Target(l.drop, root)},
+        {"agreement", Target(l.agreement, root)},
+        {"agreementok", Target(l.agreementok, root)},
+        {"disagree", Target(l.disagree, root)},
+        {"Visitor", Target(l.Visitor, root)},
+        {"FB", Target(l.FB, root)},
+        {"GP", Target(l.GP, root)},
+        {"loginGO", Target(l.loginGO, root)},
+        {"loadingGo", Target(l.loadingGo, root)},
+        {"wobQuit", Target(l.wobQuit, root)},
+        {"plonPanel", Target(l.plonPanel, root)},
+        {"btnQQ", Target(l.btnQQ, root)},
+        {"btnWX", Target(l.btnWX, root)},
         {"mTrans", l.mTrans == nullptr ? "-" : PathOf(l.mTrans->gameObject(), root)},
     };
     if (const UIProgress* bar = l.progress.Get()) {
         const Engine::Component* fill = bar->_Fill.component();
-        refs["progress._Fill"] = fill == nullptr ? "-" : PathOf(fill->gameObject(), root) + " " + typeid(*fill).name();
+        refs["progress._Fill"] =
+            fill == nullptr ? "-" : PathOf(fill->gameObject(), root) + " " + typeid(*fill).name();
     }
-    if (const Engine::Dropdown* list = l.drop.Get()) refs["drop.captionText"] = Target(list->captionText, root);
+    if (const Engine::Dropdown* list = l.drop.Get())
+        refs["drop.captionText"] = Target(list->captionText, root);
     return refs;
 }
 
@@ -143,7 +162,8 @@ TEST(LoginPage, PackedPageHasTheBuiltPagesTreeAndReferences) {
 TEST(LoginPage, PageWithoutTheScreenOrPackageWithoutThePageGivesNone) {
     Engine::LogCapture log;
     Engine::TestWorld world;
-    auto prefab = PrefabOf(R"({"name": "GameLogin", "rect": {}, "children": [{"name": "btn_login", "rect": {}}]})");
+    auto prefab =
+        PrefabOf(R"({"name": "GameLogin", "rect": {}, "children": [{"name": "btn_login", "rect": {}}]})");
     ASSERT_TRUE(prefab);
     EXPECT_EQ(InstantiateLoginPage(*prefab), nullptr);
     EXPECT_EQ(GameObject::Find("GameLogin"), nullptr);
