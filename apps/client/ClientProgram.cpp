@@ -110,6 +110,8 @@ RunResult ClientProgram::RunWorld(DemoServers* servers) {
     StartUpWiring::AddBinding(&NetworkManager::BindStartUp);
     // So does the battle presentation.
     StartUpWiring::AddBinding(&BattleViewBinding::Bind);
+    // And the login screen's page type.
+    StartUpWiring::AddBinding(&GameLogin::RegisterPrefabType);
 
     // The record's addresses are those of the program's servers or the given ones: pointed there
     // whenever the table is read, before anything uses them.
@@ -216,8 +218,10 @@ RunResult ClientProgram::RunWorld(DemoServers* servers) {
         }
     });
     Engine::SceneManager::RegisterScene(1, "login", [&s, sim] {
-        // Over the SDK simulator the login screen itself logs in through the bridge.
-        if (sim != nullptr && (s.loginFromSdk || s.loginOnScreen)) BuildLoginPage();
+        // Over the SDK simulator the login screen itself logs in through the bridge: the
+        // package's page, or the built one when the package has none.
+        if (sim != nullptr && (s.loginFromSdk || s.loginOnScreen) && LoadLoginPage(s.packageFolder) == nullptr)
+            BuildLoginPage();
         if (!s.demoLogin || s.loginOnScreen) return;
         DemoLogin* login = Engine::GameObject::Create("GameLogin")->AddComponent<DemoLogin>();
         login->state = s.demoState;

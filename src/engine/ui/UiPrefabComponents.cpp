@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -288,6 +289,10 @@ void UiPrefabComponents::Register() {
     });
     Add<InputField>("InputField", &UiPrefabComponents::ReadInputField);
     Add<Button>("Button", ReadSelectable);
+    Add<Dropdown>("Dropdown", [](Dropdown& d, const json& f) {
+        ReadSelectable(d, f);
+        ReadRef<Text>(f, "captionText", &d, [](Dropdown& o, Text* t) { o.captionText = Handle<Text>(t); });
+    });
     Add<Toggle>("Toggle", [](Toggle& t, const json& f) {
         ReadSelectable(t, f);
         bool on = t.isOn();

@@ -2,13 +2,14 @@
 // Registers the UI's prefab parts with PrefabComponents: the rect transform of nodes that have a
 // rect, and the component types of pages ("Canvas", "CanvasScaler", "CanvasGroup",
 // "GraphicRaycaster", "EventSystem", "Graphic", "Image", "RawImage", "SpriteRenderer",
-// "SpriteMask", "ParticleSystemRenderer", "PolygonCollider2D", "Button", "Toggle", "ToggleGroup",
-// "Slider", "ScrollRect", "GridLayoutGroup", "HorizontalLayoutGroup", "VerticalLayoutGroup",
-// "ContentSizeFitter", "LayoutElement") with their fields. Call once at start-up (the asset
+// "SpriteMask", "ParticleSystemRenderer", "PolygonCollider2D", "Button", "Dropdown", "Toggle",
+// "ToggleGroup", "Slider", "ScrollRect", "GridLayoutGroup", "HorizontalLayoutGroup",
+// "VerticalLayoutGroup", "ContentSizeFitter", "LayoutElement") with their fields. Call once at start-up (the asset
 // components' registration does).
 //
 // Fields by type (all optional): graphics "color" [r, g, b, a], "raycastTarget", "material";
-// selectables "interactable", "targetGraphic" (a reference); "Toggle" "isOn", "graphic" and
+// selectables "interactable", "targetGraphic" (a reference); "Dropdown" the selectable's fields and
+// "captionText" (a reference to a Text); "Toggle" "isOn", "graphic" and
 // "group" (references); "Slider" "minValue", "maxValue", "wholeNumbers", "value"; "Image" "type",
 // "fillAmount", "preserveAspect"; "RawImage" "uvRect" [x, y, width, height]; renderers
 // "sortingOrder", "sortingLayerName"; "ParticleSystemRenderer" "maskInteraction" (0-2);

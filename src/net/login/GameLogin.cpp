@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/assets/PrefabComponents.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/assets/AssetBundleManager.h"
 #include "framework/assets/AssetManager.h"
@@ -108,7 +110,75 @@ std::optional<std::string> LoadTextAsset(const std::string& key) {
     return text->text();
 }
 
+// A reference field of the page: its key, the member it sets.
+template <class T>
+struct PageReference {
+    const char* key;
+    Engine::Handle<T> GameLogin::*member;
+};
+
+template <class T, size_t N>
+void ReadReferences(GameLogin& login, const nlohmann::json& fields, const PageReference<T> (&table)[N]) {
+    for (const PageReference<T>& ref : table)
+        Engine::PrefabComponents::ReadReference<T>(
+            fields, ref.key, [self = Engine::Handle<GameLogin>(&login), member = ref.member](T* target) {
+                if (GameLogin* page = self.Get()) page->*member = Engine::Handle<T>(target);
+            });
+}
+
+constexpr PageReference<Engine::Button> kButtons[] = {
+    {"btn", &GameLogin::btn},
+    {"bgBtn", &GameLogin::bgBtn},
+    {"btnConfirm", &GameLogin::btnConfirm},
+    {"btnCancel", &GameLogin::btnCancel},
+    {"btnFb", &GameLogin::btnFb},
+    {"agreementok", &GameLogin::agreementok},
+    {"disagree", &GameLogin::disagree},
+    {"Visitor", &GameLogin::Visitor},
+    {"FB", &GameLogin::FB},
+    {"GP", &GameLogin::GP},
+    {"wobQuit", &GameLogin::wobQuit},
+    {"btnQQ", &GameLogin::btnQQ},
+    {"btnWX", &GameLogin::btnWX},
+};
+constexpr PageReference<Engine::Text> kTexts[] = {
+    {"tips", &GameLogin::tips},
+    {"tipsprogress", &GameLogin::tipsprogress},
+    {"downprogress", &GameLogin::downprogress},
+    {"title", &GameLogin::title},
+    {"content", &GameLogin::content},
+    {"hava", &GameLogin::hava},
+    {"cancel", &GameLogin::cancel},
+    {"confirm", &GameLogin::confirm},
+    {"fb", &GameLogin::fb},
+};
+constexpr PageReference<Engine::GameObject> kObjects[] = {
+    {"tipsPage", &GameLogin::tipsPage},   {"agreement", &GameLogin::agreement},
+    {"loginGO", &GameLogin::loginGO},     {"loadingGo", &GameLogin::loadingGo},
+    {"plonPanel", &GameLogin::plonPanel},
+};
+constexpr PageReference<UIProgress> kProgress[] = {{"progress", &GameLogin::progress}};
+constexpr PageReference<Engine::Dropdown> kLists[] = {{"drop", &GameLogin::drop}};
+constexpr PageReference<Engine::InputField> kInputs[] = {{"input", &GameLogin::input}};
+
 }  // namespace
+
+void GameLogin::RegisterPrefabType() {
+    static const bool registered = [] {
+        Engine::PrefabComponents::RegisterType<GameLogin>("GameLogin",
+                                                          [](GameLogin& login, const nlohmann::json& f) {
+                                                              login.mTrans = login.transform();
+                                                              ReadReferences(login, f, kButtons);
+                                                              ReadReferences(login, f, kTexts);
+                                                              ReadReferences(login, f, kObjects);
+                                                              ReadReferences(login, f, kProgress);
+                                                              ReadReferences(login, f, kLists);
+                                                              ReadReferences(login, f, kInputs);
+                                                          });
+        return true;
+    }();
+    (void)registered;
+}
 
 // ---- Engine moments ----
 

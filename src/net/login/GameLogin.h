@@ -42,6 +42,9 @@ public:
     // The host the next created screen uses for logins, quitting and the browser (the engine's
     // when null). Not owned.
     static void UseHost(ISdkHost* host) { nextHost_ = host; }
+    // Registers the prefab component type "GameLogin": each reference field above is a field of
+    // the same name ({"ref": "<path>"}); the screen's transform is its own object's.
+    static void RegisterPrefabType();
 
     // ---- Fields (the scene assigns every reference) ----
     Engine::Handle<Engine::InputField> input;  // not used

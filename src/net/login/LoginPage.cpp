@@ -1,13 +1,19 @@
 #include "net/login/LoginPage.h"
 
 #include <string>
+#include <system_error>
 
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/core/Util.h"
 #include "ui/widgets/NumberWidgets.h"
 
 namespace Corvane {
@@ -109,6 +115,40 @@ GameLogin* BuildLoginPage(Engine::Transform* parent) {
     Node("Tips", root)->transform()->SetLocalScale(Engine::Vector3::zero());
 
     root->SetActive(true);
+    return login;
+}
+
+GameLogin* InstantiateLoginPage(const Engine::Prefab& page, Engine::Transform* parent) {
+    GameObject* root = page.Instantiate(parent);
+    if (root == nullptr) return nullptr;
+    auto* login = root->GetComponent<GameLogin>();
+    if (login == nullptr) {
+        Engine::Log::Error("Login page: " + page.name() + " has no GameLogin on its root");
+        Engine::Object::DestroyImmediate(root);
+        return nullptr;
+    }
+    // Prefabs carry no scale: the hint starts hidden, as the tween that shows it expects.
+    if (Engine::Transform* hint = root->transform()->Find("Tips"))
+        hint->SetLocalScale(Engine::Vector3::zero());
+    return login;
+}
+
+GameLogin* LoadLoginPage(const std::filesystem::path& packageFolder, Engine::Transform* parent) {
+    const std::filesystem::path file = packageFolder / kLoginPageName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromFile(file, Util::AB_Offset);
+    if (!bundle) {
+        Engine::Log::Error("Login page: bundle " + file.string() + " could not be opened");
+        return nullptr;
+    }
+    GameLogin* login = nullptr;
+    if (std::shared_ptr<Engine::Prefab> page = bundle->LoadAsset<Engine::Prefab>(kLoginPageName)) {
+        login = InstantiateLoginPage(*page, parent);
+    } else {
+        Engine::Log::Error(std::string("Login page: bundle ") + kLoginPageName + " holds no page");
+    }
+    bundle->Unload(false);
     return login;
 }
 

@@ -16,11 +16,14 @@
 #include "ClientProgram.h"
 #include "DemoServers.h"
 #include "StageBattle.h"
+#include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/TestWorld.h"
 #include "engine/core/World.h"
 #include "engine/crypto/Md5.h"
 #include "framework/config/ConfigMap.h"
 #include "framework/core/ScriptHost.h"
+#include "net/login/LoginPage.h"
 
 using namespace Corvane;
 using namespace Corvane::Client;
@@ -235,6 +238,18 @@ TEST_F(ClientDemoRunTest, TheFirstRunPassesConsentDownloadsTheHotUpdateAndPlaysT
     for (const std::string& line : progress.Lines()) EXPECT_EQ(line.find(kDemoKey), std::string::npos) << line;
     for (const auto& entry : log.entries()) EXPECT_EQ(entry.message.find(kDemoKey), std::string::npos);
     EXPECT_EQ(HalfWritten(), Strings{});
+
+    // The login screen was the package's page (the scene takes it when there): it loads whole,
+    // every type known and every reference found.
+    const bool logging = Engine::Log::enabled();
+    Engine::Log::SetEnabled(true);
+    {
+        Engine::LogCapture pageLog;
+        Engine::TestWorld world;
+        EXPECT_NE(LoadLoginPage(CORVANE_DEMO_PACKAGE), nullptr);
+        for (const auto& entry : pageLog.entries()) ADD_FAILURE() << entry.message;
+    }
+    Engine::Log::SetEnabled(logging);
 }
 
 // The scripts' steps reach the program's progress (the printed lines included) through the
