@@ -4,7 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/core/InspectorAttributes.h"
+#include "framework/core/FieldAttributes.h"
 #include "framework/startup/Launch.h"
 #include "ui/widgets/DisplayComponents.h"
 
@@ -13,7 +13,7 @@ using namespace Corvane;
 namespace {
 
 // The picker of the launch component's publishing area: choice n (start + n - 1) names area n.
-TEST(InspectorAttributes, TheAreaPopupCountsTheAreasFromOne) {
+TEST(FieldAttributes, TheAreaPopupCountsTheAreasFromOne) {
     constexpr const CNPopup& popup = Launch::kAreaAttr;
     EXPECT_EQ(popup.label, "SDK渠道");
     EXPECT_EQ(popup.start, 1);
@@ -25,7 +25,7 @@ TEST(InspectorAttributes, TheAreaPopupCountsTheAreasFromOne) {
 }
 
 // The display mask's picker: bit n - 1 names area n, the bit VC_Display tests for that area.
-TEST(InspectorAttributes, TheDisplayMaskNamesOneAreaPerBit) {
+TEST(FieldAttributes, TheDisplayMaskNamesOneAreaPerBit) {
     constexpr const MaskAttr& mask = VC_Display::kMaskAttr;
     EXPECT_EQ(mask.label, "显示版本");
     ASSERT_EQ(mask.name.size(), 18u);
@@ -35,7 +35,7 @@ TEST(InspectorAttributes, TheDisplayMaskNamesOneAreaPerBit) {
     EXPECT_EQ(mask.name.data(), Launch::kAreaAttr.name.data());
 }
 
-TEST(InspectorAttributes, EachFormKeepsWhatItWasGiven) {
+TEST(FieldAttributes, EachFormKeepsWhatItWasGiven) {
     static constexpr std::string_view names[] = {"low", "high"};
     constexpr CNPopup unlabelled(5, names);
     EXPECT_EQ(unlabelled.start, 5);

@@ -19,7 +19,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/core/MonoBehaviour.h"
 #include "framework/core/AppConstLua.h"
-#include "framework/core/InspectorAttributes.h"
+#include "framework/core/FieldAttributes.h"
 #include "framework/startup/ServerInfo.h"
 
 namespace Corvane {

@@ -15,7 +15,7 @@
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RenderTexture.h"
-#include "framework/core/InspectorAttributes.h"
+#include "framework/core/FieldAttributes.h"
 #include "ui/framework/TreeRef.h"
 
 namespace Engine {

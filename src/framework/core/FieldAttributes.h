@@ -33,15 +33,15 @@ struct CNPopup {
     std::string_view label;
 
     constexpr CNPopup(int32_t start, std::span<const std::string_view> name) : name(name), start(start) {}
-    constexpr CNPopup(std::string_view lable, int32_t start, std::span<const std::string_view> name)
-        : name(name), start(start), label(lable) {}
+    constexpr CNPopup(std::string_view label, int32_t start, std::span<const std::string_view> name)
+        : name(name), start(start), label(label) {}
 };
 
 // A field shown read-only.
 struct ReadOnly {};
 
-// The publishing areas as the editor's pickers name them. The areas are known by their numbers
-// 1 to 18; the display names are editor matters, so each is its number's short name.
+// The publishing areas as the editor's pickers name them. The game knows an area only by its
+// number, 1 to 18, so each picker entry is simply named after that number.
 struct PublishingAreas {
     static constexpr int32_t kCount = 18;
     // Entry n - 1 names area n.
